@@ -19,4 +19,4 @@ fi
 bash scripts/install-deps.sh
 cmake -S . -B "$build" "${cmake_args[@]}"
 cmake --build "$build" -j "$(nproc)"
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
+ctest --test-dir "$build" --no-tests=error --output-on-failure -j "$(nproc)" "$@"
