@@ -1,0 +1,124 @@
+#include "tamrinrules/formats/IFormatDefinition.h"
+
+#include <set>
+
+#include "tamrinrules/core/RuntimeInterfaces.h"
+
+namespace tamrinrules_37_0 {
+
+namespace {
+
+const char* const REGEL_FORMALE_PRUEFUNG = "formalePruefung";
+const char* const SCHLUESSEL_TEST_ID_NUMMER = "testIDNummer";
+
+// Replaces left to right and never rescans inserted text, so a replacement
+// that contains the search text cannot loop.
+std::string ersetzeAlle(std::string text, const std::string& suche, const std::string& ersatz) {
+    if (suche.empty()) {
+        return text;
+    }
+    std::string::size_type pos = 0;
+    while ((pos = text.find(suche, pos)) != std::string::npos) {
+        text.replace(pos, suche.size(), ersatz);
+        pos += ersatz.size();
+    }
+    return text;
+}
+
+} // namespace
+
+IFormatDefinition::IFormatDefinition() {}
+
+IFormatDefinition::~IFormatDefinition() {}
+
+std::string IFormatDefinition::getNullwert(const IMetaDataValidierung&, const DarstellungsInformation&) const {
+    return std::string();
+}
+
+std::string IFormatDefinition::konvertiere(const std::string& wert, const KonvertierungsInformation&, bool,
+                                           const IDefdatenSteuernummer*) const {
+    return wert;
+}
+
+FormatPruefKontext::FormatPruefKontext(const std::string& wert_, const IIdentifier* identifier_,
+                                       IErgebnis* ergebnis_, bool meldungUnterdruecken_,
+                                       const KonvertierungsInformation* konvertierungsInformation_,
+                                       const IDefdatenSteuernummer* defdaten_, ValidationLogger* logger_,
+                                       IDaten* daten_, bool rofoModus_, bool utf8_)
+    : wert(wert_),
+      identifier(identifier_),
+      ergebnis(ergebnis_),
+      meldungUnterdruecken(meldungUnterdruecken_),
+      konvertierungsInformation(konvertierungsInformation_),
+      defdaten(defdaten_),
+      logger(logger_),
+      daten(daten_),
+      rofoModus(rofoModus_),
+      utf8(utf8_) {}
+
+int FormatPruefKontext::melde(const std::string& fehlerSchluessel, const std::string& text) const {
+    // Without a report the field's text form is not needed; skip asking the data for it.
+    const std::string meldung = meldungUnterdruecken ? text : ersetzeAlle(text, "<fieldName>", getFeldname());
+    return meldeFehler(ergebnis, fehlerSchluessel, identifier, meldung, meldungUnterdruecken);
+}
+
+std::string FormatPruefKontext::getFeldname() const {
+    if (identifier == nullptr) {
+        return std::string();
+    }
+    if (daten == nullptr) {
+        return identifier->getPfad();
+    }
+    return daten->getXPath(*identifier);
+}
+
+int meldeFehler(IErgebnis* ergebnis, const std::string& fehlerSchluessel, const IIdentifier* identifier,
+                const std::string& text, bool unterdruecken) {
+    if (!unterdruecken && ergebnis != nullptr && identifier != nullptr) {
+        std::set<const IIdentifier*> feld;
+        feld.insert(identifier);
+        const std::set<const IIdentifier*> leer;
+        ergebnis->addFehler(REGEL_FORMALE_PRUEFUNG, fehlerSchluessel, *identifier, text, 1, feld, leer, leer);
+    }
+    return fehlerSchluessel == SCHLUESSEL_TEST_ID_NUMMER ? 2 : 1;
+}
+
+std::string fuelleFeldtext(const std::string& text, const FormatPruefKontext& kontext) {
+    // One pass over the template, so a value that itself holds "$Feld$" is
+    // reported as it stands instead of being expanded into the field name.
+    static const std::string WERT = "$Feld.Wert$";
+    static const std::string FELD = "$Feld$";
+    std::string ergebnis;
+    std::string feldname;
+    bool feldnameBekannt = false;
+    std::string::size_type pos = 0;
+    while (pos < text.size()) {
+        const std::string::size_type dollar = text.find('$', pos);
+        if (dollar == std::string::npos) {
+            break;
+        }
+        ergebnis.append(text, pos, dollar - pos);
+        if (text.compare(dollar, WERT.size(), WERT) == 0) {
+            ergebnis += kontext.wert;
+            pos = dollar + WERT.size();
+        } else if (text.compare(dollar, FELD.size(), FELD) == 0) {
+            if (!feldnameBekannt) {
+                feldname = kontext.getFeldname();
+                feldnameBekannt = true;
+            }
+            ergebnis += '$';
+            ergebnis += feldname;
+            ergebnis += '$';
+            pos = dollar + FELD.size();
+        } else {
+            ergebnis += '$';
+            pos = dollar + 1;
+        }
+    }
+    if (pos < text.size()) {
+        ergebnis.append(text, pos, std::string::npos);
+    }
+    return ergebnis;
+}
+
+} // namespace tamrinrules_37_0

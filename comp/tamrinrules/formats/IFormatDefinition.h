@@ -1,0 +1,118 @@
+#ifndef TAMRINRULES_FORMATS_IFORMATDEFINITION_H
+#define TAMRINRULES_FORMATS_IFORMATDEFINITION_H
+
+// The format of one field and what every format shares: the interface
+// IFormatDefinition, its factory, the check context FormatPruefKontext and
+// the reporting of a formal error.
+//
+// A format definition is built once per field from a type code and a
+// generated format record, owned by the field's metadata and immutable
+// afterwards: check, getWert, konvertiere and vergleiche may run concurrently
+// on one instance. Exceptions raised inside check (an invalid pattern, an
+// unsupported predefined type) pass to the caller; nothing has been reported
+// for the value then. getWert never throws.
+//
+// check results: 0 the value passed; 1 a finding was reported (unless
+// suppressed) and the value is unusable; 2 the finding's key was
+// "testIDNummer" and the value is kept like a valid one.
+
+#include <string>
+
+#include <boost/any.hpp>
+
+namespace tamrinrules_37_0 {
+
+class DarstellungsInformation;
+class IDaten;
+class IDefdatenSteuernummer;
+class IErgebnis;
+class IIdentifier;
+class IMetaDataValidierung;
+class KonvertierungsInformation;
+class ValidationLogger;
+struct FormatPruefKontext;
+
+class IFormatDefinition {
+public:
+    virtual ~IFormatDefinition();
+
+    // The formal check of the context's value (result codes above).
+    virtual int check(FormatPruefKontext& kontext, const IMetaDataValidierung* meta) const = 0;
+    // The format's property under the key, or the empty property value.
+    virtual const boost::any& getWert(const std::string& key) const = 0;
+    // The value zero in display form; the empty text unless a format says otherwise.
+    virtual std::string getNullwert(const IMetaDataValidierung& meta, const DarstellungsInformation& darstellung) const;
+    // The type code: 0 number, 1 text (also both enumerations), 2 date,
+    // 3 date range, 4 yes, 5 yes/no, 6 predefined type.
+    virtual int getFormatTyp() const = 0;
+    // The value in display form (flag set) or internal form (flag clear);
+    // unchanged unless a format says otherwise.
+    virtual std::string konvertiere(const std::string& wert, const KonvertierungsInformation& info,
+                                    bool inDarstellung, const IDefdatenSteuernummer* defdaten) const;
+    // Two values in internal form: -1 when the first sorts before the
+    // second, 1 when after, 0 when equal.
+    virtual int vergleiche(const std::string& a, const std::string& b) const = 0;
+
+protected:
+    IFormatDefinition();
+    // The answer of getWert for a key the format does not know.
+    const boost::any& getLeererWert() const { return leererWert_; }
+
+private:
+    IFormatDefinition(const IFormatDefinition&) = delete;
+    IFormatDefinition& operator=(const IFormatDefinition&) = delete;
+
+    const boost::any leererWert_;
+};
+
+// The format factory: a new definition owned by the caller, or null for a
+// code outside 0 to 8. The record is handed unchanged to the chosen class;
+// its layout depends on the code (the format records of
+// tamrinrules/core/GenerierteEintraege.h). Exceptions of a constructor pass
+// to the caller.
+IFormatDefinition* createFormatDefinition(int formatTyp, const void* formatEintrag);
+
+// The argument record of check. It holds a copy of the value and the other
+// arguments as given; it owns none of the objects pointed to, which must live
+// at least as long as the check.
+struct FormatPruefKontext {
+    FormatPruefKontext(const std::string& wert, const IIdentifier* identifier, IErgebnis* ergebnis,
+                       bool meldungUnterdruecken, const KonvertierungsInformation* konvertierungsInformation,
+                       const IDefdatenSteuernummer* defdaten, ValidationLogger* logger, IDaten* daten,
+                       bool rofoModus, bool utf8);
+
+    // Replaces every "<fieldName>" in the text by the field's text form and
+    // reports the text under the key (meldeFehler); returns its result.
+    int melde(const std::string& fehlerSchluessel, const std::string& text) const;
+    // The field's text form as the data object gives it (IDaten::getXPath);
+    // without data the identifier's path, without identifier the empty text.
+    std::string getFeldname() const;
+
+    std::string wert;
+    const IIdentifier* identifier;
+    IErgebnis* ergebnis;
+    bool meldungUnterdruecken;
+    const KonvertierungsInformation* konvertierungsInformation;
+    const IDefdatenSteuernummer* defdaten;
+    ValidationLogger* logger;
+    IDaten* daten;
+    bool rofoModus;
+    bool utf8;
+};
+
+// Reports one formal error to the receiver (rule "formalePruefung", the key
+// in the place of the rule's id, category 1, a set holding the identifier and
+// two empty sets) unless `unterdruecken` is set or there is no receiver or no
+// identifier to report at. Returns 2 for the key "testIDNummer", else 1.
+int meldeFehler(IErgebnis* ergebnis, const std::string& fehlerSchluessel, const IIdentifier* identifier,
+                const std::string& text, bool unterdruecken);
+
+// A field-specific error text made ready for reporting: every "$Feld.Wert$"
+// becomes the context's value and every "$Feld$" becomes "$" + the field's
+// text form + "$". Inserted text is not scanned again, so a value holding a
+// placeholder stays as it is.
+std::string fuelleFeldtext(const std::string& text, const FormatPruefKontext& kontext);
+
+} // namespace tamrinrules_37_0
+
+#endif

@@ -1,0 +1,133 @@
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include "tamrinrules/formats/Regex.h"
+
+#include <pcre2.h>
+
+#include <atomic>
+#include <boost/functional/hash.hpp>
+#include <boost/thread/locks.hpp>
+#include <boost/thread/mutex.hpp>
+#include <stdexcept>
+#include <unordered_map>
+
+namespace tamrinrules_37_0 {
+
+Regex::Regex(const std::string& pattern, bool utf, std::uint32_t extraOptions) {
+    std::uint32_t options = extraOptions | PCRE2_ANCHORED | PCRE2_ENDANCHORED;
+    if (utf) {
+        options |= PCRE2_UTF;
+    }
+    int errorCode = 0;
+    PCRE2_SIZE errorOffset = 0;
+    code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.c_str()), PCRE2_ZERO_TERMINATED, options,
+                          &errorCode, &errorOffset, nullptr);
+    if (code_ == nullptr) {
+        throw std::runtime_error("Pattern " + pattern + " nicht valide");
+    }
+}
+
+Regex::Regex(const Regex& other) : code_(pcre2_code_copy(other.code_)) {}
+
+Regex::Regex(Regex&& other) noexcept : code_(other.code_) { other.code_ = nullptr; }
+
+Regex& Regex::operator=(Regex other) noexcept {
+    std::swap(code_, other.code_);
+    return *this;
+}
+
+Regex::~Regex() { pcre2_code_free(code_); }
+
+RegexMatcher::RegexMatcher(const Regex& pattern, const std::string& subject)
+    : subject_(&subject),
+      pattern_(&pattern),
+      // A moved-from pattern has no code; it gets match data of one pair and
+      // never matches.
+      matchData_(pattern.code_ != nullptr ? pcre2_match_data_create_from_pattern(pattern.code_, nullptr)
+                                          : pcre2_match_data_create(1, nullptr)) {}
+
+RegexMatcher::~RegexMatcher() { pcre2_match_data_free(matchData_); }
+
+bool RegexMatcher::find() {
+    if (pattern_->code_ == nullptr || matchData_ == nullptr) {
+        return false;
+    }
+    const int rc = pcre2_match(pattern_->code_, reinterpret_cast<PCRE2_SPTR>(subject_->data()), subject_->size(),
+                               position_, 0, matchData_, nullptr);
+    if (rc <= 0) {
+        return false;
+    }
+    const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(matchData_);
+    previousPosition_ = position_;
+    matchStart_ = ovector[0];
+    matchEnd_ = ovector[1];
+    reserved_ = 0;
+    position_ = matchEnd_;
+    hasMatch_ = true;
+    return true;
+}
+
+bool RegexMatcher::matches() {
+    position_ = 0;
+    return find() && matchStart_ == 0 && matchEnd_ == subject_->size();
+}
+
+std::pair<std::size_t, std::size_t> RegexMatcher::group(unsigned index) const {
+    if (!hasMatch_ || matchData_ == nullptr || index >= pcre2_get_ovector_count(matchData_)) {
+        return {0, 0};
+    }
+    const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(matchData_);
+    return {ovector[2 * index], ovector[2 * index + 1]};
+}
+
+std::string RegexMatcher::groupText(unsigned index) const {
+    const auto range = group(index);
+    // An unset group carries PCRE2_UNSET in both offsets, which fails the bound.
+    if (range.first > range.second || range.second > subject_->size()) {
+        return std::string();
+    }
+    return subject_->substr(range.first, range.second - range.first);
+}
+
+namespace {
+
+using CacheKey = std::pair<std::string, bool>;
+
+struct CacheKeyHash {
+    std::size_t operator()(const CacheKey& key) const {
+        std::size_t seed = boost::hash<std::string>()(key.first);
+        boost::hash_combine(seed, key.second);
+        return seed;
+    }
+};
+
+struct RegexCache {
+    boost::mutex mutex;
+    // unordered_map keeps element addresses on rehash, so handed-out
+    // references stay valid while entries are added.
+    std::unordered_map<CacheKey, Regex, CacheKeyHash> entries;
+    std::atomic<std::size_t> compiles{0};
+};
+
+RegexCache& regexCache() {
+    static RegexCache cache;
+    return cache;
+}
+
+}  // namespace
+
+const Regex& getCachedRegex(const std::string& pattern, bool utf) {
+    RegexCache& cache = regexCache();
+    boost::lock_guard<boost::mutex> lock(cache.mutex);
+    CacheKey key(pattern, utf);
+    auto it = cache.entries.find(key);
+    if (it == cache.entries.end()) {
+        Regex compiled(pattern, utf, 0);
+        ++cache.compiles;
+        it = cache.entries.emplace(std::move(key), std::move(compiled)).first;
+    }
+    return it->second;
+}
+
+std::size_t getCachedRegexCompileCount() { return regexCache().compiles.load(); }
+
+}  // namespace tamrinrules_37_0
