@@ -1,4 +1,5 @@
 #include "tamrinrules/core/RuntimeStringUtil.h"
+#include "tamrinrules/core/LegalCharTester.h"
 
 #include <gtest/gtest.h>
 
@@ -161,6 +162,37 @@ TEST(RuntimeStringUtil, EscapeXml) {
   EXPECT_EQ(escapeXml("&amp;"), "&amp;amp;");
   EXPECT_EQ(escapeXml("Stra\xc3\x9f" "e"), "Stra\xc3\x9f" "e");
   EXPECT_EQ(XML_ENTITAETEN.size(), 5u);
+}
+
+TEST(LegalCharTester, Utf8AndByteMode) {
+  // a, b, blank, the umlaut \u00e4 and the euro sign \u20ac; also every byte of
+  // the UTF-8 forms of the two, so that byte values alone would pass.
+  const boost::unordered_set<unsigned short> tabelle{'a', 'b', ' ', 0xE4, 0x20AC, 0xC3, 0xA4, 0xE2, 0x82, 0xAC, 0xFFFF};
+  struct Fall {
+    const char* name;
+    std::string text;
+    bool utf8, erwartet;
+  };
+  const Fall faelle[] = {
+      {"empty", "", true, true},
+      {"ascii", "ab ba", true, true},
+      {"two-byte character", "a\xc3\xa4", true, true},
+      {"three-byte character", "\xe2\x82\xac b", true, true},
+      {"character not in the table", "abc", true, false},
+      {"truncated sequence", "a\xc3", true, false},
+      {"stray continuation byte", "\xa4", true, false},
+      {"Latin-1 byte in UTF-8 mode", "\xe4", true, false},
+      {"encoded U+FFFF", "\xef\xbf\xbf", true, false},
+      {"byte mode takes bytes", "a\xe4", false, true},
+      {"byte mode: UTF-8 bytes are bytes", "\xc3\xa4", false, true},
+      {"byte mode: not in the table", "a\xfc", false, false},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    EXPECT_EQ(LegalCharTester(&tabelle, f.utf8).test(f.text), f.erwartet);
+  }
+  EXPECT_TRUE(LegalCharTester(nullptr, true).test(""));
+  EXPECT_FALSE(LegalCharTester(nullptr, false).test("a"));
 }
 
 }  // namespace
