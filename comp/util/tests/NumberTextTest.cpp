@@ -1,5 +1,7 @@
 #include "util/NumberText.h"
 
+#include "LocaleGuard.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,27 +12,8 @@
 
 using namespace kavo::util;
 
-namespace {
-
-// A global locale with the German decimal comma and "." for grouping, built
-// without depending on the locales installed on the machine.
-class GermanNumpunct : public std::numpunct<char> {
-protected:
-    char do_decimal_point() const override { return ','; }
-    char do_thousands_sep() const override { return '.'; }
-    std::string do_grouping() const override { return "\3"; }
-};
-
-class GlobalLocaleGuard {
-public:
-    explicit GlobalLocaleGuard(const std::locale& locale) : previous_(std::locale::global(locale)) {}
-    ~GlobalLocaleGuard() { std::locale::global(previous_); }
-
-private:
-    std::locale previous_;
-};
-
-}  // namespace
+using kavo::util::test::GermanNumpunct;
+using kavo::util::test::GlobalLocaleGuard;
 
 TEST(NumberTextShaping, SignsZerosAndNormalising) {
     struct Case {
@@ -232,7 +215,7 @@ TEST(NumberTextReading, GermanNumbersAndIntegers) {
 
 TEST(NumberTextReading, ParseGermanNumberFollowsTheGlobalLocale) {
     {
-        GlobalLocaleGuard german(std::locale(std::locale::classic(), new GermanNumpunct));
+        GlobalLocaleGuard german(new GermanNumpunct);
         EXPECT_DOUBLE_EQ(1234.5, parseGermanNumber("1234,5"));
         EXPECT_DOUBLE_EQ(-0.25, parseGermanNumber("-,25"));
     }
