@@ -1,5 +1,7 @@
 #include "util/Platform.h"
 
+#include "FixedClock.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -7,15 +9,7 @@
 
 using namespace kavo::util::platform;
 
-namespace {
-
-class FixedClock : public Clock {
-public:
-    LocalTime localTime() const override { return {2020, 5, 24, 13, 5, 9}; }
-    int millisecond() const override { return 30; }
-};
-
-}  // namespace
+using kavo::util::test::FixedClock;
 
 TEST(Platform, ParseInt64FollowsTheCLibrary) {
     struct Case {
@@ -48,7 +42,7 @@ TEST(Platform, FormatPrintfSizesItsOutput) {
 
 TEST(Platform, ScopedClockReplacesAndRestoresTheClock) {
     EXPECT_EQ(&systemClock(), &currentClock());
-    const FixedClock fixed;
+    const FixedClock fixed(LocalTime{2020, 5, 24, 13, 5, 9}, 30);
     {
         ScopedClock scoped(fixed);
         EXPECT_EQ(&fixed, &currentClock());
