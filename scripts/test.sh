@@ -18,5 +18,5 @@ fi
 
 bash scripts/install-deps.sh
 cmake -S . -B "$build" "${cmake_args[@]}"
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 ctest --test-dir "$build" --no-tests=error --output-on-failure -j "$(nproc)" "$@"

@@ -1,0 +1,21 @@
+#include "tamrinrules/core/OXAString.h"
+
+namespace tamrinrules_37_0 {
+
+const OXAString STRING_FEHLEND("", true, false);
+const OXAString STRING_UNDEFINIERT("", false, true);
+
+OXAString::OXAString(const std::string& text, bool fehlend, bool undefiniert)
+    : text_(text), fehlend_(fehlend), undefiniert_(undefiniert) {}
+
+OXAString::~OXAString() = default;
+
+OXAString OXAString::operator+(const OXAString& other) const {
+  return OXAString(text_ + other.text_, fehlend_ && other.fehlend_, undefiniert_ || other.undefiniert_);
+}
+
+OXAString OXAString::operator+(const std::string& text) const {
+  return OXAString(text_ + text, fehlend_ && text.empty(), undefiniert_);
+}
+
+}  // namespace tamrinrules_37_0
