@@ -3,6 +3,7 @@
 // the factory functions by id, the request and the message texts.
 
 #include <atomic>
+#include <stdexcept>
 #include <string>
 
 #include "kavoapi/HostErrorCodes.h"
@@ -121,6 +122,7 @@ KAVO_PLUGIN_EXPORT bool kavo_plugin2_initialize(iface::IPluginRegistry* registry
     registry->registerService(iface::SERVICE_DATA_PROCESSING, "test_get_dataprocessing", "Test_2018", properties);
     registry->registerService(iface::SERVICE_SELECT_LIST, "test_get_missing", "Test_2018", iface::PropertyMap());
     registry->registerService(iface::SERVICE_DATA_PROCESSING, "test_get_null", "Null_2018", iface::PropertyMap());
+    registry->registerService(iface::SERVICE_PROCESSING_INFO, "test_get_throwing", "Wirft_2018", iface::PropertyMap());
     return true;
 }
 
@@ -138,6 +140,12 @@ KAVO_PLUGIN_EXPORT iface::IProcessingInfoService* test_get_info(iface::IPluginCo
 KAVO_PLUGIN_EXPORT iface::ITamrinDataProcessingService* test_get_null(iface::IPluginContext* context) {
     delete context;
     return nullptr;
+}
+
+// A getter that breaks the rule of entry points and lets an exception out.
+KAVO_PLUGIN_EXPORT iface::IProcessingInfoService* test_get_throwing(iface::IPluginContext* context) {
+    delete context;
+    throw std::runtime_error("Getter gescheitert");
 }
 
 KAVO_PLUGIN_EXPORT int test_live_nutzdaten() { return liveNutzdaten.load(); }

@@ -1,9 +1,9 @@
 #include "standin/DefinitionData.h"
 
 #include <gtest/gtest.h>
+#include <regex.h>
 
 #include <memory>
-#include <regex>
 #include <set>
 
 #include "standin/HostServices.h"
@@ -12,6 +12,19 @@ namespace {
 
 namespace iface = kavo::plugin2::iface;
 using namespace kavo::plugin2::standin;
+
+// Whole-text match of a negative pattern (POSIX extended syntax covers the
+// host's patterns).
+bool matchesWhole(const std::string& text, const std::string& pattern) {
+    regex_t compiled;
+    if (regcomp(&compiled, ("^(" + pattern + ")$").c_str(), REG_EXTENDED | REG_NOSUB) != 0) {
+        ADD_FAILURE() << "pattern does not compile: " << pattern;
+        return false;
+    }
+    const bool matched = regexec(&compiled, text.c_str(), 0, nullptr, 0) == 0;
+    regfree(&compiled);
+    return matched;
+}
 
 // The digit layout of every Land as the public tax-number formats give it:
 // regional form and federal prefix of the office number.
@@ -218,7 +231,7 @@ TEST(DefinitionData, SampleTaxNumbersPassTheirLandsProcedure) {
         ASSERT_EQ(0, services.getDrucksteuernummer(nummer, druckform));
         EXPECT_EQ(c.druckform, druckform);
         for (const auto& muster : services.getNegativmuster(land)) {
-            EXPECT_FALSE(std::regex_match(nummer, std::regex(muster.first))) << muster.first;
+            EXPECT_FALSE(matchesWhole(nummer, muster.first)) << muster.first;
         }
         verfahren.insert(v->getName());
     }
@@ -257,7 +270,8 @@ TEST(DefinitionData, NegativePatternsExcludeAnAllZeroDistinguishingNumber) {
         ASSERT_EQ(1u, muster.size());
         EXPECT_EQ(c.pattern, muster[0].first);
         EXPECT_EQ("Unterscheidungsnummer 0 ist nicht vergeben", muster[0].second);
-        EXPECT_TRUE(std::regex_match(c.excluded, std::regex(muster[0].first)));
+        EXPECT_TRUE(matchesWhole(c.excluded, muster[0].first));
+        EXPECT_FALSE(matchesWhole(std::string(c.excluded) + "1", muster[0].first));
     }
 }
 

@@ -45,7 +45,7 @@ TEST_F(PluginLoaderTest, InitialisesThePluginWithARegistry) {
     EXPECT_EQ("2020, 1, 1, 0", registry.fileVersion());
     EXPECT_EQ("32.0.0.0", registry.hostApiVersion());
     const std::vector<ServiceRegistration>& r = registry.registrations();
-    ASSERT_EQ(4u, r.size());
+    ASSERT_EQ(5u, r.size());
     EXPECT_EQ(iface::SERVICE_PROCESSING_INFO, r[0].serviceType);
     EXPECT_EQ("test_get_info", r[0].getterName);
     EXPECT_EQ("Test_2018", r[0].dataType);
@@ -120,7 +120,9 @@ TEST_F(PluginLoaderTest, GettersThatCannotBeFoundOrFailAnswerNull) {
     EXPECT_EQ("Kein Dienst der Art 7 fuer Test_2018 registriert", loader.lastError());
     EXPECT_EQ(nullptr, loader.createDataProcessingService("Null_2018"));
     EXPECT_EQ("Der Dienst der Art 2 fuer Null_2018 konnte nicht erzeugt werden", loader.lastError());
-    // The failing getter still disposed of its context.
+    EXPECT_EQ(nullptr, loader.createProcessingInfoService("Wirft_2018"));
+    EXPECT_EQ("Der Getter fuer den Dienst der Art 4 fuer Wirft_2018 hat eine Ausnahme geworfen", loader.lastError());
+    // The failing getters still disposed of their contexts.
     EXPECT_EQ(0, environment.liveContexts());
 
     loader.close();

@@ -1,5 +1,5 @@
 #pragma once
-// A progress reporter of the host (host service 4), made for one piece of work
+// A progress reporter of the host (host service 4), made for one task
 // and deleted by the caller when that work ends.
 
 namespace kavo::plugin2::iface {

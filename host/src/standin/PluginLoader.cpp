@@ -68,7 +68,14 @@ bool PluginLoader::initialize() {
         return false;
     }
     registry_ = PluginRegistry();
-    if (!initialize_(&registry_)) {
+    bool ok = false;
+    try {
+        ok = initialize_(&registry_);
+    } catch (...) {
+        lastError_ = std::string(iface::EXPORT_INITIALIZE) + " hat eine Ausnahme geworfen";
+        return false;
+    }
+    if (!ok) {
         lastError_ = std::string(iface::EXPORT_INITIALIZE) + " meldet einen Fehler";
         return false;
     }
@@ -80,7 +87,12 @@ bool PluginLoader::getTypes(std::list<int>& types) {
         lastError_ = "Kein Plug-in geladen";
         return false;
     }
-    getTypes_(types);
+    try {
+        getTypes_(types);
+    } catch (...) {
+        lastError_ = std::string(iface::EXPORT_GET_TYPES) + " hat eine Ausnahme geworfen";
+        return false;
+    }
     return true;
 }
 
@@ -107,7 +119,14 @@ Service* PluginLoader::create(int serviceType, const std::string& dataType) {
     void* getter = findGetter(serviceType, dataType);
     if (getter == nullptr) return nullptr;
     // The getter owns the context from the call on, also when it fails.
-    Service* service = reinterpret_cast<Getter>(getter)(environment_.createContext());
+    Service* service = nullptr;
+    try {
+        service = reinterpret_cast<Getter>(getter)(environment_.createContext());
+    } catch (...) {
+        lastError_ = "Der Getter fuer den Dienst der Art " + std::to_string(serviceType) + " fuer " + dataType +
+                     " hat eine Ausnahme geworfen";
+        return nullptr;
+    }
     if (service == nullptr) {
         lastError_ = "Der Dienst der Art " + std::to_string(serviceType) + " fuer " + dataType +
                      " konnte nicht erzeugt werden";

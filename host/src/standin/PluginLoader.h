@@ -7,7 +7,8 @@
 // Services and every object the plug-in made (a request's data list) must be
 // deleted before the module is closed; closing happens in `close` and in the
 // destructor. Errors are answered with false or null and a German text in
-// `lastError`; nothing throws. One thread at a time.
+// `lastError`; an exception that escapes an entry point is caught and counts
+// as such an error. Nothing throws. One thread at a time.
 
 #include <list>
 #include <string>
