@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tamrinrules/formats/DatumsParser.h"
 #include "tamrinrules/formats/Pruefziffer.h"
 #include "tamrinrules/formats/Uhr.h"
 
@@ -51,56 +52,6 @@ int gewichtet(const std::vector<int>& d, std::initializer_list<int> gewichte, st
 int check10(int summe) { return (10 - summe % 10) % 10; }
 
 int L(int d) { return Base::getLuhnWert(d); }
-
-// A date at fixed positions of a pattern ("yyMMdd", "ddMMyy"), without
-// separators; a two-digit year lies in the hundred years ending with the
-// current year.
-bool istGueltigesDatumFest(const std::string& wert, const std::string& muster) {
-    if (wert.size() != muster.size()) {
-        return false;
-    }
-    const auto lese = [&wert, &muster](const char* teil, int& zahl) {
-        const std::size_t pos = muster.find(teil);
-        if (pos == std::string::npos) {
-            return 0;
-        }
-        return leseZahl32(wert.substr(pos, std::char_traits<char>::length(teil)), zahl) ? 1 : -1;
-    };
-    int tag = 0;
-    int monat = 0;
-    int jahr = 0;
-    const int hatTag = lese("dd", tag);
-    const int hatMonat = lese("MM", monat);
-    int hatJahr = lese("yyyy", jahr);
-    if (hatJahr == 0) {
-        hatJahr = lese("yy", jahr);
-        if (hatJahr == 1) {
-            const int aktuell = static_cast<int>(getAktuellesDatum().year());
-            jahr += aktuell / 100 * 100;
-            if (jahr > aktuell) {
-                jahr -= 100;
-            }
-        }
-    }
-    if (hatTag < 0 || hatMonat < 0 || hatJahr < 0 || (hatTag == 0 && hatMonat == 0 && hatJahr == 0)) {
-        return false;
-    }
-    if (hatMonat == 1 && (monat < 1 || monat > 12)) {
-        return false;
-    }
-    if (hatTag == 0) {
-        return true;
-    }
-    if (hatMonat == 0) {
-        return false;
-    }
-    static const int laenge[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    int maxTag = laenge[monat - 1];
-    if (monat == 2 && hatJahr == 1 && ((jahr % 4 == 0 && jahr % 100 != 0) || jahr % 400 == 0)) {
-        maxTag = 29;
-    }
-    return tag >= 1 && tag <= maxTag;
-}
 
 std::string zweistellig(int zahl) {
     std::string text = std::to_string(zahl);
@@ -223,7 +174,7 @@ bool BulgarienValidator::validate(const std::string& t) const {
     const int m = 10 * d[2] + d[3];
     if ((m >= 1 && m <= 12) || (m >= 21 && m <= 32) || (m >= 41 && m <= 52)) {
         const int monat = m < 21 ? m : ((m - 21) % 20) + 1;
-        if (istGueltigesDatumFest(t.substr(0, 2) + zweistellig(monat) + t.substr(4, 2), "yyMMdd")) {
+        if (istGueltigesDatum(t.substr(0, 2) + zweistellig(monat) + t.substr(4, 2), "yyMMdd")) {
             int r = gewichtet(d, {2, 4, 8, 5, 10, 9, 7, 3, 6}) % 11;
             if (r == 10) {
                 r = 0;
@@ -431,7 +382,7 @@ bool LettlandValidator::validate(const std::string& t) const {
         return true;
     }
     int rest = 0;
-    return istGueltigesDatumFest(t.substr(0, 6), "ddMMyy") && leseZahl32(t.substr(6, 5), rest);
+    return istGueltigesDatum(t.substr(0, 6), "ddMMyy") && leseZahl32(t.substr(6, 5), rest);
 }
 
 std::string LitauenValidator::getLaenderkuerzel() const { return "LT"; }
@@ -668,7 +619,7 @@ bool TschechienValidator::validate(const std::string& t) const {
     }
     const auto geburtsdatum = [&t](int m) {
         const int monat = m <= 12 ? m : m - 50;
-        return istGueltigesDatumFest(t.substr(0, 2) + zweistellig(monat) + t.substr(4, 2), "yyMMdd");
+        return istGueltigesDatum(t.substr(0, 2) + zweistellig(monat) + t.substr(4, 2), "yyMMdd");
     };
     if (t.size() == 9) {
         int y = 0;

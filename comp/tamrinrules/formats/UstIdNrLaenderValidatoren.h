@@ -3,9 +3,9 @@
 // letters and digits (and "+" and "*" for the Netherlands) of 5 to 12
 // characters (9 for Germany), and checks structure and check digit. All are
 // stateless, safe on any thread, and never throw: a text that does not convert
-// makes the rule false. The Czech ten-digit rule and the date rules of
-// Bulgaria, Latvia and the Czech Republic read the current date through
-// getAktuellesDatum (Uhr.h).
+// makes the rule false. The Czech ten-digit rule and the birth dates of
+// Bulgaria, Latvia and the Czech Republic (two-digit years, istGueltigesDatum)
+// read the current date through getAktuellesDatum (Uhr.h).
 #pragma once
 
 #include <string>

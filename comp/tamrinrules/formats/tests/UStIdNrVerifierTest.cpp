@@ -17,6 +17,7 @@ namespace {
 
 boost::gregorian::date mitte2018() { return boost::gregorian::date(2018, 6, 1); }
 boost::gregorian::date anfang2031() { return boost::gregorian::date(2031, 1, 1); }
+boost::gregorian::date ende1999() { return boost::gregorian::date(1999, 12, 31); }
 
 // The rules that read the current year see 1 June 2018.
 class UStIdNr : public ::testing::Test {
@@ -238,6 +239,16 @@ TEST_F(UStIdNr, CzechBirthNumbersFollowTheCurrentYear) {
     EXPECT_FALSE(cz->validate("3001010001"));
     setUhr(&anfang2031);
     EXPECT_TRUE(cz->validate("3001010001"));
+}
+
+TEST_F(UStIdNr, TwoDigitYearsOfBirthDatesFollowTheCurrentYear) {
+    // 29.02.00 reads as 29 February 2000 from 2000 on; in 1999 the year 00 is
+    // 1900, which has no 29 February.
+    const IUstIdNrValidator* lv = findUstIdNrValidator("LV");
+    ASSERT_NE(nullptr, lv);
+    EXPECT_TRUE(lv->validate("29020012345"));
+    setUhr(&ende1999);
+    EXPECT_FALSE(lv->validate("29020012345"));
 }
 
 TEST_F(UStIdNr, Verifier) {
