@@ -2,6 +2,7 @@
 
 #include "tamrinrules/formats/Regex.h"
 #include "tamrinrules/formats/TextErsetzung.h"
+#include "tamrinrules/formats/Uhr.h"
 
 #include <boost/date_time/gregorian/gregorian.hpp>
 #include <boost/date_time/posix_time/posix_time.hpp>
@@ -425,7 +426,7 @@ bool istGueltigesDatum(const std::string& wert, const std::string& muster) {
             return false;
         }
         if (jahr >= 0 && jahrLaenge == 2) {
-            const long aktuell = bpt::second_clock::local_time().date().year();
+            const long aktuell = getAktuellesDatum().year();
             jahr += aktuell / 100 * 100;
             if (jahr > aktuell) {
                 jahr -= 100;

@@ -113,8 +113,9 @@ void setzeUnbekannteTeileZurueck(MusterWert& datum, const std::vector<Datumsbest
 boost::posix_time::ptime getZeitpunktTeilbekannt(const MusterWert& datum);
 
 // The date test by fixed positions of "dd", "MM" and "yyyy" (or "yy", read in
-// the window of the last hundred years): value and pattern of equal length,
-// digits at the positions, a real calendar date.
+// the hundred years ending with the current year of getAktuellesDatum, Uhr.h):
+// value and pattern of equal length, digits at the positions, a real calendar
+// date.
 bool istGueltigesDatum(const std::string& wert, const std::string& muster);
 
 }  // namespace tamrinrules_37_0

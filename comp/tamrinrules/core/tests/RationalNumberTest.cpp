@@ -449,6 +449,14 @@ TEST(RationalNumberProperty, ExactArithmeticAgainstReference) {
       }
     }
 
+    // A zero denominator is invalid, and so is everything computed with it.
+    const RationalNumber nullNenner(az, 0, false, false);
+    ASSERT_TRUE(nullNenner.isWertUngueltig());
+    ASSERT_TRUE((a + nullNenner).isWertUngueltig());
+    ASSERT_TRUE((nullNenner * b).isWertUngueltig());
+    ASSERT_TRUE((a / RationalNumber(0, bn, false, false)).isWertUngueltig());
+    ASSERT_FALSE(nullNenner == nullNenner);
+
     // The order agrees with the reference cross product.
     const bool kleiner = ra.z * rb.n < rb.z * ra.n;
     ASSERT_EQ(a < b, kleiner);

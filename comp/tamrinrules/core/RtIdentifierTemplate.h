@@ -1,0 +1,134 @@
+#ifndef TAMRINRULES_CORE_RTIDENTIFIERTEMPLATE_H
+#define TAMRINRULES_CORE_RTIDENTIFIERTEMPLATE_H
+
+// Field templates: how a generated rule names the fields it reads. A
+// template is a field name or Kennzahl (or an absolute path) with one
+// IndexInterval for the USB level and one per index level; an interval is a
+// fixed index, a range, or a special value (-1 the index of the current
+// iteration position at this level, -2 not set, -4 semantic index, -6 marker
+// of the semantic level). A template with a range anywhere is repeatable and
+// is iterated; the others resolve to one RtInternalIdentifier at an
+// iteration position (resolveIdentifier, RtIdentifierTemplateFunktionen.h).
+//
+// SemanticIndexTemplate: the template of a semantic index; none (kind 0),
+// the value of the field named by an embedded template (kind 1), or a fixed
+// SemanticIndexSpec (kind 2).
+//
+// Values: copying a template deep-copies its semantic-index template. The
+// iteration filter is not owned. Not shared between threads. Only
+// getIndexInterval throws (std::out_of_range for a level beyond the template).
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "tamrinrules/core/RtInternalIdentifier.h"
+#include "tamrinrules/core/RuntimeInterfaces.h"
+
+namespace tamrinrules_37_0 {
+
+class SemanticIndexTemplate;
+
+// One level of a template: von == bis is a single index, anything else a
+// range. Default (0, 0).
+class IndexInterval {
+ public:
+  IndexInterval() : von_(0), bis_(0) {}
+  IndexInterval(int von, int bis) : von_(von), bis_(bis) {}
+
+  int getVon() const { return von_; }
+  int getBis() const { return bis_; }
+  bool isBereich() const { return von_ != bis_; }
+
+  bool operator==(const IndexInterval& other) const { return von_ == other.von_ && bis_ == other.bis_; }
+  bool operator!=(const IndexInterval& other) const { return !(*this == other); }
+
+ private:
+  int von_;
+  int bis_;
+};
+
+// Decides at the end of each index combination of a range built from a
+// template whether the combination is visited.
+class IterationFilter {
+ public:
+  virtual ~IterationFilter() {}
+  virtual bool accept(const IterationState& state) = 0;
+};
+
+class RtIdentifierTemplate {
+ public:
+  // The empty template: empty name, USB (0, 0), no levels, no semantic-index
+  // template, not repeatable, name kind 0.
+  RtIdentifierTemplate();
+  // Name kind 1 when istFeldname, else 2; repeatable when any interval is a
+  // range. The filter is not owned and may be null.
+  RtIdentifierTemplate(const std::string& name, const IndexInterval& usbInterval,
+                       const std::vector<IndexInterval>& indexIntervals,
+                       const SemanticIndexTemplate& semanticIndexTemplate, bool istFeldname,
+                       const std::string& enumerationCategory, IterationFilter* filter);
+  RtIdentifierTemplate(const RtIdentifierTemplate& other);
+  RtIdentifierTemplate& operator=(const RtIdentifierTemplate& other);
+  RtIdentifierTemplate& operator=(RtIdentifierTemplate&& other) noexcept;
+  virtual ~RtIdentifierTemplate();
+
+  const std::string& getName() const { return name_; }
+  const IndexInterval& getUsbInterval() const { return usbInterval_; }
+  const std::vector<IndexInterval>& getIndexIntervals() const { return indexIntervals_; }
+  // Bounds-tested: std::out_of_range "invalid vector<T> subscript".
+  const IndexInterval& getIndexInterval(std::size_t ebene) const;
+  // Null only for the empty template.
+  const SemanticIndexTemplate* getSemanticIndexTemplate() const { return semanticIndexTemplate_; }
+  const std::string& getEnumerationCategory() const { return enumerationCategory_; }
+  bool isRepeatable() const { return repeatable_; }
+  IterationFilter* getIterationFilter() const { return filter_; }
+  // 0 empty, 1 field name or Kennzahl, 2 absolute path.
+  int getNameArt() const { return nameArt_; }
+  bool isFeldname() const { return nameArt_ == 1; }
+  bool isEmpty() const { return nameArt_ == 0; }
+
+ private:
+  std::string name_;
+  IndexInterval usbInterval_;
+  std::vector<IndexInterval> indexIntervals_;
+  SemanticIndexTemplate* semanticIndexTemplate_;
+  std::string enumerationCategory_;
+  bool repeatable_;
+  IterationFilter* filter_;
+  int nameArt_;
+};
+
+class SemanticIndexTemplate {
+ public:
+  // Kind 0.
+  SemanticIndexTemplate();
+  // Kind 2: instantiates to a copy of the spec.
+  explicit SemanticIndexTemplate(const SemanticIndexSpec& spec);
+  // Kind 1: instantiates to the occurrence the template names at the state.
+  explicit SemanticIndexTemplate(const RtIdentifierTemplate& vorlage);
+  SemanticIndexTemplate(const SemanticIndexTemplate& other) = default;
+  SemanticIndexTemplate& operator=(const SemanticIndexTemplate& other) = default;
+  virtual ~SemanticIndexTemplate();
+
+  // Kind 0 gives none, kind 2 that spec, kind 1 the template of the spec's
+  // identifier.
+  static SemanticIndexTemplate fromSpec(const SemanticIndexSpec& spec);
+
+  // The semantic index at the state: kind 2 its spec, kind 0 none, kind 1
+  // none for an empty state, else a kind-1 spec of the resolved occurrence
+  // (which raises std::invalid_argument for a repeatable template).
+  SemanticIndexSpec instantiate(const IterationState& state) const;
+
+  int getArt() const { return art_; }
+  const SemanticIndexSpec& getSemanticIndex() const { return spec_; }
+  const RtIdentifierTemplate& getTemplate() const { return vorlage_; }
+
+ private:
+  int art_;
+  SemanticIndexSpec spec_;
+  RtIdentifierTemplate vorlage_;
+};
+
+}  // namespace tamrinrules_37_0
+
+#endif

@@ -1,0 +1,200 @@
+#include "tamrinrules/formats/FormatDefinitionVordefiniert.h"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+#include "tamrinrules/core/GenerierteEintraege.h"
+#include "tamrinrules/formats/FehlerLookup.h"
+#include "tamrinrules/formats/KonvertierungsInformation.h"
+#include "tamrinrules/formats/TextErsetzung.h"
+#include "tamrinrules/formats/UniversalStringTranscoder.h"
+#include "tamrinrules/formats/Utf8Zeichen.h"
+#include "tamrinrules/formats/VordefinierteFeldtypen.h"
+
+namespace tamrinrules_37_0 {
+
+namespace {
+
+const char* const KEY_FELDTYP = "Feldtyp";
+const char* const KEY_MIN_LAENGE = "MinLaenge";
+const char* const KEY_MAX_LAENGE = "MaxLaenge";
+
+std::runtime_error nichtUnterstuetzt(const std::string& typName) {
+    return std::runtime_error(
+        ersetzeAlle("Der vordefinierte Feldtyp '%s' wird nicht unterstuetzt.", "%s", typName));
+}
+
+}  // namespace
+
+FeldtypRegistry::FeldtypRegistry(const std::string& typName_)
+    : typName(typName_),
+      fehlerKeys{
+          {FELDTYP_EMAIL, "ungueltigeEmail"},
+          {FELDTYP_BIC, "ungueltigeBIC"},
+          {FELDTYP_IBAN, "ungueltigeIBAN"},
+          {FELDTYP_DATUM_MMJJ, "ungueltigesDatumMMJJ"},
+          {FELDTYP_DATUM_TTMMJJ, "ungueltigesDatumTTMMJJ"},
+          {FELDTYP_IDNR, "ungueltigeIDNummer"},
+          {FELDTYP_USTIDNR, "ungueltigeUStIDNr"},
+          {FELDTYP_STEUERNUMMER, "ungueltigeSteuernummer"},
+          {FELDTYP_BUNDESFINANZAMTSNUMMER, "ungueltigeBundesfinanzamtsnummer"},
+          {FELDTYP_LAENDERKUERZEL, "ungueltigesLaenderkuerzel"},
+          {FELDTYP_BUNDESSTEUERNUMMER, "ungueltigeBundessteuernummer"},
+          {FELDTYP_DEUTSCHE_USTIDNR, "ungueltigeDeutscheUStIDNr"},
+          {FELDTYP_VERFAHRENSKENNUNG, "ungueltigeVerfahrenskennung"},
+          {FELDTYP_REGISTRIERUNGSNUMMER, "ungueltigeRegistrierungsnummer"},
+          {FELDTYP_FAMKA_SCHLUESSEL, "ungueltigerFAMKASchluessel"},
+          {FELDTYP_FAMKA_SCHLUESSEL_NUMERISCH, "ungueltigerFAMKASchluesselNurNumerischerTeil"},
+      },
+      rofoUebersprungen{FELDTYP_STEUERNUMMER, FELDTYP_BUNDESFINANZAMTSNUMMER, FELDTYP_BUNDESSTEUERNUMMER,
+                        FELDTYP_LAENDERKUERZEL} {}
+
+bool FeldtypRegistry::istSteuernummerTyp() const {
+    return typName == FELDTYP_STEUERNUMMER || typName == FELDTYP_BUNDESSTEUERNUMMER;
+}
+
+std::string FeldtypRegistry::getFehlerKey(int fehlerId) const {
+    if (fehlerId == 705) {
+        return "testIDNummer";
+    }
+    const auto it = fehlerKeys.find(typName);
+    if (it == fehlerKeys.end()) {
+        throw std::runtime_error("FeldtypName nicht unterstuetzt!");
+    }
+    return it->second;
+}
+
+VerifyErgebnis FeldtypRegistry::verify(const std::string& wert, const IDefdatenSteuernummer* defdaten) const {
+    return {getFeldtypVerifier(typName).verify(wert, defdaten), 1, true};
+}
+
+VerifyErgebnis FeldtypRegistry::verifyUndMelde(const FormatPruefKontext& k) const {
+    const IFeldtypVordefiniert& verifier = getFeldtypVerifier(typName);
+    if (k.rofoModus && rofoUebersprungen.count(typName) > 0) {
+        return {0, 0, false};
+    }
+    FormatPruefKontext kopie(k);
+    if (istSteuernummerTyp() && k.konvertierungsInformation != nullptr &&
+        k.konvertierungsInformation->isKonvertiereSteuernummer()) {
+        const std::pair<std::string, std::string> konvertiert = verifier.convertToInternal(k.wert, k.defdaten);
+        if (!konvertiert.second.empty() && konvertiert.second != "null") {
+            std::string meldung = konvertiert.second;
+            if (!k.utf8) {
+                // A failed conversion is rare; a transcoder serves one thread only.
+                const UniversalStringTranscoder transcoder;
+                meldung = transcoder.transcode(meldung);
+            }
+            const char* key = typName == FELDTYP_STEUERNUMMER ? "ungueltigeSteuernummer" : "ungueltigeBundessteuernummer";
+            return {0, k.melde(key, meldung), false};
+        }
+        kopie.wert = konvertiert.first;
+    }
+    return {verifier.verify(kopie.wert, k.defdaten), 1, true};
+}
+
+std::pair<std::string, std::string> FeldtypRegistry::konvertiere(const std::string& wert,
+                                                                 const KonvertierungsInformation& info,
+                                                                 bool inDarstellung,
+                                                                 const IDefdatenSteuernummer* defdaten) const {
+    if (wert.empty()) {
+        return {wert, "Wert mit der Laenge 0 wird nicht konvertiert."};
+    }
+    if (istSteuernummerTyp() && info.isKonvertiereSteuernummer()) {
+        const IFeldtypVordefiniert& verifier = getFeldtypVerifier(typName);
+        return inDarstellung ? verifier.convertToDisplay(wert, defdaten) : verifier.convertToInternal(wert, defdaten);
+    }
+    return {wert, std::string()};
+}
+
+FormatDefinitionVordefiniert::FormatDefinitionVordefiniert(const MetaFormatVordefiniertEintrag* eintrag)
+    : FormatDefinitionVordefiniert(eintrag->minLaenge, eintrag->maxLaenge,
+                                   eintrag->typName != nullptr ? eintrag->typName : "") {}
+
+FormatDefinitionVordefiniert::FormatDefinitionVordefiniert(int minLaenge_, int maxLaenge_,
+                                                           const std::string& typName_)
+    : feldtyp(typName_),
+      minLaenge(minLaenge_),
+      minLaengeWert(minLaenge_),
+      maxLaenge(maxLaenge_),
+      maxLaengeWert(maxLaenge_),
+      minLaengeText(formatiereGanzzahl(minLaenge_)),
+      maxLaengeText(formatiereGanzzahl(maxLaenge_)),
+      typName(typName_),
+      registry(typName_) {}
+
+const boost::any& FormatDefinitionVordefiniert::getWert(const std::string& key) const {
+    if (key == KEY_FELDTYP) {
+        return feldtyp;
+    }
+    if (key == KEY_MIN_LAENGE) {
+        return minLaengeWert;
+    }
+    if (key == KEY_MAX_LAENGE) {
+        return maxLaengeWert;
+    }
+    return getLeererWert();
+}
+
+int FormatDefinitionVordefiniert::check(FormatPruefKontext& k, const IMetaDataValidierung*) const {
+    const VerifyErgebnis r = registry.verifyUndMelde(k);
+    if (!r.verifiziert) {
+        return r.ergebnis;
+    }
+    if (r.fehlerId == 0) {
+        return typName == FELDTYP_EMAIL ? pruefeLaenge(k) : 0;
+    }
+    const std::string key = registry.getFehlerKey(r.fehlerId);
+    if (key.empty() || key == "null") {
+        throw nichtUnterstuetzt(typName);
+    }
+    return k.melde(key, getFeldtypFehlertext(key, r.fehlerId, k.rofoModus, k.utf8));
+}
+
+int FormatDefinitionVordefiniert::pruefeLaenge(const FormatPruefKontext& k) const {
+    const int laenge = k.utf8 ? getUtf8Laenge(k.wert) : static_cast<int>(k.wert.size());
+    if (minLaenge > 0 && laenge < minLaenge) {
+        return k.melde("stringZuKurz",
+                       ersetzeAlle(getFormalFehlertext(46, k.rofoModus, k.utf8), "<minLength>", minLaengeText));
+    }
+    if (maxLaenge >= 1 && laenge > maxLaenge) {
+        return k.melde("stringZuLang",
+                       ersetzeAlle(getFormalFehlertext(47, k.rofoModus, k.utf8), "<maxLength>", maxLaengeText));
+    }
+    return 0;
+}
+
+int FormatDefinitionVordefiniert::checkWert(const std::string& wert, const IDefdatenSteuernummer* defdaten) const {
+    const int id = registry.verify(wert, defdaten).fehlerId;
+    if (id == 0) {
+        return 0;
+    }
+    const std::string key = registry.getFehlerKey(id);
+    if (key.empty() || key == "null") {
+        throw nichtUnterstuetzt(typName);
+    }
+    return 1;
+}
+
+std::string FormatDefinitionVordefiniert::konvertiere(const std::string& wert, const KonvertierungsInformation& info,
+                                                      bool inDarstellung,
+                                                      const IDefdatenSteuernummer* defdaten) const {
+    return registry.konvertiere(wert, info, inDarstellung, defdaten).first;
+}
+
+int FormatDefinitionVordefiniert::vergleiche(const std::string& a, const std::string& b) const {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const signed char ca = static_cast<signed char>(std::toupper(static_cast<unsigned char>(a[i])));
+        const signed char cb = static_cast<signed char>(std::toupper(static_cast<unsigned char>(b[i])));
+        if (ca != cb) {
+            return ca < cb ? -1 : 1;
+        }
+    }
+    if (a.size() == b.size()) {
+        return 0;
+    }
+    return a.size() < b.size() ? -1 : 1;
+}
+
+}  // namespace tamrinrules_37_0

@@ -1,0 +1,121 @@
+#include "standin/Settings.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace kavo::plugin2::standin {
+
+namespace {
+
+std::string trimBlanks(const std::string& text) {
+    const char* blanks = " \t\r";
+    std::string::size_type begin = text.find_first_not_of(blanks);
+    if (begin == std::string::npos) return std::string();
+    std::string::size_type end = text.find_last_not_of(blanks);
+    return text.substr(begin, end - begin + 1);
+}
+
+std::string lowerAscii(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+}  // namespace
+
+int Settings::getInt(const std::string& key, int& value) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return iface::SETTING_UNKNOWN;
+    const std::string text = trimBlanks(it->second);
+    std::string::size_type pos = 0;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) ++pos;
+    if (pos == text.size()) return iface::SETTING_INVALID;
+    for (std::string::size_type i = pos; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return iface::SETTING_INVALID;
+    }
+    errno = 0;
+    char* end = nullptr;
+    const long long parsed = std::strtoll(text.c_str(), &end, 10);
+    if (errno == ERANGE || parsed < INT_MIN || parsed > INT_MAX) return iface::SETTING_INVALID;
+    value = static_cast<int>(parsed);
+    return iface::SETTING_OK;
+}
+
+int Settings::getBool(const std::string& key, bool& value) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return iface::SETTING_UNKNOWN;
+    const std::string text = lowerAscii(trimBlanks(it->second));
+    if (text == "true" || text == "ja" || text == "1") {
+        value = true;
+        return iface::SETTING_OK;
+    }
+    if (text == "false" || text == "nein" || text == "0") {
+        value = false;
+        return iface::SETTING_OK;
+    }
+    return iface::SETTING_INVALID;
+}
+
+int Settings::getString(const std::string& key, std::string& value) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return iface::SETTING_UNKNOWN;
+    value = it->second;
+    return iface::SETTING_OK;
+}
+
+bool Settings::loadFile(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "Einstellungsdatei " + path + " kann nicht gelesen werden";
+        return false;
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (in.bad()) {
+        error = "Einstellungsdatei " + path + " kann nicht gelesen werden";
+        return false;
+    }
+    return loadText(content.str(), path, error);
+}
+
+bool Settings::loadText(const std::string& text, const std::string& quelle, std::string& error) {
+    std::map<std::string, std::string> read;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        const std::string trimmed = trimBlanks(line);
+        if (trimmed.empty() || trimmed[0] == '#' || trimmed[0] == ';') continue;
+        const std::string where = quelle + ", Zeile " + std::to_string(number) + ": ";
+        std::string::size_type eq = trimmed.find('=');
+        if (eq == std::string::npos) {
+            error = where + "kein '=' zwischen Schluessel und Wert";
+            return false;
+        }
+        const std::string key = trimBlanks(trimmed.substr(0, eq));
+        if (key.empty()) {
+            error = where + "leerer Schluessel";
+            return false;
+        }
+        if (read.count(key) != 0) {
+            error = where + "Schluessel " + key + " ist doppelt angegeben";
+            return false;
+        }
+        read.emplace(key, trimBlanks(trimmed.substr(eq + 1)));
+    }
+    for (const auto& entry : read) values_[entry.first] = entry.second;
+    return true;
+}
+
+void Settings::set(const std::string& key, const std::string& value) { values_[key] = value; }
+
+void Settings::remove(const std::string& key) { values_.erase(key); }
+
+bool Settings::has(const std::string& key) const { return values_.count(key) != 0; }
+
+}  // namespace kavo::plugin2::standin

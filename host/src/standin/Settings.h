@@ -1,0 +1,45 @@
+#pragma once
+// The stand-in host's settings: plain key=value pairs, read from a text file
+// or set by the program that runs the host.
+//
+// File format, one entry per line (UTF-8 bytes, no escapes):
+//   # comment            (also ';' as first non-blank character)
+//   schema.version = 11  (key and value trimmed of blanks and tabs; the value
+//                         runs to the line end and may hold '=')
+// Blank lines are skipped. A line without '=', an empty key or a key given
+// twice in one file makes the whole file fail with the line number in the
+// error text.
+//
+// Reads: integers are whole decimal numbers in the 32-bit range with an
+// optional sign; truth values are "true"/"false", "ja"/"nein" or "1"/"0" in
+// any letter case. Set everything before the host hands the object out; reads
+// are then safe from any thread.
+
+#include <map>
+#include <string>
+
+#include "kavoapi/ISettings.h"
+
+namespace kavo::plugin2::standin {
+
+class Settings : public iface::ISettings {
+public:
+    int getInt(const std::string& key, int& value) const override;
+    int getBool(const std::string& key, bool& value) const override;
+    int getString(const std::string& key, std::string& value) const override;
+
+    // Adds the entries of a file; they replace values set before under the
+    // same keys. On failure nothing is changed and `error` says why.
+    bool loadFile(const std::string& path, std::string& error);
+    // The same over a text held in memory; `quelle` names it in errors.
+    bool loadText(const std::string& text, const std::string& quelle, std::string& error);
+
+    void set(const std::string& key, const std::string& value);
+    void remove(const std::string& key);
+    bool has(const std::string& key) const;
+
+private:
+    std::map<std::string, std::string> values_;
+};
+
+}  // namespace kavo::plugin2::standin

@@ -1,0 +1,143 @@
+#include "standin/PluginLoader.h"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "kavoapi/HostFactory.h"
+#include "kavoapi/SettingKeys.h"
+#include "standin/ProcessingObjects.h"
+
+namespace {
+
+namespace iface = kavo::plugin2::iface;
+using namespace kavo::plugin2::standin;
+
+class PluginLoaderTest : public testing::Test {
+protected:
+    PluginLoaderTest() : loader(environment) {
+        environment.logger().logToNowhere();
+        environment.logger().setCapture(true);
+        environment.install();
+    }
+
+    // Count of data lists the test plug-in made and nobody deleted yet.
+    int liveNutzdaten() {
+        void* handle = dlopen(KAVO_TEST_PLUGIN, RTLD_NOW | RTLD_NOLOAD);
+        if (handle == nullptr) return -1;
+        auto count = reinterpret_cast<int (*)()>(dlsym(handle, "test_live_nutzdaten"));
+        int result = count == nullptr ? -1 : count();
+        dlclose(handle);
+        return result;
+    }
+
+    HostEnvironment environment;
+    PluginLoader loader;
+};
+
+TEST_F(PluginLoaderTest, InitialisesThePluginWithARegistry) {
+    ASSERT_TRUE(loader.open(KAVO_TEST_PLUGIN)) << loader.lastError();
+    ASSERT_TRUE(loader.initialize()) << loader.lastError();
+    const PluginRegistry& registry = loader.registry();
+    EXPECT_EQ(1, registry.versionCalls());
+    EXPECT_EQ("1, 0, 0, 0", registry.productVersion());
+    EXPECT_EQ("2020, 1, 1, 0", registry.fileVersion());
+    EXPECT_EQ("32.0.0.0", registry.hostApiVersion());
+    const std::vector<ServiceRegistration>& r = registry.registrations();
+    ASSERT_EQ(5u, r.size());
+    EXPECT_EQ(iface::SERVICE_PROCESSING_INFO, r[0].serviceType);
+    EXPECT_EQ("test_get_info", r[0].getterName);
+    EXPECT_EQ("Test_2018", r[0].dataType);
+    // The registry keeps the map as it was at each call.
+    EXPECT_EQ((iface::PropertyMap{{"Datenart", "99"}}), r[0].properties);
+    EXPECT_EQ((iface::PropertyMap{{"Datenart", "99"}, {"Druckvorlage-Information", "test.xml*1.0"}}),
+              r[1].properties);
+    EXPECT_EQ(&r[1], registry.find(iface::SERVICE_DATA_PROCESSING, "Test_2018"));
+    EXPECT_EQ(nullptr, registry.find(iface::SERVICE_SCHEMA_RESOLVER, "Test_2018"));
+
+    std::list<int> types{5};
+    ASSERT_TRUE(loader.getTypes(types));
+    EXPECT_EQ((std::list<int>{5, 2}), types);
+}
+
+TEST_F(PluginLoaderTest, AServiceOwnsTheContextItsGetterWasGiven) {
+    ASSERT_TRUE(loader.open(KAVO_TEST_PLUGIN) && loader.initialize()) << loader.lastError();
+    std::unique_ptr<iface::ITamrinDataProcessingService> service(loader.createDataProcessingService("Test_2018"));
+    ASSERT_NE(nullptr, service) << loader.lastError();
+    std::unique_ptr<iface::IProcessingInfoService> info(loader.createProcessingInfoService("Test_2018"));
+    ASSERT_NE(nullptr, info) << loader.lastError();
+    EXPECT_EQ(2, environment.liveContexts());
+    EXPECT_EQ(&environment, HostEnvironment::fromContext(service->getPluginContext()));
+    std::string value;
+    EXPECT_TRUE(info->getProperty("datenArt", value));
+    EXPECT_EQ("Test", value);
+    service.reset();
+    info.reset();
+    EXPECT_EQ(0, environment.liveContexts());
+}
+
+TEST_F(PluginLoaderTest, APluginReachesTheHostThroughItsServices) {
+    environment.settings().set(iface::settingkeys::SCHEMA_VERSION, "11");
+    ASSERT_TRUE(loader.open(KAVO_TEST_PLUGIN) && loader.initialize()) << loader.lastError();
+    std::unique_ptr<iface::ITamrinDataProcessingService> service(loader.createDataProcessingService("Test_2018"));
+    ASSERT_NE(nullptr, service) << loader.lastError();
+    {
+        ProcessingRequest request("XDatenteil");
+        request.options().datenart = "GewSt";
+        ASSERT_EQ(0, service->readZws(&request, &environment.hostServices()));
+        EXPECT_NE(nullptr, request.getNutzdaten());
+        EXPECT_EQ(1, liveNutzdaten());
+        EXPECT_EQ("Datenteil", request.getQuellBereichText());
+        const std::vector<ProgressReport> progress = {{10, 0, 10}, {10, 10, 10}};
+        EXPECT_EQ(progress, environment.progressReports());
+        EXPECT_EQ(0, environment.liveObjects(iface::FACTORY_PROGRESS_REPORTER));
+        EXPECT_EQ((std::vector<LogLine>{{2, "readZws 10"}}), environment.logger().captured());
+
+        std::string ergebnis;
+        std::string freitext;
+        EXPECT_EQ(0, service->process(&request, &environment.hostServices(), &environment.messageTexts(), ergebnis,
+                                      freitext));
+        EXPECT_EQ("GewSt:11", ergebnis);
+        EXPECT_EQ("Die Versionsnummer des Datensatzes fehlt.", freitext);
+        EXPECT_EQ("L", request.options().getEmpfaengerArt());
+
+        EXPECT_EQ(0, service->writeNds(&request, &environment.hostServices(), &environment.messageTexts()));
+        EXPECT_EQ("<Nutzdatenblock/>", request.getNdsText());
+    }
+    // The request deleted the plug-in's list before the module goes.
+    EXPECT_EQ(0, liveNutzdaten());
+}
+
+TEST_F(PluginLoaderTest, GettersThatCannotBeFoundOrFailAnswerNull) {
+    EXPECT_FALSE(loader.initialize());
+    EXPECT_EQ("Kein Plug-in geladen", loader.lastError());
+    ASSERT_TRUE(loader.open(KAVO_TEST_PLUGIN) && loader.initialize()) << loader.lastError();
+
+    EXPECT_EQ(nullptr, loader.createSelectListService("Test_2018"));
+    EXPECT_EQ("Das Plug-in exportiert test_get_missing nicht", loader.lastError());
+    EXPECT_EQ(nullptr, loader.createSchemaResolverService("Test_2018"));
+    EXPECT_EQ("Kein Dienst der Art 7 fuer Test_2018 registriert", loader.lastError());
+    EXPECT_EQ(nullptr, loader.createDataProcessingService("Null_2018"));
+    EXPECT_EQ("Der Dienst der Art 2 fuer Null_2018 konnte nicht erzeugt werden", loader.lastError());
+    EXPECT_EQ(nullptr, loader.createProcessingInfoService("Wirft_2018"));
+    EXPECT_EQ("Der Getter fuer den Dienst der Art 4 fuer Wirft_2018 hat eine Ausnahme geworfen", loader.lastError());
+    // The failing getters still disposed of their contexts.
+    EXPECT_EQ(0, environment.liveContexts());
+
+    loader.close();
+    EXPECT_FALSE(loader.isOpen());
+    EXPECT_EQ(nullptr, loader.createDataProcessingService("Test_2018"));
+    EXPECT_EQ("Kein Plug-in geladen", loader.lastError());
+}
+
+TEST_F(PluginLoaderTest, ModulesThatAreNoPluginAreRefused) {
+    EXPECT_FALSE(loader.open("/nicht/vorhanden/plugin.so"));
+    EXPECT_EQ(0u, loader.lastError().find("Plug-in /nicht/vorhanden/plugin.so kann nicht geladen werden: "))
+        << loader.lastError();
+    EXPECT_FALSE(loader.open("libm.so.6"));
+    EXPECT_EQ("Plug-in libm.so.6 exportiert kavo_plugin2_initialize nicht", loader.lastError());
+    EXPECT_FALSE(loader.isOpen());
+}
+
+}  // namespace
