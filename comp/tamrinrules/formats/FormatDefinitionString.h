@@ -50,6 +50,8 @@ public:
 
     // The record's error text, or the general text of error 85.
     std::string getFehlertext(bool rofoModus, bool utf8) const;
+    // The same outside Rofo mode, as the field metadata asks for it.
+    std::string getFehlertext(bool utf8) const { return getFehlertext(false, utf8); }
     // The lengths the field metadata reports (-1 when not set).
     int getMinLaenge() const { return gemeldeteMinLaenge_; }
     int getMaxLaenge() const { return gemeldeteMaxLaenge_; }

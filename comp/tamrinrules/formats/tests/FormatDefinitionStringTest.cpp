@@ -134,6 +134,7 @@ TEST(FormatDefinitionString, GeschlosseneEnumeration) {
     erwarteFehler(pruefe(allgemein, "9", ohneUmwandlung, iso), "stringFalschesMuster",
                   "Das Feld '$4001503[1][2]$' enth\xE4lt einen ung\xFCltigen Wert.");
     EXPECT_EQ(kEnumFehler, format.getFehlertext(false, true));
+    EXPECT_EQ("Das Feld '$Feld$' enth\xE4lt einen ung\xFCltigen Wert.", allgemein.getFehlertext(false));
 
     EXPECT_EQ("Personengesellschaft", format.konvertiere("04", mitUmwandlung, true, nullptr));
     EXPECT_EQ("04", format.konvertiere("Personengesellschaft", mitUmwandlung, false, nullptr));

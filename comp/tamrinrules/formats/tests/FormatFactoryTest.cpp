@@ -25,6 +25,7 @@ const MetaFormatJaEintrag kJa{"X"};
 const MetaFormatJaNeinEintrag kJaNein{"1", "2"};
 const MetaFormatEnumerationEintrag kEnum{"", kWerte, nullptr, kKategorien, kKategorieWerte, ""};
 const MetaFormatOffeneEnumerationEintrag kOffen{50, kWerte};
+const MetaFormatVordefiniertEintrag kIban{-1, -1, "IBAN"};
 
 }  // namespace
 
@@ -38,6 +39,7 @@ TEST(FormatFactory, BautDieKlasseDesCodes) {
         {0, &kZahl, 0, "GeldBetragMitCent"}, {1, &kText, 1, "String"},
         {2, &kDatum, 2, "Datum"},
         {4, &kJa, 4, "Ja"},                  {5, &kJaNein, 5, "JaNein"},
+        {6, &kIban, 6, "IBAN"},
         {7, &kEnum, 1, "Enumeration"},       {8, &kOffen, 1, "NichtAbgeschlosseneEnumeration"},
     };
     for (const auto& c : cases) {
