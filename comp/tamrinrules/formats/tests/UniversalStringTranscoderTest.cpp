@@ -21,6 +21,8 @@ TEST(UniversalStringTranscoder, WandeltUtf8NachIso885915) {
         {"ae als 0xE4", "L\xC3\xA4nderk\xC3\xBCrzel", "L\xE4nderk\xFCrzel"},
         {"Euro als 0xA4", "5 \xE2\x82\xAC", "5 \xA4"},
         {"sz", "gr\xC3\xB6\xC3\x9F" "er", "gr\xF6\xDF" "er"},
+        // An embedded zero byte does not cut the text short.
+        {"eingebettete Null", std::string("a\0\xC3\xA4", 4), std::string("a\0\xE4", 3)},
     };
     UniversalStringTranscoder transcoder(0);
     for (const auto& c : cases) {

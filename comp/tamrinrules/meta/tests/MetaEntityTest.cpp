@@ -1,0 +1,80 @@
+#include "tamrinrules/meta/MetaEntity.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "tamrinrules/meta/MetaSchluessel.h"
+
+using namespace tamrinrules_37_0;
+
+namespace {
+
+const char* const SCHLUESSEL[] = {"PfadName", "Name", "MaxZeile", nullptr};
+
+std::string fehlertext(const MetaEntity& entity, const std::string& key) {
+    try {
+        entity.getWert(key);
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return "no exception";
+}
+
+} // namespace
+
+TEST(MetaEntityTest, AnswersOnlyTheKeysOfItsTableInSortedOrder) {
+    MetaEntity entity(SCHLUESSEL);
+    entity.setWert("Name", std::string("4001503"));
+    EXPECT_EQ((std::set<std::string>{"MaxZeile", "Name", "PfadName"}), entity.getSchluessel());
+    EXPECT_EQ("MetaEntity", entity.getName());
+
+    EXPECT_TRUE(entity.getWert("PfadName").empty()) << "allowed but unset";
+    EXPECT_EQ("Unbekannter Schluessel 'Muster' beim Zugriff auf die Metadatenschnittstelle.",
+              fehlertext(entity, "Muster"));
+    EXPECT_EQ("Unbekannter Schluessel '' beim Zugriff auf die Metadatenschnittstelle.", fehlertext(entity, ""));
+}
+
+TEST(MetaEntityTest, SettingReplacesAndAnEmptyValueReadsLikeAnUnsetKey) {
+    MetaEntity entity(SCHLUESSEL);
+    entity.setWert("MaxZeile", 5L);
+    entity.setWert("MaxZeile", 7L);
+    EXPECT_EQ(7L, boost::any_cast<long>(entity.getWert("MaxZeile")));
+
+    entity.setWert("MaxZeile", boost::any());
+    EXPECT_TRUE(entity.getWert("MaxZeile").empty());
+}
+
+TEST(MetaEntityTest, WritingAnUnknownKeyThrowsAndStoresNothing) {
+    MetaEntity entity(SCHLUESSEL);
+    entity.setWert("Name", std::string("a"));
+    try {
+        entity.setWert("Feldtyp", std::string("String"));
+        FAIL() << "no exception";
+    } catch (const SchluesselNichtDefiniertException& e) {
+        EXPECT_EQ("Feldtyp", e.getSchluessel());
+        EXPECT_EQ(&entity, e.getEntity());
+        const SchluesselNichtDefiniertException kopie(e);
+        EXPECT_EQ(&entity, kopie.getEntity());
+        EXPECT_STREQ(e.what(), kopie.what());
+    }
+    EXPECT_EQ(3u, entity.getSchluessel().size());
+    EXPECT_EQ("a", boost::any_cast<std::string>(entity.getWert("Name")));
+}
+
+TEST(MetaEntityTest, ANullTableAllowsNoKey) {
+    MetaEntity entity(nullptr);
+    EXPECT_TRUE(entity.getSchluessel().empty());
+    EXPECT_THROW(entity.getWert("Name"), SchluesselNichtDefiniertException);
+}
+
+TEST(MetaEntityTest, KeyConstantsThatDoNotFollowTheNamingRule) {
+    // Every other constant is KEY_ and its text; these are the exceptions
+    // callers must know about.
+    EXPECT_EQ("MetaFeldEindeutig", KEY_MetaFeldUnique);
+    EXPECT_EQ("Feldnamen_Eindeutig", KEY_Feldnamen_Eindeutig);
+    EXPECT_EQ("Name", MetaFeldSchluessel::KEY_Name);
+    EXPECT_EQ("Name", MetaRegelSchluessel::KEY_Name);
+    EXPECT_EQ("Name", MetaContainerSchluessel::KEY_Name);
+}
