@@ -76,13 +76,14 @@ TEST_F(HostLoggingTest, ScopeTracerLogsEntryAndExitAlsoWhileUnwinding) {
 }
 
 TEST_F(HostLoggingTest, WithoutLoggerNothingIsLoggedAndNothingFails) {
+    // The logger's factory is looked up once per process, so whether
+    // getLogger() is null here depends on the tests that ran before; what
+    // must hold either way is that nothing reaches the host and nothing fails.
     host.setServiceOffered(plugin2::iface::FACTORY_LOGGER, false);
-    EXPECT_EQ(nullptr, getLogger());
     logToHost(4, "verloren");
     { ScopeTracer tracer(2, "b"); }
     OxaLoggerAdapter(context.get()).error("verloren");
     host.setServiceOffered(plugin2::iface::FACTORY_LOGGER, true);
-    EXPECT_NE(nullptr, getLogger());
     EXPECT_TRUE(logZeilen().empty());
 }
 
