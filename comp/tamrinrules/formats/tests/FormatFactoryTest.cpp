@@ -3,6 +3,7 @@
 #include "tamrinrules/formats/FormatDefinitionString.h"
 #include "tamrinrules/formats/FormatDefinitionZahl.h"
 #include "tamrinrules/formats/FormatViewHelpers.h"
+#include "tamrinrules/meta/MetaViewHelpers.h"
 
 #include "FormatTestHilfen.h"
 
