@@ -1,5 +1,9 @@
 #include "tamrinrules/meta/MetaViewHelpers.h"
 
+#include <map>
+
+#include "tamrinrules/formats/IFormatDefinition.h"
+
 namespace tamrinrules_37_0 {
 
 namespace {
@@ -33,6 +37,26 @@ std::string getUniqueName(const std::string& pfad, const IMetaDataValidierung* m
 
 std::string getVersionsKennung(const IMetaDataValidierung* meta) {
     return meta->isVZbasiert() ? meta->getVZ() : meta->getAppVersion();
+}
+
+const std::string& getEnumerationCategoryValue(const std::string& uniqueName, const std::string& kategorie,
+                                               const std::string& wert, const IMetaDataValidierung* meta) {
+    static const std::string leer;
+    const IFormatDefinition* format = meta->getFormatDefinition(uniqueName);
+    if (format == nullptr) {
+        return leer;
+    }
+    using Kategorien = std::map<std::string, std::map<std::string, std::string>>;
+    const Kategorien* kategorien = boost::any_cast<Kategorien>(&format->getWert("EnumerationCategoryValues"));
+    if (kategorien == nullptr) {
+        return leer;
+    }
+    const auto zuWert = kategorien->find(wert);
+    if (zuWert == kategorien->end()) {
+        return leer;
+    }
+    const auto text = zuWert->second.find(kategorie);
+    return text == zuWert->second.end() ? leer : text->second;
 }
 
 bool hatListeEintraege(const IMetaDataValidierung* meta) { return !meta->getUsbIndexFelder().empty(); }

@@ -30,6 +30,13 @@ std::string getUniqueName(const std::string& pfad, const IMetaDataValidierung* m
 // The VZ for VZ-based data kinds, else the application version.
 std::string getVersionsKennung(const IMetaDataValidierung* meta);
 
+// The text of an enumeration value within a category, from the field's
+// format ("EnumerationCategoryValues": value -> category name -> text); a
+// static empty text when the field has no format or the value or the
+// category is unknown. The reference stays valid as long as the format.
+const std::string& getEnumerationCategoryValue(const std::string& uniqueName, const std::string& kategorie,
+                                               const std::string& wert, const IMetaDataValidierung* meta);
+
 // Whether the data kind has sub-area index fields.
 bool hatListeEintraege(const IMetaDataValidierung* meta);
 

@@ -1,8 +1,15 @@
+#include "util/xml/XercesInit.h"
 #include "util/xml/XmlStreamWriter.h"
 
 #include <gtest/gtest.h>
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/sax2/Attributes.hpp>
+#include <xercesc/sax2/DefaultHandler.hpp>
+#include <xercesc/sax2/SAX2XMLReader.hpp>
+#include <xercesc/sax2/XMLReaderFactory.hpp>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 using kavo::util::xml::XmlStreamWriter;
@@ -304,4 +311,46 @@ TEST(XmlStreamWriterFailure, PrefixForUnknownUriAfterSetPrefix) {
     w.writeStartElementNS("urn:a", "X");
     w.writeEndElement();
     EXPECT_EQ("<a:X></a:X>", out);
+}
+
+namespace {
+
+// The value of attribute "v" of the first element, as a conforming parser
+// reports it after attribute-value normalisation.
+class FirstAttribute : public xercesc::DefaultHandler {
+public:
+    void startElement(const XMLCh* const, const XMLCh* const, const XMLCh* const,
+                      const xercesc::Attributes& attrs) override {
+        if (found) return;
+        const XMLCh* v = attrs.getValue(u"v");
+        if (v != nullptr) value = std::u16string(v);
+        found = true;
+    }
+    bool found = false;
+    std::u16string value;
+};
+
+std::u16string parsedAttribute(const std::string& doc) {
+    kavo::util::xml::ensureXercesInitialized();
+    std::unique_ptr<xercesc::SAX2XMLReader> reader(xercesc::XMLReaderFactory::createXMLReader());
+    FirstAttribute handler;
+    reader->setContentHandler(&handler);
+    xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(doc.data()), doc.size(),
+                                      "doc", false);
+    reader->parse(source);
+    return handler.value;
+}
+
+}  // namespace
+
+TEST(XmlStreamWriterRoundTrip, AttributeWhiteSpaceSurvivesAParser) {
+    std::string out;
+    XmlStreamWriter w(out, "UTF-8", true);
+    w.writeStartDocument();
+    w.writeEmptyElement("A");
+    w.writeAttribute("v", "a\tb\nc\r\nd \"&<>'");
+    w.writeEndDocument();
+    EXPECT_EQ(u"a\tb\nc\r\nd \"&<>'", parsedAttribute(out));
+    // Written as they are, they would have come back as blanks (CR LF as one).
+    EXPECT_EQ(u"a b c d", parsedAttribute("<A v=\"a\tb\nc\r\nd\"/>"));
 }

@@ -36,6 +36,9 @@ struct PruefOptionen {
     bool rofo = false;
     bool utf8 = true;
     bool unterdruecken = false;
+    // The run's metadata handed to check (the date formats read their
+    // default year from it).
+    const IMetaDataValidierung* meta = nullptr;
 };
 
 inline Pruefung pruefe(const IFormatDefinition& format, const std::string& wert, const KonvertierungsInformation& info,
@@ -44,7 +47,7 @@ inline Pruefung pruefe(const IFormatDefinition& format, const std::string& wert,
     testsupport::RecordingErgebnis ergebnis;
     FormatPruefKontext kontext(wert, &testFeld(), &ergebnis, optionen.unterdruecken, &info, nullptr, nullptr, &daten,
                                optionen.rofo, optionen.utf8);
-    const int code = format.check(kontext, nullptr);
+    const int code = format.check(kontext, optionen.meta);
     return Pruefung{code, ergebnis.getBefunde()};
 }
 

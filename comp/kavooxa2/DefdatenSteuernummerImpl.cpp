@@ -1,0 +1,91 @@
+#include "kavooxa2/DefdatenSteuernummerImpl.h"
+
+#include <memory>
+
+#include "util/Conversion.h"
+
+namespace kavo::oxa2 {
+
+namespace iface = kavo::plugin2::iface;
+
+void FormatierungImpl::assign(const iface::IHostFormatierung* host) {
+    *this = FormatierungImpl();
+    if (host == nullptr) {
+        return;
+    }
+    stellenBezirk_ = host->getStellenBezirk();
+    stellenFinanzamt_ = host->getStellenFinanzamt();
+    stellenGesamt_ = host->getStellenGesamt();
+    stellenUnterscheidungsnummer_ = host->getStellenUnterscheidungsnummer();
+    praefix_ = host->getPraefix();
+    trenner1_ = host->getTrenner1();
+    trenner2_ = host->getTrenner2();
+    trenner3_ = host->getTrenner3();
+}
+
+void FinanzamtAdresseImpl::assign(const iface::IHostServices* host, int finanzamtNummer) {
+    *this = FinanzamtAdresseImpl();
+    if (host == nullptr) {
+        return;
+    }
+    // The host gives the name in two parts; the runtime knows only the first.
+    std::string zweiterNamensteil;
+    host->getFinanzamtAdresse(util::toString(finanzamtNummer), bezeichnung_, zweiterNamensteil, strasse_, plz_,
+                              ort_, 0);
+}
+
+void PruefziffernverfahrenDefinitionImpl::assign(const iface::IHostPruefziffernverfahren* host) {
+    *this = PruefziffernverfahrenDefinitionImpl();
+    if (host == nullptr) {
+        return;
+    }
+    name_ = host->getName();
+    faktoren_ = host->getFaktoren();
+    summanden_ = host->getSummanden();
+}
+
+const tamrinrules_37_0::IFormatierung* DefdatenSteuernummerImpl::getFormatierung(int landNummer) const {
+    std::unique_ptr<iface::IHostFormatierung> host(
+        hostServices_ == nullptr ? nullptr : hostServices_->createFormatierung(landNummer));
+    formatierung_.assign(host.get());
+    return &formatierung_;
+}
+
+bool DefdatenSteuernummerImpl::isFinanzamtBekannt(int finanzamtNummer) const {
+    return hostServices_ != nullptr && hostServices_->isGueltigeFinanzamtsnummer(finanzamtNummer);
+}
+
+const tamrinrules_37_0::IPruefziffernverfahrenDefinition* DefdatenSteuernummerImpl::getPruefziffernverfahren(
+    int landNummer, int finanzamtNummer, int bezirkNummer) const {
+    std::unique_ptr<iface::IHostPruefziffernverfahren> host(
+        hostServices_ == nullptr ? nullptr
+                                 : hostServices_->createPruefziffernverfahren(landNummer, finanzamtNummer,
+                                                                              bezirkNummer));
+    pruefziffernverfahren_.assign(host.get());
+    return &pruefziffernverfahren_;
+}
+
+const tamrinrules_37_0::IFinanzamtAdresse* DefdatenSteuernummerImpl::getFinanzamtAdresse(int finanzamtNummer) const {
+    finanzamtAdresse_.assign(hostServices_, finanzamtNummer);
+    return &finanzamtAdresse_;
+}
+
+std::string DefdatenSteuernummerImpl::getEmpfaengerFuerLand(int landNummer) const {
+    return hostServices_ == nullptr ? std::string() : hostServices_->getEmpfaengerFuerLand(landNummer);
+}
+
+const std::vector<std::pair<std::string, std::string>>& DefdatenSteuernummerImpl::getNegativmuster(
+    int landNummer) const {
+    if (hostServices_ == nullptr) {
+        negativmuster_.clear();
+    } else {
+        negativmuster_ = hostServices_->getNegativmuster(landNummer);
+    }
+    return negativmuster_;
+}
+
+bool DefdatenSteuernummerImpl::isLaenderkuerzelBekannt(const std::string& laenderkuerzel) const {
+    return hostServices_ != nullptr && hostServices_->isLaenderkuerzelBekannt(laenderkuerzel);
+}
+
+}  // namespace kavo::oxa2

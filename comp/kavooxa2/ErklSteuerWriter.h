@@ -1,0 +1,54 @@
+// Writes the single declaration of a request back as NDS XML (the shape the
+// NDS handler reads): Nutzdatenblock with its NutzdatenHeader, then
+// Nutzdaten > Jahressteuererklaerung (version "1") > Vorsatz and one Vordruck
+// per form instance, each with one Feld per stored field occurrence and a Kz
+// for the sub-area. Forms are ordered by sub-area (none first), then by their
+// position in the metadata's container list, then by sequence number.
+//
+//   <Vordruck lfdNr="1" name="EMU_B">
+//   	<Feld format="G" index="01" nr="4031730" wert="...">
+//   		<Kz usb="1"/>
+//   	</Feld>
+//
+// The container name map leaves out every container mapped to the empty
+// text and renames those mapped to another text. Fields the metadata marks
+// transient are not written. Erstelldatum and Erstellzeit are written as
+// given when together they are a complete, valid date and time
+// (YYYYMMDD, hhmmss), as the time of writing when the declaration has no
+// Erstelldatum; anything else is a failure.
+//
+// Result codes: 0, the text handed to the request's NDS-text setter;
+// 610001001 when the request carries no OXANutzdatenListe of exactly one
+// block; 610301001 when a field cannot be written (unknown to the metadata,
+// without the transient flag, not two indices) or the date is unusable.
+// Every failure is logged at level 4 and leaves the request unchanged.
+// Progress goes to the host as phase 20. Stateless; the declaration is only
+// read.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "kavoapi/IPluginContext.h"
+#include "kavoapi/IProcessingRequest.h"
+#include "kavooxa2/OXADaten.h"
+#include "tamrinrules/meta/MetaInterfaces.h"
+#include "util/xml/XmlStreamWriter.h"
+
+namespace kavo::oxa2 {
+
+class ErklSteuerWriter {
+public:
+    using ContainerNamen = std::map<std::string, std::string>;
+
+    static int writeNds(kavo::plugin2::iface::IPluginContext* context, kavo::plugin2::iface::IProcessingRequest& request,
+                        const tamrinrules_37_0::IMetaDatenartVZApp& metadaten, const ContainerNamen& containerNamen);
+
+    // The NutzdatenHeader of a block into an open writer; info is one more
+    // Zusatz text (written only while the block has fewer than 10), empty for
+    // none.
+    static void writeNutzdatenHeader(kavo::plugin2::iface::IPluginContext* context, const OXADaten& block,
+                                     util::xml::XmlStreamWriter& writer, const std::string& info);
+};
+
+}  // namespace kavo::oxa2

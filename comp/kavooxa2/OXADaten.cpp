@@ -1,0 +1,74 @@
+#include "kavooxa2/OXADaten.h"
+
+#include "kavooxa2/HostLogging.h"
+#include "util/Conversion.h"
+
+namespace kavo::oxa2 {
+
+OXADaten::OXADaten(const std::string& name) : name_(name) {}
+
+OXADaten::Werte::const_iterator OXADaten::finde(const tamrinrules_37_0::IIdentifier& feld) const {
+    // The key type itself needs no copy; any other identifier is copied and
+    // checked on the way.
+    const OXAIdentifier* schluessel = dynamic_cast<const OXAIdentifier*>(&feld);
+    if (schluessel != nullptr && schluessel->getIndizes().size() >= 2) return werte_.find(*schluessel);
+    return werte_.find(OXAIdentifier(feld));
+}
+
+std::string OXADaten::getWert(const tamrinrules_37_0::IIdentifier& feld) const {
+    const Werte::const_iterator it = finde(feld);
+    return it == werte_.end() ? std::string() : it->second;
+}
+
+std::string OXADaten::getWert(const tamrinrules_37_0::IIdentifier* feld) const {
+    return feld == nullptr ? std::string() : getWert(*feld);
+}
+
+std::string OXADaten::getXPath(const tamrinrules_37_0::IIdentifier& feld) const {
+    return name_ + getPfadMitIndizes(feld);
+}
+
+std::string OXADaten::getXPath(const tamrinrules_37_0::IIdentifier* feld) const {
+    return feld == nullptr ? std::string() : getXPath(*feld);
+}
+
+tamrinrules_37_0::IDatenIterator* OXADaten::createIterator() const {
+    return new OXADatenIterator(werte_.begin(), werte_.end());
+}
+
+kavo::plugin2::iface::IPrintDatenIterator* OXADaten::createPrintIterator() const {
+    return new OXADatenIterator(werte_.begin(), werte_.end());
+}
+
+void OXADaten::setWert(const tamrinrules_37_0::IIdentifier& feld, const std::string& wert) {
+    werte_[OXAIdentifier(feld)] = wert;
+}
+
+bool OXADaten::insertWert(const tamrinrules_37_0::IIdentifier& feld, const std::string& wert) {
+    return werte_.emplace(OXAIdentifier(feld), wert).second;
+}
+
+bool OXADaten::hatWert(const tamrinrules_37_0::IIdentifier& feld) const { return finde(feld) != werte_.end(); }
+
+void OXADaten::dump() const {
+    logToHost(LOG_STUFE_INFO, "OXADaten  Nutzdaten mit " + util::toString<unsigned long>(werte_.size()) + " Feldern.");
+    for (const auto& eintrag : werte_) {
+        const OXAIdentifier& id = eintrag.first;
+        std::string zeile = "OXADaten  " + id.getName() + " (";
+        for (std::size_t i = 0; i < id.getIndices().size(); ++i) {
+            if (i > 0) zeile += ", ";
+            zeile += util::toString<long>(id.getIndices()[i]);
+        }
+        zeile += "), Usb: " + util::toString<int>(id.getUsb()) + ", Index Lieferung: " + id.getScope();
+        logToHost(LOG_STUFE_INFO, zeile);
+    }
+}
+
+bool OXADaten::operator==(const OXADaten& other) const {
+    return werte_ == other.werte_ && name_ == other.name_ && nutzdatenTicket_ == other.nutzdatenTicket_ &&
+           headerVersion_ == other.headerVersion_ && empfaengerId_ == other.empfaengerId_ &&
+           empfaenger_ == other.empfaenger_ && produktName_ == other.produktName_ &&
+           produktVersion_ == other.produktVersion_ && datenLieferant_ == other.datenLieferant_;
+}
+
+}  // namespace kavo::oxa2

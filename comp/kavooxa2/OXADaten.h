@@ -1,0 +1,117 @@
+// One data block (Nutzdatenblock) of a request: the texts of its
+// NutzdatenHeader and its field values, each keyed by an OXAIdentifier and
+// ordered by it. The runtime reads and writes it as IDaten, the host sees it
+// as INutzdatenblock, and the print framework walks it with the iterator.
+//
+// Lookups build a checked identifier from the one given, so an identifier
+// with fewer than two indices throws std::invalid_argument. An empty result
+// of getWert stands both for a missing value and for a stored empty text
+// (hatWert tells them apart). Iterators stay valid while values are added or
+// replaced (nothing is ever removed), but not beyond the block's life; the
+// caller owns them.
+//
+// OXAErklDaten (the declaration) derives from it. Blocks are shared through
+// boost::shared_ptr by the data block list. Not synchronised.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "kavoapi/INutzdaten.h"
+#include "kavoapi/IPrintDaten.h"
+#include "kavooxa2/OXAIdentifier.h"
+#include "tamrinrules/core/RuntimeInterfaces.h"
+
+namespace kavo::oxa2 {
+
+class OXADaten : public tamrinrules_37_0::IDaten, public kavo::plugin2::iface::INutzdatenblock {
+public:
+    using Werte = std::map<OXAIdentifier, std::string>;
+
+    explicit OXADaten(const std::string& name);
+    ~OXADaten() override {}
+
+    std::string getWert(const tamrinrules_37_0::IIdentifier& feld) const override;
+    // The block name followed by getPfadMitIndizes of the identifier.
+    std::string getXPath(const tamrinrules_37_0::IIdentifier& feld) const override;
+    tamrinrules_37_0::IDatenIterator* createIterator() const override;
+    // Replaces a value already there.
+    void setWert(const tamrinrules_37_0::IIdentifier& feld, const std::string& wert) override;
+    virtual kavo::plugin2::iface::IPrintDatenIterator* createPrintIterator() const;
+    // Logs every identifier (not the values) at level 1.
+    virtual void dump() const;
+    virtual std::vector<std::string>& getZusatzInfos() { return zusatzInfos_; }
+    const std::vector<std::string>& getZusatzInfos() const { return zusatzInfos_; }
+    virtual void addZusatzInfo(const std::string& info) { zusatzInfos_.push_back(info); }
+
+    // The same for a possibly null identifier: null gives the empty text.
+    std::string getWert(const tamrinrules_37_0::IIdentifier* feld) const;
+    std::string getXPath(const tamrinrules_37_0::IIdentifier* feld) const;
+
+    // Stores only when the identifier has no value yet; false (value kept)
+    // when it had one.
+    bool insertWert(const tamrinrules_37_0::IIdentifier& feld, const std::string& wert);
+    bool hatWert(const tamrinrules_37_0::IIdentifier& feld) const;
+
+    // The value map itself, for the print data, which read, search and
+    // replace in it.
+    Werte& getWerte() { return werte_; }
+    const Werte& getWerte() const { return werte_; }
+
+    const std::string& getNutzdatenTicket() const override { return nutzdatenTicket_; }
+    void setNutzdatenTicket(const std::string& text) { nutzdatenTicket_ = text; }
+    const std::string& getHeaderVersion() const { return headerVersion_; }
+    void setHeaderVersion(const std::string& text) { headerVersion_ = text; }
+    const std::string& getEmpfaengerId() const { return empfaengerId_; }
+    void setEmpfaengerId(const std::string& text) { empfaengerId_ = text; }
+    const std::string& getEmpfaenger() const { return empfaenger_; }
+    void setEmpfaenger(const std::string& text) { empfaenger_ = text; }
+    const std::string& getProduktName() const { return produktName_; }
+    void setProduktName(const std::string& text) { produktName_ = text; }
+    const std::string& getProduktVersion() const { return produktVersion_; }
+    void setProduktVersion(const std::string& text) { produktVersion_ = text; }
+    const std::string& getDatenLieferant() const { return datenLieferant_; }
+    void setDatenLieferant(const std::string& text) { datenLieferant_ = text; }
+    const std::string& getName() const { return name_; }
+
+    // Same values, same name and same header texts.
+    bool operator==(const OXADaten& other) const;
+    bool operator!=(const OXADaten& other) const { return !(*this == other); }
+
+protected:
+    // The stored entry of an identifier, or end().
+    Werte::const_iterator finde(const tamrinrules_37_0::IIdentifier& feld) const;
+
+private:
+    std::string name_;
+    std::string nutzdatenTicket_;
+    std::string headerVersion_;
+    std::string empfaengerId_;
+    std::string empfaenger_;
+    std::string produktName_;
+    std::string produktVersion_;
+    std::string datenLieferant_;
+    std::vector<std::string> zusatzInfos_;
+    Werte werte_;
+};
+
+// Walks a value map in key order, for the runtime and for the print framework.
+class OXADatenIterator : public tamrinrules_37_0::IDatenIterator, public kavo::plugin2::iface::IPrintDatenIterator {
+public:
+    OXADatenIterator(OXADaten::Werte::const_iterator aktuell, OXADaten::Werte::const_iterator ende)
+        : aktuell_(aktuell), ende_(ende) {}
+    ~OXADatenIterator() override {}
+
+    bool isValid() const override { return aktuell_ != ende_; }
+    void next() override { ++aktuell_; }
+    // Only while isValid().
+    const OXAIdentifier* getIdentifier() const override { return &aktuell_->first; }
+    std::string getWert() const override { return aktuell_->second; }
+
+private:
+    OXADaten::Werte::const_iterator aktuell_;
+    OXADaten::Werte::const_iterator ende_;
+};
+
+}  // namespace kavo::oxa2

@@ -1,0 +1,171 @@
+#include "kavooxa2/OXAIdentifier.h"
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+
+#include <boost/any.hpp>
+
+#include "util/Conversion.h"
+
+namespace kavo::oxa2 {
+
+namespace {
+
+const char* const ZU_WENIG_INDIZES = "Es sind immer mindestens zwei Indizes anzugeben";
+
+std::vector<long> eineEinsProEbene(const std::string& pfad) {
+    return std::vector<long>(static_cast<std::size_t>(std::count(pfad.begin(), pfad.end(), '/')), 1L);
+}
+
+}  // namespace
+
+OXAIdentifier::OXAIdentifier() : usb_(USB_KEINER) { setzeIndices({1, 1}); }
+
+OXAIdentifier::OXAIdentifier(const std::string& name, const std::vector<long>& indices) : name_(name), usb_(USB_KEINER) {
+    setzeIndices(indices);
+    pruefe();
+}
+
+OXAIdentifier::OXAIdentifier(const std::string& name, const std::vector<long>& indices, int usb)
+    : name_(name), usb_(usb) {
+    setzeIndices(indices);
+    pruefe();
+}
+
+OXAIdentifier::OXAIdentifier(const std::string& pfad, bool proEbene) : name_(pfad), usb_(USB_KEINER) {
+    setzeIndices(proEbene ? eineEinsProEbene(pfad) : std::vector<long>{1, 1});
+}
+
+OXAIdentifier::OXAIdentifier(const tamrinrules_37_0::IIdentifier& other) : name_(other.getPfad()), usb_(other.getUsb()) {
+    setzeIndizes(other.getIndizes());
+    pruefe();
+}
+
+OXAIdentifier::OXAIdentifier(const tamrinrules_37_0::IIdentifier* other) : usb_(USB_KEINER) {
+    if (other == nullptr) {
+        setzeIndices({1, 1});
+    } else {
+        name_ = other->getPfad();
+        usb_ = other->getUsb();
+        setzeIndizes(other->getIndizes());
+    }
+    pruefe();
+}
+
+OXAIdentifier::OXAIdentifier(const std::string& feldkennung, const tamrinrules_37_0::IMetaDatenartVZApp& metadaten)
+    : name_(getPfadName(feldkennung, metadaten)), usb_(USB_KEINER) {
+    setzeIndices(eineEinsProEbene(name_));
+    pruefe();
+}
+
+OXAIdentifier& OXAIdentifier::operator=(const tamrinrules_37_0::IIdentifier& other) {
+    if (&other == this) return *this;
+    name_ = other.getPfad();
+    if (&other.getIndizes() != &indizes_) setzeIndizes(other.getIndizes());
+    pruefe();
+    usb_ = other.getUsb();
+    return *this;
+}
+
+void OXAIdentifier::setzeIndices(const std::vector<long>& indices) {
+    indices_ = indices;
+    indizes_.assign(indices.begin(), indices.end());
+}
+
+void OXAIdentifier::setzeIndizes(const std::vector<int>& indizes) {
+    indizes_ = indizes;
+    indices_.assign(indizes.begin(), indizes.end());
+}
+
+void OXAIdentifier::pruefe() const {
+    if (indices_.size() < 2) throw std::invalid_argument(ZU_WENIG_INDIZES);
+}
+
+bool OXAIdentifier::operator==(const tamrinrules_37_0::IIdentifier& other) const {
+    return name_ == other.getPfad() && usb_ == other.getUsb() && indizes_ == other.getIndizes();
+}
+
+bool OXAIdentifier::operator<(const tamrinrules_37_0::IIdentifier& other) const {
+    const int vergleich = name_.compare(other.getPfad());
+    if (vergleich != 0) return vergleich < 0;
+    if (usb_ != other.getUsb()) return usb_ < other.getUsb();
+    const std::vector<int>& andere = other.getIndizes();
+    return std::lexicographical_compare(indizes_.begin(), indizes_.end(), andere.begin(), andere.end());
+}
+
+const std::string& OXAIdentifier::getScope() const {
+    static const std::string scope = "DEFAULT";
+    return scope;
+}
+
+std::string usbText(int usb) { return util::toString<int>(usb == USB_MINUS_ZWEI ? -2 : usb); }
+
+std::string getPfadMitIndizes(const tamrinrules_37_0::IIdentifier& identifier) {
+    const std::string& name = identifier.getPfad();
+    const std::vector<int>& indizes = identifier.getIndizes();
+    std::string text;
+    text.reserve(name.size() + 3 * indizes.size());
+    std::size_t i = 0;
+    std::size_t b = name.find('/');
+    while (b != std::string::npos) {
+        const std::size_t e = name.find('/', b + 1);
+        text.append(name, b, e == std::string::npos ? std::string::npos : e - b);
+        text += '[';
+        if (e == std::string::npos) {
+            text += indizes.empty() ? std::string("*") : util::toString<int>(indizes.back());
+        } else if (i + 1 < indizes.size()) {
+            text += util::toString<int>(indizes[i]);
+            ++i;
+        } else {
+            text += '*';
+        }
+        text += ']';
+        b = e;
+    }
+    return text;
+}
+
+std::string getKurzform(const tamrinrules_37_0::IIdentifier& identifier) {
+    const std::vector<int>& indizes = identifier.getIndizes();
+    std::string text = getFeldkennung(identifier) + "/";
+    if (!indizes.empty()) text += util::toString<int>(indizes.front()) + "." + util::toString<int>(indizes.back());
+    if (identifier.getUsb() != USB_KEINER) text += "@" + usbText(identifier.getUsb());
+    return text;
+}
+
+std::string getFeldkennung(const tamrinrules_37_0::IIdentifier& identifier) {
+    const std::string& name = identifier.getPfad();
+    const std::size_t letzter = name.rfind('/');
+    return letzter == std::string::npos ? name : name.substr(letzter + 1);
+}
+
+std::string getFormularname(const tamrinrules_37_0::IIdentifier& identifier) {
+    const std::string& name = identifier.getPfad();
+    const std::size_t ende = name.find('/', 1);
+    return ende == std::string::npos ? std::string() : name.substr(1, ende - 1);
+}
+
+bool hatFormular(const tamrinrules_37_0::IDaten& daten, const std::string& formular) {
+    std::unique_ptr<tamrinrules_37_0::IDatenIterator> it(daten.createIterator());
+    for (; it->isValid(); it->next()) {
+        if (getFormularname(*it->getIdentifier()) == formular) return true;
+    }
+    return false;
+}
+
+std::string getPfadName(const std::string& feldkennung, const tamrinrules_37_0::IMetaDatenartVZApp& metadaten) {
+    const std::string feld = "zum Feld \"" + feldkennung + "\" ";
+    try {
+        const boost::any antwort = metadaten.getWertParams("MetaFeld", {boost::any(feldkennung)});
+        const tamrinrules_37_0::IMetaFeld* metaFeld = boost::any_cast<const tamrinrules_37_0::IMetaFeld*>(antwort);
+        if (metaFeld == nullptr) throw std::runtime_error("Meta-Informationen " + feld + "koennen nicht geladen werden");
+        return boost::any_cast<std::string>(metaFeld->getWert("PfadName"));
+    } catch (const boost::bad_any_cast& e) {
+        throw std::runtime_error("Meta-Informationen " + feld + "liegen nicht im richtigen Format vor: " + e.what());
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error("Es liegen keine entsprechenden Meta-Informationen " + feld + "vor: " + e.what());
+    }
+}
+
+}  // namespace kavo::oxa2

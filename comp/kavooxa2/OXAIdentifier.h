@@ -1,0 +1,101 @@
+// One occurrence of a field in the declaration model: the field path (or the
+// bare Feldkennung of a field the metadata does not know), the index vector
+// (sequence number of the form first, row index last) and the sub-area number
+// (Untersachbereich).
+//
+// Sub-area sentinels: -2 means none; a sub-area that the input really gives
+// as -2 is kept as USB_MINUS_ZWEI (the smallest int), and every text form
+// shows that value as -2 again.
+//
+// It is the key of the model's value maps (ordered by name, then sub-area,
+// then indices) and implements both the runtime's IIdentifier and the host's
+// IPrintIdentifier with the same values. The constructors marked "checked"
+// throw std::invalid_argument "Es sind immer mindestens zwei Indizes
+// anzugeben" for fewer than two indices. A value type; not synchronised.
+//
+//   getPfadMitIndizes(/A/B/C with [1, 5]) == "/A[1]/B[*]/C[5]"
+//   getKurzform(/A/B/C with [1, 3], usb 7) == "C/1.3@7"
+#pragma once
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "kavoapi/IPrintDaten.h"
+#include "tamrinrules/core/RuntimeInterfaces.h"
+#include "tamrinrules/meta/MetaInterfaces.h"
+
+namespace kavo::oxa2 {
+
+constexpr int USB_KEINER = -2;
+constexpr int USB_MINUS_ZWEI = INT_MIN;
+
+class OXAIdentifier : public tamrinrules_37_0::IIdentifier, public kavo::plugin2::iface::IPrintIdentifier {
+public:
+    // Empty name, [1, 1], no sub-area; unchecked.
+    OXAIdentifier();
+    // Checked.
+    OXAIdentifier(const std::string& name, const std::vector<long>& indices);
+    OXAIdentifier(const std::string& name, const std::vector<long>& indices, int usb);
+    // Unchecked: with proEbene one index 1 for every "/" of the path, else [1, 1].
+    // (A braced single number such as {1} converts to bool and picks this
+    // constructor; spell index vectors as std::vector<long>.)
+    OXAIdentifier(const std::string& pfad, bool proEbene);
+    // Checked copies of any runtime identifier; a null pointer gives the
+    // default identifier's values (and then fails the check).
+    explicit OXAIdentifier(const tamrinrules_37_0::IIdentifier& other);
+    explicit OXAIdentifier(const tamrinrules_37_0::IIdentifier* other);
+    // Checked: the field path from the metadata (getPfadName, which throws
+    // std::runtime_error), one index 1 per "/" of that path.
+    OXAIdentifier(const std::string& feldkennung, const tamrinrules_37_0::IMetaDatenartVZApp& metadaten);
+    OXAIdentifier(const OXAIdentifier& other) = default;
+    OXAIdentifier& operator=(const OXAIdentifier& other) = default;
+    ~OXAIdentifier() override {}
+
+    // Copies name and indices, then checks (throwing with name and indices
+    // already replaced), then copies the sub-area.
+    OXAIdentifier& operator=(const tamrinrules_37_0::IIdentifier& other);
+
+    bool operator==(const tamrinrules_37_0::IIdentifier& other) const;
+    bool operator!=(const tamrinrules_37_0::IIdentifier& other) const { return !(*this == other); }
+    bool operator<(const tamrinrules_37_0::IIdentifier& other) const;
+
+    // Runtime side.
+    const std::string& getPfad() const override { return name_; }
+    const std::vector<int>& getIndizes() const override { return indizes_; }
+    int getUsb() const override { return usb_; }
+    OXAIdentifier* clone() const override { return new OXAIdentifier(*this); }
+
+    // Print side.
+    const std::string& getName() const override { return name_; }
+    const std::vector<long>& getIndices() const override { return indices_; }
+    // "DEFAULT" for every identifier.
+    const std::string& getScope() const override;
+
+private:
+    void setzeIndices(const std::vector<long>& indices);
+    void setzeIndizes(const std::vector<int>& indizes);
+    void pruefe() const;
+
+    std::string name_;
+    std::vector<long> indices_;
+    // The same indices in the width of the runtime's interface.
+    std::vector<int> indizes_;
+    int usb_;
+};
+
+// The text of a sub-area number as every text form shows it.
+std::string usbText(int usb);
+
+std::string getPfadMitIndizes(const tamrinrules_37_0::IIdentifier& identifier);
+std::string getKurzform(const tamrinrules_37_0::IIdentifier& identifier);
+std::string getFeldkennung(const tamrinrules_37_0::IIdentifier& identifier);
+std::string getFormularname(const tamrinrules_37_0::IIdentifier& identifier);
+bool hatFormular(const tamrinrules_37_0::IDaten& daten, const std::string& formular);
+
+// The "PfadName" of the field with that Feldkennung (Kennzahl or path).
+// Throws std::runtime_error naming the field when the metadata has no such
+// field or answers in another type.
+std::string getPfadName(const std::string& feldkennung, const tamrinrules_37_0::IMetaDatenartVZApp& metadaten);
+
+}  // namespace kavo::oxa2

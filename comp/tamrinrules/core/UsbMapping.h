@@ -1,0 +1,73 @@
+#ifndef TAMRINRULES_CORE_USBMAPPING_H
+#define TAMRINRULES_CORE_USBMAPPING_H
+
+// UsbMapping: the numbering of the sub-areas (Untersachbereiche, USBs) of a
+// run. The host numbers sub-areas as it pleases; the runtime works with its
+// own numbers 1, 2, 3, ... in order of first appearance and maps back when a
+// finding is reported:
+//
+//   toInternal(USB 7) == 1, toInternal(USB 3) == 2, toExternal(USB 2) == 3
+//
+// When the data kind has sub-area index fields (fields whose value names the
+// sub-area), the sub-areas are numbered by those values instead, per form
+// instance (key "GewSt1A$1"), and an occurrence whose sub-area no index field
+// named, or two sub-areas claiming the same value, set the incorrect flag;
+// the rules that depend on sub-areas then skip themselves.
+//
+// Identifiers are internal ones (path = unique name). Belongs to one run; not
+// synchronised; the metadata view is not owned. Errors of the view pass
+// through; an index-field value that is not a 32-bit integer sets the
+// incorrect flag and is otherwise ignored.
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "tamrinrules/core/RtInternalIdentifier.h"
+
+namespace tamrinrules_37_0 {
+
+class IMetaDataValidierung;
+
+class UsbMapping {
+ public:
+  explicit UsbMapping(const IMetaDataValidierung* meta);
+
+  // The internal sub-area number of an occurrence numbered as given. 0, -2
+  // and the numbers of fields without sub-areas are returned unchanged.
+  int toInternal(const RtInternalIdentifier& identifier);
+  // The given number of an occurrence carrying an internal number; 1 when
+  // the number is unknown. 0 and -2 are returned unchanged.
+  int toExternal(const RtInternalIdentifier& identifier) const;
+  // Records the sub-area of a converted value of a field with sub-areas;
+  // with sub-area index fields only the values of those fields count.
+  void preassign(const RtInternalIdentifier& identifier, const std::string& wert);
+  // The decimal given number (or index-field value) of an internal number;
+  // "0" when there is none.
+  std::string getText(int intern) const;
+  // Inserts every identifier of `in` with its sub-area number made internal.
+  void mapAll(const std::set<RtInternalIdentifier>& in, std::set<RtInternalIdentifier>& out);
+
+  bool isIncorrect() const { return incorrect_; }
+  // The number of distinct given numbers (or index-field values) numbered.
+  int numberOfValues() const { return static_cast<int>(wertZuIntern_.size()); }
+  // Internal number -> given number (or index-field value).
+  const std::map<int, int>& getInternZuWert() const { return internZuWert_; }
+
+ private:
+  std::string schluessel(const RtInternalIdentifier& identifier, bool nullAlsEins) const;
+  void weiseZu(const std::string& schluessel, int gegeben, int wert);
+
+  std::map<std::string, std::map<int, int>> internZuGegebenJeSchluessel_;
+  std::map<std::string, std::map<int, int>> gegebenZuInternJeSchluessel_;
+  std::map<int, int> internZuWert_;
+  std::map<int, int> wertZuIntern_;
+  int zaehler_;
+  bool nachIndexFeld_;
+  bool incorrect_;
+  const IMetaDataValidierung* meta_;
+};
+
+}  // namespace tamrinrules_37_0
+
+#endif
