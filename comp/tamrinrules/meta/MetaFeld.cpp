@@ -6,7 +6,9 @@
 
 #include "tamrinrules/core/RtExternalIdentifier.h"
 #include "tamrinrules/core/RuntimeStringUtil.h"
+#include "tamrinrules/core/ValidationLogger.h"
 #include "tamrinrules/formats/DarstellungsInformation.h"
+#include "tamrinrules/formats/FormatDefinitionDatumBereich.h"
 #include "tamrinrules/formats/FormatDefinitionString.h"
 #include "tamrinrules/formats/IFormatDefinition.h"
 #include "tamrinrules/formats/KonvertierungsInformation.h"
@@ -94,11 +96,13 @@ struct Pruefumgebung {
     Pruefumgebung(const std::string& wert, const RtExternalIdentifier& feld, const KonvertierungsInformation& info,
                   const IDefdatenSteuernummer* defdaten, const IMetaDataValidierung& meta)
         : identifier(feld),
-          kontext(wert, &identifier, &ergebnis, false, &info, defdaten, nullptr, &daten, meta.isQuelldatenart(),
-                  meta.isEncodingUTF8()) {}
+          validationLogger(&logger),
+          kontext(wert, &identifier, &ergebnis, false, &info, defdaten, &validationLogger, &daten,
+                  meta.isQuelldatenart(), meta.isEncodingUTF8()) {}
 
     RtExternalIdentifier identifier;
     LoggerImpl logger;
+    ValidationLogger validationLogger;
     DatenImpl daten;
     ErgebnisFacade ergebnis;
     FormatPruefKontext kontext;
@@ -392,6 +396,14 @@ int MetaFeld::displayLaenge(const std::string& key, const boost::any& parameter)
         const int b =
             laenge(info.getWertFalsch() == "null" ? textWert(getWert(fk::KEY_WertFalsch)) : info.getWertFalsch());
         return maximum ? std::max(a, b) : std::min(a, b);
+    }
+    if (typ == "DatumBereich") {
+        if (const auto* bereich = dynamic_cast<const FormatDefinitionDatumBereich*>(format_)) {
+            return maximum ? info.getMaxLaengeDatumBereich(bereich->getMuster(), bereich->getTrenner())
+                           : info.getMinLaengeDatumBereich(bereich->getMuster(), bereich->getTrenner());
+        }
+    } else if (const auto* datum = dynamic_cast<const FormatDefinitionDatum*>(format_)) {
+        return maximum ? info.getMaxLaengeDatum(datum->getMuster()) : info.getMinLaengeDatum(datum->getMuster());
     }
     return zahlWert(getWert(key));
 }

@@ -237,7 +237,7 @@ TEST_F(MetaFeldTest, ValuesComputedOnFirstUseAreBuiltOnceUnderConcurrentFirstQue
     }
 }
 
-TEST_F(MetaFeldTest, DisplayLengthsOfYesFieldsFollowTheDisplayTexts) {
+TEST_F(MetaFeldTest, DisplayLengthsOfYesAndDateFieldsFollowTheDisplayInformation) {
     struct Fall {
         const char* feld;
         const char* key;
@@ -268,6 +268,29 @@ TEST_F(MetaFeldTest, DisplayLengthsOfYesFieldsFollowTheDisplayTexts) {
               fehlertext([&] { jaNein.getWertParams("MaxLaenge", {darstellung("", ""), darstellung("", "")}); }));
     EXPECT_EQ("Falscher Datentyp fuer Parameter (erwartet: DarstellungsInformation).",
               fehlertext([&] { jaNein.getWertParams("MinLaenge", {std::string("Ja")}); }));
+    // Dates take the display pattern of the supplier.
+    DarstellungsInformation ohneNullen;
+    ohneNullen.setWert("DatumReihenfolge", "TMJ");
+    ohneNullen.setWert("DatumTrenner", ".");
+    ohneNullen.setWert("DatumBereichTrenner", "-");
+    ohneNullen.setWert("DatumNullenOptional", "j");
+    struct Datumsfall {
+        const char* feld;
+        const char* key;
+        bool nullenOptional;
+        int erwartet;
+    };
+    const Datumsfall datumsfaelle[] = {
+        {"4001540", "MaxLaenge", false, 10}, {"4001540", "MinLaenge", false, 10},
+        {"4001540", "MinLaenge", true, 8},   {"4001550", "MaxLaenge", false, 21},
+        {"4001550", "MinLaenge", true, 17},  {"4001550", "MaxLaenge", true, 21},
+    };
+    for (const Datumsfall& f : datumsfaelle) {
+        SCOPED_TRACE(testing::Message() << f.feld << " " << f.key << " " << f.nullenOptional);
+        const DarstellungsInformation info = f.nullenOptional ? ohneNullen : DarstellungsInformation();
+        EXPECT_EQ(f.erwartet, boost::any_cast<int>(feld(f.feld).getWertParams(f.key, {info})));
+    }
+
     // A text field has no display length of its own.
     EXPECT_EQ(25, boost::any_cast<int>(feld("4001503").getWertParams("MaxLaenge", {darstellung("Ja", "")})));
 }
@@ -280,6 +303,18 @@ TEST_F(MetaFeldTest, ValidationChecksOneValueAgainstTheFieldsFormat) {
     EXPECT_TRUE(boost::any_cast<bool>(feld("4002801").getWertParams("Validierung", {std::string("1200")})));
     EXPECT_EQ("Der Wert '12,5' ist fuer das Feld '/GewSt1A/Hinzurechnungen/4002801' nicht gueltig.",
               fehlertext([&] { feld("4002801").getWertParams("Validierung", {std::string("12,5")}); }));
+
+    // A tax number needs the host's definition data to be checked.
+    const IMetaFeld& steuernummer = feld("4001560");
+    const boost::any ungeprueft = steuernummer.getWertParams("Validierung", {std::string("kaputt")});
+    EXPECT_EQ(ValidType::NICHT_GEPRUEFT, boost::any_cast<ValidType::Value>(ungeprueft));
+    const IDefdatenSteuernummer* keineDefdaten = nullptr;
+    EXPECT_EQ(ValidType::NICHT_GEPRUEFT, boost::any_cast<ValidType::Value>(steuernummer.getWertParams(
+                                             "Validierung", {std::string("kaputt"), keineDefdaten})));
+    const boost::any datum = feld("4001540").getWertParams("Validierung", {std::string("24.12.2018")});
+    EXPECT_TRUE(boost::any_cast<bool>(datum));
+    EXPECT_EQ("Der Wert '24.12.1899' ist fuer das Feld '/GewSt1A/Allgemeine_Angaben/4001540' nicht gueltig.",
+              fehlertext([&] { feld("4001540").getWertParams("Validierung", {std::string("24.12.1899")}); }));
 
     EXPECT_EQ("Unerwarteter Fehler beim Aufruf des internen Schluessels MetaFeld::KEY_Validierung.",
               fehlertext([&] { nummer.getWertParams(MetaFeld::KEY_Validierung, {}); }));

@@ -26,6 +26,10 @@ const MetaFormatEnumerationEintrag FORMAT_SPARTEN = {"Sparte unbekannt", SPARTEN
 const MetaFormatStringEintrag FORMAT_BETEILIGTER = {1, 4, 1, 4, "[0-9]{4}", "Der Wert $Feld.Wert$ ist keine Nummer.",
                                                     false, false};
 
+const MetaFormatDatumEintrag FORMAT_DATUM = {"dd.MM.yyyy", true, 0};
+const MetaFormatDatumBereichEintrag FORMAT_ZEITRAUM = {"dd.MM.yyyy", false, "-", 0};
+const MetaFormatVordefiniertEintrag FORMAT_STEUERNUMMER = {-1, -1, "Steuernummer"};
+
 const MetaFormatZahlEintrag FORMAT_ZAHL = {true, true, false, -1, -1, 2, -1, 1, -1, 15, 0, "", ""};
 
 const unsigned long JEDE_INSTANZ[] = {0};
@@ -97,6 +101,9 @@ const MetaFeldEintrag FELDER_GEWST1A[] = {
     mitNummer(feldEintrag("4001510", "/GewSt1A/Allgemeine_Angaben/4001510", 4, &FORMAT_JA), 2),
     mitNummer(feldEintrag("4001520", "/GewSt1A/Allgemeine_Angaben/4001520", 5, &FORMAT_JANEIN), 3),
     mitNummer(feldEintrag("4001530", "/GewSt1A/Allgemeine_Angaben/4001530", 7, &FORMAT_ENUM), 4),
+    mitNummer(feldEintrag("4001540", "/GewSt1A/Allgemeine_Angaben/4001540", 2, &FORMAT_DATUM), 6),
+    mitNummer(feldEintrag("4001550", "/GewSt1A/Allgemeine_Angaben/4001550", 3, &FORMAT_ZEITRAUM), 7),
+    mitNummer(feldEintrag("4001560", "/GewSt1A/Allgemeine_Angaben/4001560", 6, &FORMAT_STEUERNUMMER), 8),
     mitPflicht(mitZeilen(mitNummer(feldEintrag("4002801", "/GewSt1A/Hinzurechnungen/4002801", 0, &FORMAT_BETRAG), 5),
                          5),
                false, nullptr, 0, ERSTE_INSTANZ, 1),

@@ -7,7 +7,9 @@
 //   /GewSt1A                      form, 1 instance
 //     /Allgemeine_Angaben         section: 4001503 (text, required,
 //                                 form-mandatory), 4001510 (yes),
-//                                 4001520 (yes/no), 4001530 (enumeration)
+//                                 4001520 (yes/no), 4001530 (enumeration),
+//                                 4001540 (date), 4001550 (date range),
+//                                 4001560 (tax number)
 //     /Hinzurechnungen            section: 4002801 (amount, 5 rows,
 //                                 mandatory in instance 1)
 //   /EMU_B                        form with sub-areas (MaxUSB 99999), 99
