@@ -32,8 +32,8 @@ constexpr unsigned SCHEMA_ANZAHL = sizeof(SCHEMA_TABELLE) / sizeof(SCHEMA_TABELL
 
 }  // namespace
 
-SchemaResolverService::SchemaResolverService(kavo::plugin2::iface::IPluginContext* context)
-    : BaseResolverService(context, SCHEMA_TABELLE, SCHEMA_ANZAHL) {}
+SchemaResolverService::SchemaResolverService(std::unique_ptr<kavo::plugin2::iface::IPluginContext> context)
+    : BaseResolverService(std::move(context), SCHEMA_TABELLE, SCHEMA_ANZAHL) {}
 
 bool SchemaResolverService::getRootSchema(std::string& name) {
     return kavo::oxa2::guardHostCall("kavo::gewst::SchemaResolverService::getRootSchema", false, [&] {

@@ -13,6 +13,7 @@
 // operation lets an exception escape.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "kavooxa2/BaseResolverService.h"
@@ -21,7 +22,7 @@ namespace kavo::gewst {
 
 class SchemaResolverService : public kavo::oxa2::BaseResolverService {
 public:
-    explicit SchemaResolverService(kavo::plugin2::iface::IPluginContext* context);
+    explicit SchemaResolverService(std::unique_ptr<kavo::plugin2::iface::IPluginContext> context);
 
     bool getRootSchema(std::string& name) override;
     bool isSchemaCached(const std::string& fileName) override;

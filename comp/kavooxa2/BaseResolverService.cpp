@@ -4,9 +4,9 @@
 
 namespace kavo::oxa2 {
 
-BaseResolverService::BaseResolverService(kavo::plugin2::iface::IPluginContext* context,
+BaseResolverService::BaseResolverService(std::unique_ptr<kavo::plugin2::iface::IPluginContext> context,
                                          const SchemaEintrag* eintraege, unsigned anzahl)
-    : BasePluginService(context), eintraege_(eintraege), anzahl_(anzahl) {}
+    : BasePluginService(std::move(context)), eintraege_(eintraege), anzahl_(anzahl) {}
 
 bool BaseResolverService::resolveSchema(const std::string& fileName, const unsigned char*& data, int& inflatedSize,
                                         int& compressedLength) {

@@ -27,7 +27,7 @@ protected:
         host.uninstall();
     }
     SchemaResolverService& neuerService() {
-        service.reset(new SchemaResolverService(host.createContext()));
+        service.reset(new SchemaResolverService(std::unique_ptr<iface::IPluginContext>(host.createContext())));
         return *service;
     }
 
@@ -117,7 +117,8 @@ TEST_F(SchemaResolverServiceTest, FixedAnswers) {
 TEST_F(SchemaResolverServiceTest, OwnsItsHostContext) {
     iface::IPluginContext* context = host.createContext();
     ASSERT_EQ(1, host.liveContexts());
-    iface::ISchemaResolverService* resolver = new SchemaResolverService(context);
+    iface::ISchemaResolverService* resolver =
+        new SchemaResolverService(std::unique_ptr<iface::IPluginContext>(context));
     EXPECT_EQ(context, resolver->getPluginContext());
     EXPECT_EQ(context, static_cast<const iface::ISchemaResolverService*>(resolver)->getPluginContext());
     delete resolver;
