@@ -26,7 +26,8 @@
 // the limits keep out of the document still are no success.
 //
 // Contract: a collector belongs to one run and one thread; steps receive it by
-// reference. getFehler/getHinweis throw std::out_of_range past the end. writeResultDocument lets the XML writer's exceptions pass.
+// reference. The incoming document is parsed without any DTD or external
+// entity. getFehler/getHinweis throw std::out_of_range past the end. writeResultDocument lets the XML writer's exceptions pass.
 #pragma once
 
 #include <string>
@@ -35,6 +36,7 @@
 #include "kavoapi/IPluginContext.h"
 #include "kavoapi/IProcessingOptions.h"
 #include "kavooxa2/ProcessingContext.h"
+#include "kavooxa2/XmlError.h"
 
 namespace kavo::oxa2 {
 
@@ -65,6 +67,13 @@ struct Finding {
 class ResultCollector {
 public:
     ResultCollector() = default;
+
+    // The findings of an incoming result document ("FehlerRegelpruefung" and
+    // "Hinweis" of the root "KavoBearbeiteVorgang"; other elements are not
+    // taken over); an empty text gives an empty collector. A document that
+    // cannot be read is logged at level 4 and throws XmlError "Fehler beim
+    // Einlesen des XML-Dokuments", and nothing else.
+    static ResultCollector readResultDocument(const std::string& document);
 
     void addFehler(const Finding& finding) { fehler_.push_back(finding); }
     void addHinweis(const Finding& finding) { hinweise_.push_back(finding); }

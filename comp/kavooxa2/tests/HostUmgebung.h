@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,12 @@
 
 #include "kavoapi/IPluginContext.h"
 #include "standin/HostEnvironment.h"
+
+namespace kavo::plugin2::standin {
+
+inline void PrintTo(const LogLine& zeile, std::ostream* out) { *out << "{" << zeile.level << ", \"" << zeile.text << "\"}"; }
+
+}  // namespace kavo::plugin2::standin
 
 namespace kavo::oxa2::test {
 

@@ -2,6 +2,7 @@
 
 #include "tamrinrules/core/GenerierteEintraege.h"
 #include "tamrinrules/formats/FormatDefinitionDatum.h"
+#include "tamrinrules/formats/FormatDefinitionDatumBereich.h"
 #include "tamrinrules/formats/FormatDefinitionJa.h"
 #include "tamrinrules/formats/FormatDefinitionString.h"
 #include "tamrinrules/formats/FormatDefinitionVordefiniert.h"
@@ -18,7 +19,6 @@ const Eintrag& alsEintrag(const void* formatEintrag) {
 
 }  // namespace
 
-// Code 3 (date range) gives no format until its class joins this factory.
 IFormatDefinition* createFormatDefinition(int formatTyp, const void* formatEintrag) {
     if (formatEintrag == nullptr) {
         return nullptr;
@@ -27,6 +27,7 @@ IFormatDefinition* createFormatDefinition(int formatTyp, const void* formatEintr
         case 0: return new FormatDefinitionZahl(alsEintrag<MetaFormatZahlEintrag>(formatEintrag));
         case 1: return new FormatDefinitionString(alsEintrag<MetaFormatStringEintrag>(formatEintrag));
         case 2: return new FormatDefinitionDatum(alsEintrag<MetaFormatDatumEintrag>(formatEintrag));
+        case 3: return new FormatDefinitionDatumBereich(alsEintrag<MetaFormatDatumBereichEintrag>(formatEintrag));
         case 4: return new FormatDefinitionJa(alsEintrag<MetaFormatJaEintrag>(formatEintrag));
         case 5: return new FormatDefinitionJaNein(alsEintrag<MetaFormatJaNeinEintrag>(formatEintrag));
         case 6: return new FormatDefinitionVordefiniert(static_cast<const MetaFormatVordefiniertEintrag*>(formatEintrag));

@@ -1,10 +1,12 @@
 // Cost of the formal check per value: one money amount through its number
-// format, and one date through the checked parse of its pattern (the core of
-// a date field's check).
+// format, one date through the checked parse of its pattern (the core of a
+// date field's check), and one date and one partly known date through the
+// whole check of a date field's format.
 
 #include <benchmark/benchmark.h>
 
 #include "tamrinrules/formats/DatumsParser.h"
+#include "tamrinrules/formats/FormatDefinitionDatum.h"
 #include "tamrinrules/formats/FormatDefinitionZahl.h"
 #include "tamrinrules/formats/KonvertierungsInformation.h"
 
@@ -31,5 +33,16 @@ void DatumParsen(benchmark::State& state) {
     }
 }
 BENCHMARK(DatumParsen);
+
+void DatumPruefen(benchmark::State& state, int teilBekanntArt, const char* wert) {
+    const FormatDefinitionDatum format(MetaFormatDatumEintrag{"dd.MM.yyyy", true, teilBekanntArt});
+    const KonvertierungsInformation info(',', DarstellungsInformation(), 2018);
+    for (auto _ : state) {
+        FormatPruefKontext kontext(wert, nullptr, nullptr, false, &info, nullptr, nullptr, nullptr, false, true);
+        benchmark::DoNotOptimize(format.check(kontext, nullptr));
+    }
+}
+BENCHMARK_CAPTURE(DatumPruefen, bekannt, 0, "24.12.2018");
+BENCHMARK_CAPTURE(DatumPruefen, teilbekannt, 3, "00.05.2018");
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "tamrinrules/formats/FormatDefinitionDatum.h"
+#include "tamrinrules/formats/FormatDefinitionDatumBereich.h"
 #include "tamrinrules/formats/FormatDefinitionJa.h"
 #include "tamrinrules/formats/FormatDefinitionString.h"
 #include "tamrinrules/formats/FormatDefinitionZahl.h"
@@ -22,6 +22,7 @@ const char* const kKategorieWerte[] = {"1", "2"};
 const MetaFormatZahlEintrag kZahl{false, true, false, 12, 2, 2, -1, 1, -1, 16, 1, "", ""};
 const MetaFormatStringEintrag kText{-1, 999, 1, 999, "", "", false, false};
 const MetaFormatDatumEintrag kDatum{"dd.MM.yyyy", true, 0};
+const MetaFormatDatumBereichEintrag kDatumBereich{"dd.MM.yyyy", true, "-", 0};
 const MetaFormatJaEintrag kJa{"X"};
 const MetaFormatJaNeinEintrag kJaNein{"1", "2"};
 const MetaFormatEnumerationEintrag kEnum{"", kWerte, nullptr, kKategorien, kKategorieWerte, ""};
@@ -38,7 +39,7 @@ TEST(FormatFactory, BautDieKlasseDesCodes) {
         std::string feldtyp;
     } cases[] = {
         {0, &kZahl, 0, "GeldBetragMitCent"}, {1, &kText, 1, "String"},
-        {2, &kDatum, 2, "Datum"},
+        {2, &kDatum, 2, "Datum"},            {3, &kDatumBereich, 3, "DatumBereich"},
         {4, &kJa, 4, "Ja"},                  {5, &kJaNein, 5, "JaNein"},
         {6, &kIban, 6, "IBAN"},
         {7, &kEnum, 1, "Enumeration"},       {8, &kOffen, 1, "NichtAbgeschlosseneEnumeration"},
@@ -68,9 +69,9 @@ TEST(FormatFactory, GemeinsamesMeldeverhalten) {
 
     PruefOptionen still;
     still.unterdruecken = true;
-    for (int code : {0, 1, 2, 4, 5, 7}) {
+    for (int code : {0, 1, 2, 3, 4, 5, 7}) {
         SCOPED_TRACE(code);
-        const void* eintraege[] = {&kZahl, &kText, &kDatum, nullptr, &kJa, &kJaNein, nullptr, &kEnum};
+        const void* eintraege[] = {&kZahl, &kText, &kDatum, &kDatumBereich, &kJa, &kJaNein, nullptr, &kEnum};
         std::unique_ptr<IFormatDefinition> format(createFormatDefinition(code, eintraege[code]));
         const Pruefung q = pruefe(*format, std::string(1000, 'y') + "\n", info, still);
         EXPECT_EQ(1, q.ergebnis);

@@ -1,0 +1,9 @@
+#include "kavo_20_2018/R_kavo_20_2018.h"
+
+namespace kavo_20_2018 {
+
+R_kavo_20_2018::R_kavo_20_2018(Meta_kavo_20_2018* meta) : meta_(meta) {}
+
+R_kavo_20_2018::~R_kavo_20_2018() {}
+
+} // namespace kavo_20_2018

@@ -1,0 +1,44 @@
+#ifndef KAVO_20_2018_R_KAVO_20_2018_H
+#define KAVO_20_2018_R_KAVO_20_2018_H
+
+// R_kavo_20_2018: the dispatcher of the GewSt 2018 rule set. Every rule
+// function is one of its members, named by its rule id; the rule tables
+// (RegelTabellen.h) say in which order, with which instance vectors and for
+// which fields of a partial validation they run, and the walk itself is in
+// RegelLauf.h and TVCheck_kavo_20_2018.h.
+//
+// A rule member takes the run's rule context and the instance vector: {0} in
+// the global part of a run, {i} for instance i of its form, the occurrence's
+// index vector in a partial validation. Rules catch their own evaluation
+// failures; any other exception leaves the rule and ends the dispatch.
+//
+// The dispatcher is built once by the validator and not changed afterwards;
+// concurrent runs share it. It does not own the metadata root.
+
+#include <vector>
+
+#include "kavo_20_2018/RegelTabellen.h"
+#include "tamrinrules/core/RuntimeInterfaces.h"
+
+namespace kavo_20_2018 {
+
+class Meta_kavo_20_2018;
+
+class R_kavo_20_2018 : public tamrinrules_37_0::IValidatorIntern {
+public:
+    explicit R_kavo_20_2018(Meta_kavo_20_2018* meta);
+    ~R_kavo_20_2018() override;
+
+    R_kavo_20_2018(const R_kavo_20_2018&) = delete;
+    R_kavo_20_2018& operator=(const R_kavo_20_2018&) = delete;
+
+#include "kavo_20_2018/R_kavo_20_2018_Regeln.inc"
+
+private:
+    // The rules that read the assessment year reach the metadata through it.
+    Meta_kavo_20_2018* meta_;
+};
+
+} // namespace kavo_20_2018
+
+#endif

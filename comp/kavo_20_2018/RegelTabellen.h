@@ -1,0 +1,92 @@
+#ifndef KAVO_20_2018_REGELTABELLEN_H
+#define KAVO_20_2018_REGELTABELLEN_H
+
+// The rule tables of the GewSt 2018 rule set: one entry per rule (324), the
+// lists in which the dispatcher runs them, the form groups with the highest
+// instance number each probes, and the rules that a partial validation runs
+// for each interne Feldnummer.
+//
+// The definitions are generated at build time by tools/gen_regeln from
+// tables/regeln.tsv, tables/regelgruppen.tsv and tables/teilvalidierung.tsv;
+// change those files, not the generated source. All objects are constant data
+// with static lifetime, initialised constantly (safe to read from another
+// static's constructor). Nothing here owns memory or throws.
+//
+// An entry whose function is null is a rule whose body has not been written:
+// the dispatcher keeps its place in the lists but does not run or time it.
+
+#include <cstddef>
+#include <vector>
+
+namespace tamrinrules_37_0 {
+class MainValidatorController;
+}
+
+namespace kavo_20_2018 {
+
+class R_kavo_20_2018;
+
+enum class RegelArt { Fehler, Hinweis, Vorab };
+
+// A rule function: a member of the dispatcher, called with the run's rule
+// context and the instance vector.
+using RegelFunktion = void (R_kavo_20_2018::*)(tamrinrules_37_0::MainValidatorController&, const std::vector<long>&);
+
+struct RegelEintrag {
+    const char* id;            // the member's name; the label of its timing line
+    RegelArt art;
+    const char* vordruck;      // the form the rule belongs to
+    const char* feld;          // the field (Kennzahl or name) at which it reports
+    int interneFeldnummer;     // that field's position in the field table
+    RegelFunktion funktion;    // null while the body is not written
+};
+
+// An ordered list of entries; iterable with a range-for.
+struct RegelListe {
+    const RegelEintrag* const* eintraege;
+    std::size_t anzahl;
+
+    const RegelEintrag* const* begin() const { return eintraege; }
+    const RegelEintrag* const* end() const { return eintraege + anzahl; }
+    bool empty() const { return anzahl == 0; }
+};
+
+// The rules that run once per present instance of a form, instance numbers
+// 1 to hoechsteInstanz.
+struct Formgruppe {
+    const char* vordruck;
+    long hoechsteInstanz;
+    RegelListe fehler;
+    RegelListe hinweise;
+};
+
+// The rules of one interne Feldnummer, each list in running order.
+struct FeldRegeln {
+    const char* name;          // the field's name in the field table
+    RegelListe fehler;
+    RegelListe hinweise;
+    RegelListe vorab;
+};
+
+// Every rule once: the preliminary rules, the global error rules, the error
+// rules of each form group, the global hint rules, the hint rules of each
+// form group.
+extern const RegelEintrag regelEintraege[];
+extern const std::size_t anzahlRegeln;
+
+// Lists of the rules that run with the instance vector {0}.
+extern const RegelListe vorabRegeln;
+extern const RegelListe globaleFehlerRegeln;
+extern const RegelListe globaleHinweisRegeln;
+
+// The form groups in the order in which they run.
+extern const Formgruppe formgruppen[];
+extern const std::size_t anzahlFormgruppen;
+
+// Indexed by interne Feldnummer; one entry per record of the field table.
+extern const FeldRegeln feldRegeln[];
+extern const std::size_t anzahlFeldRegeln;
+
+} // namespace kavo_20_2018
+
+#endif

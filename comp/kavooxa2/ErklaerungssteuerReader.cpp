@@ -1,0 +1,153 @@
+#include "kavooxa2/ErklaerungssteuerReader.h"
+
+#include <memory>
+#include <new>
+
+#include <boost/shared_ptr.hpp>
+#include <boost/make_shared.hpp>
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/sax2/XMLReaderFactory.hpp>
+#include <xercesc/util/OutOfMemoryException.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/SecurityManager.hpp>
+#include <xercesc/util/XMLException.hpp>
+#include <xercesc/util/XMLUni.hpp>
+
+#include "kavoapi/HostErrorCodes.h"
+#include "kavoapi/HostFactory.h"
+#include "kavooxa2/ErklNdsHandler.h"
+#include "kavooxa2/ErklZwsHandler.h"
+#include "kavooxa2/HostLogging.h"
+#include "kavooxa2/OXANutzdatenListe.h"
+#include "util/xml/UnicodeTranscoder.h"
+#include "util/xml/XercesInit.h"
+
+namespace kavo::oxa2 {
+
+namespace iface = kavo::plugin2::iface;
+namespace xc = XERCES_CPP_NAMESPACE;
+
+namespace {
+
+const char* const NAME_READ_ERKL = "kavo::oxa2::ErklaerungssteuerReader::readErklXmlDaten";
+
+// No legitimate declaration uses entities; the limit only bounds what the
+// parser would do if a document type declaration ever got through.
+constexpr XMLSize_t ENTITY_EXPANSION_LIMIT = 1000;
+
+const XMLCh SYSTEM_ID[] = {'Z', 'W', 'S', ' ', '(', 'i', 'n', ' ', 'm', 'e', 'm', 'o', 'r', 'y', ')', 0};
+
+std::unique_ptr<iface::IProgressReporter> createProgressReporter(iface::IPluginContext* context) {
+    const iface::ProgressReporterFactoryFunc factory = iface::getFactoryFunc<iface::FACTORY_PROGRESS_REPORTER>();
+    return std::unique_ptr<iface::IProgressReporter>(factory == nullptr ? nullptr : factory(context));
+}
+
+}  // namespace
+
+ErklaerungssteuerReader::ErklaerungssteuerReader(iface::IPluginContext* context)
+    : context_(context), dataStart_(0), dataEnd_(0) {}
+
+int ErklaerungssteuerReader::readZws(iface::IProcessingRequest& request,
+                                     const tamrinrules_37_0::IMetaDatenartVZApp* metadaten) {
+    ScopeTracer tracer(LOG_STUFE_NOTICE, "kavo::oxa2::ErklaerungssteuerReader::readZws");
+    return read(request, false, metadaten);
+}
+
+int ErklaerungssteuerReader::readNds(iface::IProcessingRequest& request,
+                                     const tamrinrules_37_0::IMetaDatenartVZApp* metadaten) {
+    ScopeTracer tracer(LOG_STUFE_NOTICE, "kavo::oxa2::ErklaerungssteuerReader::readNds");
+    return read(request, true, metadaten);
+}
+
+int ErklaerungssteuerReader::read(iface::IProcessingRequest& request, bool isNds,
+                                  const tamrinrules_37_0::IMetaDatenartVZApp* metadaten) {
+    boost::shared_ptr<OXAErklDaten> erklaerung = boost::make_shared<OXAErklDaten>();
+    const std::string& text = request.getDatenText();
+    const int rc = readErklXmlDaten(*erklaerung, isNds, text, metadaten);
+    if (rc == iface::RC_OK) {
+        std::unique_ptr<OXANutzdatenListe> liste(new OXANutzdatenListe());
+        liste->add(erklaerung);
+        request.setNutzdaten(liste.release());
+        // Without a data part the recorded end may lie before the start (or
+        // the start past the text); the range is then empty.
+        const std::int64_t laenge = static_cast<std::int64_t>(text.size());
+        const std::int64_t start = dataStart_ < 0 ? 0 : (dataStart_ > laenge ? laenge : dataStart_);
+        const std::int64_t ende = dataEnd_ > laenge ? laenge : dataEnd_;
+        iface::CharRange bereich;
+        bereich.data = text.data() + start;
+        bereich.length = ende > start ? static_cast<std::size_t>(ende - start) : 0;
+        request.setQuellBereich(&bereich);
+    }
+    return rc;
+}
+
+int ErklaerungssteuerReader::readErklXmlDaten(OXAErklDaten& daten, bool isNds, const std::string& text,
+                                              const tamrinrules_37_0::IMetaDatenartVZApp* metadaten) {
+    ScopeTracer tracer(LOG_STUFE_NOTICE, NAME_READ_ERKL);
+    int rc = iface::RC_OK;
+    util::xml::ensureXercesInitialized();
+
+    const int textLength = static_cast<int>(text.size());
+    std::unique_ptr<iface::IProgressReporter> progress = createProgressReporter(context_);
+    if (progress) progress->reportProgress(iface::PROGRESS_PHASE_READ, 0, textLength);
+
+    xc::SecurityManager securityManager;
+    securityManager.setEntityExpansionLimit(ENTITY_EXPANSION_LIMIT);
+    std::unique_ptr<xc::SAX2XMLReader> xmlReader(xc::XMLReaderFactory::createXMLReader(xc::XMLPlatformUtils::fgMemoryManager));
+    std::unique_ptr<ErklHandler> handler;
+    if (isNds) {
+        handler.reset(new ErklNdsHandler(daten, textLength, progress.get(), xmlReader.get()));
+    } else {
+        handler.reset(new ErklZwsHandler(daten, textLength, progress.get(), xmlReader.get()));
+    }
+    handler->setMetadaten(metadaten);
+
+    xmlReader->setFeature(xc::XMLUni::fgSAX2CoreValidation, false);
+    xmlReader->setFeature(xc::XMLUni::fgSAX2CoreNameSpaces, true);
+    xmlReader->setFeature(xc::XMLUni::fgXercesCalculateSrcOfs, true);
+    xmlReader->setFeature(xc::XMLUni::fgXercesLoadExternalDTD, false);
+    // Input from outside never makes the parser open anything: no schema is
+    // loaded, an entity the resolver does not supply is not fetched, and the
+    // handler refuses every document type declaration as soon as it starts.
+    xmlReader->setFeature(xc::XMLUni::fgXercesSchema, false);
+    xmlReader->setFeature(xc::XMLUni::fgXercesLoadSchema, false);
+    xmlReader->setFeature(xc::XMLUni::fgXercesDisableDefaultEntityResolution, true);
+    xmlReader->setProperty(xc::XMLUni::fgXercesSecurityManager, &securityManager);
+    xmlReader->setContentHandler(handler.get());
+    xmlReader->setErrorHandler(handler.get());
+    xmlReader->setLexicalHandler(handler.get());
+
+    std::unique_ptr<xc::MemBufInputSource> quelle(new xc::MemBufInputSource(
+        reinterpret_cast<const XMLByte*>(text.data()), text.size(), SYSTEM_ID, false));
+
+    try {
+        xmlReader->parse(*quelle);
+        dataStart_ = handler->getDataStart();
+        dataEnd_ = handler->getDataEnd();
+        if (progress) progress->reportProgress(iface::PROGRESS_PHASE_READ, textLength, textLength);
+    } catch (const ReaderException& e) {
+        errorText_ = "XML Reader: " + e.getMessage();
+        logToHost(LOG_STUFE_FEHLER, errorText_);
+        rc = e.getCode();
+    } catch (const xc::OutOfMemoryException&) {
+        logToHost(LOG_STUFE_FEHLER, std::string(NAME_READ_ERKL) + ": Nicht genuegend Arbeitsspeicher ");
+        throw std::bad_alloc();
+    } catch (const xc::XMLException& e) {
+        // A failure of the parser itself is a failure to read the document.
+        errorText_ = "XML Reader: " + util::xml::transcodeToString(e.getMessage(), -1,
+                                                                   util::xml::UnicodeTranscoder(util::xml::kEncodingUtf8),
+                                                                   util::xml::kTranscodeReplace);
+        logToHost(LOG_STUFE_FEHLER, errorText_);
+        rc = iface::RC_XML_FEHLER;
+    } catch (const std::exception& e) {
+        errorText_ = std::string("XML Reader: ") + e.what();
+        logToHost(LOG_STUFE_FEHLER, errorText_);
+        rc = iface::RC_XML_FEHLER;
+    } catch (...) {
+        logToHost(LOG_STUFE_FEHLER, std::string("Exception in ") + NAME_READ_ERKL);
+        throw;
+    }
+    return rc;
+}
+
+}  // namespace kavo::oxa2

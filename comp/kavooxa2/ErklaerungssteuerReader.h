@@ -1,0 +1,55 @@
+// Reads the declaration XML of a request (ZWS or NDS form) into the model:
+// one OXAErklDaten inside a new OXANutzdatenListe, which the request then
+// owns, and the stretch of the input that holds the data part of the
+// envelope, which the request is told.
+//
+// Result codes: 0 success; 610301006 for XML that is not well formed or that
+// the handlers refuse (a document type declaration among it), for a field
+// that cannot be stored and for any other failure of the parse;
+// 610301109 and 610301110 for a second Nutzdaten and a second Nutzdatenblock.
+// Every failure is logged at level 4 ("XML Reader: " + the message); after a
+// failure the request gets neither a data list nor a range. The parse never
+// resolves an external entity or DTD. Progress (phase 10) goes to the host's
+// progress reporter when there is one.
+//
+// One reader per service call. It does not own the host context; the
+// metadata must outlive the call. Only an out-of-memory condition of the
+// parser (as std::bad_alloc) and exceptions of unknown type leave it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "kavoapi/IPluginContext.h"
+#include "kavoapi/IProcessingRequest.h"
+#include "kavooxa2/OXAErklDaten.h"
+#include "tamrinrules/meta/MetaInterfaces.h"
+
+namespace kavo::oxa2 {
+
+class ErklaerungssteuerReader {
+public:
+    explicit ErklaerungssteuerReader(kavo::plugin2::iface::IPluginContext* context);
+
+    int readZws(kavo::plugin2::iface::IProcessingRequest& request,
+                const tamrinrules_37_0::IMetaDatenartVZApp* metadaten);
+    int readNds(kavo::plugin2::iface::IProcessingRequest& request,
+                const tamrinrules_37_0::IMetaDatenartVZApp* metadaten);
+    // Parses text into daten with the handler isNds selects.
+    int readErklXmlDaten(OXAErklDaten& daten, bool isNds, const std::string& text,
+                         const tamrinrules_37_0::IMetaDatenartVZApp* metadaten);
+
+    std::int64_t getDataStart() const { return dataStart_; }
+    std::int64_t getDataEnd() const { return dataEnd_; }
+
+private:
+    int read(kavo::plugin2::iface::IProcessingRequest& request, bool isNds,
+             const tamrinrules_37_0::IMetaDatenartVZApp* metadaten);
+
+    kavo::plugin2::iface::IPluginContext* context_;
+    std::int64_t dataStart_;
+    std::int64_t dataEnd_;
+    std::string errorText_;
+};
+
+}  // namespace kavo::oxa2

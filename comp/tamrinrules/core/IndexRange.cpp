@@ -1,0 +1,225 @@
+#include "tamrinrules/core/IndexRange.h"
+
+#include <algorithm>
+#include <set>
+#include <stdexcept>
+
+#include "tamrinrules/core/IndexKonstanten.h"
+#include "tamrinrules/core/PrefixIndex.h"
+#include "tamrinrules/core/RtIdentifierTemplate.h"
+#include "tamrinrules/core/RuntimeDataStore.h"
+
+namespace tamrinrules_37_0 {
+
+const int IndexRange::PRUNING_SCHWELLE = 100;
+
+// --- IndexRange -----------------------------------------------------------------
+
+IndexRange::IndexRange(const std::vector<int>& lower, const std::vector<int>& upper)
+    : lower_(lower), upper_(upper), orakelEbene_(-1), werteLieferant_(nullptr), orakel_(nullptr), filter_(nullptr) {
+  init();
+}
+
+IndexRange::IndexRange(const std::vector<int>& lower, const std::vector<int>& upper,
+                       const std::vector<std::string>& quellen, RuntimeDataStore* werteLieferant)
+    : lower_(lower),
+      upper_(upper),
+      orakelEbene_(-1),
+      quellen_(quellen),
+      werteLieferant_(werteLieferant),
+      orakel_(nullptr),
+      filter_(nullptr) {
+  init();
+}
+
+IndexRange::IndexRange(const std::vector<int>& lower, const std::vector<int>& upper, PrefixIndex* orakel,
+                       int orakelEbene)
+    : lower_(lower),
+      upper_(upper),
+      orakelEbene_(orakelEbene),
+      werteLieferant_(nullptr),
+      orakel_(orakel),
+      filter_(nullptr) {
+  init();
+}
+
+IndexRange::IndexRange(const std::vector<int>& lower, const std::vector<int>& upper, IterationFilter* filter)
+    : lower_(lower), upper_(upper), orakelEbene_(-1), werteLieferant_(nullptr), orakel_(nullptr), filter_(filter) {
+  init();
+}
+
+void IndexRange::init() {
+  for (std::size_t i = upper_.size(); i < lower_.size(); ++i) upper_.push_back(lower_[i]);
+  upper_.resize(lower_.size());
+  const auto semantisch = std::find(lower_.begin(), lower_.end(), INDEX_SEMANTISCHE_EBENE);
+  semanticLevel_ = semantisch == lower_.end() ? -1 : static_cast<int>(semantisch - lower_.begin());
+}
+
+bool IndexRange::restrictTo(const std::vector<int>& instanzen) {
+  for (std::size_t i = 0; i < instanzen.size() && i + 1 < lower_.size(); ++i) {
+    const int instanz = instanzen[i];
+    if (instanz == INDEX_BELIEBIG) continue;
+    if (instanz < lower_[i + 1] || instanz > upper_[i + 1]) return false;
+    lower_[i + 1] = instanz;
+    upper_[i + 1] = instanz;
+  }
+  return true;
+}
+
+IndexRangeIterator IndexRange::iterator() const { return IndexRangeIterator(*this); }
+
+void IndexRange::getFirstIterationState(IterationState& state) const {
+  // Called from the handlers of failed rules, so nothing may escape.
+  try {
+    IndexRangeIterator erster(*this);
+    if (erster.hasNext()) {
+      erster.next(state);
+      return;
+    }
+  } catch (...) {
+  }
+  std::vector<int> indizes(lower_);
+  if (semanticLevel_ >= 0) indizes[static_cast<std::size_t>(semanticLevel_)] = 1;
+  state = IterationState(indizes, std::string());
+}
+
+long long IndexRange::getAnzahlKombinationen() const {
+  long long anzahl = 1;
+  for (std::size_t i = 0; i < lower_.size(); ++i) {
+    const long long breite = static_cast<long long>(upper_[i]) - lower_[i] + 1;
+    // An empty level empties the whole box.
+    if (breite <= 0) return 0;
+    anzahl *= breite;
+  }
+  return anzahl;
+}
+
+bool IndexRange::isBereich(int ebene) const {
+  if (ebene < 0 || static_cast<std::size_t>(ebene) >= lower_.size()) return false;
+  return lower_[static_cast<std::size_t>(ebene)] != upper_[static_cast<std::size_t>(ebene)];
+}
+
+bool IndexRange::clampUpper(int ebene, int wert) {
+  if (!isBereich(ebene)) return false;
+  const std::size_t e = static_cast<std::size_t>(ebene);
+  if (wert >= upper_[e]) return false;
+  const int neu = std::max(lower_[e], wert);
+  const bool geaendert = neu != upper_[e];
+  upper_[e] = neu;
+  return geaendert;
+}
+
+void IndexRange::setLower(int ebene, int wert) {
+  if (ebene >= 0 && static_cast<std::size_t>(ebene) < lower_.size()) lower_[static_cast<std::size_t>(ebene)] = wert;
+}
+
+void IndexRange::setUpper(int ebene, int wert) {
+  if (ebene >= 0 && static_cast<std::size_t>(ebene) < upper_.size()) upper_[static_cast<std::size_t>(ebene)] = wert;
+}
+
+void IndexRange::enablePruning(PrefixIndex* orakel) {
+  long long anzahl = 1;
+  for (std::size_t i = 0; i < lower_.size(); ++i) {
+    const long long breite = static_cast<long long>(upper_[i]) - lower_[i] + 1;
+    if (breite <= 0) continue;
+    anzahl *= breite;
+    if (anzahl > PRUNING_SCHWELLE) {
+      orakel_ = orakel;
+      return;
+    }
+  }
+}
+
+// --- IndexRangeIterator ------------------------------------------------------------
+
+IndexRangeIterator::IndexRangeIterator(const IndexRange& range)
+    : range_(&range), hasNext_(false), current_(range.lower_) {
+  hasNext_ = advance(0, true);
+}
+
+void IndexRangeIterator::next(IterationState& state) {
+  if (!hasNext_) throw std::runtime_error("NoSuchElement");
+  state = IterationState(current_, currentSemantic_);
+  hasNext_ = advance(0, false);
+}
+
+bool IndexRangeIterator::advance(std::size_t ebene, bool erstes) {
+  const std::size_t anzahl = current_.size();
+  if (ebene == anzahl) {
+    // Reached from a later call only for a range without levels, which has
+    // exactly one combination.
+    if (!erstes) return false;
+    if (range_->filter_ == nullptr) return true;
+    return range_->filter_->accept(IterationState(current_, currentSemantic_));
+  }
+  if (!erstes && ebene + 1 != anzahl && advance(ebene + 1, false)) return true;
+  if (static_cast<int>(ebene) == range_->semanticLevel_) return semantischerSchritt(ebene, erstes);
+  return numerischerSchritt(ebene, erstes);
+}
+
+bool IndexRangeIterator::numerischerSchritt(std::size_t ebene, bool erstes) {
+  const long long obere = range_->upper_[ebene];
+  long long start = erstes ? range_->lower_[ebene] : static_cast<long long>(current_[ebene]) + 1;
+  PrefixIndex* orakel = range_->orakel_;
+  if (orakel == nullptr) {
+    for (long long wert = start; wert <= obere; ++wert) {
+      current_[ebene] = static_cast<int>(wert);
+      if (advance(ebene + 1, true)) return true;
+    }
+    return false;
+  }
+  if (start > obere) return false;
+  if (erstes) {
+    // The value a level starts with is entered without the existence test.
+    current_[ebene] = static_cast<int>(start);
+    if (advance(ebene + 1, true)) return true;
+    if (++start > obere) return false;
+  }
+  // The values that would pass the existence test, in ascending order: this
+  // visits the present values instead of testing every number up to the
+  // upper bound. The set may grow while deeper levels widen wildcard
+  // positions; std::set iteration sees such additions as a test would.
+  std::vector<int> praefix(current_.begin(), current_.begin() + static_cast<long>(ebene));
+  const int semantisch = range_->semanticLevel_;
+  int ebenenArgument = range_->orakelEbene_;
+  if (semantisch >= 0) {
+    ebenenArgument = semantisch - 1;
+    if (static_cast<std::size_t>(semantisch) < ebene) praefix[static_cast<std::size_t>(semantisch)] = INDEX_SEMANTISCH;
+  }
+  const std::set<int>& werte = orakel->folgeWerte(praefix, ebenenArgument);
+  for (auto it = werte.lower_bound(static_cast<int>(start)); it != werte.end() && *it <= obere; ++it) {
+    current_[ebene] = *it;
+    if (advance(ebene + 1, true)) return true;
+  }
+  // Where a walk over every number would have left this level.
+  current_[ebene] = static_cast<int>(obere);
+  return false;
+}
+
+bool IndexRangeIterator::semantischerSchritt(std::size_t ebene, bool erstes) {
+  if (erstes) {
+    semanticValues_.clear();
+    if (!range_->fixedSemanticValue_.empty()) {
+      semanticValues_.push_back(range_->fixedSemanticValue_);
+    } else if (range_->werteLieferant_ != nullptr) {
+      for (const std::string& wert : range_->werteLieferant_->semanticValues(range_->quellen_, current_)) {
+        // An empty text names no instance (and would read as "no value yet").
+        if (!wert.empty()) semanticValues_.push_back(wert);
+      }
+    }
+    currentSemantic_.clear();
+  }
+  std::size_t start = 0;
+  if (!currentSemantic_.empty()) {
+    const auto it = std::find(semanticValues_.begin(), semanticValues_.end(), currentSemantic_);
+    if (it == semanticValues_.end()) throw std::runtime_error("Current value not in iteration interval?!?");
+    start = static_cast<std::size_t>(it - semanticValues_.begin()) + 1;
+  }
+  for (std::size_t i = start; i < semanticValues_.size(); ++i) {
+    currentSemantic_ = semanticValues_[i];
+    if (advance(ebene + 1, true)) return true;
+  }
+  return false;
+}
+
+}  // namespace tamrinrules_37_0

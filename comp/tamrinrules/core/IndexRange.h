@@ -1,0 +1,127 @@
+#ifndef TAMRINRULES_CORE_INDEXRANGE_H
+#define TAMRINRULES_CORE_INDEXRANGE_H
+
+// IndexRange: the box of index combinations a rule or an operator iterates,
+// given by a lower and an upper index vector (entry 0 the USB level, entry k
+// the k-th index level), and IndexRangeIterator, its depth-first walk: level
+// 0 outermost, the last level fastest, each level ascending.
+//
+//   IndexRange r({-2, 1, 1}, {-2, 3, 1});
+//   IndexRangeIterator it = r.iterator();
+//   IterationState s;
+//   while (it.hasNext()) it.next(s);   // [-2,1,1], [-2,2,1], [-2,3,1]
+//
+// A level whose lower entry is -6 is the semantic level: it takes the fixed
+// semantic value, or the values the data store provides for the source
+// names; the index entry keeps -6 and the value travels in the state.
+// A range of more than 100 combinations may prune with the data store's
+// prefix index: a value a level moves on to is entered only when its index
+// prefix occurs in the data (the first value of a level is entered
+// untested). The walk then visits the values present at a level in order
+// instead of testing every number of its interval; the combinations visited
+// are the same.
+//
+// Values on the stack of one rule or operator call; the data store, the
+// prefix index and the filter are not owned and must outlive the range and
+// its iterators. An iterator must not outlive its range; it never changes
+// the range. Throws: next past the end std::runtime_error "NoSuchElement";
+// a semantic value that vanished from the reloaded values std::runtime_error
+// "Current value not in iteration interval?!?"; the errors of the data store
+// and the filter pass through. getFirstIterationState never throws.
+
+#include <string>
+#include <vector>
+
+#include "tamrinrules/core/RuntimeInterfaces.h"
+
+namespace tamrinrules_37_0 {
+
+class IndexRangeIterator;
+class IterationFilter;
+class PrefixIndex;
+class RuntimeDataStore;
+
+class IndexRange {
+ public:
+  // Pruning pays off only above this many combinations.
+  static const int PRUNING_SCHWELLE;
+
+  // An upper vector shorter than the lower one is completed with the lower
+  // bounds (those levels are fixed); a longer one is cut.
+  IndexRange(const std::vector<int>& lower, const std::vector<int>& upper);
+  IndexRange(const std::vector<int>& lower, const std::vector<int>& upper, const std::vector<std::string>& quellen,
+             RuntimeDataStore* werteLieferant);
+  // Pruning from the start, with the level argument of the existence test.
+  IndexRange(const std::vector<int>& lower, const std::vector<int>& upper, PrefixIndex* orakel, int orakelEbene);
+  IndexRange(const std::vector<int>& lower, const std::vector<int>& upper, IterationFilter* filter);
+
+  // Fixes level i + 1 to each non-zero entry i; false at the first entry
+  // outside its level's bounds (the levels before it stay fixed). Entries
+  // beyond the range's levels are ignored.
+  bool restrictTo(const std::vector<int>& instanzen);
+  IndexRangeIterator iterator() const;
+  // The first combination, or, for an empty range, the lower vector with the
+  // semantic level set to 1 and no semantic value. Never throws.
+  void getFirstIterationState(IterationState& state) const;
+
+  int getAnzahlEbenen() const { return static_cast<int>(lower_.size()); }
+  // The product of the level widths; 0 when a level is empty, 1 without levels.
+  long long getAnzahlKombinationen() const;
+  bool isBereich(int ebene) const;
+
+  // Lowers the upper bound of a range level to max(lower, wert) when wert is
+  // below it; returns whether the bound changed.
+  bool clampUpper(int ebene, int wert);
+  // Levels outside the range are ignored.
+  void setLower(int ebene, int wert);
+  void setUpper(int ebene, int wert);
+  void setFixedSemanticValue(const std::string& wert) { fixedSemanticValue_ = wert; }
+  // Keeps the oracle only when the range holds more than 100 combinations.
+  void enablePruning(PrefixIndex* orakel);
+
+  const std::vector<int>& getLower() const { return lower_; }
+  const std::vector<int>& getUpper() const { return upper_; }
+  int getSemanticLevel() const { return semanticLevel_; }
+  const std::string& getFixedSemanticValue() const { return fixedSemanticValue_; }
+  PrefixIndex* getOrakel() const { return orakel_; }
+  IterationFilter* getFilter() const { return filter_; }
+
+ private:
+  friend class IndexRangeIterator;
+
+  void init();
+
+  std::vector<int> lower_;
+  std::vector<int> upper_;
+  int orakelEbene_;
+  int semanticLevel_;
+  std::vector<std::string> quellen_;
+  RuntimeDataStore* werteLieferant_;
+  PrefixIndex* orakel_;
+  std::string fixedSemanticValue_;
+  IterationFilter* filter_;
+};
+
+class IndexRangeIterator {
+ public:
+  explicit IndexRangeIterator(const IndexRange& range);
+
+  bool hasNext() const { return hasNext_; }
+  // Fills the state with the current combination and moves on.
+  void next(IterationState& state);
+
+ private:
+  bool advance(std::size_t ebene, bool erstes);
+  bool numerischerSchritt(std::size_t ebene, bool erstes);
+  bool semantischerSchritt(std::size_t ebene, bool erstes);
+
+  const IndexRange* range_;
+  bool hasNext_;
+  std::vector<std::string> semanticValues_;
+  std::vector<int> current_;
+  std::string currentSemantic_;
+};
+
+}  // namespace tamrinrules_37_0
+
+#endif
