@@ -1,5 +1,7 @@
 #include "tamrinrules/formats/FormatDefinitionDatum.h"
 
+#include "tamrinrules/core/ValidationLogger.h"
+
 #include "tamrinrules/formats/DatumsParser.h"
 #include "tamrinrules/formats/FehlerLookup.h"
 #include "tamrinrules/formats/FormatTexte.h"
@@ -125,6 +127,9 @@ int FormatDefinitionDatum::meldeDatumsfehler(const FormatPruefKontext& kontext, 
 }
 
 int FormatDefinitionDatum::check(FormatPruefKontext& kontext, const IMetaDataValidierung* meta) const {
+    if (kontext.logger != nullptr && kontext.logger->isDebugEnabled()) {
+        kontext.logger->debug("Validiere Datum <###> .");
+    }
     const KonvertierungsInformation& info = konvertierungsInformationVon(kontext);
     const std::string darstellungsMuster = info.getDarstellungsMuster(muster_);
 

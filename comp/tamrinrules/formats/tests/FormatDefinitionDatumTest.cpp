@@ -1,10 +1,12 @@
 #include "tamrinrules/formats/FormatDefinitionDatum.h"
 
+#include "tamrinrules/core/ValidationLogger.h"
 #include "tamrinrules/formats/FehlerLookup.h"
 #include "tamrinrules/formats/TextErsetzung.h"
 #include "tamrinrules/formats/UngueltigesDatumException.h"
 
 #include "FormatTestHilfen.h"
+#include "testsupport/RecordingLogger.h"
 
 #include <boost/any.hpp>
 
@@ -266,4 +268,23 @@ TEST(FormatDefinitionDatum, KonvertierenUndVergleichen) {
         EXPECT_EQ(-v.erwartet, v.format.vergleiche(v.b, v.a));
     }
     EXPECT_THROW(format.vergleiche("19.19.2018", "24.12.2018"), UngueltigesDatumException);
+}
+
+TEST(FormatDefinitionDatum, KuendigtDiePruefungImDebugProtokollAn) {
+    const FormatDefinitionDatum format(MetaFormatDatumEintrag{"dd.MM.yyyy", true, 0});
+    const KonvertierungsInformation info = konvertierung();
+    for (const bool debug : {true, false}) {
+        SCOPED_TRACE(debug ? "debug on" : "debug off");
+        testsupport::RecordingLogger protokoll;
+        protokoll.setEnabled(testsupport::RecordingLogger::Level::Debug, debug);
+        ValidationLogger logger(&protokoll);
+        testsupport::MapDaten daten;
+        testsupport::RecordingErgebnis ergebnis;
+        FormatPruefKontext kontext("24.12.2018", &testFeld(), &ergebnis, false, &info, nullptr, &logger, &daten,
+                                   false, true);
+        EXPECT_EQ(0, format.check(kontext, nullptr));
+        const std::vector<std::string> erwartet =
+            debug ? std::vector<std::string>{"Validiere Datum <###> ."} : std::vector<std::string>{};
+        EXPECT_EQ(erwartet, protokoll.getTexte(testsupport::RecordingLogger::Level::Debug));
+    }
 }
