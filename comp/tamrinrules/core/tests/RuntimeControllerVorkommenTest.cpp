@@ -446,12 +446,17 @@ TEST_F(VorkommenTest, RowConditions) {
   EXPECT_EQ(2, k().zeilenFortlaufend(r, EINS, {alleZeilen("C")}));
 
   const Vorlagen zeile = {vorlage("Z", {{1, 1}, {-1, -1}})};
+  lauf.hostLogger.setEnabled(testsupport::RecordingLogger::Level::Debug, true);
   EXPECT_EQ(2, k().zeilenNichtAufsteigend(r, zustand({-2, 1, 1}), zeile));
+  EXPECT_EQ(std::vector<std::string>{"zeilenNichtAufsteigend"},
+            lauf.hostLogger.getTexte(testsupport::RecordingLogger::Level::Debug));
   EXPECT_EQ(2, k().zeilenNichtAufsteigend(r, zustand({-2, 1, 2}), zeile));
   // Row 4 is filled, row 3 is empty.
   EXPECT_EQ(1, k().zeilenNichtAufsteigend(r, zustand({-2, 1, 4}), zeile));
   // Row 5 is empty itself.
   EXPECT_EQ(2, k().zeilenNichtAufsteigend(r, zustand({-2, 1, 5}), zeile));
+  lauf.wert("O", {2, 1}, "x");
+  EXPECT_EQ(2, k().zeilenNichtAufsteigend(r, zustand({-2, 2}), {vorlage("O", {{-1, -1}, {1, 1}})}));
 
   lauf.wert("A", {1, 1}, "ABCD-1");
   lauf.wert("B", {1, 1}, "ABCD");
