@@ -80,6 +80,11 @@ MetaFeldEintrag mitSbKz(MetaFeldEintrag e, const MetaZusatzEintrag* zusatz, int 
     return e;
 }
 
+MetaFeldEintrag alsIndexFeld(MetaFeldEintrag e) {
+    e.indexField = true;
+    return e;
+}
+
 MetaFeldEintrag mitMarken(MetaFeldEintrag e) {
     e.formatKennzeichen = "S";
     e.sonderdruck = "D";
@@ -111,7 +116,7 @@ const MetaFeldEintrag FELDER_GEWST1A[] = {
 };
 
 const MetaFeldEintrag FELDER_WEITERE[] = {
-    mitNummer(feldEintrag("4031700", "/EMU_B/Angaben_zu_den_Beteiligten/4031700", 1, &FORMAT_TEXT), 10),
+    alsIndexFeld(mitNummer(feldEintrag("4031700", "/EMU_B/Angaben_zu_den_Beteiligten/4031700", 1, &FORMAT_TEXT), 10)),
     mitNummer(feldEintrag("4031730", "/EMU_B/Angaben_zu_den_Beteiligten/4031730", 1, &FORMAT_BETEILIGTER), 11),
     mitNummer(feldEintrag("4040100", "/OHG/Ermittlung_des_Gewerbeertrages/4040100", 7, &FORMAT_SPARTEN), 20),
     mitSbKz(mitZeilen(mitNummer(feldEintrag("4040102", "/OHG/Ermittlung_des_Gewerbeertrages/Hinzurechnungen/4040102",
@@ -202,6 +207,18 @@ const MetaContainerEintrag TEST_CONTAINER[] = {
     {"/GewSt1A/Hinzurechnungen", 0, nullptr, -1, nullptr},
     {"/EMU_B", 99, "", 99999, "/EMU_B/Angaben_zu_den_Beteiligten/4031700"},
     {"/EMU_B/Angaben_zu_den_Beteiligten", 0, "/EMU_B/Angaben_zu_den_Beteiligten/4031700", -1, ""},
+    {"/OHG", 99999, "", -1, ""},
+    {"/OHG/Ermittlung_des_Gewerbeertrages", 0, "", -1, ""},
+    {"/OHG/Ermittlung_des_Gewerbeertrages/Hinzurechnungen", 0, "", -1, ""},
+    {nullptr, 0, nullptr, 0, nullptr},
+};
+
+const MetaContainerEintrag CONTAINER_OHNE_INDEXFELDER[] = {
+    {"/GewSt1A", 1, "", -1, ""},
+    {"/GewSt1A/Allgemeine_Angaben", 0, "", -1, ""},
+    {"/GewSt1A/Hinzurechnungen", 0, nullptr, -1, nullptr},
+    {"/EMU_B", 99, "", 99999, ""},
+    {"/EMU_B/Angaben_zu_den_Beteiligten", 0, "", -1, ""},
     {"/OHG", 99999, "", -1, ""},
     {"/OHG/Ermittlung_des_Gewerbeertrages", 0, "", -1, ""},
     {"/OHG/Ermittlung_des_Gewerbeertrages/Hinzurechnungen", 0, "", -1, ""},

@@ -12,9 +12,11 @@
 //                                 4001560 (tax number)
 //     /Hinzurechnungen            section: 4002801 (amount, 5 rows,
 //                                 mandatory in instance 1)
-//   /EMU_B                        form with sub-areas (MaxUSB 99999), 99
+//   /EMU_B                        form with sub-areas (MaxUSB 99999), 99,
+//                                 sub-area index field 4031700
 //     /Angaben_zu_den_Beteiligten section (index field 4031700 by path):
-//                                 4031700, 4031730 (text with pattern)
+//                                 4031700 (index field), 4031730 (text
+//                                 with pattern)
 //   /OHG                          form, 99999 instances
 //     /Ermittlung_des_Gewerbeertrages             section: 4040100 (enumeration)
 //       /Hinzurechnungen                          section: 4040102 (number,
@@ -32,6 +34,8 @@ extern const tamrinrules_37_0::MetaRegelEintrag* const TEST_REGELTABELLEN[];
 // A rule table that holds only its end record.
 extern const tamrinrules_37_0::MetaRegelEintrag* const LEERE_REGELTABELLEN[];
 extern const tamrinrules_37_0::MetaContainerEintrag TEST_CONTAINER[];
+// The same containers without index fields and sub-area index field.
+extern const tamrinrules_37_0::MetaContainerEintrag CONTAINER_OHNE_INDEXFELDER[];
 
 // Format records for fields built directly in tests.
 extern const tamrinrules_37_0::MetaFormatStringEintrag FORMAT_TEXT;
