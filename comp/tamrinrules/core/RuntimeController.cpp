@@ -6,6 +6,7 @@
 #include "tamrinrules/core/IndexKonstanten.h"
 #include "tamrinrules/core/RtIdentifierTemplateFunktionen.h"
 #include "tamrinrules/core/RuntimeDataStore.h"
+#include "tamrinrules/core/ValidationLogger.h"
 #include "tamrinrules/formats/DatumsOperationen.h"
 #include "tamrinrules/formats/FormatDefinitionDatum.h"
 #include "tamrinrules/formats/Regex.h"
@@ -173,9 +174,8 @@ OXAString& RuntimeController::getTeilstring(OXAString& out, const IterationState
   return getTeilstring(out, ::tamrinrules_37_0::resolveIdentifier(vorlage, state), von, bis);
 }
 
-OXARationalNumber& RuntimeController::teilstringAlsZahl(OXARationalNumber& out,
-                                                        const RtInternalIdentifier& identifier, int von,
-                                                        int bis) const {
+OXARationalNumber& RuntimeController::teilstringAlsZahl(OXARationalNumber& out, const RtInternalIdentifier& identifier,
+                                                        int von, int bis) const {
   OXAString teil(STRING_FEHLEND);
   getTeilstring(teil, identifier, von, bis);
   const RationalNumber zahl = nurZiffern(teil.getText()) ? RationalNumber(teil.getText()) : RationalNumber(0);
@@ -184,8 +184,7 @@ OXARationalNumber& RuntimeController::teilstringAlsZahl(OXARationalNumber& out,
 }
 
 OXARationalNumber& RuntimeController::teilstringAlsZahl(OXARationalNumber& out, const IterationState& state,
-                                                        const RtIdentifierTemplate& vorlage, int von,
-                                                        int bis) const {
+                                                        const RtIdentifierTemplate& vorlage, int von, int bis) const {
   return teilstringAlsZahl(out, ::tamrinrules_37_0::resolveIdentifier(vorlage, state), von, bis);
 }
 
@@ -287,6 +286,15 @@ bool RuntimeController::pruefeUsbIndexFelder() {
   return false;
 }
 
+boost::posix_time::ptime RuntimeController::now() const {
+  return logger_ != nullptr ? logger_->now() : boost::posix_time::ptime(boost::posix_time::not_a_date_time);
+}
+
+void RuntimeController::logRegelDauer(const std::string& label, int anzahl,
+                                      const boost::posix_time::ptime& seit) const {
+  if (logger_ != nullptr) logger_->logDauer(label, anzahl, seit);
+}
+
 // --- comparisons -----------------------------------------------------------------
 
 int& RuntimeController::vergleiche(int& out, const Vergleichsoperator& op, const OXARationalNumber& a,
@@ -356,7 +364,7 @@ OXARationalNumber& RuntimeController::betrag(OXARationalNumber& out, const OXARa
 // --- folds over number sets --------------------------------------------------------------
 
 OXARationalNumber& RuntimeController::faltung(OXARationalNumber& out, const std::multiset<OXARationalNumber>& werte,
-                                             const BedingungsOperatorHelper::Combiner& combiner) const {
+                                              const BedingungsOperatorHelper::Combiner& combiner) const {
   OXARationalNumber akkumulator(0, false, false, false);
   bool erster = true;
   for (const OXARationalNumber& wert : werte) {
@@ -477,14 +485,12 @@ int& RuntimeController::instanzVorhanden(int& out, const std::string& container,
   return out;
 }
 
-int& RuntimeController::vordruckInstanzVorhanden(int& out, const std::string& container, long instanz,
-                                                 long usb) const {
+int& RuntimeController::vordruckInstanzVorhanden(int& out, const std::string& container, long instanz, long usb) const {
   return instanzVorhanden(out, container, instanz, usb, IterationState(), RtIdentifierTemplate());
 }
 
 int& RuntimeController::instanzNichtVorhanden(int& out, const std::string& container, long instanz, long usb,
-                                              const IterationState& state,
-                                              const RtIdentifierTemplate& vorlage) const {
+                                              const IterationState& state, const RtIdentifierTemplate& vorlage) const {
   if (usbIndexMaske_.isAktiv()) {
     out = 2;
     return out;

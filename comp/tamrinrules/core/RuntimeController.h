@@ -43,14 +43,17 @@
 // never raise; they turn into flags and into the result 2.
 
 #include <boost/date_time/posix_time/ptime.hpp>
+#include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tamrinrules/core/BedingungsOperatorHelper.h"
 #include "tamrinrules/core/OXADate.h"
 #include "tamrinrules/core/OXARationalNumber.h"
 #include "tamrinrules/core/OXAString.h"
+#include "tamrinrules/core/RtIdentifierPattern.h"
 #include "tamrinrules/core/RtIdentifierTemplate.h"
 #include "tamrinrules/core/RtInternalIdentifier.h"
 #include "tamrinrules/core/RuntimeInterfaces.h"
@@ -59,8 +62,19 @@
 namespace tamrinrules_37_0 {
 
 class IMetaDataValidierung;
+class OccurrenceSet;
 class RuntimeDataStore;
 class ValidationLogger;
+
+// What zeileDoppelt learns about the rows of a rule on its first call; the
+// rule keeps it for its further calls and drops it with the rule.
+struct ZeileDoppeltCache {
+  bool aufgebaut = false;
+  // Index vectors of the rows equal to another row in every position, and
+  // of those equal where both have values.
+  std::set<std::vector<int>> gleich;
+  std::set<std::vector<int>> teilweiseGleich;
+};
 
 class RuntimeController {
  public:
@@ -117,8 +131,8 @@ class RuntimeController {
   // UTF-8, else bytes) with the value's flags; the empty text when the value
   // is shorter than bis or the bounds are not 0 <= von <= bis.
   OXAString& getTeilstring(OXAString& out, const RtInternalIdentifier& identifier, int von, int bis) const;
-  OXAString& getTeilstring(OXAString& out, const IterationState& state, const RtIdentifierTemplate& vorlage,
-                           int von, int bis) const;
+  OXAString& getTeilstring(OXAString& out, const IterationState& state, const RtIdentifierTemplate& vorlage, int von,
+                           int bis) const;
   // That part as a number when it holds only digits (the empty part
   // included), else 0; undefined as the value, may be larger when missing.
   OXARationalNumber& teilstringAlsZahl(OXARationalNumber& out, const RtInternalIdentifier& identifier, int von,
@@ -161,17 +175,135 @@ class RuntimeController {
   // fields of the data are incomplete or contradictory.
   bool pruefeUsbIndexFelder();
 
+  // The logger's clock (not-a-date-time unless tracing) and its counted
+  // duration line; the dispatchers time each rule with them.
+  boost::posix_time::ptime now() const;
+  void logRegelDauer(const std::string& label, int anzahl, const boost::posix_time::ptime& seit) const;
+
+  // --- presence conditions over template lists ------------------------------
+  // A non-repeatable template stands for its one occurrence at the state, a
+  // repeatable one for every occurrence of its intervals, in the order of
+  // its index range. "Present" means valid with a value, "absent" valid
+  // without one; an invalid occurrence is neither. A result 0 becomes 1
+  // where a repeatable template with an iteration filter decided it.
+  //
+  // 0 when every occurrence is present (an empty list included), else 2.
+  int& alleVorhanden(int& out, const IterationState& state, const std::vector<RtIdentifierTemplate>& vorlagen) const;
+  // 1 when every occurrence up to the data's highest indices is absent in
+  // the sub-area-aware test (an empty list included), else 2.
+  int& alleNichtVorhanden(int& out, const IterationState& state,
+                          const std::vector<RtIdentifierTemplate>& vorlagen) const;
+  // 0 as soon as one occurrence is present, else 2.
+  int& mindestensEinerVorhanden(int& out, const IterationState& state,
+                                const std::vector<RtIdentifierTemplate>& vorlagen) const;
+  // 1 as soon as one occurrence is absent in the sub-area-aware test, else 2.
+  int& mindestensEinerNichtVorhanden(int& out, const IterationState& state,
+                                     const std::vector<RtIdentifierTemplate>& vorlagen) const;
+  // 1 when among the valid occurrences some are present and some absent, else 2.
+  int& nichtGemeinsamVorhanden(int& out, const IterationState& state,
+                               const std::vector<RtIdentifierTemplate>& vorlagen) const;
+  // 0 as soon as a second present occurrence is counted, else 2.
+  int& mehrAlsEinerVorhanden(int& out, const IterationState& state,
+                             const std::vector<RtIdentifierTemplate>& vorlagen) const;
+  // 1 when alleNichtVorhanden gives 1, else mehrAlsEinerVorhanden.
+  int& nichtGenauEinerVorhanden(int& out, const IterationState& state,
+                                const std::vector<RtIdentifierTemplate>& vorlagen) const;
+  // 0 as soon as a present value repeats one seen before (numbers compared
+  // as numbers when the first template names a number field), else 2.
+  int& werteDoppelt(int& out, const IterationState& state, const std::vector<RtIdentifierTemplate>& vorlagen) const;
+  // 1 when a row (the state's index 2) is filled while every template is
+  // absent in the row before it; 2 for row 1 and otherwise.
+  int& zeilenNichtAufsteigend(int& out, const IterationState& state,
+                              const std::vector<RtIdentifierTemplate>& vorlagen) const;
+  // 0 as soon as the date range of a present occurrence overlaps one seen
+  // before, else 2. A range that is not two real dates raises std::runtime_error.
+  int& zeitraeumeUeberschneidenSich(int& out, const IterationState& state,
+                                    const std::vector<RtIdentifierTemplate>& vorlagen) const;
+  // 0 when the range of the first template's first occurrence (which must
+  // be present) overlaps the range of a present occurrence of the others.
+  int& zeitraumUeberschneidetEinen(int& out, const IterationState& state, const RtIdentifierTemplate& erste,
+                                   const std::vector<RtIdentifierTemplate>& andere) const;
+  // Lowers the bounds of a set to the data's highest numbers: with usbModus
+  // the levels the index mask keeps; otherwise the sub-area level to the
+  // highest sub-area of the field's form, the further levels to the highest
+  // indices and (for a field) the last level to the highest row. Returns
+  // whether a bound changed.
+  bool begrenzeAufDaten(OccurrenceSet& menge, bool usbModus) const;
+
+  // --- aggregates and counts over template lists ----------------------------
+  // Over every occurrence up to the data's highest numbers: an invalid one
+  // gives ZAHL_UNDEFINIERT; a missing value, or a range that reached beyond
+  // the data, opens the result (a sum both ways, a maximum upward, a
+  // minimum downward; all missing: 0 open both ways).
+  OXARationalNumber& summe(OXARationalNumber& out, const IterationState& state,
+                           const std::vector<RtIdentifierTemplate>& vorlagen) const;
+  OXARationalNumber& maxWert(OXARationalNumber& out, const IterationState& state,
+                             const std::vector<RtIdentifierTemplate>& vorlagen) const;
+  OXARationalNumber& minWert(OXARationalNumber& out, const IterationState& state,
+                             const std::vector<RtIdentifierTemplate>& vorlagen) const;
+  // The sum of the products of the first and the last template's
+  // occurrences taken in step.
+  OXARationalNumber& summeProdukte(OXARationalNumber& out, const IterationState& state,
+                                   const std::vector<RtIdentifierTemplate>& vorlagen) const;
+  // The highest last index of a present occurrence; may be larger when the
+  // templates reach further.
+  OXARationalNumber& hoechsteBelegteZeile(OXARationalNumber& out, const IterationState& state,
+                                          const std::vector<RtIdentifierTemplate>& vorlagen) const;
+  // The number of present occurrences; may be larger when some are absent.
+  OXARationalNumber& anzahlVorhanden(OXARationalNumber& out, const IterationState& state,
+                                     const std::vector<RtIdentifierTemplate>& vorlagen) const;
+  // The number of present occurrences whose stored text / number equals the value.
+  OXARationalNumber& anzahlWert(OXARationalNumber& out, const IterationState& state, const std::string& wert,
+                                const std::vector<RtIdentifierTemplate>& vorlagen) const;
+  OXARationalNumber& anzahlWert(OXARationalNumber& out, const IterationState& state, const OXARationalNumber& wert,
+                                const std::vector<RtIdentifierTemplate>& vorlagen) const;
+  // The number of present occurrences among the patterns instantiated at the state.
+  OXARationalNumber& anzahlVorhandenMuster(OXARationalNumber& out, const IterationState& state,
+                                           const std::vector<RtIdentifierPattern>& muster) const;
+
+  // --- further conditions over values of template lists -----------------------
+  // 0 when a present value of the templates is among the present values of
+  // the others, else 2.
+  int& einWertInWerten(int& out, const IterationState& state, const std::vector<RtIdentifierTemplate>& vorlagen,
+                       const std::vector<RtIdentifierTemplate>& andere) const;
+  // 0 (1 when the others are incomplete) when a present value of the
+  // templates is not among the others; 2 without a present value, for an
+  // invalid occurrence of the others and when every value is among them.
+  int& keinWertInWerten(int& out, const IterationState& state, const std::vector<RtIdentifierTemplate>& vorlagen,
+                        const std::vector<RtIdentifierTemplate>& andere) const;
+  // 0 (1 when anything is incomplete) when every present value of the
+  // templates is among the others; 2 for an invalid occurrence or a value
+  // that is not among them.
+  int& alleWerteInWerten(int& out, const IterationState& state, const std::vector<RtIdentifierTemplate>& vorlagen,
+                         const std::vector<RtIdentifierTemplate>& andere) const;
+  // 0 when the present value passes / fails the check of the predefined
+  // field type; else 2. An unknown type name raises std::runtime_error.
+  int& istGueltigNachTyp(int& out, const IterationState& state, const RtIdentifierTemplate& vorlage,
+                         const std::string& typname) const;
+  int& istUngueltigNachTyp(int& out, const IterationState& state, const RtIdentifierTemplate& vorlage,
+                           const std::string& typname) const;
+  // 0 when two values are present and the second differs from the first
+  // four characters of the first; else 2.
+  int& praefixUngleich(int& out, const IterationState& state, const std::vector<RtIdentifierTemplate>& vorlagen) const;
+  // 1 when the last indices of the present occurrences are exactly 1..n;
+  // else 2 (also without a present one and for an invalid one).
+  int& zeilenFortlaufend(int& out, const IterationState& state,
+                         const std::vector<RtIdentifierTemplate>& vorlagen) const;
+  // Whether the values of the state's row equal those of another row of the
+  // templates (the levels in ebenen and the last level running over the
+  // data): 0 equal in every position, 1 equal where both have values, else
+  // 2. The rows are compared once per rule, into the cache.
+  int& zeileDoppelt(int& out, const IterationState& state, const std::vector<RtIdentifierTemplate>& vorlagen,
+                    const std::vector<int>& ebenen, ZeileDoppeltCache& cache) const;
+
   // --- comparisons -------------------------------------------------------------
   // vergleicheZahlen: 2 for an invalid or undefined operand; 1 where an open
   // flag could reverse a true comparison.
-  int& vergleiche(int& out, const Vergleichsoperator& op, const OXARationalNumber& a,
-                  const OXARationalNumber& b) const;
+  int& vergleiche(int& out, const Vergleichsoperator& op, const OXARationalNumber& a, const OXARationalNumber& b) const;
   // Texts: 2 for a missing or undefined value or an empty text; only the
   // codes 1 and 3 are comparisons, the others raise.
-  int& vergleicheString(int& out, const Vergleichsoperator& op, const OXAString& wert,
-                        const std::string& text) const;
-  int& vergleicheString(int& out, const Vergleichsoperator& op, const std::string& text,
-                        const OXAString& wert) const;
+  int& vergleicheString(int& out, const Vergleichsoperator& op, const OXAString& wert, const std::string& text) const;
+  int& vergleicheString(int& out, const Vergleichsoperator& op, const std::string& text, const OXAString& wert) const;
   int& vergleicheString(int& out, const Vergleichsoperator& op, const OXAString& a, const OXAString& b) const;
   int& vergleicheTexteBedingung(int& out, const Vergleichsoperator& op, const std::string& a,
                                 const std::string& b) const;
@@ -276,6 +408,11 @@ class RuntimeController {
   OXADate& nurZeit(OXADate& out, const OXADate& datum) const;
   // The calendar date of the first with the time of day of the second.
   OXADate& verbindeDatumUndZeit(OXADate& out, const OXADate& datum, const OXADate& zeit) const;
+  // The start (first day) / end (last day) of a date-range field; not-a-date-
+  // time with the value's flags for an open value, without flags for a field
+  // without date-range format or a value that does not parse.
+  OXADate& getBeginnDatum(OXADate& out, const RtInternalIdentifier& identifier) const;
+  OXADate& getEndeDatum(OXADate& out, const RtInternalIdentifier& identifier) const;
   // The text along the pattern (a pattern without year takes the completion
   // year); not-a-date-time for an empty text or one that does not parse.
   OXADate& getDatumAusText(OXADate& out, const std::string& text, const std::string& muster) const;
@@ -308,6 +445,17 @@ class RuntimeController {
   OXARationalNumber& faltung(OXARationalNumber& out, const std::multiset<OXARationalNumber>& werte,
                              const BedingungsOperatorHelper::Combiner& combiner) const;
   int textLaenge(const std::string& text) const;
+  OXADate& bereichsDatum(OXADate& out, const RtInternalIdentifier& identifier, bool anfang) const;
+  OXARationalNumber& aggregat(OXARationalNumber& out, const IterationState& state,
+                              const std::vector<RtIdentifierTemplate>& vorlagen,
+                              const BedingungsOperatorHelper::Combiner& combiner) const;
+  // The walk of anzahlVorhanden and anzahlWert; false when the count is undefined.
+  bool zaehle(const IterationState& state, const std::vector<RtIdentifierTemplate>& vorlagen,
+              const std::function<void(const RtInternalIdentifier&, const RtIdentifierTemplate&)>& zaehler,
+              long long& gesamt, bool& gefiltert) const;
+  // The value of a present occurrence as compared by the value conditions:
+  // the stored text, or the reduced number for a number field.
+  std::string vergleichsWert(const RtInternalIdentifier& identifier, bool alsZahl) const;
 };
 
 }  // namespace tamrinrules_37_0

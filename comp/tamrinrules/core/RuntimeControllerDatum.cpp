@@ -3,9 +3,12 @@
 #include <boost/date_time/gregorian/gregorian.hpp>
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <cstdint>
+#include <stdexcept>
+#include <utility>
 
 #include "tamrinrules/core/RuntimeController.h"
 #include "tamrinrules/formats/DatumsOperationen.h"
+#include "tamrinrules/formats/FormatDefinitionDatumBereich.h"
 #include "tamrinrules/meta/MetaInterfaces.h"
 
 namespace tamrinrules_37_0 {
@@ -122,10 +125,9 @@ bpt::ptime plusEinheiten(const bpt::ptime& zeitpunkt, long long anzahl, int einh
 long long jahreZwischen(const bpt::ptime& a, const bpt::ptime& b) {
   const bg::date da = a.date(), db = b.date();
   long long jahre = static_cast<long long>(db.year()) - da.year();
-  const bool erreicht =
-      db.month() != da.month()
-          ? db.month() > da.month()
-          : (db.day() != da.day() ? db.day() > da.day() : b.time_of_day() >= a.time_of_day());
+  const bool erreicht = db.month() != da.month()
+                            ? db.month() > da.month()
+                            : (db.day() != da.day() ? db.day() > da.day() : b.time_of_day() >= a.time_of_day());
   if (!erreicht) --jahre;
   return jahre;
 }
@@ -357,8 +359,8 @@ OXADate& RuntimeController::erzeugeDatumJahrhundert(OXADate& out, const OXARatio
   return out;
 }
 
-OXADate& RuntimeController::erzeugeZeit(OXADate& out, const OXARationalNumber& stunde,
-                                        const OXARationalNumber& minute, const OXARationalNumber& sekunde) const {
+OXADate& RuntimeController::erzeugeZeit(OXADate& out, const OXARationalNumber& stunde, const OXARationalNumber& minute,
+                                        const OXARationalNumber& sekunde) const {
   const bool offen = stunde.isOffen() || minute.isOffen() || sekunde.isOffen();
   const bool undefiniert = stunde.isUndefiniert() || minute.isUndefiniert() || sekunde.isUndefiniert();
   bpt::ptime zeitpunkt = keinZeitpunkt();
@@ -393,6 +395,41 @@ OXADate& RuntimeController::verbindeDatumUndZeit(OXADate& out, const OXADate& da
   return out;
 }
 
+OXADate& RuntimeController::bereichsDatum(OXADate& out, const RtInternalIdentifier& identifier, bool anfang) const {
+  OXAString text(STRING_FEHLEND);
+  getStringWert(text, identifier);
+  if (text.isOffen()) {
+    out = OXADate(keinZeitpunkt(), text.isFehlend(), text.isUndefiniert());
+    return out;
+  }
+  out = OXADate(keinZeitpunkt(), false, false);
+  const auto* format =
+      dynamic_cast<const FormatDefinitionDatumBereich*>(meta_->getFormatDefinition(identifier.getPfad()));
+  if (format == nullptr) return out;
+  const int jahr = meta_->getJahrFuerDatumsErgaenzung();
+  std::pair<MusterWert, MusterWert> haelften;
+  try {
+    // Stored values are in internal form, where a half may at most lack the
+    // trailing separator its pattern ends with; aligning it is harmless.
+    splitDatumBereich(text.getText(), format->getTrenner(), format->getMuster(), true, jahr,
+                      *format->getJahreswechselArt(), haelften);
+  } catch (const std::runtime_error&) {
+    // A range that cannot be read is no date, not an error.
+    return out;
+  }
+  out = OXADate(parseDatumMitErgaenzung(anfang ? haelften.first : haelften.second, getDatumsErgaenzung(anfang), jahr),
+                false, false);
+  return out;
+}
+
+OXADate& RuntimeController::getBeginnDatum(OXADate& out, const RtInternalIdentifier& identifier) const {
+  return bereichsDatum(out, identifier, true);
+}
+
+OXADate& RuntimeController::getEndeDatum(OXADate& out, const RtInternalIdentifier& identifier) const {
+  return bereichsDatum(out, identifier, false);
+}
+
 OXADate& RuntimeController::getDatumAusText(OXADate& out, const std::string& text, const std::string& muster) const {
   const bpt::ptime zeitpunkt =
       text.empty() ? keinZeitpunkt()
@@ -407,8 +444,8 @@ OXADate& RuntimeController::getPruefzeitpunkt(OXADate& out) const {
 }
 
 OXADate& RuntimeController::getPruefdatum(OXADate& out) const {
-  out = OXADate(isEchterZeitpunkt(pruefzeitpunkt_) ? bpt::ptime(pruefzeitpunkt_.date()) : pruefzeitpunkt_, false,
-                false);
+  out =
+      OXADate(isEchterZeitpunkt(pruefzeitpunkt_) ? bpt::ptime(pruefzeitpunkt_.date()) : pruefzeitpunkt_, false, false);
   return out;
 }
 

@@ -74,8 +74,8 @@ TEST_F(BedingungTest, NumberComparisonsFollowTheComparisonCore) {
     int erwartet;
   };
   const std::vector<Fall> faelle = {
-      {0, zahl("5"), zahl("3"), 0},      {0, groesser, zahl("100"), 1},  {0, zahl("80"), ZAHL_NULL_OFFEN, 1},
-      {2, zahl("5"), zahl("3"), 2},      {3, zahl("3"), zahl("3"), 0},   {3, ZAHL_NULL_OFFEN, zahl("0"), 1},
+      {0, zahl("5"), zahl("3"), 0},        {0, groesser, zahl("100"), 1},   {0, zahl("80"), ZAHL_NULL_OFFEN, 1},
+      {2, zahl("5"), zahl("3"), 2},        {3, zahl("3"), zahl("3"), 0},    {3, ZAHL_NULL_OFFEN, zahl("0"), 1},
       {1, ZAHL_UNDEFINIERT, zahl("3"), 2}, {11, zahl("3"), zahl("1.5"), 0}, {11, zahl("3"), zahl("2"), 2},
       {4, ZAHL_UNGUELTIG, zahl("1"), 2},
   };
@@ -99,9 +99,15 @@ TEST_F(BedingungTest, TextComparisonsNeverGiveOne) {
     int erwartet;
   };
   const std::vector<Fall> faelle = {
-      {3, gmbh, "GmbH", 0},       {3, gmbh, "gmbh", 2},         {3, gmbh, "GmbH ", 2}, {1, gmbh, "AG", 0},
-      {1, gmbh, "GmbH", 2},       {3, STRING_FEHLEND, "", 2},   {1, STRING_FEHLEND, "AG", 2},
-      {1, STRING_UNDEFINIERT, "AG", 2}, {1, gmbh, "", 2},
+      {3, gmbh, "GmbH", 0},
+      {3, gmbh, "gmbh", 2},
+      {3, gmbh, "GmbH ", 2},
+      {1, gmbh, "AG", 0},
+      {1, gmbh, "GmbH", 2},
+      {3, STRING_FEHLEND, "", 2},
+      {1, STRING_FEHLEND, "AG", 2},
+      {1, STRING_UNDEFINIERT, "AG", 2},
+      {1, gmbh, "", 2},
       // A missing value decides before the code is looked at.
       {0, STRING_FEHLEND, "AG", 2},
   };
@@ -110,8 +116,8 @@ TEST_F(BedingungTest, TextComparisonsNeverGiveOne) {
     int r = -1;
     EXPECT_EQ(fall.erwartet, k().vergleicheString(r, Vergleichsoperator(fall.code), fall.wert, fall.text));
     EXPECT_EQ(fall.erwartet, k().vergleicheString(r, Vergleichsoperator(fall.code), fall.text, fall.wert));
-    EXPECT_EQ(fall.erwartet, k().vergleicheString(r, Vergleichsoperator(fall.code), fall.wert,
-                                                  OXAString(fall.text, false, false)));
+    EXPECT_EQ(fall.erwartet,
+              k().vergleicheString(r, Vergleichsoperator(fall.code), fall.wert, OXAString(fall.text, false, false)));
   }
   int r = -1;
   EXPECT_EQ(2, k().vergleicheString(r, Vergleichsoperator(3), gmbh, STRING_FEHLEND));
@@ -158,11 +164,8 @@ TEST_F(BedingungTest, RoundingAndTheFoldsOverNumberSets) {
     std::string ab, auf, gerundet;
   };
   const std::vector<Fall> faelle = {
-      {"10.5", 0, "10", "11", "11"},
-      {"-10.5", 0, "-11", "-10", "-11"},
-      {"500.5", 0, "500", "501", "501"},
-      {"-50.5", 0, "-51", "-50", "-51"},
-      {"1.234", 2, "123/100", "31/25", "123/100"},
+      {"10.5", 0, "10", "11", "11"},     {"-10.5", 0, "-11", "-10", "-11"},           {"500.5", 0, "500", "501", "501"},
+      {"-50.5", 0, "-51", "-50", "-51"}, {"1.234", 2, "123/100", "31/25", "123/100"},
   };
   for (const Fall& fall : faelle) {
     SCOPED_TRACE(fall.zahl);
@@ -173,9 +176,10 @@ TEST_F(BedingungTest, RoundingAndTheFoldsOverNumberSets) {
   EXPECT_EQ("0 G K", zeige(k().abrunden(z, ZAHL_NULL_OFFEN, 0)));
   EXPECT_EQ("0 U", zeige(k().aufrunden(z, ZAHL_UNDEFINIERT, 0)));
   EXPECT_EQ("7/2", zeige(k().betrag(z, zahl("-3.5"))));
-  EXPECT_EQ("Fehlerhafter Aufruf: die Methode RationalNumber::runde darf nicht mit einem negativen Wert fuer "
-            "'kommastellen' aufgerufen werden.",
-            fehlerText([&] { k().abrunden(z, zahl("1"), -1); }));
+  EXPECT_EQ(
+      "Fehlerhafter Aufruf: die Methode RationalNumber::runde darf nicht mit einem negativen Wert fuer "
+      "'kommastellen' aufgerufen werden.",
+      fehlerText([&] { k().abrunden(z, zahl("1"), -1); }));
 
   const OXARationalNumber kleiner(RationalNumber(1), false, false, true);
   const OXARationalNumber groesser(RationalNumber(3), false, true, false);
@@ -346,7 +350,7 @@ TEST_F(BedingungTest, InstancesNumberedWithoutGaps) {
     int erwartet;
   };
   const std::vector<Fall> faelle = {
-      {"OHG", -2, 1}, {"SIG_GewSt", -2, 2}, {"EMU_B", 1, 2}, {"EMU_B", 3, 1},
+      {"OHG", -2, 1},  {"SIG_GewSt", -2, 2}, {"EMU_B", 1, 2}, {"EMU_B", 3, 1},
       {"EMU_B", 2, 2}, {"OHG", 1, 2},        {"BEG", -2, 2},
   };
   for (const Fall& fall : faelle) {

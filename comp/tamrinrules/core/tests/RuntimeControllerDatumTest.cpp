@@ -247,7 +247,7 @@ TEST_F(DatumTest, DateAndTimeOfDayApartAndJoined) {
   EXPECT_EQ("nat F", zeige(k().nurDatum(d, keinDatum(true))));
   EXPECT_EQ("nat", zeige(k().nurZeit(d, keinDatum())));
   EXPECT_EQ("2018-05-15T08:01:02 F U", zeige(k().verbindeDatumUndZeit(d, datum("2018-05-15 13:00:00", true),
-                                                                       datum("1970-01-01 08:01:02", false, true))));
+                                                                      datum("1970-01-01 08:01:02", false, true))));
   EXPECT_EQ("nat", zeige(k().verbindeDatumUndZeit(d, datum("2018-05-15"), keinDatum())));
 }
 
@@ -270,12 +270,8 @@ TEST_F(DatumTest, DateConditions) {
     int gueltig, ungueltig;
   };
   const std::vector<Fall> faelle = {
-      {datum("2018-05-15"), 0, 2},
-      {datum("2018-05-15", true), 2, 2},
-      {keinDatum(), 2, 0},
-      {keinDatum(true), 2, 1},
-      {keinDatum(false, true), 2, 2},
-      {keinDatum(true, true), 2, 2},
+      {datum("2018-05-15"), 0, 2}, {datum("2018-05-15", true), 2, 2}, {keinDatum(), 2, 0},
+      {keinDatum(true), 2, 1},     {keinDatum(false, true), 2, 2},    {keinDatum(true, true), 2, 2},
   };
   for (const Fall& fall : faelle) {
     SCOPED_TRACE(zeige(fall.datum));

@@ -55,12 +55,9 @@ TEST_F(WerteTest, TheReadersTellPresentAbsentAndUnusableOccurrencesApart) {
     std::string text, zahl, roh, ungeprueft;
   };
   const std::vector<Fall> faelle = {
-      {id("B", {1, 1}), "0", "0", "0", "0"},
-      {id("O", {1, 1}), "12.5", "25/2", "12.5", "25/2"},
-      {id("O", {4, 1}), " F", "0 G K", "", "0 G K"},
-      {id("UNBEKANNT", {1, 1}), " F", "0 G K", "", "0 G K"},
-      {id("O", {3, 1}), " U", "0 U", "", "0 G K"},
-      {id("O", {2, 1}), " U", "0 U", "", "7"},
+      {id("B", {1, 1}), "0", "0", "0", "0"},         {id("O", {1, 1}), "12.5", "25/2", "12.5", "25/2"},
+      {id("O", {4, 1}), " F", "0 G K", "", "0 G K"}, {id("UNBEKANNT", {1, 1}), " F", "0 G K", "", "0 G K"},
+      {id("O", {3, 1}), " U", "0 U", "", "0 G K"},   {id("O", {2, 1}), " U", "0 U", "", "7"},
   };
   for (const Fall& fall : faelle) {
     SCOPED_TRACE(fall.feld.getPfad() + " " + std::to_string(fall.feld.getIndizes()[0]));

@@ -1,0 +1,77 @@
+// The checks of one data block that run before the plausibility check, in the
+// pipeline's order:
+//
+// - CheckAuthentification: the tick box "digitally signed" (the identifier
+//   given, normally 4000013[1,1]) must be set exactly when the request is sent
+//   authenticated (options' isSigniert): set although not authenticated 10441,
+//   empty although authenticated 10442. A box of blanks is empty.
+// - CheckNotParsableUntersachbereiche: one error "keinUsbAngegeben" per field
+//   whose sub-area text the reader could not read, in the declaration's order,
+//   for example
+//     Text "Für das Feld '$4000401/1.1@x7$' wurde kein oder ein ungültiger USB
+//     angegeben."
+// - CheckErklEmpfaenger (a declaration step): the receiver of the
+//   NutzdatenHeader: missing or of kind "L" 10422; a tax-office receiver of a
+//   declaration with tax number (ordNrArt "S") must equal the tax number's
+//   first four characters (10010); a tax-office receiver the host does not
+//   know as tax-office number ends the run with 610001038 (findings already
+//   recorded stay).
+// - CheckEingefuegtKennzeichen: no field the rule set marks as inserted by the
+//   system ("EingefuegtKennzeichen" "J" or "P") may be supplied: each one is
+//   logged at level 4 and the step returns 610301106 (no finding). A field the
+//   metadata does not know is a level-3 line only; a failing metadata access
+//   (any exception) is logged and gives 610001032.
+//
+// Findings by number carry the host's text of the number and return 610001002.
+// The steps keep nothing of a run; the metadata object is borrowed and must
+// outlive the step. One run at a time.
+#pragma once
+
+#include <boost/shared_ptr.hpp>
+
+#include "kavooxa2/OXAIdentifier.h"
+#include "kavooxa2/ProcessingSteps.h"
+#include "tamrinrules/meta/MetaInterfaces.h"
+
+namespace kavo::oxa2 {
+
+class CheckAuthentification : public INutzdatenProcessingStep {
+public:
+    explicit CheckAuthentification(const OXAIdentifier& signiertFeld) : signiertFeld_(signiertFeld) {}
+    int process(kavo::plugin2::iface::IProcessingOptions& options, OXADaten& block, const ProcessingContext& context,
+                ResultCollector& collector) override;
+
+private:
+    OXAIdentifier signiertFeld_;
+};
+
+class CheckNotParsableUntersachbereiche : public INutzdatenProcessingStep {
+public:
+    int process(kavo::plugin2::iface::IProcessingOptions& options, OXADaten& block, const ProcessingContext& context,
+                ResultCollector& collector) override;
+};
+
+class CheckErklEmpfaenger : public IErklProcessingStep {
+public:
+    int process(kavo::plugin2::iface::IProcessingOptions& options, OXAErklDaten& erklaerung,
+                const ProcessingContext& context, ResultCollector& collector) override;
+};
+
+class CheckEingefuegtKennzeichen : public INutzdatenProcessingStep {
+public:
+    explicit CheckEingefuegtKennzeichen(const tamrinrules_37_0::IMetaDatenartVZApp* metadaten)
+        : metadaten_(metadaten) {}
+    int process(kavo::plugin2::iface::IProcessingOptions& options, OXADaten& block, const ProcessingContext& context,
+                ResultCollector& collector) override;
+
+private:
+    const tamrinrules_37_0::IMetaDatenartVZApp* metadaten_;
+};
+
+boost::shared_ptr<INutzdatenProcessingStep> createCheckAuthentification(const OXAIdentifier& signiertFeld);
+boost::shared_ptr<INutzdatenProcessingStep> createCheckNotParsableUntersachbereiche();
+boost::shared_ptr<IErklProcessingStep> createCheckErklEmpfaenger();
+boost::shared_ptr<INutzdatenProcessingStep> createCheckEingefuegtKennzeichen(
+    const tamrinrules_37_0::IMetaDatenartVZApp* metadaten);
+
+}  // namespace kavo::oxa2

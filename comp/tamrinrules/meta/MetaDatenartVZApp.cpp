@@ -1,0 +1,430 @@
+#include "tamrinrules/meta/MetaDatenartVZApp.h"
+
+#include <stdexcept>
+
+#include <boost/date_time/gregorian/gregorian_types.hpp>
+
+#include "tamrinrules/core/IdentifierFunktionen.h"
+#include "tamrinrules/core/RuntimeStringUtil.h"
+#include "tamrinrules/meta/MetaContainer.h"
+#include "tamrinrules/meta/MetaDataValidierungIntern.h"
+#include "tamrinrules/meta/MetaFeld.h"
+#include "tamrinrules/meta/MetaSchluessel.h"
+
+namespace tamrinrules_37_0 {
+
+namespace {
+
+namespace fk = MetaFeldSchluessel;
+namespace ck = MetaContainerSchluessel;
+
+const char* const DATENART_SCHLUESSEL[] = {"Datenart",
+                                           "LangName",
+                                           "VZ",
+                                           "AppVersion",
+                                           "VZFuerDatumsErgaenzung",
+                                           "Anwendung",
+                                           "Version",
+                                           "TRVersion",
+                                           "BranchUrsprung",
+                                           "Dezimaltrenner",
+                                           "VZbasiert",
+                                           "MetaContainer",
+                                           "ContainerListe",
+                                           "ApplikationsBedingungen",
+                                           "MetaFeld",
+                                           "MetaRegel",
+                                           "MaxAnzahlUSB",
+                                           "TRServletname",
+                                           "TRHostname",
+                                           "Feldnamen_Eindeutig",
+                                           "MitOberflaeche",
+                                           "Teilgenerierung",
+                                           "AdditivPflichtfeld",
+                                           "PflichtFelder",
+                                           "Jahressteuer",
+                                           "ZuordnungReferenzierteQuellfelder",
+                                           "QuellDatenarten",
+                                           "ZielDatenart",
+                                           "ZuordnungEinfuelldaten",
+                                           "ZuordnungBenoetigteZielFelder",
+                                           "EinfuelldatenAusVorjahr",
+                                           "DatenuebernahmeInnerhalbVonVZ",
+                                           "XMLReader",
+                                           "XMLWriter",
+                                           "SortedData",
+                                           "SortInfo",
+                                           "IndexFields",
+                                           "EncodingUTF8",
+                                           "eXMLRootGroupLevelAsRoot",
+                                           "eXMLRootElementName",
+                                           "eXMLSchemaSpecificationVersion",
+                                           "DVLNamespace",
+                                           "AnhaengeVersion",
+                                           "AnhaengeNamespace",
+                                           nullptr};
+
+std::string text(const char* t) { return t != nullptr ? std::string(t) : std::string(); }
+
+std::string letztesElement(const std::string& pfad) {
+    const std::string::size_type pos = pfad.rfind('/');
+    return pos == std::string::npos ? pfad : pfad.substr(pos + 1);
+}
+
+bool hatListe(const boost::any& liste) {
+    const auto* werte = boost::any_cast<std::vector<unsigned long>>(&liste);
+    return werte != nullptr && !werte->empty();
+}
+
+template <typename K, typename V>
+V suche(const std::map<K, V>& map, const K& key) {
+    const auto it = map.find(key);
+    return it == map.end() ? nullptr : it->second;
+}
+
+} // namespace
+
+MetaDatenartVZApp::MetaDatenartVZApp(const MetaDatenartEintrag* descriptor, const MetaFeldEintrag* const* feldTabellen,
+                                     const MetaRegelEintrag* const* regelTabellen,
+                                     const MetaContainerEintrag* container)
+    : entity_(DATENART_SCHLUESSEL),
+      quelldatenartDefinition_(nullptr),
+      hatIndexFelder_(false),
+      quelldatenart_(descriptor->quelldatenart),
+      zieldatenart_(descriptor->zielDatenart),
+      metaDataValidierung_(nullptr),
+      vzFuerDatumsErgaenzung_(boost::gregorian::date(
+          static_cast<unsigned short>(descriptor->vzFuerDatumsErgaenzung), 1, 1)) {
+    const std::string appVersion = text(descriptor->appVersion);
+    name_ = text(descriptor->anwendung) + "_" + text(descriptor->datenart) + "_" +
+            (descriptor->vzBasiert ? intToString(descriptor->vz) : appVersion) + "_" + text(descriptor->trVersion);
+
+    // Parents precede their sections in the table, so every parent exists
+    // when a section is linked to it.
+    for (const MetaContainerEintrag* eintrag = container; eintrag != nullptr && eintrag->pfadName != nullptr;
+         ++eintrag) {
+        alleContainer_.emplace_back(new MetaContainer(*eintrag));
+        MetaContainer* neu = alleContainer_.back().get();
+        const std::string pfad = eintrag->pfadName;
+        containerNachPfad_.emplace(pfad, neu);
+        const std::string parentPfad = getParentPath(pfad);
+        if (!parentPfad.empty()) {
+            const auto parent = containerNachPfad_.find(parentPfad);
+            if (parent != containerNachPfad_.end()) {
+                parent->second->addContainer(neu);
+                neu->setMaxIndices(parent->second, eintrag->maxIndex);
+            } else {
+                neu->setMaxIndices(nullptr, eintrag->maxIndex);
+            }
+        } else {
+            vordrucke_.push_back(neu);
+            vordruckeNachName_.emplace(letztesElement(pfad), neu);
+            neu->setUsbIndexFeldPfad(text(eintrag->usbIndexFeld));
+            neu->setMaxIndices(nullptr, eintrag->maxIndex);
+        }
+        if (!text(eintrag->indexFelder).empty()) {
+            hatIndexFelder_ = true;
+        }
+    }
+    const auto maxUsbDesVordrucks = [this](const std::string& pfad) {
+        const MetaContainer* vordruck = suche(vordruckeNachName_, getFirstPathElement(pfad));
+        if (vordruck == nullptr) {
+            return -2;
+        }
+        const boost::any& maxUsb = vordruck->getWert(ck::KEY_MaxUSB);
+        return maxUsb.empty() ? -2 : static_cast<int>(boost::any_cast<long>(maxUsb));
+    };
+    for (const MetaContainerEintrag* eintrag = container; eintrag != nullptr && eintrag->pfadName != nullptr;
+         ++eintrag) {
+        maxUsbNachName_[eintrag->pfadName] = maxUsbDesVordrucks(eintrag->pfadName);
+    }
+
+    // Each field copies this value when it is created.
+    entity_.setWert(KEY_EncodingUTF8, descriptor->encodingUtf8);
+
+    for (const MetaFeldEintrag* const* tabelle = feldTabellen; tabelle != nullptr && *tabelle != nullptr; ++tabelle) {
+        for (const MetaFeldEintrag* eintrag = *tabelle; eintrag->pfadName != nullptr; ++eintrag) {
+            const std::string pfad = eintrag->pfadName;
+            const std::string uniqueName = text(eintrag->uniqueName);
+            alleFelder_.emplace_back(new MetaFeld(this, *eintrag));
+            MetaFeld* feld = alleFelder_.back().get();
+            felderNachNummer_.emplace(eintrag->interneFeldnummer, feld);
+            felderNachUniqueName_.emplace(uniqueName, feld);
+            felderNachPfad_.emplace(pfad, feld);
+            formateNachFeld_.emplace(uniqueName, feld->getFormatDefinition());
+            if (descriptor->feldnamenEindeutig) {
+                pfadNachUniqueName_.emplace(uniqueName, pfad);
+            }
+            felderNachVordruck_[getFirstPathElement(pfad)].push_back(feld);
+            MetaContainer* parent = suche(containerNachPfad_, getParentPath(pfad));
+            if (parent != nullptr) {
+                parent->addFeld(feld);
+            }
+            if (eintrag->pflicht) {
+                pflichtfelder_.push_back(feld);
+            }
+            feld->initIndizes(this);
+            maxUsbNachName_.emplace(uniqueName, maxUsbDesVordrucks(pfad));
+            maxZeileNachName_.emplace(uniqueName, eintrag->maxZeile);
+        }
+    }
+
+    for (const IMetaContainer* c : vordrucke_) {
+        MetaContainer* vordruck = containerNachPfad_.at(boost::any_cast<const std::string&>(c->getWert(ck::KEY_PfadName)));
+        const std::string& usbPfad = vordruck->getUsbIndexFeldPfad();
+        if (!usbPfad.empty()) {
+            usbIndexFelder_.push_back(letztesElement(usbPfad));
+            vordruck->setWert(ck::KEY_USBIndexFeld, suche(felderNachPfad_, usbPfad));
+        }
+    }
+
+    for (const MetaRegelEintrag* const* tabelle = regelTabellen; tabelle != nullptr && *tabelle != nullptr;
+         ++tabelle) {
+        for (const MetaRegelEintrag* eintrag = *tabelle; eintrag->regelPfad != nullptr; ++eintrag) {
+            alleRegeln_.emplace_back(new MetaRegel(*this, *eintrag));
+            const MetaRegel* regel = alleRegeln_.back().get();
+            const std::string pfad = eintrag->regelPfad;
+            regelnNachName_.emplace(text(eintrag->regelName), regel);
+            regelnNachPfad_.emplace(pfad, regel);
+            MetaContainer* parent = suche(containerNachPfad_, getParentPath(pfad));
+            if (parent != nullptr) {
+                parent->addRegel(regel);
+            }
+        }
+    }
+
+    for (const char* const* name = descriptor->applikationsBedingungen; name != nullptr && *name != nullptr; ++name) {
+        applikationsBedingungen_.insert(*name);
+    }
+    for (const MetaSortInfoEintrag* gruppe = descriptor->sortInfo; gruppe != nullptr && gruppe->gruppenName != nullptr;
+         ++gruppe) {
+        auto& schluessel = sortInfo_[gruppe->gruppenName];
+        for (const MetaSortSchluesselEintrag* s = gruppe->schluessel; s != nullptr && s->feldName != nullptr; ++s) {
+            schluessel.emplace_back(s->feldName, sortOrderAusCode(s->sortOrder));
+        }
+    }
+
+    for (const auto& eintrag : containerNachPfad_) {
+        eintrag.second->publiziereListen();
+    }
+
+    // The stored lists, not the field's own answer, which turns them into flags.
+    for (const auto& vordruck : felderNachVordruck_) {
+        std::vector<const IMetaFeld*>& vordruckPflicht = vordruckPflichtfelder_[vordruck.first];
+        for (const IMetaFeld* f : vordruck.second) {
+            const MetaFeld* feld = static_cast<const MetaFeld*>(f);
+            if (hatListe(feld->getPflichtfeldListe())) {
+                pflichtfelder_.push_back(feld);
+            }
+            if (hatListe(feld->getVordruckPflichtfeldListe())) {
+                vordruckPflicht.push_back(feld);
+            }
+        }
+    }
+
+    entity_.setWert(KEY_Datenart, text(descriptor->datenart));
+    entity_.setWert(KEY_LangName, text(descriptor->langName));
+    if (descriptor->vz != 0) {
+        entity_.setWert(KEY_VZ, intToString(descriptor->vz));
+    }
+    if (!appVersion.empty()) {
+        entity_.setWert(KEY_AppVersion, appVersion);
+    }
+    entity_.setWert(KEY_VZbasiert, descriptor->vzBasiert);
+    entity_.setWert(KEY_VZFuerDatumsErgaenzung, vzFuerDatumsErgaenzung_);
+    entity_.setWert(KEY_Anwendung, text(descriptor->anwendung));
+    entity_.setWert(KEY_Version, text(descriptor->version));
+    entity_.setWert(KEY_BranchUrsprung, text(descriptor->branchUrsprung));
+    entity_.setWert(KEY_TRVersion, text(descriptor->trVersion));
+    entity_.setWert(KEY_Dezimaltrenner, descriptor->dezimaltrenner);
+    entity_.setWert(KEY_ContainerListe, vordrucke_);
+    entity_.setWert(KEY_ApplikationsBedingungen, applikationsBedingungen_);
+    entity_.setWert(KEY_IndexFields, hatIndexFelder_);
+    entity_.setWert(KEY_SortInfo, sortInfo_);
+    if (descriptor->maxAnzahlUsb != -1) {
+        entity_.setWert(KEY_MaxAnzahlUSB, static_cast<long>(descriptor->maxAnzahlUsb));
+    }
+    entity_.setWert(KEY_TRServletname, text(descriptor->trServletname));
+    entity_.setWert(KEY_TRHostname, text(descriptor->trHostname));
+    entity_.setWert(KEY_Feldnamen_Eindeutig, descriptor->feldnamenEindeutig);
+    entity_.setWert(KEY_Teilgenerierung, descriptor->teilgenerierung);
+    entity_.setWert(KEY_MitOberflaeche, descriptor->mitOberflaeche);
+    entity_.setWert(KEY_Jahressteuer, descriptor->jahressteuer);
+    for (const std::string* leer : {&KEY_ZielDatenart, &KEY_QuellDatenarten, &KEY_ZuordnungReferenzierteQuellfelder,
+                                    &KEY_ZuordnungBenoetigteZielFelder, &KEY_EinfuelldatenAusVorjahr,
+                                    &KEY_DatenuebernahmeInnerhalbVonVZ}) {
+        entity_.setWert(*leer, boost::any());
+    }
+    entity_.setWert(KEY_XMLReader, static_cast<const IXMLReader*>(nullptr));
+    entity_.setWert(KEY_XMLWriter, static_cast<const IXMLWriter*>(nullptr));
+    entity_.setWert(KEY_eXMLRootGroupLevelAsRoot, descriptor->xmlRootGroupLevelAsRoot);
+    entity_.setWert(KEY_eXMLRootElementName, text(descriptor->xmlRootElementName));
+    entity_.setWert(KEY_eXMLSchemaSpecificationVersion, text(descriptor->xmlSchemaSpecificationVersion));
+    entity_.setWert(KEY_DVLNamespace, text(descriptor->dvlNamespace));
+    entity_.setWert(KEY_AnhaengeVersion, text(descriptor->anhaengeVersion));
+    entity_.setWert(KEY_AnhaengeNamespace, text(descriptor->anhaengeNamespace));
+
+    metaDataValidierung_ =
+        new MetaDataValidierungIntern(this, descriptor->dezimaltrenner, &usbIndexFelder_, descriptor->vz,
+                                      &vzFuerDatumsErgaenzung_, quelldatenart_, &maxUsbNachName_, &maxZeileNachName_);
+
+    schluessel_ = entity_.getSchluessel();
+    if (!quelldatenart_) {
+        schluessel_.erase(KEY_ZuordnungReferenzierteQuellfelder);
+        schluessel_.erase(KEY_ZuordnungBenoetigteZielFelder);
+        if (!zieldatenart_) {
+            schluessel_.erase(KEY_QuellDatenarten);
+            schluessel_.erase(KEY_ZielDatenart);
+            schluessel_.erase(KEY_ZuordnungEinfuelldaten);
+        }
+    }
+}
+
+MetaDatenartVZApp::~MetaDatenartVZApp() {
+    delete boost::any_cast<const IXMLReader*>(entity_.getWert(KEY_XMLReader));
+    delete boost::any_cast<const IXMLWriter*>(entity_.getWert(KEY_XMLWriter));
+    delete metaDataValidierung_;
+}
+
+const boost::any& MetaDatenartVZApp::getWert(const std::string& key) const {
+    static const char* const MIT_PARAMETER[][2] = {{"MetaContainer", "KEY_MetaContainer"},
+                                                   {"MetaRegel", "KEY_MetaRegel"},
+                                                   {"MetaFeld", "KEY_MetaFeld"},
+                                                   {"MetaFeldEindeutig", "KEY_MetaFeldUnique"},
+                                                   {"SortedData", "KEY_SortedData"}};
+    for (const auto& paar : MIT_PARAMETER) {
+        if (key == paar[0]) {
+            throw std::runtime_error(std::string("Fuer den Schluessel '") + paar[1] +
+                                     "' muss ein Parameter angegeben werden. Dies erfolgt mit getWertParams().");
+        }
+    }
+    if (key == KEY_ZuordnungReferenzierteQuellfelder) {
+        pruefeQuelldatenart(key);
+    }
+    return entity_.getWert(key);
+}
+
+void MetaDatenartVZApp::pruefeQuelldatenart(const std::string& key) const {
+    if (!quelldatenart_ || quelldatenartDefinition_ == nullptr) {
+        throw std::runtime_error("Der Schluessel '" + key +
+                                 "' darf nur fuer Quelldatenarten und nur auf den Quelldatenartmetadaten aufgerufen "
+                                 "werden.");
+    }
+}
+
+const std::string& MetaDatenartVZApp::parameterText(const std::vector<boost::any>& params, const char* fehler) const {
+    if (params.size() != 1) {
+        throw std::runtime_error("Anzahl der Parameter muss 1 sein");
+    }
+    const std::string* text = boost::any_cast<std::string>(&params[0]);
+    if (text == nullptr) {
+        throw std::runtime_error(fehler);
+    }
+    return *text;
+}
+
+boost::any MetaDatenartVZApp::getWertParams(const std::string& key, const std::vector<boost::any>& params) const {
+    if (key == KEY_MetaFeld) {
+        return findeFeld(
+            parameterText(params, "Falscher Datentyp fuer Parameter (erwartet: std::string als Feldpfad)."));
+    }
+    if (key == KEY_MetaRegel) {
+        return findeRegel(
+            parameterText(params, "Falscher Datentyp fuer Parameter (erwartet: std::string als Regelpfad)."));
+    }
+    if (key == KEY_MetaContainer) {
+        return getContainerNachPfad(
+            parameterText(params, "Falscher Datentyp fuer Parameter (erwartet: std::string als Pfadname)."));
+    }
+    if (key == KEY_MetaFeldUnique) {
+        return findeFeldEindeutig(
+            parameterText(params, "Falscher Datentyp fuer Parameter (erwartet: std::string als UniqueName)."));
+    }
+    return getWert(key);
+}
+
+void MetaDatenartVZApp::setXMLReader(const IXMLReader* reader) {
+    const IXMLReader* alt = boost::any_cast<const IXMLReader*>(entity_.getWert(KEY_XMLReader));
+    entity_.setWert(KEY_XMLReader, reader);
+    if (alt != reader) {
+        delete alt;
+    }
+}
+
+void MetaDatenartVZApp::setXMLWriter(const IXMLWriter* writer) {
+    const IXMLWriter* alt = boost::any_cast<const IXMLWriter*>(entity_.getWert(KEY_XMLWriter));
+    entity_.setWert(KEY_XMLWriter, writer);
+    if (alt != writer) {
+        delete alt;
+    }
+}
+
+void MetaDatenartVZApp::setAdditivPflichtfeld(const std::vector<MetaLokalePflichtInfo>& liste) {
+    entity_.setWert(KEY_AdditivPflichtfeld, liste);
+}
+
+std::map<std::string, std::string> MetaDatenartVZApp::getEnumerationCategoryValues(const std::string& pfad,
+                                                                                   const std::string& kategorie) const {
+    const auto it = enumerationCategories_.find(pfad + ";" + kategorie);
+    return it == enumerationCategories_.end() ? std::map<std::string, std::string>() : it->second;
+}
+
+MetaFeld* MetaDatenartVZApp::getFeldNachNummer(int interneNummer) const {
+    return suche(felderNachNummer_, interneNummer);
+}
+
+const IMetaFeld* MetaDatenartVZApp::getFeldNachPfad(const std::string& pfad) const {
+    return suche(felderNachPfad_, pfad);
+}
+
+const IMetaFeld* MetaDatenartVZApp::getFeldNachUniqueName(const std::string& uniqueName) const {
+    return suche(felderNachUniqueName_, uniqueName);
+}
+
+const IMetaFeld* MetaDatenartVZApp::findeFeld(const std::string& pfadOderName) const {
+    return startsWith(pfadOderName, "/") ? getFeldNachPfad(pfadOderName) : getFeldNachUniqueName(pfadOderName);
+}
+
+const IMetaFeld* MetaDatenartVZApp::findeFeldEindeutig(const std::string& uniqueName) const {
+    const auto pfad = pfadNachUniqueName_.find(uniqueName);
+    if (pfad != pfadNachUniqueName_.end()) {
+        return getFeldNachPfad(pfad->second);
+    }
+    return getFeldNachUniqueName(uniqueName);
+}
+
+const IMetaContainer* MetaDatenartVZApp::getContainerNachPfad(const std::string& pfad) const {
+    return suche(containerNachPfad_, pfad);
+}
+
+const IMetaRegel* MetaDatenartVZApp::getRegelNachPfad(const std::string& pfad) const {
+    return suche(regelnNachPfad_, pfad);
+}
+
+const IMetaRegel* MetaDatenartVZApp::getRegelNachName(const std::string& name) const {
+    return suche(regelnNachName_, name);
+}
+
+const IMetaRegel* MetaDatenartVZApp::findeRegel(const std::string& pfadOderName) const {
+    const IMetaRegel* regel = getRegelNachPfad(pfadOderName);
+    return regel != nullptr ? regel : getRegelNachName(pfadOderName);
+}
+
+std::string MetaDatenartVZApp::getVordruckName(const std::string& uniqueNameOderPfad) const {
+    const IMetaFeld* feld = getFeldNachUniqueName(uniqueNameOderPfad);
+    if (feld == nullptr) {
+        feld = getFeldNachPfad(uniqueNameOderPfad);
+    }
+    if (feld == nullptr) {
+        return std::string();
+    }
+    return getFirstPathElement(boost::any_cast<const std::string&>(feld->getWert(fk::KEY_PfadName)));
+}
+
+const IFormatDefinition* MetaDatenartVZApp::getFormatDefinition(const std::string& uniqueName) const {
+    return suche(formateNachFeld_, uniqueName);
+}
+
+IMetaDataValidierung* MetaDatenartVZApp::getMetaDataValidierung() const { return metaDataValidierung_; }
+
+} // namespace tamrinrules_37_0
