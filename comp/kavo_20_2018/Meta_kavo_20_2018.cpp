@@ -4,9 +4,43 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <boost/unordered_set.hpp>
+
 #include "kavo_20_2018/GenerierteTabellen.h"
+#include "tamrinrules/meta/MetaLokalePflichtInfo.h"
 
 namespace kavo_20_2018 {
+
+Meta_kavo_20_2018::Meta_kavo_20_2018()
+    : datenart_(&datenartEintrag, feldTabellen, regelTabellen, containerTabelle) {
+    datenart_.setXMLWriter(nullptr);
+    datenart_.setXMLReader(nullptr);
+    // This rule set registers no additive mandatory fields.
+    datenart_.setAdditivPflichtfeld(std::vector<tamrinrules_37_0::MetaLokalePflichtInfo>());
+    const boost::unordered_set<unsigned short> zeichen(erlaubteZeichen, erlaubteZeichen + anzahlErlaubteZeichen);
+    datenart_.getMetaDataValidierung()->setErlaubteZeichen(zeichen);
+}
+
+Meta_kavo_20_2018::~Meta_kavo_20_2018() {}
+
+const tamrinrules_37_0::IMetaDatenartVZApp* Meta_kavo_20_2018::getInstance() {
+    static const Meta_kavo_20_2018 instanz;
+    return &instanz;
+}
+
+const std::set<std::string>& Meta_kavo_20_2018::getSchluessel() const { return datenart_.getSchluessel(); }
+
+const std::string& Meta_kavo_20_2018::getName() const { return datenart_.getName(); }
+
+const boost::any& Meta_kavo_20_2018::getWert(const std::string& key) const { return datenart_.getWert(key); }
+
+boost::any Meta_kavo_20_2018::getWertParams(const std::string& key, const std::vector<boost::any>& params) const {
+    return datenart_.getWertParams(key, params);
+}
+
+tamrinrules_37_0::IMetaDataValidierung* Meta_kavo_20_2018::getMetaDataValidierung() const {
+    return datenart_.getMetaDataValidierung();
+}
 
 boost::any Meta_kavo_20_2018::getInfo(const std::string& key) {
     const tamrinrules_37_0::MetaDatenartEintrag& d = datenartEintrag;

@@ -2,7 +2,7 @@
 
 namespace kavo_20_2018 {
 
-R_kavo_20_2018::R_kavo_20_2018(Meta_kavo_20_2018* meta) : meta_(meta) {}
+R_kavo_20_2018::R_kavo_20_2018(const Meta_kavo_20_2018* meta) : meta_(meta) {}
 
 R_kavo_20_2018::~R_kavo_20_2018() {}
 

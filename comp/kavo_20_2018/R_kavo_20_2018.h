@@ -26,7 +26,7 @@ class Meta_kavo_20_2018;
 
 class R_kavo_20_2018 : public tamrinrules_37_0::IValidatorIntern {
 public:
-    explicit R_kavo_20_2018(Meta_kavo_20_2018* meta);
+    explicit R_kavo_20_2018(const Meta_kavo_20_2018* meta);
     ~R_kavo_20_2018() override;
 
     R_kavo_20_2018(const R_kavo_20_2018&) = delete;
@@ -36,7 +36,7 @@ public:
 
 private:
     // The rules that read the assessment year reach the metadata through it.
-    Meta_kavo_20_2018* meta_;
+    const Meta_kavo_20_2018* meta_;
 };
 
 } // namespace kavo_20_2018

@@ -226,7 +226,10 @@ int& RuntimeController::zeilenNichtAufsteigend(int& out, const IterationState& s
   out = 2;
   const int zeile = state.getIndex(2);
   int vorhanden = 2;
-  if (zeile == 1 || mindestensEinerVorhanden(vorhanden, state, vorlagen) == 2) return out;
+  // A state without a row level has no row before it.
+  if (zeile == 1 || state.getIndizes().size() < 3 || mindestensEinerVorhanden(vorhanden, state, vorlagen) == 2) {
+    return out;
+  }
   std::vector<int> indizes = state.getIndizes();
   indizes[2] = zeile - 1;
   const IterationState davor(indizes, "");

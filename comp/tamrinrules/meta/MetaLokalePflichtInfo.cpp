@@ -5,7 +5,7 @@
 
 #include <boost/lexical_cast.hpp>
 
-#include "tamrinrules/core/RuntimeStringUtil.h"
+#include "tamrinrules/core/IndexRange.h"
 #include "tamrinrules/meta/MetaInterfaces.h"
 
 namespace tamrinrules_37_0 {
@@ -88,6 +88,7 @@ void MetaLokalePflichtInfo::collectPflichtfelder(const std::set<RtInternalIdenti
                 bis.push_back(1);
                 continue;
             }
+            bool gesetzt = false;
             int kleinster = UNGESETZT;
             int groesster = UNGESETZT;
             for (const RtInternalIdentifier& id : identifier) {
@@ -95,46 +96,33 @@ void MetaLokalePflichtInfo::collectPflichtfelder(const std::set<RtInternalIdenti
                     continue;
                 }
                 const int index = id.getIndizes()[static_cast<std::size_t>(position)];
-                kleinster = kleinster == UNGESETZT ? index : std::min(kleinster, index);
-                groesster = groesster == UNGESETZT ? index : std::max(groesster, index);
+                kleinster = gesetzt ? std::min(kleinster, index) : index;
+                groesster = gesetzt ? std::max(groesster, index) : index;
+                gesetzt = true;
             }
             von.push_back(kleinster);
             bis.push_back(groesster);
         }
     }
-    for (std::size_t i = 0; i < von.size(); ++i) {
-        if (von[i] > bis[i]) {
-            return;
-        }
-    }
-
-    // Depth first over every combination, the innermost level fastest.
-    std::vector<int> kombination = von;
-    while (true) {
+    const IndexRange bereich(von, bis);
+    IndexRangeIterator it = bereich.iterator();
+    IterationState kombination;
+    while (it.hasNext()) {
+        it.next(kombination);
+        const std::vector<int>& indizes = kombination.getIndizes();
         std::vector<RtInternalIdentifier> ausgeloest;
         for (const RtIdentifierPattern& muster : ausloeser_) {
-            ausgeloest.push_back(muster.instantiate(kombination, wert));
+            ausgeloest.push_back(muster.instantiate(indizes, wert));
         }
-        const bool alleGetroffen = std::all_of(identifier.begin(), identifier.end(), [&](const RtInternalIdentifier& id) {
-            return std::any_of(ausgeloest.begin(), ausgeloest.end(), [&](const RtInternalIdentifier& a) {
-                return meta_ != nullptr ? a.matches(id, *meta_) : a.matches(id);
+        const bool alleGetroffen =
+            std::all_of(identifier.begin(), identifier.end(), [&](const RtInternalIdentifier& id) {
+                return std::any_of(ausgeloest.begin(), ausgeloest.end(), [&](const RtInternalIdentifier& a) {
+                    return meta_ != nullptr ? a.matches(id, *meta_) : a.matches(id);
+                });
             });
-        });
         if (alleGetroffen) {
             for (const RtIdentifierPattern& muster : pflicht_) {
-                pflichtfelder.insert(muster.instantiate(kombination, wert));
-            }
-        }
-        std::size_t ebene = kombination.size();
-        while (ebene > 0) {
-            --ebene;
-            if (kombination[ebene] < bis[ebene]) {
-                ++kombination[ebene];
-                break;
-            }
-            kombination[ebene] = von[ebene];
-            if (ebene == 0) {
-                return;
+                pflichtfelder.insert(muster.instantiate(indizes, wert));
             }
         }
     }

@@ -23,8 +23,10 @@
 #include "tamrinrules/core/RtIdentifierTemplateBuilder.h"
 #include "tamrinrules/core/RuntimeController.h"
 #include "tamrinrules/core/RuntimeDataStore.h"
+#include "tamrinrules/core/ValidationLogger.h"
 #include "tamrinrules/core/tests/LaufzeitFakes.h"
 #include "tamrinrules/formats/KonvertierungsInformation.h"
+#include "testsupport/RecordingLogger.h"
 
 namespace kontexttest {
 
@@ -49,7 +51,7 @@ class KontextMeta : public coretest::LaufzeitMeta {
 
 // One run: the test fills the view and the store, then asks the context.
 struct Lauf {
-  Lauf() : konvertierung(',', DarstellungsInformation(), 2018) {
+  Lauf() : konvertierung(',', DarstellungsInformation(), 2018), logger(&hostLogger) {
     modus.setAktuellesDatumFuerTest(boost::posix_time::time_from_string("2018-04-03 10:11:12"));
     neu();
   }
@@ -58,7 +60,7 @@ struct Lauf {
   void neu() {
     kontext.reset();
     store.reset(new RuntimeDataStore(&meta, modus, konvertierung));
-    kontext.reset(new TestKontext(nullptr, store.get(), nullptr, &modus, &meta));
+    kontext.reset(new TestKontext(nullptr, store.get(), &logger, &modus, &meta));
   }
 
   // A value in internal form at an occurrence (USB -2 unless given).
@@ -74,6 +76,9 @@ struct Lauf {
   KontextMeta meta;
   ValidierungsModus modus;
   KonvertierungsInformation konvertierung;
+  // Every level off unless a test switches it on.
+  testsupport::RecordingLogger hostLogger;
+  ValidationLogger logger;
   std::unique_ptr<RuntimeDataStore> store;
   std::unique_ptr<TestKontext> kontext;
 };

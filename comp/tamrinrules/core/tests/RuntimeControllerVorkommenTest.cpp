@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tamrinrules/core/OccurrenceSet.h"
 #include "tamrinrules/core/tests/KontextFakes.h"
 #include "tamrinrules/formats/FormatDefinitionDatumBereich.h"
 #include "tamrinrules/formats/FormatDefinitionZahl.h"
@@ -239,6 +240,43 @@ TEST_F(VorkommenTest, UnclampedWalksOverEverySubAreaOrInstanceFollowTheData) {
   }
 }
 
+TEST_F(VorkommenTest, ClampingASetToTheData) {
+  for (int i : {1, 2, 3}) lauf.wert("O", {i, 1}, "x");
+  lauf.wert("E", {1, 1}, "x", 1);
+  lauf.wert("E", {1, 1}, "x", 2);
+  lauf.wert("Z", {1, 4}, "4");
+  struct Fall {
+    RtIdentifierTemplate vorlage;
+    bool usbModus;
+    bool geaendert;
+    std::vector<int> oben;
+  };
+  const std::vector<Fall> faelle = {
+      {alleOhg("O"), false, true, {-2, 3, 1}},
+      {alleOhg("O"), true, true, {-2, 3, 1}},
+      {vorlage("O", {{1, 2}, {1, 1}}), false, false, {-2, 2, 1}},
+      {einzeln("A"), false, false, {-2, 1, 1}},
+      // The sub-area level reaches the highest sub-area of the field's form.
+      {alleUsb("E"), false, true, {2, 1, 1}},
+      {alleUsb("E"), true, true, {2, 1, 1}},
+      {alleZeilen("Z"), false, true, {-2, 1, 4}},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.vorlage.getName() + (fall.usbModus ? " USB" : ""));
+    OccurrenceSet menge(fall.vorlage, EINS);
+    EXPECT_EQ(fall.geaendert, k().begrenzeAufDaten(menge, fall.usbModus));
+    EXPECT_EQ(fall.oben, menge.getRange().getUpper());
+  }
+  // In a partial phase only the levels the mask keeps are clamped.
+  IndexMaske maske;
+  maske.setzeAnzahl(3, true);
+  maske.setzePosition(1, false);
+  k().setzeMaske(maske);
+  OccurrenceSet menge(alleOhg("O"), EINS);
+  EXPECT_FALSE(k().begrenzeAufDaten(menge, true));
+  EXPECT_EQ((std::vector<int>{-2, 99999, 1}), menge.getRange().getUpper());
+}
+
 TEST_F(VorkommenTest, SumsMaximaAndMinimaCarryTheFlagsOfMissingValues) {
   struct Fall {
     std::string name;
@@ -446,12 +484,17 @@ TEST_F(VorkommenTest, RowConditions) {
   EXPECT_EQ(2, k().zeilenFortlaufend(r, EINS, {alleZeilen("C")}));
 
   const Vorlagen zeile = {vorlage("Z", {{1, 1}, {-1, -1}})};
+  lauf.hostLogger.setEnabled(testsupport::RecordingLogger::Level::Debug, true);
   EXPECT_EQ(2, k().zeilenNichtAufsteigend(r, zustand({-2, 1, 1}), zeile));
+  EXPECT_EQ(std::vector<std::string>{"zeilenNichtAufsteigend"},
+            lauf.hostLogger.getTexte(testsupport::RecordingLogger::Level::Debug));
   EXPECT_EQ(2, k().zeilenNichtAufsteigend(r, zustand({-2, 1, 2}), zeile));
   // Row 4 is filled, row 3 is empty.
   EXPECT_EQ(1, k().zeilenNichtAufsteigend(r, zustand({-2, 1, 4}), zeile));
   // Row 5 is empty itself.
   EXPECT_EQ(2, k().zeilenNichtAufsteigend(r, zustand({-2, 1, 5}), zeile));
+  lauf.wert("O", {2, 1}, "x");
+  EXPECT_EQ(2, k().zeilenNichtAufsteigend(r, zustand({-2, 2}), {vorlage("O", {{-1, -1}, {1, 1}})}));
 
   lauf.wert("A", {1, 1}, "ABCD-1");
   lauf.wert("B", {1, 1}, "ABCD");

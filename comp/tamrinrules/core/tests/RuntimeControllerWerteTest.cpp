@@ -241,6 +241,24 @@ TEST_F(WerteTest, TheMaskOfAPartialPhaseCoversTheLongestSelectedOccurrence) {
   }
 }
 
+TEST_F(WerteTest, RulesAreTimedThroughTheRunsLogger) {
+  using Level = testsupport::RecordingLogger::Level;
+  EXPECT_TRUE(k().now().is_not_a_date_time());
+  k().logRegelDauer("R1", 3, k().now());
+  EXPECT_TRUE(lauf.hostLogger.getZeilen().empty());
+
+  lauf.hostLogger.setEnabled(Level::Trace, true);
+  const boost::posix_time::ptime start = k().now();
+  EXPECT_FALSE(start.is_special());
+  k().logRegelDauer("R1", 3, start);
+  k().logRegelDauer("R2", 1, start);
+  const std::vector<std::string> zeilen = lauf.hostLogger.getTexte(Level::Trace);
+  ASSERT_EQ(2u, zeilen.size());
+  EXPECT_EQ("R1(3): ", zeilen[0].substr(0, 7));
+  EXPECT_EQ("R2: ", zeilen[1].substr(0, 4));
+  for (const std::string& zeile : zeilen) EXPECT_EQ(" microsec", zeile.substr(zeile.size() - 9)) << zeile;
+}
+
 TEST_F(WerteTest, ARuleOverIncorrectSubAreaIndexFieldsIsNotEvaluated) {
   EXPECT_TRUE(k().pruefeUsbIndexFelder());
   EXPECT_TRUE(k().nichtAusgewertet.empty());

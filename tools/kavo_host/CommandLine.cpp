@@ -1,0 +1,464 @@
+#include "CommandLine.h"
+
+#include <climits>
+#include <functional>
+
+#include "kavoapi/ISettings.h"
+#include "kavoapi/SettingKeys.h"
+#include "standin/HostEnvironment.h"
+#include "standin/Settings.h"
+
+namespace kavo::cli {
+
+namespace {
+
+namespace iface = kavo::plugin2::iface;
+namespace standin = kavo::plugin2::standin;
+
+// Which commands an option belongs to.
+enum : unsigned {
+    FOR_CHECK = 1u << 0,
+    FOR_CONVERT = 1u << 1,
+    FOR_SERVICES = 1u << 2,
+    FOR_SELECTLIST = 1u << 3,
+    FOR_SCHEMA = 1u << 4,
+    FOR_PLUGIN_COMMANDS = FOR_CHECK | FOR_CONVERT | FOR_SERVICES | FOR_SELECTLIST | FOR_SCHEMA,
+};
+
+unsigned commandBit(Command command) {
+    switch (command) {
+        case Command::Check:
+            return FOR_CHECK;
+        case Command::Convert:
+            return FOR_CONVERT;
+        case Command::Services:
+            return FOR_SERVICES;
+        case Command::SelectList:
+            return FOR_SELECTLIST;
+        case Command::Schema:
+            return FOR_SCHEMA;
+        case Command::None:
+        case Command::Help:
+            break;
+    }
+    return 0;
+}
+
+Command commandByName(const std::string& name) {
+    for (Command c : {Command::Help, Command::Check, Command::Convert, Command::Services, Command::SelectList,
+                      Command::Schema}) {
+        if (name == commandName(c)) return c;
+    }
+    return Command::None;
+}
+
+// A whole number as the host's settings read it.
+bool isSettingInteger(const std::string& value, int& number) {
+    standin::Settings scratch;
+    scratch.set("n", value);
+    return scratch.getInt("n", number) == iface::SETTING_OK;
+}
+
+using Handler = std::function<bool(Invocation&, const std::string&, std::string&)>;
+
+struct OptionSpec {
+    const char* name;
+    char shortName;
+    bool takesValue;
+    unsigned commands;
+    Handler apply;
+};
+
+Handler setting(const char* key) {
+    return [key](Invocation& inv, const std::string& value, std::string&) {
+        inv.settings.emplace_back(key, value);
+        return true;
+    };
+}
+
+Handler integerSetting(const char* key, const char* option, int lowest, int highest) {
+    return [=](Invocation& inv, const std::string& value, std::string& error) {
+        int number = 0;
+        if (!isSettingInteger(value, number) || number < lowest || number > highest) {
+            error = std::string("--") + option + " needs a whole number";
+            if (lowest != INT_MIN) error += " from " + std::to_string(lowest) + " to " + std::to_string(highest);
+            error += ", not \"" + value + "\"";
+            return false;
+        }
+        inv.settings.emplace_back(key, value);
+        return true;
+    };
+}
+
+Handler flag(bool Invocation::*member) {
+    return [member](Invocation& inv, const std::string&, std::string&) {
+        inv.*member = true;
+        return true;
+    };
+}
+
+Handler text(std::string Invocation::*member) {
+    return [member](Invocation& inv, const std::string& value, std::string&) {
+        inv.*member = value;
+        return true;
+    };
+}
+
+const std::vector<OptionSpec>& optionSpecs() {
+    static const std::vector<OptionSpec> specs = {
+        {"plugin", 0, true, FOR_PLUGIN_COMMANDS, text(&Invocation::pluginPath)},
+        {"data-type", 0, true, FOR_PLUGIN_COMMANDS, text(&Invocation::dataType)},
+        {"settings", 0, true, FOR_PLUGIN_COMMANDS, text(&Invocation::settingsFile)},
+        {"test-date", 0, true, FOR_PLUGIN_COMMANDS, setting(iface::settingkeys::TEST_DATUM)},
+        {"max-errors", 0, true, FOR_PLUGIN_COMMANDS,
+         integerSetting(iface::settingkeys::MAX_FEHLER, "max-errors", INT_MIN, INT_MAX)},
+        {"max-hints", 0, true, FOR_PLUGIN_COMMANDS,
+         integerSetting(iface::settingkeys::MAX_HINWEISE, "max-hints", INT_MIN, INT_MAX)},
+        {"schema-version", 0, true, FOR_PLUGIN_COMMANDS,
+         integerSetting(iface::settingkeys::SCHEMA_VERSION, "schema-version", INT_MIN, INT_MAX)},
+        {"log-level", 0, true, FOR_PLUGIN_COMMANDS,
+         integerSetting(standin::HOST_KEY_LOG_STUFE, "log-level", iface::LOG_TRACE, iface::LOG_ERROR)},
+        {"log-file", 0, true, FOR_PLUGIN_COMMANDS, setting(standin::HOST_KEY_LOG_DATEI)},
+        {"log-debug", 0, false, FOR_PLUGIN_COMMANDS,
+         [](Invocation& inv, const std::string&, std::string&) {
+             inv.settings.emplace_back(iface::settingkeys::LOG_DEBUG, "true");
+             return true;
+         }},
+        {"set", 0, true, FOR_PLUGIN_COMMANDS,
+         [](Invocation& inv, const std::string& value, std::string& error) {
+             const std::string::size_type eq = value.find('=');
+             if (eq == std::string::npos || eq == 0) {
+                 error = "--set needs KEY=VALUE, not \"" + value + "\"";
+                 return false;
+             }
+             inv.settings.emplace_back(value.substr(0, eq), value.substr(eq + 1));
+             return true;
+         }},
+        {"format", 0, true, FOR_CHECK | FOR_CONVERT,
+         [](Invocation& inv, const std::string& value, std::string& error) {
+             if (value == "auto") {
+                 inv.format = InputFormat::Auto;
+             } else if (value == "zws") {
+                 inv.format = InputFormat::Zws;
+             } else if (value == "nds") {
+                 inv.format = InputFormat::Nds;
+             } else {
+                 error = "--format takes auto, zws or nds, not \"" + value + "\"";
+                 return false;
+             }
+             return true;
+         }},
+        {"test-case", 0, false, FOR_CHECK, flag(&Invocation::testCase)},
+        {"signed", 0, false, FOR_CHECK, flag(&Invocation::signedTransmission)},
+        {"success-data", 0, false, FOR_CHECK, flag(&Invocation::successData)},
+        {"manufacturer", 0, true, FOR_CHECK, text(&Invocation::manufacturerId)},
+        {"send-mode", 0, true, FOR_CHECK, text(&Invocation::sendMode)},
+        {"output", 'o', true, FOR_CONVERT | FOR_SCHEMA, text(&Invocation::outputFile)},
+        {"output-dir", 0, true, FOR_CONVERT | FOR_SCHEMA, text(&Invocation::outputDirectory)},
+    };
+    return specs;
+}
+
+const OptionSpec* findLong(const std::string& name) {
+    for (const OptionSpec& spec : optionSpecs()) {
+        if (name == spec.name) return &spec;
+    }
+    return nullptr;
+}
+
+const OptionSpec* findShort(char name) {
+    for (const OptionSpec& spec : optionSpecs()) {
+        if (spec.shortName != 0 && spec.shortName == name) return &spec;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+const char* commandName(Command command) {
+    switch (command) {
+        case Command::Help:
+            return "help";
+        case Command::Check:
+            return "check";
+        case Command::Convert:
+            return "convert";
+        case Command::Services:
+            return "services";
+        case Command::SelectList:
+            return "selectlist";
+        case Command::Schema:
+            return "schema";
+        case Command::None:
+            break;
+    }
+    return "";
+}
+
+bool parseCommandLine(const std::vector<std::string>& arguments, Invocation& invocation, std::string& error) {
+    invocation = Invocation();
+    bool wantsHelp = false;
+    bool optionsEnded = false;
+    std::vector<std::string> positional;
+    std::vector<const OptionSpec*> used;
+
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& arg = arguments[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            positional.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (arg == "--help" || arg == "-h") {
+            wantsHelp = true;
+            continue;
+        }
+        const OptionSpec* spec = nullptr;
+        std::string shown;
+        std::string value;
+        bool hasValue = false;
+        if (arg[1] == '-') {
+            std::string name = arg.substr(2);
+            const std::string::size_type eq = name.find('=');
+            if (eq != std::string::npos) {
+                value = name.substr(eq + 1);
+                name.erase(eq);
+                hasValue = true;
+            }
+            spec = findLong(name);
+            shown = "--" + name;
+        } else if (arg.size() == 2) {
+            spec = findShort(arg[1]);
+            shown = arg;
+        }
+        if (spec == nullptr) {
+            error = "unknown option " + (shown.empty() ? arg : shown);
+            return false;
+        }
+        if (spec->takesValue && !hasValue) {
+            if (i + 1 >= arguments.size()) {
+                error = shown + " needs a value";
+                return false;
+            }
+            value = arguments[++i];
+        } else if (!spec->takesValue && hasValue) {
+            error = shown + " takes no value";
+            return false;
+        }
+        if (!spec->apply(invocation, value, error)) return false;
+        used.push_back(spec);
+    }
+
+    if (positional.empty()) {
+        invocation.command = Command::Help;
+        if (!wantsHelp && !used.empty()) {
+            error = "no command given";
+            return false;
+        }
+        return true;
+    }
+    invocation.command = commandByName(positional.front());
+    if (invocation.command == Command::None) {
+        error = "unknown command \"" + positional.front() + "\"";
+        return false;
+    }
+    positional.erase(positional.begin());
+
+    if (invocation.command == Command::Help || wantsHelp) {
+        Command topic = invocation.command == Command::Help ? Command::None : invocation.command;
+        if (invocation.command == Command::Help && !positional.empty()) {
+            topic = commandByName(positional.front());
+            if (topic == Command::None || topic == Command::Help || positional.size() > 1) {
+                error = "help takes one command name: check, convert, services, selectlist or schema";
+                return false;
+            }
+        }
+        invocation.command = Command::Help;
+        invocation.helpTopic = topic;
+        return true;
+    }
+
+    const unsigned bit = commandBit(invocation.command);
+    for (const OptionSpec* spec : used) {
+        if ((spec->commands & bit) == 0) {
+            error = std::string("--") + spec->name + " is not an option of " + commandName(invocation.command);
+            return false;
+        }
+    }
+    invocation.arguments = positional;
+
+    switch (invocation.command) {
+        case Command::Check:
+        case Command::Convert:
+            if (invocation.arguments.empty()) {
+                error = std::string(commandName(invocation.command)) + " needs at least one declaration file";
+                return false;
+            }
+            break;
+        case Command::Services:
+            if (!invocation.arguments.empty()) {
+                error = "services takes no arguments";
+                return false;
+            }
+            break;
+        default:
+            break;
+    }
+    if (!invocation.outputFile.empty()) {
+        if (!invocation.outputDirectory.empty()) {
+            error = "--output and --output-dir exclude each other";
+            return false;
+        }
+        if (invocation.arguments.size() > 1) {
+            error = "--output names one file; use --output-dir for several";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string helpText(Command topic) {
+    switch (topic) {
+        case Command::Check:
+            return R"(Usage: kavo-host check [OPTIONS] FILE...
+
+Reads each declaration file (a transfer envelope holding ZWS or NDS data) into
+a request with the data-processing service of the data type, runs the
+processing pipeline and prints, for each file:
+
+  ==> FILE <==
+  Read as ZWS: <result code of the read>
+  <the result document KavoBearbeiteVorgang>
+  Receiver: <kind> <value>        (when the plug-in set one)
+  Free text: <text>               (when the plug-in returned one)
+  Result code: <result code of the processing run>
+
+A file that cannot be read, or whose read is refused, gets no result document.
+The data kind of the request is the "datenArt" answer of the data type's
+processing-information service.
+
+Options:
+  --format auto|zws|nds   how to read the files (auto: NDS when the file has a
+                          Vordruck element, ZWS otherwise)
+  --test-case             the request is a test case (needed for --test-date)
+  --signed                the declaration is sent authenticated
+  --manufacturer ID       the manufacturer id of the request
+  --send-mode MODE        the sending mode of the request, e.g. send-NoSig
+  --success-data          a finding-free result document carries the
+                          Telenummer and the Ordnungsbegriff
+and the plug-in and settings options of "kavo-host --help".
+
+Exit status: 0 success, 1 errors found, 2 hints only, 3 failure; with several
+files the worst of them (failure, then errors, then hints).
+)";
+        case Command::Convert:
+            return R"(Usage: kavo-host convert [OPTIONS] FILE...
+
+Reads each declaration file (ZWS or NDS) with the data-processing service and
+writes it back as NDS XML. Without -o or --output-dir the NDS text is printed
+under a "==> FILE <==" line, followed by the result code.
+
+Options:
+  --format auto|zws|nds   how to read the files (see "kavo-host help check")
+  -o, --output FILE       write the NDS text of the one FILE there
+  --output-dir DIR        write each NDS text to DIR/<name of FILE without
+                          .xml>.nds.xml
+and the plug-in and settings options of "kavo-host --help".
+
+Exit status: 0 when every file was converted, 3 otherwise.
+)";
+        case Command::Services:
+            return R"(Usage: kavo-host services [OPTIONS]
+
+Shows what the plug-in told the host when it was initialised: its versions,
+the plug-in types of kavo_plugin_get_types, and every service registration
+(service type, data type, getter export) with its property map, in the order
+of registration. Then, for each data type with a processing-information
+service, the properties that service answers.
+
+Options: the plug-in and settings options of "kavo-host --help".
+Exit status: 0, or 3 when the plug-in cannot be loaded.
+)";
+        case Command::SelectList:
+            return R"(Usage: kavo-host selectlist [OPTIONS] [FIELD...]
+
+Prints the select-list document KavoGetAuswahlListen of the select-list
+service: the value list of each FIELD (a field id such as a Kennzahl), or the
+lists of all open enumeration fields when no FIELD is given, each followed by
+the result code.
+
+Options: the plug-in and settings options of "kavo-host --help".
+Exit status: 0 when every list was found, 3 otherwise.
+)";
+        case Command::Schema:
+            return R"(Usage: kavo-host schema [OPTIONS] [NAME...]
+
+Writes schema files of the transfer envelope that the schema-resolver service
+carries: each named file, or the root schema of the configured schema version
+when no NAME is given. The files are inflated and written under their own
+names into the current directory.
+
+Options:
+  -o, --output FILE       write the one schema file there
+  --output-dir DIR        write the files into DIR
+and the plug-in and settings options of "kavo-host --help".
+
+Exit status: 0 when every file was written, 3 otherwise.
+)";
+        case Command::None:
+        case Command::Help:
+            break;
+    }
+    return R"(Usage: kavo-host COMMAND [OPTIONS] [ARGUMENTS]
+
+Loads the GewSt 2018 plug-in module the way the host library does (dlopen,
+kavo_plugin2_initialize with a registry, then the registered getter exports)
+and runs one of its services in the stand-in host.
+
+Commands:
+  check FILE...          read and process each declaration; print its result
+                         document and result code
+  convert FILE...        read each declaration and write it back as NDS XML
+  services               show the versions, the registered services with
+                         their property maps, and the processing information
+  selectlist [FIELD...]  print the select list of each field, or of all fields
+  schema [NAME...]       write schema files (the root schema without NAME)
+  help [COMMAND]         explain a command ("kavo-host COMMAND --help" too)
+
+Plug-in options:
+  --plugin PATH          the plug-in module (default:
+                         ../comp/libkavoplugin_gewst2018.so from the directory
+                         of this program)
+  --data-type NAME       GewSt_2018 (default) or GewStDueQPX_2018
+
+Settings, read by the plug-in and the host through the host's settings:
+  --settings FILE        a settings file of "key = value" lines ('#' or ';'
+                         starts a comment), for example
+                           test.datum = 20190315120000
+                           ergebnis.maxFehler = 5
+                           host.log.stufe = 1
+  --test-date DATE       test.datum: reference time of a test case,
+                         YYYYMMDDhh[mm[ss]] (only with check --test-case)
+  --max-errors N         ergebnis.maxFehler: most errors in a result document
+  --max-hints N          ergebnis.maxHinweise: most hints in a result document
+                         (negative: 20, the plug-in's default)
+  --schema-version N     schema.version: version of the envelope schema
+                         (default 11)
+  --log-level N          host.log.stufe: lowest level logged, 0 trace, 1 info,
+                         2 notice, 3 warning, 4 error (default 3)
+  --log-file FILE        host.log.datei: append log lines to FILE instead of
+                         standard error
+  --log-debug            log.debug: debug lines of the rule engine
+  --set KEY=VALUE        any other setting, e.g.
+                         --set rueckuebermittlung.herstellerPK=200
+Options override the settings file; later options override earlier ones.
+
+Exit status: 0 success, 1 errors found, 2 hints only, 3 failure (a refused
+input, a service that failed, a wrong call). With several files: the worst.
+)";
+}
+
+}  // namespace kavo::cli

@@ -1,0 +1,399 @@
+#include "Commands.h"
+
+#include <zlib.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string_view>
+#include <vector>
+
+#include "kavoapi/HostErrorCodes.h"
+#include "kavoapi/IPluginRegistry.h"
+#include "standin/ProcessingObjects.h"
+
+namespace kavo::cli {
+
+namespace {
+
+namespace iface = kavo::plugin2::iface;
+namespace standin = kavo::plugin2::standin;
+
+// The keys a processing-information service answers; the interface has no
+// way to list them.
+const char* const PROCESSING_INFO_KEYS[] = {
+    "verfahren",          "datenArt",           "allowNonAuthenticatedTransmission",
+    "allowAuthenticatedTransmission", "allowPrinting", "allowFirstPagePrinting",
+    "forcePrintForSendNoSig", "transformNutzdaten", "allowTransportSchluessel",
+    "isBetaVersion",
+};
+
+// A schema larger than this is no schema of an envelope but a broken answer.
+constexpr int MAX_SCHEMA_SIZE = 64 * 1024 * 1024;
+
+std::string resultCodeText(HostSession& session, int code) {
+    std::string text;
+    if (code == iface::RC_OK || !session.environment().messageTexts().getText(text, code)) {
+        return std::to_string(code);
+    }
+    return std::to_string(code) + " (" + text + ")";
+}
+
+void printText(std::ostream& out, const std::string& text) {
+    if (text.empty()) return;
+    out << text;
+    if (text.back() != '\n') out << '\n';
+}
+
+bool readFile(const std::string& path, std::string& content, std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        error = std::strerror(errno);
+        return false;
+    }
+    content.clear();
+    char buffer[65536];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) content.append(buffer, n);
+    const bool failed = std::ferror(file) != 0;
+    const int readErrno = errno;
+    std::fclose(file);
+    if (failed) {
+        error = std::strerror(readErrno);
+        return false;
+    }
+    return true;
+}
+
+bool writeFile(const std::string& path, const std::string& content, std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        error = std::strerror(errno);
+        return false;
+    }
+    const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
+    const int writeErrno = errno;
+    if (std::fclose(file) != 0 || !written) {
+        error = std::strerror(written ? errno : writeErrno);
+        return false;
+    }
+    return true;
+}
+
+bool isNameChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == '.';
+}
+
+// A file name the host may write in a directory it chose: letters, digits,
+// '-', '_' and '.', not starting with '.'.
+bool isPlainFileName(const std::string& name) {
+    if (name.empty() || name[0] == '.') return false;
+    for (char c : name) {
+        if (!isNameChar(c)) return false;
+    }
+    return true;
+}
+
+const char* formatName(InputFormat format) { return format == InputFormat::Nds ? "NDS" : "ZWS"; }
+
+const char* serviceTypeName(int type) {
+    switch (type) {
+        case iface::SERVICE_SELECT_LIST:
+            return "select list";
+        case iface::SERVICE_DATA_PROCESSING:
+            return "data processing";
+        case iface::SERVICE_PROCESSING_INFO:
+            return "processing information";
+        case iface::SERVICE_SCHEMA_RESOLVER:
+            return "schema resolver";
+        default:
+            return "unknown service";
+    }
+}
+
+// The data kind of a request of `dataType`, as its processing-information
+// service names it.
+bool dataKindOf(HostSession& session, const std::string& dataType, std::string& dataKind, std::string& error) {
+    std::unique_ptr<iface::IProcessingInfoService> info(session.loader().createProcessingInfoService(dataType));
+    if (info == nullptr) {
+        error = session.loader().lastError();
+        return false;
+    }
+    if (!info->getProperty("datenArt", dataKind)) {
+        error = "the processing-information service of " + dataType + " names no datenArt";
+        return false;
+    }
+    return true;
+}
+
+// One declaration file read into a request with the service: the header
+// line, the read line; false when there is nothing to go on with.
+bool readDeclaration(HostSession& session, const Invocation& invocation, iface::ITamrinDataProcessingService& service,
+                     const std::string& path, standin::ProcessingRequest& request, std::ostream& out) {
+    std::string text;
+    std::string error;
+    if (!readFile(path, text, error)) {
+        out << "Cannot read the file: " << error << '\n';
+        return false;
+    }
+    request.setDatenText(text);
+    const InputFormat format = invocation.format == InputFormat::Auto ? detectInputFormat(text) : invocation.format;
+    iface::IHostServices* services = &session.environment().hostServices();
+    const int rc = format == InputFormat::Nds ? service.readNds(&request, services) : service.readZws(&request, services);
+    out << "Read as " << formatName(format) << ": " << resultCodeText(session, rc) << '\n';
+    if (rc != iface::RC_OK) {
+        out << "Result code: " << resultCodeText(session, rc) << '\n';
+        return false;
+    }
+    return true;
+}
+
+template <class Each>
+ExitStatus forEachFile(const Invocation& invocation, std::ostream& out, Each each) {
+    ExitStatus status = EXIT_STATUS_SUCCESS;
+    bool first = true;
+    for (const std::string& path : invocation.arguments) {
+        if (!first) out << '\n';
+        first = false;
+        out << "==> " << path << " <==\n";
+        status = worseExitStatus(status, each(path));
+    }
+    return status;
+}
+
+}  // namespace
+
+InputFormat detectInputFormat(const std::string& text) {
+    static const std::string name = "Vordruck";
+    for (std::string::size_type p = text.find(name); p != std::string::npos; p = text.find(name, p + 1)) {
+        const std::string::size_type end = p + name.size();
+        const bool endsName = end < text.size() && std::string_view(" \t\r\n/>").find(text[end]) != std::string_view::npos;
+        if (!endsName || p == 0) continue;
+        if (text[p - 1] == '<') return InputFormat::Nds;
+        if (text[p - 1] != ':') continue;
+        std::string::size_type prefix = p - 1;
+        while (prefix > 0 && isNameChar(text[prefix - 1])) --prefix;
+        if (prefix > 0 && prefix < p - 1 && text[prefix - 1] == '<') return InputFormat::Nds;
+    }
+    return InputFormat::Zws;
+}
+
+ExitStatus runCheck(HostSession& session, const Invocation& invocation, std::ostream& out, std::ostream& err) {
+    std::string dataKind;
+    std::string error;
+    if (!dataKindOf(session, invocation.dataType, dataKind, error)) {
+        err << "kavo-host: " << error << '\n';
+        return EXIT_STATUS_FAILURE;
+    }
+    std::unique_ptr<iface::ITamrinDataProcessingService> service(
+        session.loader().createDataProcessingService(invocation.dataType));
+    if (service == nullptr) {
+        err << "kavo-host: " << session.loader().lastError() << '\n';
+        return EXIT_STATUS_FAILURE;
+    }
+    return forEachFile(invocation, out, [&](const std::string& path) {
+        standin::ProcessingRequest request;
+        standin::ProcessingOptions& options = request.options();
+        options.datenart = dataKind;
+        options.testfall = invocation.testCase;
+        options.signiert = invocation.signedTransmission;
+        options.erfolgMitTelenummer = invocation.successData;
+        options.erfolgMitOrdnungsbegriff = invocation.successData;
+        options.herstellerId = invocation.manufacturerId;
+        options.versandart = invocation.sendMode;
+        if (!readDeclaration(session, invocation, *service, path, request, out)) return EXIT_STATUS_FAILURE;
+
+        std::string ergebnis;
+        std::string freitext;
+        const int rc = service->process(&request, &session.environment().hostServices(),
+                                        &session.environment().messageTexts(), ergebnis, freitext);
+        request.clearNutzdaten();
+        printText(out, ergebnis);
+        if (!options.empfaengerArt.empty() || !options.empfaenger.empty()) {
+            out << "Receiver: " << options.empfaengerArt;
+            if (!options.empfaenger.empty()) out << ' ' << options.empfaenger;
+            out << '\n';
+        }
+        if (!freitext.empty()) out << "Free text: " << freitext << '\n';
+        out << "Result code: " << resultCodeText(session, rc) << '\n';
+        return exitStatusForResultCode(rc);
+    });
+}
+
+ExitStatus runConvert(HostSession& session, const Invocation& invocation, std::ostream& out, std::ostream& err) {
+    std::unique_ptr<iface::ITamrinDataProcessingService> service(
+        session.loader().createDataProcessingService(invocation.dataType));
+    if (service == nullptr) {
+        err << "kavo-host: " << session.loader().lastError() << '\n';
+        return EXIT_STATUS_FAILURE;
+    }
+    return forEachFile(invocation, out, [&](const std::string& path) {
+        standin::ProcessingRequest request;
+        if (!readDeclaration(session, invocation, *service, path, request, out)) return EXIT_STATUS_FAILURE;
+        const int rc = service->writeNds(&request, &session.environment().hostServices(),
+                                         &session.environment().messageTexts());
+        request.clearNutzdaten();
+        ExitStatus status = rc == iface::RC_OK ? EXIT_STATUS_SUCCESS : EXIT_STATUS_FAILURE;
+        if (rc == iface::RC_OK) {
+            std::string target = invocation.outputFile;
+            if (target.empty() && !invocation.outputDirectory.empty()) {
+                std::filesystem::path name = std::filesystem::path(path).filename();
+                if (name.extension() == ".xml") name.replace_extension();
+                target = (std::filesystem::path(invocation.outputDirectory) / name).string() + ".nds.xml";
+            }
+            if (target.empty()) {
+                printText(out, request.getNdsText());
+            } else {
+                std::string error;
+                if (writeFile(target, request.getNdsText(), error)) {
+                    out << "Written: " << target << '\n';
+                } else {
+                    out << "Cannot write " << target << ": " << error << '\n';
+                    status = EXIT_STATUS_FAILURE;
+                }
+            }
+        }
+        out << "Result code: " << resultCodeText(session, rc) << '\n';
+        return status;
+    });
+}
+
+ExitStatus runServices(HostSession& session, const Invocation&, std::ostream& out, std::ostream&) {
+    const standin::PluginRegistry& registry = session.loader().registry();
+    out << "Plug-in module: " << session.pluginPath() << '\n';
+    if (registry.versionCalls() == 0) {
+        out << "Versions: not given\n";
+    } else {
+        out << "Versions: product \"" << registry.productVersion() << "\", file \"" << registry.fileVersion()
+            << "\", host interface \"" << registry.hostApiVersion() << "\"\n";
+    }
+    out << "Plug-in types:";
+    for (int type : session.pluginTypes()) out << ' ' << type;
+    out << '\n';
+
+    out << "Registered services:\n";
+    std::vector<std::string> infoTypes;
+    int number = 0;
+    for (const standin::ServiceRegistration& r : registry.registrations()) {
+        out << "  " << ++number << ". " << serviceTypeName(r.serviceType) << " (type " << r.serviceType << ") for "
+            << r.dataType << ": " << r.getterName << '\n';
+        for (const auto& property : r.properties) {
+            out << "       " << property.first << " = " << property.second << '\n';
+        }
+        if (r.serviceType == iface::SERVICE_PROCESSING_INFO) infoTypes.push_back(r.dataType);
+    }
+
+    ExitStatus status = EXIT_STATUS_SUCCESS;
+    for (const std::string& dataType : infoTypes) {
+        out << "Processing information of " << dataType << ":\n";
+        std::unique_ptr<iface::IProcessingInfoService> info(session.loader().createProcessingInfoService(dataType));
+        if (info == nullptr) {
+            out << "  not available: " << session.loader().lastError() << '\n';
+            status = EXIT_STATUS_FAILURE;
+            continue;
+        }
+        for (const char* key : PROCESSING_INFO_KEYS) {
+            std::string value;
+            if (info->getProperty(key, value)) out << "  " << key << " = " << value << '\n';
+        }
+    }
+    return status;
+}
+
+ExitStatus runSelectList(HostSession& session, const Invocation& invocation, std::ostream& out,
+                         std::ostream& err) {
+    std::unique_ptr<iface::ISelectListService> service(session.loader().createSelectListService(invocation.dataType));
+    if (service == nullptr) {
+        err << "kavo-host: " << session.loader().lastError() << '\n';
+        return EXIT_STATUS_FAILURE;
+    }
+    std::vector<std::string> fields = invocation.arguments;
+    if (fields.empty()) fields.push_back(std::string());
+    ExitStatus status = EXIT_STATUS_SUCCESS;
+    bool first = true;
+    for (const std::string& field : fields) {
+        if (!first) out << '\n';
+        first = false;
+        out << "==> " << (field.empty() ? std::string("all fields") : "field " + field) << " <==\n";
+        std::string document;
+        const int rc = service->getSelectList(field, document);
+        printText(out, document);
+        out << "Result code: " << resultCodeText(session, rc) << '\n';
+        status = worseExitStatus(status, rc == iface::RC_OK ? EXIT_STATUS_SUCCESS : EXIT_STATUS_FAILURE);
+    }
+    return status;
+}
+
+ExitStatus runSchema(HostSession& session, const Invocation& invocation, std::ostream& out, std::ostream& err) {
+    std::unique_ptr<iface::ISchemaResolverService> service(
+        session.loader().createSchemaResolverService(invocation.dataType));
+    if (service == nullptr) {
+        err << "kavo-host: " << session.loader().lastError() << '\n';
+        return EXIT_STATUS_FAILURE;
+    }
+    out << "Schema version: " << service->getSchemaVersion() << '\n';
+    std::vector<std::string> names = invocation.arguments;
+    if (names.empty()) {
+        std::string root;
+        if (!service->getRootSchema(root)) {
+            out << "No root schema for the configured schema version\n";
+            return EXIT_STATUS_FAILURE;
+        }
+        out << "Root schema: " << root << '\n';
+        names.push_back(root);
+    }
+
+    ExitStatus status = EXIT_STATUS_SUCCESS;
+    for (const std::string& requested : names) {
+        // The root schema is named relative to the schema directory; the
+        // resolver knows its files by their bare names.
+        const std::string name = requested.compare(0, 2, "./") == 0 ? requested.substr(2) : requested;
+        const unsigned char* data = nullptr;
+        int inflatedSize = 0;
+        int compressedLength = 0;
+        if (!service->resolveSchema(name, data, inflatedSize, compressedLength)) {
+            out << "No schema file " << name << '\n';
+            status = EXIT_STATUS_FAILURE;
+            continue;
+        }
+        if (data == nullptr || compressedLength <= 0 || inflatedSize < 0 || inflatedSize > MAX_SCHEMA_SIZE) {
+            out << "Schema file " << name << ": unusable answer (" << compressedLength << " compressed bytes, "
+                << inflatedSize << " inflated)\n";
+            status = EXIT_STATUS_FAILURE;
+            continue;
+        }
+        std::string content(static_cast<std::size_t>(inflatedSize), '\0');
+        uLongf length = static_cast<uLongf>(inflatedSize);
+        const int zrc = uncompress(reinterpret_cast<Bytef*>(content.data()), &length, data,
+                                   static_cast<uLong>(compressedLength));
+        if (zrc != Z_OK || length != static_cast<uLongf>(inflatedSize)) {
+            out << "Schema file " << name << ": the compressed bytes do not inflate to " << inflatedSize << " bytes\n";
+            status = EXIT_STATUS_FAILURE;
+            continue;
+        }
+        if (invocation.outputFile.empty() && !isPlainFileName(name)) {
+            out << "Schema file " << name << ": not a plain file name, not written\n";
+            status = EXIT_STATUS_FAILURE;
+            continue;
+        }
+        const std::string target =
+            !invocation.outputFile.empty()
+                ? invocation.outputFile
+                : (std::filesystem::path(invocation.outputDirectory.empty() ? "." : invocation.outputDirectory) / name)
+                      .string();
+        std::string error;
+        if (!writeFile(target, content, error)) {
+            out << "Schema file " << name << ": cannot write " << target << ": " << error << '\n';
+            status = EXIT_STATUS_FAILURE;
+            continue;
+        }
+        out << "Schema file " << name << ": written to " << target << " (" << inflatedSize << " bytes)\n";
+    }
+    return status;
+}
+
+}  // namespace kavo::cli

@@ -1,0 +1,31 @@
+#pragma once
+// The commands of kavo-host, each run against a loaded HostSession. Reports
+// go to `out`, complaints that are not part of a report (a file that cannot
+// be opened, a service the plug-in cannot make) to `err`; the plug-in's own
+// log lines go wherever the host's logger writes. Each returns the exit
+// status of the call (ExitStatus.h).
+//
+// Every service, request and data list a command makes is deleted before it
+// returns. Nothing throws but std::bad_alloc.
+
+#include <iosfwd>
+#include <string>
+
+#include "CommandLine.h"
+#include "ExitStatus.h"
+#include "HostSession.h"
+
+namespace kavo::cli {
+
+ExitStatus runCheck(HostSession& session, const Invocation& invocation, std::ostream& out, std::ostream& err);
+ExitStatus runConvert(HostSession& session, const Invocation& invocation, std::ostream& out, std::ostream& err);
+ExitStatus runServices(HostSession& session, const Invocation& invocation, std::ostream& out, std::ostream& err);
+ExitStatus runSelectList(HostSession& session, const Invocation& invocation, std::ostream& out,
+                         std::ostream& err);
+ExitStatus runSchema(HostSession& session, const Invocation& invocation, std::ostream& out, std::ostream& err);
+
+// NDS when the text holds a start tag of a "Vordruck" element (with or
+// without a namespace prefix), ZWS otherwise.
+InputFormat detectInputFormat(const std::string& text);
+
+}  // namespace kavo::cli

@@ -1,0 +1,60 @@
+#include "HostSession.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "kavoapi/SettingKeys.h"
+
+namespace kavo::cli {
+
+namespace {
+
+namespace iface = kavo::plugin2::iface;
+namespace standin = kavo::plugin2::standin;
+
+constexpr const char* DEFAULT_SCHEMA_VERSION = "11";
+constexpr const char* DEFAULT_LOG_STUFE = "3";
+
+}  // namespace
+
+HostSession::HostSession() : loader_(environment_) {}
+
+HostSession::~HostSession() {
+    loader_.close();
+    environment_.uninstall();
+}
+
+bool HostSession::configure(const std::string& settingsFile,
+                            const std::vector<std::pair<std::string, std::string>>& settings,
+                            std::string& error) {
+    standin::Settings& target = environment_.settings();
+    if (!settingsFile.empty() && !target.loadFile(settingsFile, error)) return false;
+    for (const auto& entry : settings) target.set(entry.first, entry.second);
+    if (!target.has(iface::settingkeys::SCHEMA_VERSION)) {
+        target.set(iface::settingkeys::SCHEMA_VERSION, DEFAULT_SCHEMA_VERSION);
+    }
+    if (!target.has(standin::HOST_KEY_LOG_STUFE)) target.set(standin::HOST_KEY_LOG_STUFE, DEFAULT_LOG_STUFE);
+    if (!environment_.applyLogSettings(error)) return false;
+    environment_.install();
+    return true;
+}
+
+bool HostSession::loadPlugin(const std::string& path, std::string& error) {
+    pluginPath_ = path;
+    pluginTypes_.clear();
+    if (!loader_.open(path) || !loader_.initialize() || !loader_.getTypes(pluginTypes_)) {
+        error = loader_.lastError();
+        loader_.close();
+        return false;
+    }
+    return true;
+}
+
+std::string defaultPluginPath() {
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    std::filesystem::path dir = ec ? std::filesystem::current_path(ec) : self.parent_path();
+    return (dir / ".." / "comp" / "libkavoplugin_gewst2018.so").lexically_normal().string();
+}
+
+}  // namespace kavo::cli

@@ -1,0 +1,57 @@
+#pragma once
+// The stand-in host as kavo-host runs it: one host environment with its
+// settings and logger, installed as the process's host, and the plug-in
+// module loaded, initialised and asked for its types.
+//
+// Settings come from the settings file, then from the options in their order;
+// the host's own defaults fill what neither gives (schema.version 11, and
+// host.log.stufe 3, so that a terminal sees warnings and errors only).
+//
+// Services, requests and data lists made through the loader must be deleted
+// before the session dies: the module is closed before the environment goes.
+// Not thread-safe; one session per process. Nothing throws but
+// std::bad_alloc.
+
+#include <list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "standin/HostEnvironment.h"
+#include "standin/PluginLoader.h"
+
+namespace kavo::cli {
+
+class HostSession {
+public:
+    HostSession();
+    ~HostSession();
+    HostSession(const HostSession&) = delete;
+    HostSession& operator=(const HostSession&) = delete;
+
+    // Loads the settings and applies them, the logging included, and installs
+    // the environment. False with `error` when the file or a log setting is
+    // unusable.
+    bool configure(const std::string& settingsFile,
+                   const std::vector<std::pair<std::string, std::string>>& settings, std::string& error);
+
+    // Opens the module, initialises it and asks for its types.
+    bool loadPlugin(const std::string& path, std::string& error);
+
+    const std::string& pluginPath() const { return pluginPath_; }
+    const std::list<int>& pluginTypes() const { return pluginTypes_; }
+    plugin2::standin::HostEnvironment& environment() { return environment_; }
+    plugin2::standin::PluginLoader& loader() { return loader_; }
+
+private:
+    plugin2::standin::HostEnvironment environment_;
+    plugin2::standin::PluginLoader loader_;
+    std::string pluginPath_;
+    std::list<int> pluginTypes_;
+};
+
+// The plug-in module's default place: ../comp/libkavoplugin_gewst2018.so from
+// the directory of the running executable.
+std::string defaultPluginPath();
+
+}  // namespace kavo::cli
