@@ -4,17 +4,12 @@ namespace kavo_20_2018 {
 
 namespace {
 
-// Probing costs one lookup per instance number; the form's name is built once
-// per group, not per probe.
 void laufeFormgruppe(RegelLauf& lauf, const Formgruppe& gruppe, bool fehler, bool hinweise) {
     const bool mitFehlern = fehler && !gruppe.fehler.empty();
     const bool mitHinweisen = hinweise && !gruppe.hinweise.empty();
     if (!mitFehlern && !mitHinweisen) return;
-    const std::string vordruck(gruppe.vordruck);
-    if (lauf.vordruckInstanzVorhanden(vordruck, 0) == 2) return;
     std::vector<long> instanzen(1, 0);
-    for (long i = 1; i <= gruppe.hoechsteInstanz; ++i) {
-        if (lauf.vordruckInstanzVorhanden(vordruck, i) == 2) continue;
+    for (long i : lauf.vorhandeneInstanzen(gruppe.vordruck, gruppe.hoechsteInstanz)) {
         instanzen[0] = i;
         if (mitFehlern) laufeListe(lauf, gruppe.fehler, instanzen);
         if (mitHinweisen) laufeListe(lauf, gruppe.hinweise, instanzen);
@@ -22,6 +17,14 @@ void laufeFormgruppe(RegelLauf& lauf, const Formgruppe& gruppe, bool fehler, boo
 }
 
 } // namespace
+
+std::vector<long> RegelLauf::vorhandeneInstanzen(const std::string& vordruck, long hoechsteInstanz) {
+    std::vector<long> vorhanden;
+    if (vordruckInstanzVorhanden(vordruck, 0) == 2) return vorhanden;
+    for (long i = 1; i <= hoechsteInstanz; ++i)
+        if (vordruckInstanzVorhanden(vordruck, i) != 2) vorhanden.push_back(i);
+    return vorhanden;
+}
 
 void rufeZeitgemessen(RegelLauf& lauf, const RegelEintrag& regel, const std::vector<long>& instanzen) {
     if (!lauf.istAusfuehrbar(regel)) return;

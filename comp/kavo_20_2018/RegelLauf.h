@@ -15,9 +15,9 @@
 //     group, per instance its error list followed by its hint list;
 //   any other value: std::runtime_error "Regelart <n> wird nicht
 //     unterstuetzt." before any rule or probe.
-// A form group is skipped after one probe (instance 0) when the data hold no
-// instance of the form; otherwise every number up to the highest instance is
-// probed, so gaps are visited and instances above it never are.
+// A form group runs for the instances that vorhandeneInstanzen names: gaps in
+// the numbering are passed over, instances above the group's highest instance
+// are never visited.
 //
 // An exception that leaves a rule ends the walk at once and passes unchanged;
 // the interrupted rule gets no timing line. Nothing here keeps state.
@@ -46,6 +46,10 @@ public:
     // Whether the rule can run at all (a rule without body cannot).
     virtual bool istAusfuehrbar(const RegelEintrag& regel) = 0;
     virtual void rufe(const RegelEintrag& regel, const std::vector<long>& instanzen) = 0;
+    // The instance numbers 1 .. hoechsteInstanz that the data hold, ascending.
+    // By default every number is probed (after one probe with instance 0);
+    // a run that can list its instances answers the same without probing.
+    virtual std::vector<long> vorhandeneInstanzen(const std::string& vordruck, long hoechsteInstanz);
 };
 
 // The timed call of one rule: start time, the rule, its timing line with the

@@ -22,6 +22,8 @@ TestMetaFeld::TestMetaFeld(const TestFeld& feld) : name_(feld.nr) {
     entitaet_.setze("PfadName", feld.pfad.empty() ? boost::any() : boost::any(feld.pfad));
     entitaet_.setze("FormatKennzeichen", feld.mitFormat ? boost::any(feld.formatKennzeichen) : boost::any());
     entitaet_.setze("TransientField", feld.transient < 0 ? boost::any() : boost::any(feld.transient != 0));
+    entitaet_.setze("EingefuegtKennzeichen",
+                    feld.eingefuegtKennzeichen.empty() ? boost::any() : boost::any(feld.eingefuegtKennzeichen));
 }
 
 TestMetaContainer::TestMetaContainer(const std::string& name) : name_(name) { entitaet_.setze("Name", name); }

@@ -3,7 +3,8 @@
 //   data kind: getWertParams("MetaFeld", {Kennzahl or path}) -> const IMetaFeld*
 //              (null when unknown); getWert("ContainerListe") ->
 //              std::vector<const IMetaContainer*> (the forms in order)
-//   field:     "PfadName" (text), "FormatKennzeichen" (text), "TransientField" (bool)
+//   field:     "PfadName" (text), "FormatKennzeichen" (text), "TransientField" (bool),
+//              "EingefuegtKennzeichen" (text; no value when empty)
 //   container: "Name" (text)
 // A key outside these raises std::runtime_error, as the real metadata does.
 // A field may lack any of its three values, to show what the callers do then.
@@ -27,6 +28,7 @@ struct TestFeld {
     std::string formatKennzeichen = "C";
     bool mitFormat = true;
     int transient = 0;  // -1: no "TransientField"
+    std::string eingefuegtKennzeichen = std::string();
 };
 
 class TestEntitaet {

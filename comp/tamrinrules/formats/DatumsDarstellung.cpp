@@ -1,6 +1,6 @@
 #include "tamrinrules/formats/DatumsDarstellung.h"
 
-#include "tamrinrules/formats/TextErsetzung.h"
+#include "tamrinrules/core/RuntimeStringUtil.h"
 #include "tamrinrules/formats/UngueltigeDarstellungsInformationException.h"
 
 #include <boost/date_time/posix_time/posix_time_types.hpp>
@@ -155,10 +155,10 @@ int DatumsDarstellung::getMaxLaengeDatum(const std::string& muster) const {
         laengstes += ".";
     }
     if (laengstes.find("dd") == std::string::npos) {
-        laengstes = ersetzeAlle(laengstes, "d", "dd");
+        laengstes = replaceAll(laengstes, "d", "dd");
     }
     if (laengstes.find("MM") == std::string::npos) {
-        laengstes = ersetzeAlle(laengstes, "M", "MM");
+        laengstes = replaceAll(laengstes, "M", "MM");
     }
     return static_cast<int>(laengstes.size());
 }

@@ -1,7 +1,7 @@
 #include "tamrinrules/formats/DatumsParser.h"
 
 #include "tamrinrules/formats/Regex.h"
-#include "tamrinrules/formats/TextErsetzung.h"
+#include "tamrinrules/core/RuntimeStringUtil.h"
 #include "tamrinrules/formats/Uhr.h"
 
 #include <boost/date_time/gregorian/gregorian.hpp>
@@ -27,7 +27,7 @@ const std::string BUCHSTABEN = "dMyHms";
 
 bool istBuchstabe(char c) { return BUCHSTABEN.find(c) != std::string::npos; }
 
-std::string ohneQuotiertesT(const std::string& muster) { return ersetzeAlle(muster, "'T'", "T"); }
+std::string ohneQuotiertesT(const std::string& muster) { return replaceAll(muster, "'T'", "T"); }
 
 // The parsed parts of a value, by letter; absent parts are not set.
 struct Teile {
@@ -58,14 +58,14 @@ std::string regexText(const std::string& muster) {
             r += "(.)";
         }
     }
-    r = ersetzeAlle(r, "MM", "([0-1][0-9])");
-    r = ersetzeAlle(r, "M", "([0-1]?[0-9])");
-    r = ersetzeAlle(r, "dd", "([0-3][0-9])");
-    r = ersetzeAlle(r, "d", "([0-3]?[0-9])");
-    r = ersetzeAlle(r, "yyyy", "([0-9]{4})");
-    r = ersetzeAlle(r, "HH", "([0-2][0-9])");
-    r = ersetzeAlle(r, "mm", "([0-5][0-9])");
-    r = ersetzeAlle(r, "ss", "([0-5][0-9])");
+    r = replaceAll(r, "MM", "([0-1][0-9])");
+    r = replaceAll(r, "M", "([0-1]?[0-9])");
+    r = replaceAll(r, "dd", "([0-3][0-9])");
+    r = replaceAll(r, "d", "([0-3]?[0-9])");
+    r = replaceAll(r, "yyyy", "([0-9]{4})");
+    r = replaceAll(r, "HH", "([0-2][0-9])");
+    r = replaceAll(r, "mm", "([0-5][0-9])");
+    r = replaceAll(r, "ss", "([0-5][0-9])");
     return r;
 }
 
@@ -175,7 +175,8 @@ std::pair<std::string::size_type, std::string::size_type> positionen(const std::
 // The index of the first field of the pattern, split at the separator, that
 // holds the letter; npos when none does.
 std::size_t feldIndex(const std::string& muster, char trenner, char buchstabe) {
-    const std::vector<std::string> felder = teileAn(muster, trenner);
+    std::vector<std::string> felder;
+    split(muster, trenner, felder);
     for (std::size_t i = 0; i < felder.size(); ++i) {
         if (felder[i].find(buchstabe) != std::string::npos) {
             return i;
@@ -304,7 +305,8 @@ std::string getDatumsteil(const MusterWert& datum, const Datumsbestandteil& teil
         return wert.substr(pos.first, pos.second - pos.first + 1);
     }
     const std::size_t index = feldIndex(muster, trenner[0], teil.buchstabe);
-    const std::vector<std::string> felder = teileAn(wert, trenner[0]);
+    std::vector<std::string> felder;
+    split(wert, trenner[0], felder);
     return index < felder.size() ? felder[index] : std::string();
 }
 
@@ -330,7 +332,8 @@ bool setDatumsteil(MusterWert& datum, const Datumsbestandteil& teil, const std::
     if (index == std::string::npos) {
         throw std::runtime_error("Illegales TeilbekanntesDatum " + muster + ", " + trenner);
     }
-    std::vector<std::string> felder = teileAn(wert, trenner[0]);
+    std::vector<std::string> felder;
+    split(wert, trenner[0], felder);
     if (index >= felder.size()) {
         // The value lacks the field; there is nothing to replace.
         return false;

@@ -6,7 +6,7 @@
 #include "tamrinrules/formats/FehlerLookup.h"
 #include "tamrinrules/formats/FormatTexte.h"
 #include "tamrinrules/formats/KonvertierungsInformation.h"
-#include "tamrinrules/formats/TextErsetzung.h"
+#include "tamrinrules/core/RuntimeStringUtil.h"
 #include "tamrinrules/formats/UngueltigesDatumException.h"
 #include "tamrinrules/meta/MetaInterfaces.h"
 
@@ -45,13 +45,13 @@ std::string getMeldungsmuster(const std::string& muster) {
     // Built once; any number of threads may read them.
     static const std::string M = "M";
     static const std::string MM = "MM";
-    std::string text = ersetzeAlle(muster, "dd", "d");
-    text = ersetzeAlle(text, "d", "TT");
-    text = ersetzeAlle(text, MM, M);
-    text = ersetzeAlle(text, "y", "J");
-    text = ersetzeAlle(text, M, MM);
+    std::string text = replaceAll(muster, "dd", "d");
+    text = replaceAll(text, "d", "TT");
+    text = replaceAll(text, MM, M);
+    text = replaceAll(text, "y", "J");
+    text = replaceAll(text, M, MM);
     // Last, so that the M of AM/PM is not doubled.
-    return ersetzeAlle(text, "a", "AM/PM");
+    return replaceAll(text, "a", "AM/PM");
 }
 
 int getTeilBekanntFehlerId(int teilBekanntArt, const std::string& tag, const std::string& monat,
@@ -123,7 +123,7 @@ int FormatDefinitionDatum::getStandardJahr(const IMetaDataValidierung* meta, con
 int FormatDefinitionDatum::meldeDatumsfehler(const FormatPruefKontext& kontext, const std::string& schluessel,
                                              int fehlerId, const std::string& muster) const {
     const std::string text = getFormalFehlertext(fehlerId, kontext.rofoModus, kontext.utf8);
-    return kontext.melde(schluessel, ersetzeAlle(text, getFormatPlatzhalter(), getMeldungsmuster(muster)));
+    return kontext.melde(schluessel, replaceAll(text, getFormatPlatzhalter(), getMeldungsmuster(muster)));
 }
 
 int FormatDefinitionDatum::check(FormatPruefKontext& kontext, const IMetaDataValidierung* meta) const {

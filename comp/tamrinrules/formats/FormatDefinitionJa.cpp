@@ -3,7 +3,7 @@
 #include "tamrinrules/formats/FehlerLookup.h"
 #include "tamrinrules/formats/FormatTexte.h"
 #include "tamrinrules/formats/KonvertierungsInformation.h"
-#include "tamrinrules/formats/TextErsetzung.h"
+#include "tamrinrules/core/RuntimeStringUtil.h"
 
 #include <algorithm>
 
@@ -33,7 +33,7 @@ int FormatDefinitionJa::check(FormatPruefKontext& kontext, const IMetaDataValidi
         return 0;
     }
     return kontext.melde(IFormaleFehlerConstants::feldJaFalsch,
-                         ersetzeAlle(getFormalFehlertext(50, kontext.rofoModus, kontext.utf8), "<trueValue>", ja));
+                         replaceAll(getFormalFehlertext(50, kontext.rofoModus, kontext.utf8), "<trueValue>", ja));
 }
 
 const boost::any& FormatDefinitionJa::getWert(const std::string& key) const {
@@ -71,8 +71,8 @@ int FormatDefinitionJaNein::check(FormatPruefKontext& kontext, const IMetaDataVa
     if (kontext.wert == ja || kontext.wert == nein) {
         return 0;
     }
-    std::string text = ersetzeAlle(getFormalFehlertext(49, kontext.rofoModus, kontext.utf8), "<trueValue>", ja);
-    text = ersetzeAlle(text, "<falseValue>", nein);
+    std::string text = replaceAll(getFormalFehlertext(49, kontext.rofoModus, kontext.utf8), "<trueValue>", ja);
+    text = replaceAll(text, "<falseValue>", nein);
     return kontext.melde(IFormaleFehlerConstants::feldJaNeinFalsch, text);
 }
 

@@ -3,7 +3,7 @@
 #include "tamrinrules/formats/FehlerLookup.h"
 #include "tamrinrules/formats/FormatTexte.h"
 #include "tamrinrules/formats/KonvertierungsInformation.h"
-#include "tamrinrules/formats/TextErsetzung.h"
+#include "tamrinrules/core/RuntimeStringUtil.h"
 #include "tamrinrules/formats/Utf8Zeichen.h"
 
 #include <algorithm>
@@ -143,12 +143,12 @@ int FormatDefinitionString::check(FormatPruefKontext& kontext, const IMetaDataVa
     const int wertLaenge = laenge(wert, kontext.utf8);
     if (minLaenge_ > 0 && wertLaenge < minLaenge_) {
         return kontext.melde(IFormaleFehlerConstants::stringZuKurz,
-                             ersetzeAlle(getFormalFehlertext(46, kontext.rofoModus, kontext.utf8), "<minLength>",
+                             replaceAll(getFormalFehlertext(46, kontext.rofoModus, kontext.utf8), "<minLength>",
                                          formatiereGanzzahl(minLaenge_)));
     }
     if (maxLaenge_ >= 1 && wertLaenge > maxLaenge_) {
         return kontext.melde(IFormaleFehlerConstants::stringZuLang,
-                             ersetzeAlle(getFormalFehlertext(47, kontext.rofoModus, kontext.utf8), "<maxLength>",
+                             replaceAll(getFormalFehlertext(47, kontext.rofoModus, kontext.utf8), "<maxLength>",
                                          formatiereGanzzahl(maxLaenge_)));
     }
     return 0;

@@ -7,7 +7,7 @@
 #include "tamrinrules/core/GenerierteEintraege.h"
 #include "tamrinrules/formats/FehlerLookup.h"
 #include "tamrinrules/formats/KonvertierungsInformation.h"
-#include "tamrinrules/formats/TextErsetzung.h"
+#include "tamrinrules/core/RuntimeStringUtil.h"
 #include "tamrinrules/formats/UniversalStringTranscoder.h"
 #include "tamrinrules/formats/Utf8Zeichen.h"
 #include "tamrinrules/formats/VordefinierteFeldtypen.h"
@@ -22,7 +22,7 @@ const char* const KEY_MAX_LAENGE = "MaxLaenge";
 
 std::runtime_error nichtUnterstuetzt(const std::string& typName) {
     return std::runtime_error(
-        ersetzeAlle("Der vordefinierte Feldtyp '%s' wird nicht unterstuetzt.", "%s", typName));
+        replaceAll("Der vordefinierte Feldtyp '%s' wird nicht unterstuetzt.", "%s", typName));
 }
 
 }  // namespace
@@ -155,11 +155,11 @@ int FormatDefinitionVordefiniert::pruefeLaenge(const FormatPruefKontext& k) cons
     const int laenge = k.utf8 ? getUtf8Laenge(k.wert) : static_cast<int>(k.wert.size());
     if (minLaenge > 0 && laenge < minLaenge) {
         return k.melde("stringZuKurz",
-                       ersetzeAlle(getFormalFehlertext(46, k.rofoModus, k.utf8), "<minLength>", minLaengeText));
+                       replaceAll(getFormalFehlertext(46, k.rofoModus, k.utf8), "<minLength>", minLaengeText));
     }
     if (maxLaenge >= 1 && laenge > maxLaenge) {
         return k.melde("stringZuLang",
-                       ersetzeAlle(getFormalFehlertext(47, k.rofoModus, k.utf8), "<maxLength>", maxLaengeText));
+                       replaceAll(getFormalFehlertext(47, k.rofoModus, k.utf8), "<maxLength>", maxLaengeText));
     }
     return 0;
 }

@@ -3,7 +3,7 @@
 #include "tamrinrules/formats/FehlerLookup.h"
 #include "tamrinrules/formats/FormatTexte.h"
 #include "tamrinrules/formats/KonvertierungsInformation.h"
-#include "tamrinrules/formats/TextErsetzung.h"
+#include "tamrinrules/core/RuntimeStringUtil.h"
 #include "tamrinrules/meta/MetaInterfaces.h"
 
 #include <algorithm>
@@ -116,7 +116,7 @@ int FormatDefinitionZahl::check(FormatPruefKontext& kontext, const IMetaDataVali
         }));
     if (ziffern > static_cast<std::size_t>(MAX_STELLEN)) {
         return kontext.melde(IFormaleFehlerConstants::stelligkeitZuLang,
-                             ersetzeAlle(getFormalFehlertext(6, kontext.rofoModus, utf8), "<maxLength>",
+                             replaceAll(getFormalFehlertext(6, kontext.rofoModus, utf8), "<maxLength>",
                                          zahlText(MAX_STELLEN)));
     }
     const RationalNumber zahl(wert);
@@ -207,16 +207,16 @@ int FormatDefinitionZahl::meldungsId(int fall) const {
 
 std::string FormatDefinitionZahl::meldung(int fall, char trenner, int index, bool rofoModus, bool utf8) const {
     std::string text = getFormalFehlertext(meldungsId(fall), rofoModus, utf8);
-    text = ersetzeAlle(text, "<decimalSeparator>", std::string(1, trenner));
-    text = ersetzeAlle(text, "<decimalSeparatorInvalid>", index == 0 ? "Kommata" : "Punkte");
-    text = ersetzeAlle(text, "<zeros>", nullen_);
-    text = ersetzeAlle(text, "<numberOfDecimalPlaces>", zahlText(nachkommastellen_));
-    text = ersetzeAlle(text, "<maxNumberOfDecimalPlaces>", zahlText(maxNachkommastellen_));
-    text = ersetzeAlle(text, "<numberOfDigitsBeforeDecimalPoint>", zahlText(vorkommastellen_));
-    text = ersetzeAlle(text, "<minLength>", zahlText(minLaenge_));
-    text = ersetzeAlle(text, "<maxLength>", zahlText(maxLaenge_));
-    text = ersetzeAlle(text, "<minValue>", minWertText_);
-    return ersetzeAlle(text, "<maxValue>", maxWertText_);
+    text = replaceAll(text, "<decimalSeparator>", std::string(1, trenner));
+    text = replaceAll(text, "<decimalSeparatorInvalid>", index == 0 ? "Kommata" : "Punkte");
+    text = replaceAll(text, "<zeros>", nullen_);
+    text = replaceAll(text, "<numberOfDecimalPlaces>", zahlText(nachkommastellen_));
+    text = replaceAll(text, "<maxNumberOfDecimalPlaces>", zahlText(maxNachkommastellen_));
+    text = replaceAll(text, "<numberOfDigitsBeforeDecimalPoint>", zahlText(vorkommastellen_));
+    text = replaceAll(text, "<minLength>", zahlText(minLaenge_));
+    text = replaceAll(text, "<maxLength>", zahlText(maxLaenge_));
+    text = replaceAll(text, "<minValue>", minWertText_);
+    return replaceAll(text, "<maxValue>", maxWertText_);
 }
 
 const boost::any& FormatDefinitionZahl::getWert(const std::string& key) const {

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "tamrinrules/core/RuntimeInterfaces.h"
+#include "tamrinrules/core/RuntimeStringUtil.h"
 
 namespace tamrinrules_37_0 {
 
@@ -10,20 +11,6 @@ namespace {
 
 const char* const REGEL_FORMALE_PRUEFUNG = "formalePruefung";
 const char* const SCHLUESSEL_TEST_ID_NUMMER = "testIDNummer";
-
-// Replaces left to right and never rescans inserted text, so a replacement
-// that contains the search text cannot loop.
-std::string ersetzeAlle(std::string text, const std::string& suche, const std::string& ersatz) {
-    if (suche.empty()) {
-        return text;
-    }
-    std::string::size_type pos = 0;
-    while ((pos = text.find(suche, pos)) != std::string::npos) {
-        text.replace(pos, suche.size(), ersatz);
-        pos += ersatz.size();
-    }
-    return text;
-}
 
 } // namespace
 
@@ -58,7 +45,7 @@ FormatPruefKontext::FormatPruefKontext(const std::string& wert_, const IIdentifi
 
 int FormatPruefKontext::melde(const std::string& fehlerSchluessel, const std::string& text) const {
     // Without a report the field's text form is not needed; skip asking the data for it.
-    const std::string meldung = meldungUnterdruecken ? text : ersetzeAlle(text, "<fieldName>", getFeldname());
+    const std::string meldung = meldungUnterdruecken ? text : replaceAll(text, "<fieldName>", getFeldname());
     return meldeFehler(ergebnis, fehlerSchluessel, identifier, meldung, meldungUnterdruecken);
 }
 

@@ -181,6 +181,7 @@ TEST_F(FormalePruefungTest, WertpruefungenSpeichernNurGueltigeWerte) {
     SCOPED_TRACE(fall.name);
     daten = MapDaten();
     ergebnis = RecordingErgebnis();
+    logger.leere();
     meta.utf8 = fall.utf8;
     daten.setze("/F/Abschnitt/feld", {1, 1}, -2, fall.wert);
     pruefe();
@@ -194,6 +195,9 @@ TEST_F(FormalePruefungTest, WertpruefungenSpeichernNurGueltigeWerte) {
     } else {
       ASSERT_EQ(1u, ergebnis.getBefunde().size());
       EXPECT_EQ(formal(fall.key, "/F/Abschnitt/feld", {1, 1}, -2, fall.text), ergebnis.getBefunde()[0]);
+      // Every value finding is also logged.
+      ASSERT_EQ(1u, infos().size());
+      EXPECT_EQ(0u, infos()[0].find(std::string("Feld </F/Abschnitt/feld[1][1]> hat formalen Fehler ") + fall.key + ": "));
       EXPECT_FALSE(store().hasValue(intern));
       EXPECT_TRUE(store().isMarked(intern, false));
     }

@@ -2,7 +2,7 @@
 
 #include "tamrinrules/core/ValidationLogger.h"
 #include "tamrinrules/formats/FehlerLookup.h"
-#include "tamrinrules/formats/TextErsetzung.h"
+#include "tamrinrules/core/RuntimeStringUtil.h"
 #include "tamrinrules/formats/UngueltigesDatumException.h"
 
 #include "FormatTestHilfen.h"
@@ -163,7 +163,7 @@ TEST(FormatDefinitionDatum, TeilbekannteDaten) {
             erwarteFehler(p, "datumFormatFalsch", ungueltig("TT.MM.JJJJ"));
         } else {
             erwarteFehler(p, "datumFalsch",
-                          ersetzeAlle(getFormalFehlertext(c.id, false, true), "<fieldName>", testFeldText()));
+                          replaceAll(getFormalFehlertext(c.id, false, true), "<fieldName>", testFeldText()));
         }
     }
 

@@ -4,7 +4,7 @@
 
 #include "tamrinrules/formats/FehlerLookup.h"
 #include "tamrinrules/formats/Regex.h"
-#include "tamrinrules/formats/TextErsetzung.h"
+#include "tamrinrules/core/RuntimeStringUtil.h"
 
 #include <boost/any.hpp>
 
@@ -142,7 +142,7 @@ TEST(FormatDefinitionZahl, MeldungsIdsUeberArtenVorzeichenUndTrenner) {
                         {"<fieldName>", testFeldText()},
                     };
                     for (const auto& p : platzhalter) {
-                        text = ersetzeAlle(text, p.first, p.second);
+                        text = replaceAll(text, p.first, p.second);
                     }
                     erwarteFehler(pruefe(format, mitTrenner(werte[fall], trenner), info), kSchluessel[fall], text);
                 }
