@@ -85,7 +85,10 @@ void TestQuellValidator::checkAll(IDaten* daten_, const std::map<std::string, IA
     anzahlBedingungen = bedingungen.size();
     pruefungsart = modus.getPruefungsart();
     regelart = modus.getRegelart();
-    logger = logger_;
+    mitLogger = logger_ != nullptr;
+    if (!warnung.empty()) {
+        logger_->warn(warnung);
+    }
     const RtExternalIdentifier feld("Q_TEXT", {1, 1}, -2);
     for (const auto& befund : befunde) {
         ergebnis->addFehler("/QF/R1", befund.first, feld, "Fehler", befund.second, {}, {}, {});

@@ -51,16 +51,18 @@ private:
 };
 
 // The validator of the source data kind: reports the findings set in
-// `befunde` (id, category) and records what it was called with.
+// `befunde` (id, category), logs `warnung` as a warning when it is set, and
+// records what it was called with (the logger only while the call runs).
 class TestQuellValidator : public ITRValidator {
 public:
     std::vector<std::pair<std::string, int>> befunde;
+    std::string warnung;
     int aufrufe = 0;
     IDaten* daten = nullptr;
     std::size_t anzahlBedingungen = 99;
     int pruefungsart = -1;
     int regelart = -1;
-    ILogger* logger = nullptr;
+    bool mitLogger = false;
 
     void checkAll(IDaten* daten, const std::map<std::string, IApplikationsBed*>& bedingungen, IErgebnis* ergebnis,
                   const ValidierungsModus& modus, ILogger* logger) override;
