@@ -67,16 +67,16 @@ const IndexInterval& RtIdentifierTemplate::getIndexInterval(std::size_t ebene) c
 
 SemanticIndexTemplate::SemanticIndexTemplate() : art_(0) {}
 
-SemanticIndexTemplate::SemanticIndexTemplate(const SemanticIndexSpec& spec) : art_(2), spec_(spec) {}
+SemanticIndexTemplate::SemanticIndexTemplate(const SemanticIndexSpec& indexSpec) : art_(2), spec_(indexSpec) {}
 
 SemanticIndexTemplate::SemanticIndexTemplate(const RtIdentifierTemplate& vorlage) : art_(1), vorlage_(vorlage) {}
 
 SemanticIndexTemplate::~SemanticIndexTemplate() = default;
 
-SemanticIndexTemplate SemanticIndexTemplate::fromSpec(const SemanticIndexSpec& spec) {
-  if (spec.isName()) return SemanticIndexTemplate(spec);
-  if (spec.isIdentifier() && spec.getIdentifier() != nullptr) {
-    return SemanticIndexTemplate(templateFromIdentifier(*spec.getIdentifier()));
+SemanticIndexTemplate SemanticIndexTemplate::fromSpec(const SemanticIndexSpec& indexSpec) {
+  if (indexSpec.isName()) return SemanticIndexTemplate(indexSpec);
+  if (indexSpec.isIdentifier() && indexSpec.getIdentifier() != nullptr) {
+    return SemanticIndexTemplate(templateFromIdentifier(*indexSpec.getIdentifier()));
   }
   return SemanticIndexTemplate();
 }

@@ -102,20 +102,20 @@ class SemanticIndexTemplate {
  public:
   // Kind 0.
   SemanticIndexTemplate();
-  // Kind 2: instantiates to a copy of the spec.
-  explicit SemanticIndexTemplate(const SemanticIndexSpec& spec);
+  // Kind 2: instantiates to a copy of the semantic index.
+  explicit SemanticIndexTemplate(const SemanticIndexSpec& indexSpec);
   // Kind 1: instantiates to the occurrence the template names at the state.
   explicit SemanticIndexTemplate(const RtIdentifierTemplate& vorlage);
   SemanticIndexTemplate(const SemanticIndexTemplate& other) = default;
   SemanticIndexTemplate& operator=(const SemanticIndexTemplate& other) = default;
   virtual ~SemanticIndexTemplate();
 
-  // Kind 0 gives none, kind 2 that spec, kind 1 the template of the spec's
+  // Kind 0 gives none, kind 2 that semantic index, kind 1 the template of the semantic index's
   // identifier.
-  static SemanticIndexTemplate fromSpec(const SemanticIndexSpec& spec);
+  static SemanticIndexTemplate fromSpec(const SemanticIndexSpec& indexSpec);
 
-  // The semantic index at the state: kind 2 its spec, kind 0 none, kind 1
-  // none for an empty state, else a kind-1 spec of the resolved occurrence
+  // The semantic index at the state: kind 2 its semantic index, kind 0 none, kind 1
+  // none for an empty state, else a kind-1 semantic index of the resolved occurrence
   // (which raises std::invalid_argument for a repeatable template).
   SemanticIndexSpec instantiate(const IterationState& state) const;
 

@@ -51,10 +51,10 @@ RtInternalIdentifier resolveIdentifier(const RtIdentifierTemplate& vorlage, cons
     indizes.push_back(index);
   }
   const int usb = ebenenIndex(vorlage.getUsbInterval().getVon(), state.getIndex(0));
-  SemanticIndexSpec spec;
-  if (vorlage.getSemanticIndexTemplate() != nullptr) spec = vorlage.getSemanticIndexTemplate()->instantiate(state);
-  if (semantisch && spec.isNone()) spec = SemanticIndexSpec(state.getSemantischerWert());
-  return RtInternalIdentifier(vorlage.getName(), indizes, usb, vorlage.getEnumerationCategory(), spec);
+  SemanticIndexSpec indexSpec;
+  if (vorlage.getSemanticIndexTemplate() != nullptr) indexSpec = vorlage.getSemanticIndexTemplate()->instantiate(state);
+  if (semantisch && indexSpec.isNone()) indexSpec = SemanticIndexSpec(state.getSemantischerWert());
+  return RtInternalIdentifier(vorlage.getName(), indizes, usb, vorlage.getEnumerationCategory(), indexSpec);
 }
 
 RtInternalIdentifier createInternalIdentifier(const std::string& name, const IterationState& state) {

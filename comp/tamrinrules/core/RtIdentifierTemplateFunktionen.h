@@ -33,7 +33,7 @@ RtInternalIdentifier resolveIdentifier(const RtIdentifierTemplate& vorlage, cons
 
 // The occurrence of a named field at the state: USB from level 0, indices
 // from the levels after it; the first -6 becomes -4 with a semantic index
-// named by the state's semantic value, unless a spec of kind 1 or 2 is given.
+// named by the state's semantic value, unless a semantic index of kind 1 or 2 is given.
 RtInternalIdentifier createInternalIdentifier(const std::string& name, const IterationState& state);
 RtInternalIdentifier createInternalIdentifier(const std::string& name, const IterationState& state,
                                               const std::string& enumerationCategory,

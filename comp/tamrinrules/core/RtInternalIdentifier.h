@@ -13,7 +13,7 @@
 // index count, USB number, indices, path bytes, semantic index.
 //
 // SemanticIndexSpec: a semantic index, either none (kind 0), the value of
-// another field occurrence (kind 1; the spec owns a deep copy of that
+// another field occurrence (kind 1; the semantic index owns a deep copy of that
 // identifier) or a name (kind 2).
 //
 // Values: copied and destroyed freely; not shared between threads. Nothing
@@ -41,7 +41,7 @@ class SemanticIndexSpec {
   explicit SemanticIndexSpec(const std::string& name);
   SemanticIndexSpec(const SemanticIndexSpec& other);
   SemanticIndexSpec& operator=(const SemanticIndexSpec& other);
-  // Exchanges the contents; the argument stays a valid spec.
+  // Exchanges the contents; the argument stays a valid semantic index.
   SemanticIndexSpec& operator=(SemanticIndexSpec&& other) noexcept;
   virtual ~SemanticIndexSpec();
 
@@ -130,7 +130,7 @@ class RtInternalIdentifier {
 };
 
 // For boost::hash and the Boost unordered containers.
-inline std::size_t hash_value(const SemanticIndexSpec& spec) { return spec.hash(); }
+inline std::size_t hash_value(const SemanticIndexSpec& indexSpec) { return indexSpec.hash(); }
 inline std::size_t hash_value(const RtInternalIdentifier& id) { return id.hash(); }
 
 }  // namespace tamrinrules_37_0

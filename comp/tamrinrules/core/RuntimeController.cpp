@@ -469,8 +469,8 @@ int& RuntimeController::instanzVorhanden(int& out, const std::string& container,
     if (index == INDEX_SEMANTISCHE_EBENE) {
       index = daten_->getInstanzIndex(container, state.getSemantischerWert());
     } else if (index == INDEX_SEMANTISCH && vorlage.getSemanticIndexTemplate() != nullptr) {
-      const SemanticIndexSpec spec = vorlage.getSemanticIndexTemplate()->instantiate(state);
-      index = daten_->getInstanzIndex(container, daten_->getSemantischenWert(spec));
+      const SemanticIndexSpec indexSpec = vorlage.getSemanticIndexTemplate()->instantiate(state);
+      index = daten_->getInstanzIndex(container, daten_->getSemantischenWert(indexSpec));
     }
     const auto gruppe = instanzen->find(static_cast<int>(usb));
     if (gruppe != instanzen->end() && gruppe->second.count(index) != 0) out = 0;

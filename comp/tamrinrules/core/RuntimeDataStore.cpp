@@ -175,9 +175,9 @@ const std::string& RuntimeDataStore::getWert(const RtInternalIdentifier& identif
   return getEnumerationCategoryValue(identifier.getPfad(), identifier.getEnumerationCategory(), werte->second, meta_);
 }
 
-std::string RuntimeDataStore::getSemantischenWert(const SemanticIndexSpec& spec) const {
-  if (spec.isIdentifier()) return getWert(*spec.getIdentifier());
-  return spec.getName();
+std::string RuntimeDataStore::getSemantischenWert(const SemanticIndexSpec& indexSpec) const {
+  if (indexSpec.isIdentifier()) return getWert(*indexSpec.getIdentifier());
+  return indexSpec.getName();
 }
 
 int RuntimeDataStore::getInstanzIndex(const std::string& container, const std::string& semantischerWert) const {
@@ -330,9 +330,9 @@ int RuntimeDataStore::grundTest(const RtInternalIdentifier& identifier, bool nic
 
 int RuntimeDataStore::isGueltig(const RtInternalIdentifier& identifier, bool flag) const {
   const bool nichtEindeutig = flag && !meta_->isFeldnamenEindeutig();
-  const SemanticIndexSpec& spec = identifier.getSemanticIndex();
-  if (spec.isNone()) return grundTest(identifier, nichtEindeutig);
-  if (spec.isIdentifier() && grundTest(*spec.getIdentifier(), nichtEindeutig) == 0) return 0;
+  const SemanticIndexSpec& indexSpec = identifier.getSemanticIndex();
+  if (indexSpec.isNone()) return grundTest(identifier, nichtEindeutig);
+  if (indexSpec.isIdentifier() && grundTest(*indexSpec.getIdentifier(), nichtEindeutig) == 0) return 0;
   const RtInternalIdentifier h = resolveSemantic(identifier);
   const RtInternalIdentifier feld = getSemanticIndexField(identifier);
   if (feld.getPfad().empty()) return grundTest(h, nichtEindeutig);

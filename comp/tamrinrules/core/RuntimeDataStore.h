@@ -91,8 +91,8 @@ class RuntimeDataStore {
   const std::string& getGegebenenWert(const RtInternalIdentifier& identifier) const;
   // The internal text; with a category name the value's text in that category.
   const std::string& getWert(const RtInternalIdentifier& identifier) const;
-  // Kind 1: the value of the spec's occurrence; otherwise the spec's name.
-  std::string getSemantischenWert(const SemanticIndexSpec& spec) const;
+  // Kind 1: the value of the semantic index's occurrence; otherwise the semantic index's name.
+  std::string getSemantischenWert(const SemanticIndexSpec& indexSpec) const;
   // The instance of the container (path without leading '/') whose index
   // field holds the value; -5 when none.
   int getInstanzIndex(const std::string& container, const std::string& semantischerWert) const;

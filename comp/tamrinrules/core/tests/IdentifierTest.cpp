@@ -118,12 +118,12 @@ TEST(SemanticIndexSpec, KindsCopiesAndMoves) {
   EXPECT_EQ(keiner.getIdentifier(), nullptr);
   EXPECT_TRUE(SemanticIndexSpec("Name").isName());
 
-  // A kind-1 spec owns a deep copy that outlives the original.
+  // A kind-1 semantic index owns a deep copy that outlives the original.
   auto original = std::make_unique<RtInternalIdentifier>(id("4001202", {1, 1}, -2));
-  auto spec = std::make_unique<SemanticIndexSpec>(*original);
+  auto indexSpec = std::make_unique<SemanticIndexSpec>(*original);
   original.reset();
-  const SemanticIndexSpec kopie(*spec);
-  spec.reset();
+  const SemanticIndexSpec kopie(*indexSpec);
+  indexSpec.reset();
   ASSERT_TRUE(kopie.isIdentifier());
   ASSERT_NE(kopie.getIdentifier(), nullptr);
   EXPECT_EQ(kopie.getIdentifier()->getPfad(), "4001202");
@@ -144,7 +144,7 @@ TEST(SemanticIndexSpec, KindsCopiesAndMoves) {
   ziel = selbst;
   EXPECT_TRUE(ziel == kopie);
 
-  // An identifier that nests a spec with an identifier copies all the way.
+  // An identifier that nests a semantic index with an identifier copies all the way.
   RtInternalIdentifier aussen("x", Indizes{-4}, 1, "", kopie);
   RtInternalIdentifier zugewiesen;
   zugewiesen = aussen;

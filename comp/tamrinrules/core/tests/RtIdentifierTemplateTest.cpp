@@ -199,7 +199,7 @@ TEST(CreateInternalIdentifier, FromNameAndState) {
   const Fall faelle[] = {
       {"plain", createInternalIdentifier("4001", IterationState(Indizes{-2, 1, 3}, "")), "4001@-2@1@3 #none"},
       {"first semantic level", createInternalIdentifier("4001", semantisch), "4001@2@5@-4@-6 #name 'Name'"},
-      {"given spec wins", createInternalIdentifier("4001", semantisch, "K", SemanticIndexSpec("x")),
+      {"given indexSpec wins", createInternalIdentifier("4001", semantisch, "K", SemanticIndexSpec("x")),
        "4001@2@5@-4@-6->K #name 'x'"},
       {"empty state", createInternalIdentifier("4001", IterationState()), "4001@-2 #none"},
   };

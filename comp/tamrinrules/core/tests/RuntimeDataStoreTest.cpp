@@ -26,9 +26,9 @@ RtInternalIdentifier id(const std::string& pfad, const Indizes& indizes, int usb
   return RtInternalIdentifier(pfad, indizes, usb);
 }
 
-RtInternalIdentifier semantisch(const std::string& pfad, const Indizes& indizes, const SemanticIndexSpec& spec,
+RtInternalIdentifier semantisch(const std::string& pfad, const Indizes& indizes, const SemanticIndexSpec& indexSpec,
                                 const std::string& kategorie = std::string()) {
-  return RtInternalIdentifier(pfad, indizes, -2, kategorie, spec);
+  return RtInternalIdentifier(pfad, indizes, -2, kategorie, indexSpec);
 }
 
 // Forms: /GewSt1A (no sub-areas) with the single field G1 and the table field
