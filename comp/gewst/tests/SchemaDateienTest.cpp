@@ -237,5 +237,16 @@ TEST(SchemaDateienTest, AcceptsWhatTheReaderTakesAndRefusesWhatItRefuses) {
     }
 }
 
+TEST(SchemaDateienTest, TheSampleZwsDeclarationIsValid) {
+    SchemaPruefer pruefer;
+    ASSERT_TRUE(pruefer.ladeWurzelschema().empty());
+    const std::string beispiel = leseDatei(std::string(KAVO_EXAMPLES_DIR) + "/gewst2018_zws.xml");
+    ASSERT_FALSE(beispiel.empty());
+    const auto meldungen = pruefer.pruefe(beispiel);
+    EXPECT_TRUE(meldungen.empty()) << meldungenText(meldungen);
+    // The NDS form is not described by the ZWS schema.
+    EXPECT_FALSE(pruefer.pruefe(leseDatei(std::string(KAVO_EXAMPLES_DIR) + "/gewst2018_nds.xml")).empty());
+}
+
 }  // namespace
 }  // namespace kavo::gewst::test
