@@ -1,9 +1,38 @@
 #include "kavo_20_2018/R_kavo_20_2018.h"
 
+#include <stdexcept>
+
+#include "kavo_20_2018/KontextLauf.h"
+#include "kavo_20_2018/Meta_kavo_20_2018.h"
+#include "kavo_20_2018/RegelLauf.h"
+#include "kavo_20_2018/TVCheck_kavo_20_2018.h"
+
 namespace kavo_20_2018 {
 
-R_kavo_20_2018::R_kavo_20_2018(const Meta_kavo_20_2018* meta) : meta_(meta) {}
+R_kavo_20_2018::R_kavo_20_2018(const Meta_kavo_20_2018* meta) : meta_(meta) {
+    if (meta_ == nullptr) throw std::invalid_argument("R_kavo_20_2018: keine Metadaten");
+}
 
 R_kavo_20_2018::~R_kavo_20_2018() {}
+
+void R_kavo_20_2018::pruefeVorabRegeln(tamrinrules_37_0::MainValidatorController& kontext) {
+    KontextLauf lauf(kontext, *this);
+    laufeVorabRegeln(lauf);
+}
+
+void R_kavo_20_2018::pruefeRegeln(tamrinrules_37_0::MainValidatorController& kontext,
+                                  const tamrinrules_37_0::ValidierungsModus& modus) {
+    KontextLauf lauf(kontext, *this);
+    laufeRegeln(lauf, modus.getRegelart());
+}
+
+void R_kavo_20_2018::pruefeTeilValidierung(
+    tamrinrules_37_0::MainValidatorController& kontext, const tamrinrules_37_0::ValidierungsModus& modus,
+    const std::map<std::string, tamrinrules_37_0::RtInternalIdentifier>& felder) {
+    KontextLauf lauf(kontext, *this);
+    const tamrinrules_37_0::IMetaDataValidierung* sicht = meta_->getMetaDataValidierung();
+    laufeTeilValidierung(lauf, this, modus.getRegelart(), felder,
+                         [sicht](const std::string& pfad) { return sicht->getValidierung(pfad); });
+}
 
 } // namespace kavo_20_2018

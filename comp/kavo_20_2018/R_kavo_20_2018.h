@@ -15,9 +15,12 @@
 // The dispatcher is built once by the validator and not changed afterwards;
 // concurrent runs share it. It does not own the metadata root.
 
+#include <map>
+#include <string>
 #include <vector>
 
 #include "kavo_20_2018/RegelTabellen.h"
+#include "tamrinrules/core/RtInternalIdentifier.h"
 #include "tamrinrules/core/RuntimeInterfaces.h"
 
 namespace kavo_20_2018 {
@@ -26,11 +29,27 @@ class Meta_kavo_20_2018;
 
 class R_kavo_20_2018 : public tamrinrules_37_0::IValidatorIntern {
 public:
+    // The metadata root must not be null (std::invalid_argument).
     explicit R_kavo_20_2018(const Meta_kavo_20_2018* meta);
     ~R_kavo_20_2018() override;
 
     R_kavo_20_2018(const R_kavo_20_2018&) = delete;
     R_kavo_20_2018& operator=(const R_kavo_20_2018&) = delete;
+
+    // The two preliminary rules with {0}.
+    void pruefeVorabRegeln(tamrinrules_37_0::MainValidatorController& kontext) override;
+    // The rules of the mode's rule kind in their running order (RegelLauf.h);
+    // a rule kind other than 0, 1 and 2 raises std::runtime_error.
+    void pruefeRegeln(tamrinrules_37_0::MainValidatorController& kontext,
+                      const tamrinrules_37_0::ValidierungsModus& modus) override;
+    // The rules tied to the fields of the map (TVCheck_kavo_20_2018.h); the
+    // interne Feldnummer of each comes from the metadata's view, which raises
+    // std::invalid_argument for an unknown field.
+    void pruefeTeilValidierung(tamrinrules_37_0::MainValidatorController& kontext,
+                               const tamrinrules_37_0::ValidierungsModus& modus,
+                               const std::map<std::string, tamrinrules_37_0::RtInternalIdentifier>& felder) override;
+
+    const Meta_kavo_20_2018* getMeta() const { return meta_; }
 
 #include "kavo_20_2018/R_kavo_20_2018_Regeln.inc"
 

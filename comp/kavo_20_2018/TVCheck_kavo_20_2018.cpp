@@ -1,6 +1,9 @@
 #include "kavo_20_2018/TVCheck_kavo_20_2018.h"
 
 #include <memory>
+#include <stdexcept>
+
+#include "kavo_20_2018/KontextLauf.h"
 
 namespace kavo_20_2018 {
 
@@ -47,6 +50,13 @@ TVCheck_kavo_20_2018::TVCheck_kavo_20_2018() : dispatcher_(nullptr) {}
 TVCheck_kavo_20_2018::~TVCheck_kavo_20_2018() {}
 
 void TVCheck_kavo_20_2018::setDispatcher(R_kavo_20_2018* dispatcher) { dispatcher_ = dispatcher; }
+
+void TVCheck_kavo_20_2018::check(tamrinrules_37_0::MainValidatorController& kontext, int nummer,
+                                 const std::vector<long>& indizes) {
+    if (dispatcher_ == nullptr) throw std::logic_error("TVCheck_kavo_20_2018: kein Dispatcher gesetzt");
+    KontextLauf lauf(kontext, *dispatcher_);
+    check(lauf, nummer, indizes);
+}
 
 void TVCheckFehler_kavo_20_2018::check(RegelLauf& lauf, int nummer, const std::vector<long>& indizes) {
     laufeListe(lauf, regelnDesFeldes(RegelArt::Fehler, nummer), indizes);

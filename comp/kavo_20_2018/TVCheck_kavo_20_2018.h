@@ -21,7 +21,9 @@
 // destroyed on the way out.
 //
 // Checkers hold nothing but the dispatcher pointer (not owned) and are made
-// per call; they are not shared between threads.
+// per call; they are not shared between threads. Through the runtime's
+// interface (check with the rule context) a checker runs the rules on its
+// dispatcher, which must have been set (std::logic_error otherwise).
 
 #include <functional>
 #include <map>
@@ -30,6 +32,7 @@
 
 #include "kavo_20_2018/RegelLauf.h"
 #include "kavo_20_2018/RegelTabellen.h"
+#include "tamrinrules/core/ITeilValidierungChecker.h"
 #include "tamrinrules/core/RtInternalIdentifier.h"
 
 namespace kavo_20_2018 {
@@ -38,14 +41,16 @@ namespace kavo_20_2018 {
 // number outside the field table.
 const RegelListe& regelnDesFeldes(RegelArt art, int nummer);
 
-class TVCheck_kavo_20_2018 {
+class TVCheck_kavo_20_2018 : public tamrinrules_37_0::ITeilValidierungChecker {
 public:
     TVCheck_kavo_20_2018();
-    virtual ~TVCheck_kavo_20_2018();
+    ~TVCheck_kavo_20_2018() override;
 
     virtual void setDispatcher(R_kavo_20_2018* dispatcher);
     R_kavo_20_2018* getDispatcher() const { return dispatcher_; }
 
+    void check(tamrinrules_37_0::MainValidatorController& kontext, int nummer,
+               const std::vector<long>& indizes) override;
     virtual void check(RegelLauf& lauf, int nummer, const std::vector<long>& indizes) = 0;
 
 protected:
@@ -54,21 +59,25 @@ protected:
 
 class TVCheckFehler_kavo_20_2018 : public TVCheck_kavo_20_2018 {
 public:
+    using TVCheck_kavo_20_2018::check;
     void check(RegelLauf& lauf, int nummer, const std::vector<long>& indizes) override;
 };
 
 class TVCheckHinweis_kavo_20_2018 : public TVCheck_kavo_20_2018 {
 public:
+    using TVCheck_kavo_20_2018::check;
     void check(RegelLauf& lauf, int nummer, const std::vector<long>& indizes) override;
 };
 
 class TVCheckPreliminary_kavo_20_2018 : public TVCheck_kavo_20_2018 {
 public:
+    using TVCheck_kavo_20_2018::check;
     void check(RegelLauf& lauf, int nummer, const std::vector<long>& indizes) override;
 };
 
 class TVCheckAlle_kavo_20_2018 : public TVCheck_kavo_20_2018 {
 public:
+    using TVCheck_kavo_20_2018::check;
     // Sets the dispatcher of both parts.
     void setDispatcher(R_kavo_20_2018* dispatcher) override;
     void check(RegelLauf& lauf, int nummer, const std::vector<long>& indizes) override;

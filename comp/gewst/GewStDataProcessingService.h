@@ -1,0 +1,71 @@
+// The data-processing service of the GewSt declaration, one class for both
+// data types (the getters make it with or without the built-in print
+// template):
+//
+//   readZws / readNds   the request's text through ErklaerungssteuerReader;
+//                       the request then owns the declaration
+//   writeNds            the declaration back as NDS XML (ErklSteuerWriter,
+//                       Vorsatzdat written under its own name)
+//   process             the pipeline of the options' data kind
+//                       (GewStProcessingSteps) over the request; the result
+//                       document replaces `ergebnisDokument` only when the
+//                       run's code lets processing go on (0, 610001002,
+//                       610001003) and keeps the findings of an incoming
+//                       document; `freitext` gets the run's free text
+//   print               610001001 for now, with a level-4 log line
+//
+// Result codes of the reader, writer and pipeline pass unchanged. No
+// exception leaves an operation: it is logged at level 4 and answered with
+// 610001032, and the host's texts stay as they were. A null request is such
+// a failure too.
+//
+// The service owns the host context; the validator (the process-wide one),
+// the template bytes and the descriptor are borrowed and must outlive it.
+// Operations keep nothing between calls; one call at a time per service.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "kavoapi/ITamrinDataProcessingService.h"
+#include "kavooxa2/BasePluginService.h"
+#include "kavooxa2/DruckvorlageInfo.h"
+#include "tamrinrules/core/ITRValidator.h"
+
+namespace kavo::gewst {
+
+class GewStDataProcessingService
+    : public kavo::oxa2::BasePluginService<kavo::plugin2::iface::ITamrinDataProcessingService> {
+public:
+    GewStDataProcessingService(std::unique_ptr<kavo::plugin2::iface::IPluginContext> context,
+                               tamrinrules_37_0::ITRValidator& validator, const unsigned char* vorlageDaten,
+                               std::uint32_t vorlageLaenge, const kavo::oxa2::DruckvorlageInfo& vorlageInfo);
+
+    int readZws(kavo::plugin2::iface::IProcessingRequest* request,
+                kavo::plugin2::iface::IHostServices* hostServices) override;
+    int readNds(kavo::plugin2::iface::IProcessingRequest* request,
+                kavo::plugin2::iface::IHostServices* hostServices) override;
+    int writeNds(kavo::plugin2::iface::IProcessingRequest* request, kavo::plugin2::iface::IHostServices* hostServices,
+                 kavo::plugin2::iface::IHostMessageTexts* messageTexts) override;
+    int process(kavo::plugin2::iface::IProcessingRequest* request, kavo::plugin2::iface::IHostServices* hostServices,
+                kavo::plugin2::iface::IHostMessageTexts* messageTexts, std::string& ergebnisDokument,
+                std::string& freitext) override;
+    int print(kavo::plugin2::iface::IProcessingRequest* request, kavo::plugin2::iface::IHostServices* hostServices,
+              kavo::print2::IPrintEngine* engine) override;
+
+    // What the getter gave the service for printing.
+    const unsigned char* getVorlageDaten() const { return vorlageDaten_; }
+    std::uint32_t getVorlageLaenge() const { return vorlageLaenge_; }
+    const kavo::oxa2::DruckvorlageInfo& getVorlageInfo() const { return *vorlageInfo_; }
+
+private:
+    int read(kavo::plugin2::iface::IProcessingRequest* request, bool nds);
+
+    tamrinrules_37_0::ITRValidator* validator_;
+    const unsigned char* vorlageDaten_;
+    std::uint32_t vorlageLaenge_;
+    const kavo::oxa2::DruckvorlageInfo* vorlageInfo_;
+};
+
+}  // namespace kavo::gewst

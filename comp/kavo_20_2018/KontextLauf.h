@@ -1,0 +1,48 @@
+#ifndef KAVO_20_2018_KONTEXTLAUF_H
+#define KAVO_20_2018_KONTEXTLAUF_H
+
+// KontextLauf: the dispatcher's walk bound to the rule context of a run.
+// Form instances are read off the run's data store; a rule call is a call of
+// the dispatcher's member with the context and the instance vector; start
+// times and timing lines come from the run's logger (trace level: the rule
+// id, the instance number in parentheses unless it is 1, ": ", the
+// microseconds and " microsec"). A rule whose body is not written cannot run.
+//
+// Lives for one walk; the context and the dispatcher are not owned.
+
+#include <string>
+#include <vector>
+
+#include <boost/date_time/posix_time/ptime.hpp>
+
+#include "kavo_20_2018/RegelLauf.h"
+
+namespace tamrinrules_37_0 {
+class MainValidatorController;
+}
+
+namespace kavo_20_2018 {
+
+class R_kavo_20_2018;
+
+class KontextLauf : public RegelLauf {
+public:
+    KontextLauf(tamrinrules_37_0::MainValidatorController& kontext, R_kavo_20_2018& dispatcher);
+
+    int vordruckInstanzVorhanden(const std::string& vordruck, long instanz) override;
+    boost::posix_time::ptime jetzt() override;
+    void logRegelDauer(const RegelEintrag& regel, int instanz, const boost::posix_time::ptime& start) override;
+    bool istAusfuehrbar(const RegelEintrag& regel) override;
+    void rufe(const RegelEintrag& regel, const std::vector<long>& instanzen) override;
+    // The instances that probing every number with vordruckInstanzVorhanden
+    // finds, taken from the data store's table of form instances instead.
+    std::vector<long> vorhandeneInstanzen(const std::string& vordruck, long hoechsteInstanz) override;
+
+private:
+    tamrinrules_37_0::MainValidatorController& kontext_;
+    R_kavo_20_2018& dispatcher_;
+};
+
+} // namespace kavo_20_2018
+
+#endif

@@ -1,0 +1,165 @@
+// The dispatcher bound to a real rule context over the loaded metadata: form
+// instances read off the data store (the same as probing every number), the
+// timing lines of the run's logger, rules without body neither called nor
+// timed, and the refusals of the three entry points.
+
+#include "kavo_20_2018/KontextLauf.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "kavo_20_2018/Meta_kavo_20_2018.h"
+#include "kavo_20_2018/R_kavo_20_2018.h"
+#include "kavo_20_2018/TVCheck_kavo_20_2018.h"
+#include "tamrinrules/core/MainValidatorController.h"
+#include "tamrinrules/core/RuntimeDataStore.h"
+#include "tamrinrules/core/ValidationLogger.h"
+#include "tamrinrules/formats/KonvertierungsInformation.h"
+#include "testsupport/RecordingErgebnis.h"
+#include "testsupport/RecordingLogger.h"
+
+namespace {
+
+using namespace tamrinrules_37_0;
+using kavo_20_2018::KontextLauf;
+using kavo_20_2018::Meta_kavo_20_2018;
+using kavo_20_2018::R_kavo_20_2018;
+using testsupport::RecordingLogger;
+
+const Meta_kavo_20_2018* meta() { return dynamic_cast<const Meta_kavo_20_2018*>(Meta_kavo_20_2018::getInstance()); }
+
+// One run's objects around a rule context.
+struct Lauf {
+    Lauf()
+        : sicht(meta()->getMetaDataValidierung()),
+          konvertierung(',', DarstellungsInformation(), 2018),
+          daten(sicht, modus, konvertierung),
+          validationLogger(&logger),
+          kontext(&ergebnis, daten, validationLogger, modus, sicht, nullptr),
+          dispatcher(meta()) {}
+
+    void wert(const std::string& feld, std::vector<int> indizes, int usb = -2) {
+        daten.addValue(RtInternalIdentifier(feld, indizes, usb), "1", "1");
+    }
+
+    IMetaDataValidierung* sicht;
+    ValidierungsModus modus;
+    KonvertierungsInformation konvertierung;
+    RuntimeDataStore daten;
+    RecordingLogger logger;
+    ValidationLogger validationLogger;
+    testsupport::RecordingErgebnis ergebnis;
+    MainValidatorController kontext;
+    R_kavo_20_2018 dispatcher;
+};
+
+TEST(KontextLauf, InstancesFromTheDataStoreAreThoseThatProbingFinds) {
+    Lauf l;
+    for (int i : {7, 1, 5, 100000}) l.wert("4040102", {i, 1});  // OHG
+    l.wert("4050201", {100, 1});                                 // BEG
+    l.wert("4031730", {1, 1}, 3);                                // EMU_B under sub-areas 3 and 1
+    l.wert("4031730", {1, 1}, 1);
+    l.wert("4060201", {2, 1}, 4);                                // SIG_GewSt under a sub-area
+    l.wert("4060201", {2, 1});
+    KontextLauf lauf(l.kontext, l.dispatcher);
+    struct Fall {
+        const char* vordruck;
+        long hoechste;
+        std::vector<long> vorhanden;
+    };
+    const Fall faelle[] = {
+        {"OHG", 99999, {1, 5, 7}}, {"OHG", 6, {1, 5}},       {"BEG", 99, {}},       {"BEG", 100, {100}},
+        {"EMU_B", 1, {1}},         {"SIG_GewSt", 99, {2}},   {"GewSt1A", 1, {}},     {"Vorsatzdat", 1, {}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::string(f.vordruck) + " " + std::to_string(f.hoechste));
+        EXPECT_EQ(f.vorhanden, lauf.vorhandeneInstanzen(f.vordruck, f.hoechste));
+        EXPECT_EQ(f.vorhanden, lauf.RegelLauf::vorhandeneInstanzen(f.vordruck, f.hoechste));
+    }
+}
+
+TEST(KontextLauf, TimingLinesNameTheRuleAndItsInstanceUnlessItIsOne) {
+    Lauf l;
+    l.logger.setEnabled(RecordingLogger::Level::Trace, true);
+    KontextLauf lauf(l.kontext, l.dispatcher);
+    const kavo_20_2018::RegelEintrag& regel = *kavo_20_2018::formgruppen[2].fehler.eintraege[0];
+    for (int instanz : {5, 1, 0}) lauf.logRegelDauer(regel, instanz, lauf.jetzt());
+    const std::vector<std::string> zeilen = l.logger.getTexte(RecordingLogger::Level::Trace);
+    ASSERT_EQ(3u, zeilen.size());
+    const std::vector<std::string> anfang = {"OHG_40802(5): ", "OHG_40802: ", "OHG_40802(0): "};
+    for (std::size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(zeilen[k]);
+        EXPECT_EQ(0u, zeilen[k].find(anfang[k]));
+        EXPECT_EQ(" microsec", zeilen[k].substr(zeilen[k].size() - 9));
+    }
+}
+
+TEST(KontextLauf, RulesWithoutBodyAreNeitherCalledNorTimed) {
+    Lauf l;
+    l.logger.setEnabled(RecordingLogger::Level::Trace, true);
+    l.wert("4040102", {1, 1});
+    l.wert("4001506", {1, 1});
+    KontextLauf lauf(l.kontext, l.dispatcher);
+    std::set<std::string> ohneKoerper;
+    for (std::size_t i = 0; i < kavo_20_2018::anzahlRegeln; ++i) {
+        const kavo_20_2018::RegelEintrag& r = kavo_20_2018::regelEintraege[i];
+        EXPECT_EQ(r.funktion != nullptr, lauf.istAusfuehrbar(r)) << r.id;
+        if (!r.funktion) ohneKoerper.insert(r.id);
+    }
+
+    l.dispatcher.pruefeVorabRegeln(l.kontext);
+    for (int regelart : {0, 1, 2}) {
+        l.modus.setRegelart(regelart);
+        l.dispatcher.pruefeRegeln(l.kontext, l.modus);
+    }
+    std::map<std::string, RtInternalIdentifier> felder;
+    felder.emplace("4001506", RtInternalIdentifier("4001506", {1, 1}, -2));
+    felder.emplace("4044002", RtInternalIdentifier("4044002", {1, 1}, -2));
+    l.dispatcher.pruefeTeilValidierung(l.kontext, l.modus, felder);
+
+    // A timing line begins with the rule id, then "(" or ":".
+    for (const std::string& zeile : l.logger.getTexte(RecordingLogger::Level::Trace)) {
+        const std::string id = zeile.substr(0, zeile.find_first_of("(:"));
+        EXPECT_EQ(0u, ohneKoerper.count(id)) << zeile;
+    }
+}
+
+TEST(KontextLauf, EntryPointsRefuseAnUnknownRuleKindAndAnUnknownField) {
+    Lauf l;
+    l.modus.setRegelart(3);
+    try {
+        l.dispatcher.pruefeRegeln(l.kontext, l.modus);
+        ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ("Regelart 3 wird nicht unterstuetzt.", e.what());
+    }
+    std::map<std::string, RtInternalIdentifier> felder;
+    EXPECT_THROW(l.dispatcher.pruefeTeilValidierung(l.kontext, l.modus, felder), std::runtime_error);
+
+    l.modus.setRegelart(2);
+    felder.emplace("4999999", RtInternalIdentifier("4999999", {1, 1}, -2));
+    try {
+        l.dispatcher.pruefeTeilValidierung(l.kontext, l.modus, felder);
+        ADD_FAILURE() << "no exception";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ("Feld <4999999> in Regelmenge nicht definiert", e.what());
+    }
+}
+
+TEST(KontextLauf, ACheckerWithoutDispatcherRefusesToRunThroughTheRuntimeInterface) {
+    Lauf l;
+    kavo_20_2018::TVCheckAlle_kavo_20_2018 alle;
+    ITeilValidierungChecker& checker = alle;
+    EXPECT_THROW(checker.check(l.kontext, 219, {1, 1}), std::logic_error);
+    alle.setDispatcher(&l.dispatcher);
+    EXPECT_NO_THROW(checker.check(l.kontext, 219, {1, 1}));
+    EXPECT_THROW(R_kavo_20_2018(nullptr), std::invalid_argument);
+}
+
+} // namespace
