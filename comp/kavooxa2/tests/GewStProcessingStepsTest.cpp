@@ -336,12 +336,12 @@ std::string fehlerDokument(const std::vector<std::string>& zeilen) {
     return text + "\t</FehlerRegelpruefung>\r\n</KavoBearbeiteVorgang>";
 }
 
-// The sample's second participant carries a tax number whose check digit is
-// wrong (9181081500027; the digit must be 2).
+// The tax number of the sample's second participant, and the same number
+// with a wrong check digit.
 const std::string STEUERNUMMER_ZWEITER = "4031727";
-const std::string RICHTIGE_STEUERNUMMER = "9181081500022";
+const std::string FALSCHE_PRUEFZIFFER = "9181081500027";
 
-TEST(GewStProcessingStepsMitRegelwerk, TheSampleDeclarationsGiveTheFormalFindingOfTheRuleSet) {
+TEST(GewStProcessingStepsMitRegelwerk, TheSampleDeclarationsPassAndAWrongCheckDigitIsAFormalFinding) {
     const std::string erwartet = fehlerDokument({
         "<Nutzdatenticket>GEWST2018-000042</Nutzdatenticket>",
         "<Feldidentifikator>4031727</Feldidentifikator>",
@@ -366,25 +366,26 @@ TEST(GewStProcessingStepsMitRegelwerk, TheSampleDeclarationsGiveTheFormalFinding
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.datei) + " " + c.datenart);
         RegelwerkLauf lauf(c.datei, c.datenart);
-        EXPECT_EQ(610001002, lauf.process());
-        EXPECT_EQ(erwartet, lauf.dokument());
-        // Errors let the enrichment and the last step run.
+        EXPECT_EQ(0, lauf.process());
+        EXPECT_EQ(ERFOLG, lauf.dokument());
         EXPECT_EQ(3u, lauf.gelesen.erklaerung()->getTeleNummer().size());
         EXPECT_EQ("L", lauf.gelesen.request->options().empfaengerArt);
         EXPECT_EQ(c.empfaenger, lauf.gelesen.request->options().empfaenger);
         EXPECT_EQ((LogLine{1, "Beende Verarbeitung von " + std::string(c.datenart) + "-Verarbeitung"}),
                   lauf.host.log().back());
 
-        RegelwerkLauf berichtigt(c.datei, c.datenart);
-        berichtigt.setze(STEUERNUMMER_ZWEITER, RICHTIGE_STEUERNUMMER, 2);
-        EXPECT_EQ(0, berichtigt.process());
-        EXPECT_EQ(ERFOLG, berichtigt.dokument());
+        // Errors let the enrichment and the last step run.
+        RegelwerkLauf fehlerhaft(c.datei, c.datenart);
+        fehlerhaft.setze(STEUERNUMMER_ZWEITER, FALSCHE_PRUEFZIFFER, 2);
+        EXPECT_EQ(610001002, fehlerhaft.process());
+        EXPECT_EQ(erwartet, fehlerhaft.dokument());
+        EXPECT_EQ(3u, fehlerhaft.gelesen.erklaerung()->getTeleNummer().size());
+        EXPECT_EQ(c.empfaenger, fehlerhaft.gelesen.request->options().empfaenger);
     }
 }
 
 TEST(GewStProcessingStepsMitRegelwerk, OneFormalErrorYieldsExactlyThatFinding) {
     RegelwerkLauf lauf("gewst2018_zws.xml", "GewSt");
-    lauf.setze(STEUERNUMMER_ZWEITER, RICHTIGE_STEUERNUMMER, 2);
     lauf.setze("4002103", "32.04.2005");
     EXPECT_EQ(610001002, lauf.process());
     EXPECT_EQ(fehlerDokument({
@@ -409,8 +410,9 @@ TEST(GewStProcessingStepsMitRegelwerk, AFirstPagePrintChecksOnlyTheFirstPageFiel
     EXPECT_EQ((std::vector<std::string>{"/GewSt1A/Allgemeine_Angaben/4001507 4001507/0.0",
                                         "/GewSt1A/Unterschrift/4002002 4002002/0.0"}),
               pfade);
-    // The faulty tax number of the sample is no first-page field.
+    // A faulty field that is not on the first page is not checked.
     RegelwerkLauf lauf("gewst2018_nds.xml", "GewSt");
+    lauf.setze(STEUERNUMMER_ZWEITER, FALSCHE_PRUEFZIFFER, 2);
     lauf.gelesen.request->options().ersteSeiteDruck = true;
     EXPECT_EQ(0, lauf.process());
     EXPECT_EQ(ERFOLG, lauf.dokument());
