@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FakeMetaDatenart.h"
+#include "kavo_20_2018/Meta_kavo_20_2018.h"
 #include "kavooxa2/OXAErklDaten.h"
 #include "tamrinrules/core/RtExternalIdentifier.h"
 
@@ -173,6 +174,22 @@ TEST(CheckSummeEinheitswert, AnUnknownKennzahlIsARuntimeError) {
     kavo::oxa2::OXAErklDaten daten;
     const OXAIdentifier gefragt(pfad("4002807"), false);
     EXPECT_THROW(bedingung.evaluate(&daten, gefragt, {}, {}, nullptr), std::runtime_error);
+}
+
+TEST(CheckSummeEinheitswert, TheRuleSetKnowsItsFields) {
+    const tamrinrules_37_0::IMetaDatenartVZApp& meta = *kavo_20_2018::Meta_kavo_20_2018::getInstance();
+    kavo::oxa2::OXAErklDaten daten;
+    const auto setze = [&](const char* kz, long zeile, const char* wert) {
+        daten.setWert(OXAIdentifier(kavo::oxa2::getPfadName(kz, meta), std::vector<long>{1, zeile}), wert);
+    };
+    setze("4002801", 1, "1000");
+    setze("4002803", 1, "X");
+    setze("4002807", 1, "1406");
+    kavo::gewst::CheckSummeEinheitswert bedingung(meta);
+    const OXAIdentifier gefragt(kavo::oxa2::getPfadName("4002807", meta), false);
+    EXPECT_TRUE(bedingung.evaluate(&daten, gefragt, {}, {}, nullptr));
+    setze("4002807", 1, "1405");
+    EXPECT_FALSE(bedingung.evaluate(&daten, gefragt, {}, {}, nullptr));
 }
 
 }  // namespace

@@ -16,8 +16,10 @@
 #include "StepTestHost.h"
 #include "TestMetadaten.h"
 #include "ValidatorDoubles.h"
+#include "kavo_20_2018/TRValidator_kavo_20_2018.h"
 #include "kavooxa2/OXAErklDaten.h"
 #include "kavooxa2/OXANutzdatenListe.h"
+#include "kavooxa2/OxaValidator.h"
 #include "kavooxa2/ResultCollector.h"
 #include "standin/ProcessingObjects.h"
 
@@ -288,6 +290,139 @@ TEST(GewStProcessingSteps, SeveralDataBlocksStopTheRunBeforeTheLoop) {
         {4, "Mehr als ein Nutzdatenblock gefunden. Sammeldaten sind bei dieser Datenart nicht erlaubt."},
         {1, "Beende Verarbeitung von GewSt-Verarbeitung"}};
     EXPECT_EQ(log, lauf.host.log());
+}
+
+// The same runs through the rule set's own validator: the formal phase of the
+// GewSt 2018 rule set decides the code.
+
+tamrinrules_37_0::ITRValidator& regelwerk() {
+    static kavo_20_2018::TRValidator_kavo_20_2018 validator;
+    return validator;
+}
+
+struct RegelwerkLauf {
+    kavo::oxa2::testing::StepTestHost host;
+    const tamrinrules_37_0::IMetaDatenartVZApp& metadaten = *regelwerk().getMetaDatenart();
+    kavo::oxa2::test::Gelesen gelesen;
+    ResultCollector collector;
+
+    RegelwerkLauf(const std::string& datei, const std::string& datenart) {
+        host.settings().set("schema.version", "11");
+        gelesen = kavo::oxa2::test::lese(host.hostContext(), beispiel(datei), datei.find("nds") != std::string::npos,
+                                         &metadaten);
+        EXPECT_EQ(0, gelesen.rc);
+        gelesen.request->options().datenart = datenart;
+        host.clearLog();
+    }
+
+    void setze(const std::string& kennzahl, const std::string& wert, int usb = kavo::oxa2::USB_KEINER) {
+        const_cast<OXAErklDaten&>(*gelesen.erklaerung())
+            .setWert(OXAIdentifier(kavo::oxa2::getPfadName(kennzahl, metadaten), std::vector<long>{1, 1}, usb), wert);
+    }
+    int process() {
+        GewStProcessingSteps pipeline(&regelwerk(), gelesen.request->options().datenart, keinPdf);
+        return pipeline.process(*gelesen.request, host.context(), collector);
+    }
+    std::string dokument() {
+        return kavo::oxa2::writeResultDocument(host.hostContext(), gelesen.request->options(), collector);
+    }
+};
+
+std::string fehlerDokument(const std::vector<std::string>& zeilen) {
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                       "<KavoBearbeiteVorgang xmlns=\"urn:kavoapi:KavoBearbeiteVorgang:1.0\">\r\n"
+                       "\t<FehlerRegelpruefung>\r\n";
+    for (const std::string& zeile : zeilen) text += "\t\t" + zeile + "\r\n";
+    return text + "\t</FehlerRegelpruefung>\r\n</KavoBearbeiteVorgang>";
+}
+
+// The tax number of the sample's second participant, and the same number
+// with a wrong check digit.
+const std::string STEUERNUMMER_ZWEITER = "4031727";
+const std::string FALSCHE_PRUEFZIFFER = "9181081500027";
+
+TEST(GewStProcessingStepsMitRegelwerk, TheSampleDeclarationsPassAndAWrongCheckDigitIsAFormalFinding) {
+    const std::string erwartet = fehlerDokument({
+        "<Nutzdatenticket>GEWST2018-000042</Nutzdatenticket>",
+        "<Feldidentifikator>4031727</Feldidentifikator>",
+        "<Mehrfachzeilenindex>1</Mehrfachzeilenindex>",
+        "<LfdNrVordruck>1</LfdNrVordruck>",
+        "<Untersachbereich>2</Untersachbereich>",
+        "<RegelName>formalePruefung</RegelName>",
+        "<FachlicheFehlerId>ungueltigeSteuernummer</FachlicheFehlerId>",
+        "<Text>Feld '$4031727/1.1@2$': Sie haben eine ungültige Steuernummer angegeben.</Text>",
+    });
+    struct Case {
+        const char* datei;
+        const char* datenart;
+        const char* empfaenger;
+    };
+    const std::vector<Case> cases = {
+        {"gewst2018_zws.xml", "GewSt", "BY"},
+        {"gewst2018_nds.xml", "GewSt", "BY"},
+        {"gewst2018_zws.xml", "GewStDueQPX", "OP"},
+        {"gewst2018_nds.xml", "GewStDueQPX", "OP"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.datei) + " " + c.datenart);
+        RegelwerkLauf lauf(c.datei, c.datenart);
+        EXPECT_EQ(0, lauf.process());
+        EXPECT_EQ(ERFOLG, lauf.dokument());
+        EXPECT_EQ(3u, lauf.gelesen.erklaerung()->getTeleNummer().size());
+        EXPECT_EQ("L", lauf.gelesen.request->options().empfaengerArt);
+        EXPECT_EQ(c.empfaenger, lauf.gelesen.request->options().empfaenger);
+        EXPECT_EQ((LogLine{1, "Beende Verarbeitung von " + std::string(c.datenart) + "-Verarbeitung"}),
+                  lauf.host.log().back());
+
+        // Errors let the enrichment and the last step run.
+        RegelwerkLauf fehlerhaft(c.datei, c.datenart);
+        fehlerhaft.setze(STEUERNUMMER_ZWEITER, FALSCHE_PRUEFZIFFER, 2);
+        EXPECT_EQ(610001002, fehlerhaft.process());
+        EXPECT_EQ(erwartet, fehlerhaft.dokument());
+        EXPECT_EQ(3u, fehlerhaft.gelesen.erklaerung()->getTeleNummer().size());
+        EXPECT_EQ(c.empfaenger, fehlerhaft.gelesen.request->options().empfaenger);
+    }
+}
+
+TEST(GewStProcessingStepsMitRegelwerk, OneFormalErrorYieldsExactlyThatFinding) {
+    RegelwerkLauf lauf("gewst2018_zws.xml", "GewSt");
+    lauf.setze("4002103", "32.04.2005");
+    EXPECT_EQ(610001002, lauf.process());
+    EXPECT_EQ(fehlerDokument({
+                  "<Nutzdatenticket>GEWST2018-000042</Nutzdatenticket>",
+                  "<Feldidentifikator>4002103</Feldidentifikator>",
+                  "<Mehrfachzeilenindex>1</Mehrfachzeilenindex>",
+                  "<LfdNrVordruck>1</LfdNrVordruck>",
+                  "<RegelName>formalePruefung</RegelName>",
+                  "<FachlicheFehlerId>datumFormatFalsch</FachlicheFehlerId>",
+                  "<Text>Das Datum im Feld '$4002103/1.1$' ist nicht gültig. (Erforderliches Format: "
+                  "TT.MM.JJJJ).</Text>",
+              }),
+              lauf.dokument());
+    EXPECT_EQ(1u, lauf.collector.getFehlerAnzahl());
+}
+
+TEST(GewStProcessingStepsMitRegelwerk, AFirstPagePrintChecksOnlyTheFirstPageFieldsOfGewSt1A) {
+    std::vector<std::string> pfade;
+    for (const OXAIdentifier& feld : kavo::oxa2::collectErsteSeiteFelder(*regelwerk().getMetaDatenart())) {
+        pfade.push_back(feld.getName() + " " + kavo::oxa2::getKurzform(feld));
+    }
+    EXPECT_EQ((std::vector<std::string>{"/GewSt1A/Allgemeine_Angaben/4001507 4001507/0.0",
+                                        "/GewSt1A/Unterschrift/4002002 4002002/0.0"}),
+              pfade);
+    // A faulty field that is not on the first page is not checked.
+    RegelwerkLauf lauf("gewst2018_nds.xml", "GewSt");
+    lauf.setze(STEUERNUMMER_ZWEITER, FALSCHE_PRUEFZIFFER, 2);
+    lauf.gelesen.request->options().ersteSeiteDruck = true;
+    EXPECT_EQ(0, lauf.process());
+    EXPECT_EQ(ERFOLG, lauf.dokument());
+    // A faulty first-page field is found.
+    RegelwerkLauf fehlerhaft("gewst2018_nds.xml", "GewSt");
+    fehlerhaft.gelesen.request->options().ersteSeiteDruck = true;
+    fehlerhaft.setze("4001507", "X");
+    EXPECT_EQ(610001002, fehlerhaft.process());
+    ASSERT_EQ(1u, fehlerhaft.collector.getFehlerAnzahl());
+    EXPECT_EQ("4001507", fehlerhaft.collector.getFehler(0).feldidentifikator);
 }
 
 }  // namespace

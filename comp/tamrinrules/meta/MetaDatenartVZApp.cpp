@@ -1,15 +1,21 @@
 #include "tamrinrules/meta/MetaDatenartVZApp.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <boost/date_time/gregorian/gregorian_types.hpp>
 
 #include "tamrinrules/core/IdentifierFunktionen.h"
 #include "tamrinrules/core/RuntimeStringUtil.h"
+#include "tamrinrules/core/RtExternalIdentifier.h"
+#include "tamrinrules/meta/Datenzuordnung.h"
 #include "tamrinrules/meta/MetaContainer.h"
 #include "tamrinrules/meta/MetaDataValidierungIntern.h"
 #include "tamrinrules/meta/MetaFeld.h"
 #include "tamrinrules/meta/MetaSchluessel.h"
+#include "tamrinrules/meta/MetaViewHelpers.h"
+#include "tamrinrules/meta/PflichtfeldGruppe.h"
+#include "tamrinrules/meta/StandardSorter.h"
 
 namespace tamrinrules_37_0 {
 
@@ -340,7 +346,150 @@ boost::any MetaDatenartVZApp::getWertParams(const std::string& key, const std::v
         return findeFeldEindeutig(
             parameterText(params, "Falscher Datentyp fuer Parameter (erwartet: std::string als UniqueName)."));
     }
+    if (key == KEY_PflichtFelder) {
+        return pflichtFelder(params);
+    }
+    if (key == KEY_SortedData) {
+        return sortiereDaten(params);
+    }
+    if (key == KEY_ZuordnungEinfuelldaten) {
+        pruefeQuelldatenart(key);
+        return zuordnungEinfuelldaten(quelldatenartDefinition_, params);
+    }
+    if (key == KEY_ZuordnungBenoetigteZielFelder) {
+        pruefeQuelldatenart(key);
+        std::set<const IIdentifier*> felder;
+        if (zuordnungBenoetigteZielFelder(quelldatenartDefinition_, params, felder)) {
+            return felder;
+        }
+        return boost::any();
+    }
+    if (key == KEY_EinfuelldatenAusVorjahr) {
+        return einfuelldatenAusVorjahr(this, params);
+    }
+    if (key == KEY_DatenuebernahmeInnerhalbVonVZ) {
+        return datenuebernahmeInnerhalbVonVZ(this, params);
+    }
     return getWert(key);
+}
+
+boost::any MetaDatenartVZApp::pflichtFelder(const std::vector<boost::any>& params) const {
+    if (params.empty()) {
+        return boost::any();
+    }
+    // A request that cannot be served answers with an empty value, whatever
+    // went wrong.
+    try {
+        const IMetaDataValidierung* meta = metaDataValidierung_;
+        std::set<RtInternalIdentifier> angefragt;
+        for (const IIdentifier* id : boost::any_cast<const std::set<const IIdentifier*>&>(params[0])) {
+            if (id == nullptr || !meta->existsFeld(id->getPfad())) {
+                return boost::any();
+            }
+            angefragt.insert(RtInternalIdentifier(meta->getUniqueName(id->getPfad()), id->getIndizes(), id->getUsb()));
+        }
+        if (angefragt.empty()) {
+            return boost::any();
+        }
+        int usb = -2;
+        for (const RtInternalIdentifier& id : angefragt) {
+            if (id.getUsb() != -2) {
+                if (usb != -2 && usb != id.getUsb()) {
+                    return boost::any();
+                }
+                usb = id.getUsb();
+            }
+        }
+
+        const PflichtfeldGruppe gruppe(angefragt, *this);
+        std::set<RtInternalIdentifier> pflicht;
+        const auto* lokale =
+            boost::any_cast<std::vector<MetaLokalePflichtInfo>>(&entity_.getWert(KEY_AdditivPflichtfeld));
+        if (lokale != nullptr) {
+            for (const MetaLokalePflichtInfo& info : *lokale) {
+                info.collectPflichtfelder(angefragt, gruppe.getUsb(), pflicht);
+            }
+        }
+        const auto identifier = [meta](const IMetaFeld* feld, unsigned long ersterIndex, int usbNummer) {
+            const std::string& name = boost::any_cast<const std::string&>(feld->getWert(fk::KEY_UniqueName));
+            std::vector<int> indizes(static_cast<std::size_t>(std::max(1, getAnzahlIndizes(name, meta))), 0);
+            indizes[0] = static_cast<int>(ersterIndex);
+            return RtInternalIdentifier(name, indizes, usbNummer);
+        };
+        const auto liste = [](const boost::any& wert) {
+            const auto* werte = boost::any_cast<std::vector<unsigned long>>(&wert);
+            return werte != nullptr ? *werte : std::vector<unsigned long>();
+        };
+        if (gruppe.istEinzelfeld()) {
+            const auto vordruck = vordruckPflichtfelder_.find(*gruppe.getNamen().begin());
+            if (vordruck != vordruckPflichtfelder_.end()) {
+                for (const IMetaFeld* f : vordruck->second) {
+                    const std::vector<unsigned long> instanzen =
+                        liste(static_cast<const MetaFeld*>(f)->getVordruckPflichtfeldListe());
+                    if (gruppe.getIndex() != 0) {
+                        const unsigned long index = static_cast<unsigned long>(gruppe.getIndex());
+                        if (std::find(instanzen.begin(), instanzen.end(), 0UL) != instanzen.end() ||
+                            std::find(instanzen.begin(), instanzen.end(), index) != instanzen.end()) {
+                            pflicht.insert(identifier(f, index, gruppe.getUsb()));
+                        }
+                    } else {
+                        for (unsigned long v : instanzen) {
+                            pflicht.insert(identifier(f, v, gruppe.getUsb()));
+                        }
+                    }
+                }
+            }
+        } else {
+            for (const IMetaFeld* f : pflichtfelder_) {
+                for (unsigned long v : liste(static_cast<const MetaFeld*>(f)->getPflichtfeldListe())) {
+                    pflicht.insert(identifier(f, v, -2));
+                }
+            }
+        }
+
+        std::vector<std::unique_ptr<const IIdentifier>> neu;
+        for (const RtInternalIdentifier& id : pflicht) {
+            neu.emplace_back(new RtExternalIdentifier(meta->getPfadName(id.getPfad()), id.getIndizes(), id.getUsb()));
+        }
+        std::set<const IIdentifier*> ergebnis;
+        for (const auto& id : neu) {
+            ergebnis.insert(id.get());
+        }
+        boost::any antwort(ergebnis);
+        for (auto& id : neu) {
+            id.release();
+        }
+        return antwort;
+    } catch (...) {
+        return boost::any();
+    }
+}
+
+boost::any MetaDatenartVZApp::sortiereDaten(const std::vector<boost::any>& params) const {
+    if (params.size() < 2) {
+        throw std::runtime_error(
+            "To sort data, at least 2 parameters have to be specified (IDaten *, IErgebnis *). Additionally an "
+            "optional Logger can be specified.");
+    }
+    // A null pointer is no data to sort either.
+    IDaten* const* daten = boost::any_cast<IDaten*>(&params[0]);
+    if (daten == nullptr || *daten == nullptr) {
+        throw std::runtime_error("The first parameter for sorting must be the data to sort (IDaten*).");
+    }
+    IErgebnis* const* ergebnis = boost::any_cast<IErgebnis*>(&params[1]);
+    if (ergebnis == nullptr || *ergebnis == nullptr) {
+        throw std::runtime_error("The second parameter for sorting must be an IErgebnis* taking possible errors.");
+    }
+    const ILogger* logger = nullptr;
+    if (params.size() > 2) {
+        ILogger* const* l = boost::any_cast<ILogger*>(&params[2]);
+        if (l == nullptr) {
+            throw std::runtime_error("The third parameter for sorting must be a logger (ILogger*).");
+        }
+        logger = *l;
+    }
+    StandardSorter sorter(metaDataValidierung_);
+    return static_cast<const IDaten*>(sorter.sort(*daten, *ergebnis, logger));
 }
 
 void MetaDatenartVZApp::setXMLReader(const IXMLReader* reader) {

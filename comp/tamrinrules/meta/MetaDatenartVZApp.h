@@ -76,7 +76,20 @@ public:
     const boost::any& getWert(const std::string& key) const override;
     // "MetaFeld" (path when it begins with "/", else unique name),
     // "MetaContainer", "MetaRegel" (path, else name) and "MetaFeldEindeutig",
-    // each with exactly one std::string; any other key: a copy of getWert.
+    // each with exactly one std::string;
+    // "PflichtFelder" [std::set<const IIdentifier*>]: the mandatory
+    //   occurrences that go with the requested ones, as new
+    //   RtExternalIdentifier objects the caller owns; an empty value for a
+    //   request it cannot serve (never an exception);
+    // "SortedData" [IDaten*, IErgebnis*, optional ILogger*]: the data sorted
+    //   by the data kind's sort information (StandardSorter), as a
+    //   const IDaten*;
+    // the assignment keys (Datenzuordnung.h); "ZuordnungEinfuelldaten" and
+    //   "ZuordnungBenoetigteZielFelder" only on a source data kind with its
+    //   definition (else std::runtime_error "Der Schluessel '<key>' darf nur
+    //   fuer Quelldatenarten und nur auf den Quelldatenartmetadaten
+    //   aufgerufen werden.");
+    // any other key: a copy of getWert.
     boost::any getWertParams(const std::string& key, const std::vector<boost::any>& params) const override;
 
     // Store the object, owned from then on; an earlier one is deleted.
@@ -131,6 +144,8 @@ private:
     MetaDatenartVZApp& operator=(const MetaDatenartVZApp&) = delete;
 
     void pruefeQuelldatenart(const std::string& key) const;
+    boost::any pflichtFelder(const std::vector<boost::any>& params) const;
+    boost::any sortiereDaten(const std::vector<boost::any>& params) const;
     const std::string& parameterText(const std::vector<boost::any>& params, const char* fehler) const;
 
     std::string name_;
