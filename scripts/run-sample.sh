@@ -1,15 +1,27 @@
 #!/usr/bin/env bash
-# Installs what the build needs, builds the plug-in and the command-line host,
-# and checks the bundled sample declaration through the plug-in.
+# Installs what the build needs, builds the plug-in and the command-line host
+# kavo-host, and runs the main job on the bundled sample declaration: the
+# host loads the plug-in, reads examples/gewst2018_zws.xml, processes it and
+# prints the result document and the result code.
+#
+# The script succeeds when the job ran, whatever the plug-in found in the
+# declaration (the bundled sample carries one error, a wrong check digit); it
+# fails when the build fails or the host reports a failure (exit status 3).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
-cmake -S . -B build -DKAVO_BUILD_TESTS=OFF -DKAVO_BUILD_BENCHMARKS=OFF
-cmake --build build -j "$(nproc)"
+# The same configuration as scripts/test.sh, so that both share build/; only
+# the host and the plug-in it loads are built here.
+cmake -S . -B build
+cmake --build build --target kavo-host -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
-if [ -x build/tools/kavo-host ]; then
-  exec build/tools/kavo-host check examples/gewst2018-zws.xml
-fi
-echo "Built the plug-in (build/comp/libkavoplugin_gewst2018.so). The command-line host"
-echo "that runs it on examples/ is not part of this build yet."
+echo "+ build/tools/kavo-host check examples/gewst2018_zws.xml"
+status=0
+build/tools/kavo-host check examples/gewst2018_zws.xml || status=$?
+case "$status" in
+  0) echo "kavo-host: exit status 0, the declaration is free of findings" ;;
+  1) echo "kavo-host: exit status 1, the plug-in found errors in the declaration" ;;
+  2) echo "kavo-host: exit status 2, the plug-in found hints only" ;;
+  *) echo "kavo-host: exit status $status, the check failed" >&2; exit "$status" ;;
+esac

@@ -13,7 +13,6 @@ namespace {
 
 const std::string HOST = KAVO_HOST_EXE;
 const std::string TEST_PLUGIN = KAVO_TEST_PLUGIN;
-const std::string EXAMPLES = KAVO_EXAMPLES_DIR;
 const std::string DATA = KAVO_TOOLS_TEST_DATA_DIR;
 
 std::vector<std::string> withTestPlugin(std::vector<std::string> arguments) {
@@ -22,9 +21,9 @@ std::vector<std::string> withTestPlugin(std::vector<std::string> arguments) {
 }
 
 TEST(KavoHostTest, ChecksEveryFileAndEndsWithTheWorstStatus) {
-    const std::string zws = EXAMPLES + "/gewst2018_zws.xml";
-    const std::string nds = EXAMPLES + "/gewst2018_nds.xml";
-    const std::string missing = EXAMPLES + "/keine.xml";
+    const std::string zws = DATA + "/gewst2018_zws_sauber.xml";
+    const std::string nds = DATA + "/gewst2018_nds_sauber.xml";
+    const std::string missing = DATA + "/keine.xml";
     // The test plug-in's process answers "<data kind>:<schema.version>" and
     // hands back the host's text of 10421 and the receiver kind "L".
     const std::string report = "==> " + zws + " <==\n"
@@ -51,14 +50,14 @@ TEST(KavoHostTest, ChecksEveryFileAndEndsWithTheWorstStatus) {
 }
 
 TEST(KavoHostTest, FormatOptionOverridesTheContent) {
-    HostRun run = runProgram(HOST, withTestPlugin({"check", "--format", "nds", EXAMPLES + "/gewst2018_zws.xml"}));
+    HostRun run = runProgram(HOST, withTestPlugin({"check", "--format", "nds", DATA + "/gewst2018_zws_sauber.xml"}));
     EXPECT_EQ(0, run.exitStatus) << run.err;
     EXPECT_NE(std::string::npos, run.out.find("\nRead as NDS: 0\n")) << run.out;
 }
 
 TEST(KavoHostTest, SettingsComeFromTheFileAndOptionsOverrideIt) {
     ScratchDir scratch;
-    const std::string file = EXAMPLES + "/gewst2018_zws.xml";
+    const std::string file = DATA + "/gewst2018_zws_sauber.xml";
     struct Case {
         std::vector<std::string> options;
         std::string document;
@@ -84,7 +83,7 @@ TEST(KavoHostTest, SettingsComeFromTheFileAndOptionsOverrideIt) {
 
 TEST(KavoHostTest, LogLinesGoToTheLogFileFromTheirLevelOn) {
     ScratchDir scratch;
-    const std::string zws = EXAMPLES + "/gewst2018_zws.xml";
+    const std::string zws = DATA + "/gewst2018_zws_sauber.xml";
     const std::string log = scratch.file("kavo.log");
     HostRun run = runProgram(HOST, withTestPlugin({"check", "--log-file", log, "--log-level", "2", zws, zws}));
     EXPECT_EQ(0, run.exitStatus) << run.err;
@@ -102,14 +101,14 @@ TEST(KavoHostTest, LogLinesGoToTheLogFileFromTheirLevelOn) {
 
 TEST(KavoHostTest, ConvertPrintsOrWritesTheNdsText) {
     ScratchDir scratch;
-    const std::string zws = EXAMPLES + "/gewst2018_zws.xml";
+    const std::string zws = DATA + "/gewst2018_zws_sauber.xml";
     HostRun printed = runProgram(HOST, withTestPlugin({"convert", zws}));
     EXPECT_EQ(0, printed.exitStatus) << printed.err;
     EXPECT_EQ("==> " + zws + " <==\nRead as ZWS: 0\n<Nutzdatenblock/>\nResult code: 0\n", printed.out);
 
     HostRun toDir = runProgram(HOST, withTestPlugin({"convert", "--output-dir", scratch.path(), zws}));
     EXPECT_EQ(0, toDir.exitStatus) << toDir.err;
-    const std::string target = scratch.file("gewst2018_zws.nds.xml");
+    const std::string target = scratch.file("gewst2018_zws_sauber.nds.xml");
     EXPECT_EQ("==> " + zws + " <==\nRead as ZWS: 0\nWritten: " + target + "\nResult code: 0\n", toDir.out);
     EXPECT_EQ("<Nutzdatenblock/>", readWholeFile(target));
 
@@ -152,7 +151,7 @@ TEST(KavoHostTest, ServicesShowsRegistrationsAndProcessingInformation) {
 }
 
 TEST(KavoHostTest, FailuresOfThePluginAndOfTheCall) {
-    const std::string zws = EXAMPLES + "/gewst2018_zws.xml";
+    const std::string zws = DATA + "/gewst2018_zws_sauber.xml";
     struct Case {
         std::vector<std::string> args;
         std::string err;
