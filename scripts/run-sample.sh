@@ -5,8 +5,8 @@
 # prints the result document and the result code.
 #
 # The script succeeds when the job ran, whatever the plug-in found in the
-# declaration (the bundled sample carries one error, a wrong check digit); it
-# fails when the build fails or the host reports a failure (exit status 3).
+# declaration (the bundled sample is free of findings); it fails when the
+# build fails or the host reports a failure (exit status 3).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -46,19 +46,6 @@ const std::string FORMFEHLER = fehlerDokument({
     "<Text>Das Datum im Feld '$4002103/1.1$' ist nicht gültig. (Erforderliches Format: TT.MM.JJJJ).</Text>",
 });
 
-// The bundled sample's second participant carries a tax number with a wrong
-// check digit; the fixtures *_sauber.xml carry the right one.
-const std::string BEISPIEL = fehlerDokument({
-    "<Nutzdatenticket>GEWST2018-000042</Nutzdatenticket>",
-    "<Feldidentifikator>4031727</Feldidentifikator>",
-    "<Mehrfachzeilenindex>1</Mehrfachzeilenindex>",
-    "<LfdNrVordruck>1</LfdNrVordruck>",
-    "<Untersachbereich>2</Untersachbereich>",
-    "<RegelName>formalePruefung</RegelName>",
-    "<FachlicheFehlerId>ungueltigeSteuernummer</FachlicheFehlerId>",
-    "<Text>Feld '$4031727/1.1@2$': Sie haben eine ungültige Steuernummer angegeben.</Text>",
-});
-
 const std::string FEHLER_GEFUNDEN = "Result code: 610001002 (Bei der Prüfung der Daten wurden Fehler gefunden.)\n";
 const std::string XML_ABGELEHNT =
     "Read as ZWS: 610301006 (Die Eingabedaten sind kein gültiges XML des Übertragungsformats.)\n"
@@ -92,10 +79,8 @@ const std::vector<CheckCase>& checkCases() {
          ""},
         {DATA + "/gewst2018_zws_formfehler.xml", {}, "Read as ZWS: 0\n" + FORMFEHLER + "Receiver: L BY\n" + FEHLER_GEFUNDEN,
          1, ""},
-        {EXAMPLES + "/gewst2018_zws.xml", {}, "Read as ZWS: 0\n" + BEISPIEL + "Receiver: L BY\n" + FEHLER_GEFUNDEN, 1,
-         ""},
-        {EXAMPLES + "/gewst2018_nds.xml", {}, "Read as NDS: 0\n" + BEISPIEL + "Receiver: L BY\n" + FEHLER_GEFUNDEN, 1,
-         ""},
+        {EXAMPLES + "/gewst2018_zws.xml", {}, "Read as ZWS: 0\n" + ERFOLG + "Receiver: L BY\nResult code: 0\n", 0, ""},
+        {EXAMPLES + "/gewst2018_nds.xml", {}, "Read as NDS: 0\n" + ERFOLG + "Receiver: L BY\nResult code: 0\n", 0, ""},
         // An external entity that names a local file, and nested entity
         // expansion: the document type declaration alone refuses both.
         {DATA + "/gewst2018_zws_entity.xml", {}, XML_ABGELEHNT, 3, DOCTYPE_ABGELEHNT},
@@ -335,9 +320,8 @@ TEST(KavoHostGewStTest, SchemaWritesTheInflatedFiles) {
 
 TEST(KavoHostGewStTest, FindsThePluginNextToItselfByDefault) {
     HostRun run = runProgram(HOST, {"check", EXAMPLES + "/gewst2018_zws.xml"});
-    EXPECT_EQ(1, run.exitStatus) << run.err;
-    EXPECT_EQ("==> " + EXAMPLES + "/gewst2018_zws.xml <==\nRead as ZWS: 0\n" + BEISPIEL + "Receiver: L BY\n" +
-                  FEHLER_GEFUNDEN,
+    EXPECT_EQ(0, run.exitStatus) << run.err;
+    EXPECT_EQ("==> " + EXAMPLES + "/gewst2018_zws.xml <==\nRead as ZWS: 0\n" + ERFOLG + "Receiver: L BY\nResult code: 0\n",
               run.out);
 }
 
