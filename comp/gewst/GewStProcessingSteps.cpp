@@ -8,7 +8,7 @@
 #include "kavooxa2/Anreicherungen.h"
 #include "kavooxa2/CheckVorsatz.h"
 #include "kavooxa2/DatenblockChecks.h"
-#include "kavooxa2/GewStOrdnungsmerkmal.h"
+#include "gewst/GewStOrdnungsmerkmal.h"
 #include "kavooxa2/OXADaten.h"
 #include "kavooxa2/OXAIdentifier.h"
 #include "kavooxa2/OxaValidator.h"

@@ -1,4 +1,4 @@
-#include "kavooxa2/GewStOrdnungsmerkmal.h"
+#include "gewst/GewStOrdnungsmerkmal.h"
 
 #include <gtest/gtest.h>
 
