@@ -1,5 +1,7 @@
 #include "HostSession.h"
 
+#include <dlfcn.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -42,7 +44,14 @@ bool HostSession::configure(const std::string& settingsFile,
 bool HostSession::loadPlugin(const std::string& path, std::string& error) {
     pluginPath_ = path;
     pluginTypes_.clear();
-    if (!loader_.open(path) || !loader_.initialize() || !loader_.getTypes(pluginTypes_)) {
+    if (!loader_.open(path)) {
+        error = loader_.lastError();
+        return false;
+    }
+    // A second reference that is never given back: closing the loader then
+    // leaves the module in place.
+    dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (!loader_.initialize() || !loader_.getTypes(pluginTypes_)) {
         error = loader_.lastError();
         loader_.close();
         return false;

@@ -8,7 +8,10 @@
 // host.log.stufe 3, so that a terminal sees warnings and errors only).
 //
 // Services, requests and data lists made through the loader must be deleted
-// before the session dies: the module is closed before the environment goes.
+// before the session dies: the loader is closed before the environment goes.
+// The module itself stays mapped until the process ends, as a host keeps the
+// plug-ins it loaded: what the plug-in makes once per process (the XML
+// parser's start) is not unmade at unload and must stay reachable.
 // Not thread-safe; one session per process. Nothing throws but
 // std::bad_alloc.
 
@@ -35,7 +38,8 @@ public:
     bool configure(const std::string& settingsFile,
                    const std::vector<std::pair<std::string, std::string>>& settings, std::string& error);
 
-    // Opens the module, initialises it and asks for its types.
+    // Opens the module, keeps it loaded for the rest of the process,
+    // initialises it and asks for its types.
     bool loadPlugin(const std::string& path, std::string& error);
 
     const std::string& pluginPath() const { return pluginPath_; }
