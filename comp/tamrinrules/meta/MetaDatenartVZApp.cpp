@@ -11,6 +11,7 @@
 #include "tamrinrules/meta/Datenzuordnung.h"
 #include "tamrinrules/meta/MetaContainer.h"
 #include "tamrinrules/meta/MetaDataValidierungIntern.h"
+#include "tamrinrules/meta/MetaDatenartInfo.h"
 #include "tamrinrules/meta/MetaFeld.h"
 #include "tamrinrules/meta/MetaSchluessel.h"
 #include "tamrinrules/meta/MetaViewHelpers.h"
@@ -270,9 +271,77 @@ MetaDatenartVZApp::MetaDatenartVZApp(const MetaDatenartEintrag* descriptor, cons
     entity_.setWert(KEY_AnhaengeVersion, text(descriptor->anhaengeVersion));
     entity_.setWert(KEY_AnhaengeNamespace, text(descriptor->anhaengeNamespace));
 
-    metaDataValidierung_ =
-        new MetaDataValidierungIntern(this, descriptor->dezimaltrenner, &usbIndexFelder_, descriptor->vz,
-                                      &vzFuerDatumsErgaenzung_, quelldatenart_, &maxUsbNachName_, &maxZeileNachName_);
+    erzeugeMetaDataValidierung(descriptor->dezimaltrenner, descriptor->vz);
+}
+
+MetaDatenartVZApp::MetaDatenartVZApp(const MetaDatenartInfo& info, const IMetaDatenartVZApp* ziel,
+                                     IQuelldatenartDefinition* definition, const MetaFeldEintrag* const* feldTabellen)
+    : entity_(DATENART_SCHLUESSEL),
+      quelldatenartDefinition_(definition),
+      hatIndexFelder_(false),
+      quelldatenart_(true),
+      zieldatenart_(false),
+      metaDataValidierung_(nullptr),
+      vzFuerDatumsErgaenzung_(boost::gregorian::date(2000, 1, 1)) {
+    // Each field copies this value when it is created.
+    entity_.setWert(KEY_EncodingUTF8, info.isEncodingUtf8());
+
+    for (const MetaFeldEintrag* const* tabelle = feldTabellen; tabelle != nullptr && *tabelle != nullptr; ++tabelle) {
+        for (const MetaFeldEintrag* eintrag = *tabelle; eintrag->pfadName != nullptr; ++eintrag) {
+            const std::string uniqueName = text(eintrag->uniqueName);
+            alleFelder_.emplace_back(new MetaFeld(this, *eintrag));
+            MetaFeld* feld = alleFelder_.back().get();
+            felderNachNummer_.emplace(eintrag->interneFeldnummer, feld);
+            felderNachUniqueName_.emplace(uniqueName, feld);
+            felderNachPfad_.emplace(eintrag->pfadName, feld);
+            formateNachFeld_.emplace(uniqueName, feld->getFormatDefinition());
+            // Without containers this leaves the row maximum as the only
+            // index maximum, so "MaxIndices" is set for every field.
+            feld->initIndizes(this);
+        }
+    }
+
+    entity_.setWert(KEY_Datenart, info.getDatenart());
+    entity_.setWert(KEY_LangName, info.getLangName());
+    if (info.getVz() != 0) {
+        entity_.setWert(KEY_VZ, intToString(info.getVz()));
+    }
+    entity_.setWert(KEY_AppVersion, info.getAppVersion());
+    entity_.setWert(KEY_VZbasiert, info.isVzBasiert());
+    entity_.setWert(KEY_Version, info.getVersion());
+    entity_.setWert(KEY_BranchUrsprung, info.getBranchUrsprung());
+    entity_.setWert(KEY_Dezimaltrenner, info.getDezimaltrenner());
+    entity_.setWert(KEY_ZuordnungReferenzierteQuellfelder, info.getReferenzierteQuellfelder());
+    if (ziel != nullptr) {
+        for (const std::string* key : {&KEY_Anwendung, &KEY_TRVersion, &KEY_TRHostname, &KEY_TRServletname}) {
+            entity_.setWert(*key, ziel->getWert(*key));
+        }
+    }
+    entity_.setWert(KEY_ZielDatenart, ziel);
+    for (const std::string* leer : {&KEY_QuellDatenarten, &KEY_ContainerListe, &KEY_MetaRegel, &KEY_MetaContainer,
+                                    &KEY_ApplikationsBedingungen, &KEY_MaxAnzahlUSB}) {
+        entity_.setWert(*leer, boost::any());
+    }
+    for (const std::string* nein : {&KEY_Feldnamen_Eindeutig, &KEY_MitOberflaeche, &KEY_Teilgenerierung,
+                                    &KEY_Jahressteuer}) {
+        entity_.setWert(*nein, false);
+    }
+    entity_.setWert(KEY_XMLReader, static_cast<const IXMLReader*>(nullptr));
+    entity_.setWert(KEY_XMLWriter, static_cast<const IXMLWriter*>(nullptr));
+    entity_.setWert(KEY_eXMLRootGroupLevelAsRoot, info.isXmlRootGroupLevelAsRoot());
+    entity_.setWert(KEY_eXMLRootElementName, info.getXmlRootElementName());
+    entity_.setWert(KEY_eXMLSchemaSpecificationVersion, info.getXmlSchemaSpecificationVersion());
+    entity_.setWert(KEY_DVLNamespace, info.getDvlNamespace());
+    entity_.setWert(KEY_AnhaengeVersion, info.getAnhaengeVersion());
+    entity_.setWert(KEY_AnhaengeNamespace, info.getAnhaengeNamespace());
+
+    erzeugeMetaDataValidierung(info.getDezimaltrenner(), info.getVz());
+}
+
+void MetaDatenartVZApp::erzeugeMetaDataValidierung(char dezimaltrenner, int vz) {
+    metaDataValidierung_ = new MetaDataValidierungIntern(this, dezimaltrenner, &usbIndexFelder_, vz,
+                                                         &vzFuerDatumsErgaenzung_, quelldatenart_, &maxUsbNachName_,
+                                                         &maxZeileNachName_);
 
     schluessel_ = entity_.getSchluessel();
     if (!quelldatenart_) {

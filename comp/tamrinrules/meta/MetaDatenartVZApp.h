@@ -45,6 +45,7 @@ namespace tamrinrules_37_0 {
 
 class MetaContainer;
 class MetaDataValidierungIntern;
+class MetaDatenartInfo;
 class MetaFeld;
 class MetaRegel;
 
@@ -67,6 +68,15 @@ public:
     // all must outlive the object.
     MetaDatenartVZApp(const MetaDatenartEintrag* descriptor, const MetaFeldEintrag* const* feldTabellen,
                       const MetaRegelEintrag* const* regelTabellen, const MetaContainerEintrag* container);
+    // A source data kind: only the fields of `feldTabellen` (no containers,
+    // forms or rules), its own texts from `info`, the runtime texts from
+    // `ziel` (when not null) and the assignment queries of `definition`
+    // behind "ZuordnungEinfuelldaten" and "ZuordnungBenoetigteZielFelder".
+    // Nothing given is owned; `info` (whose identifiers are handed out under
+    // "ZuordnungReferenzierteQuellfelder"), `ziel`, `definition` and the
+    // tables must outlive the object.
+    MetaDatenartVZApp(const MetaDatenartInfo& info, const IMetaDatenartVZApp* ziel,
+                      IQuelldatenartDefinition* definition, const MetaFeldEintrag* const* feldTabellen);
     ~MetaDatenartVZApp() override;
 
     // The keys less those that do not apply (assignment keys of a data kind
@@ -144,6 +154,7 @@ private:
     MetaDatenartVZApp& operator=(const MetaDatenartVZApp&) = delete;
 
     void pruefeQuelldatenart(const std::string& key) const;
+    void erzeugeMetaDataValidierung(char dezimaltrenner, int vz);
     boost::any pflichtFelder(const std::vector<boost::any>& params) const;
     boost::any sortiereDaten(const std::vector<boost::any>& params) const;
     const std::string& parameterText(const std::vector<boost::any>& params, const char* fehler) const;

@@ -166,4 +166,6 @@ AbfrageErgebnis ergebnis(int zielIndex, const std::map<int, std::vector<long>>& 
     return e;
 }
 
+const MetaFeldEintrag* const* quellFeldtabellen() { return QUELL_TABELLEN; }
+
 } // namespace metatest

@@ -121,6 +121,9 @@ ZielGruppe gruppe(const std::vector<ZielFeldDefinition>& definitionen, int benut
 
 AbfrageErgebnis ergebnis(int zielIndex, const std::map<int, std::vector<long>>& wiederholungen);
 
+// The field tables of the source data kind (null-terminated list).
+const MetaFeldEintrag* const* quellFeldtabellen();
+
 } // namespace metatest
 
 #endif
