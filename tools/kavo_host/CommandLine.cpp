@@ -160,15 +160,15 @@ const std::vector<OptionSpec>& optionSpecs() {
 }
 
 const OptionSpec* findLong(const std::string& name) {
-    for (const OptionSpec& spec : optionSpecs()) {
-        if (name == spec.name) return &spec;
+    for (const OptionSpec& option : optionSpecs()) {
+        if (name == option.name) return &option;
     }
     return nullptr;
 }
 
 const OptionSpec* findShort(char name) {
-    for (const OptionSpec& spec : optionSpecs()) {
-        if (spec.shortName != 0 && spec.shortName == name) return &spec;
+    for (const OptionSpec& option : optionSpecs()) {
+        if (option.shortName != 0 && option.shortName == name) return &option;
     }
     return nullptr;
 }
@@ -216,7 +216,7 @@ bool parseCommandLine(const std::vector<std::string>& arguments, Invocation& inv
             wantsHelp = true;
             continue;
         }
-        const OptionSpec* spec = nullptr;
+        const OptionSpec* option = nullptr;
         std::string shown;
         std::string value;
         bool hasValue = false;
@@ -228,28 +228,28 @@ bool parseCommandLine(const std::vector<std::string>& arguments, Invocation& inv
                 name.erase(eq);
                 hasValue = true;
             }
-            spec = findLong(name);
+            option = findLong(name);
             shown = "--" + name;
         } else if (arg.size() == 2) {
-            spec = findShort(arg[1]);
+            option = findShort(arg[1]);
             shown = arg;
         }
-        if (spec == nullptr) {
+        if (option == nullptr) {
             error = "unknown option " + (shown.empty() ? arg : shown);
             return false;
         }
-        if (spec->takesValue && !hasValue) {
+        if (option->takesValue && !hasValue) {
             if (i + 1 >= arguments.size()) {
                 error = shown + " needs a value";
                 return false;
             }
             value = arguments[++i];
-        } else if (!spec->takesValue && hasValue) {
+        } else if (!option->takesValue && hasValue) {
             error = shown + " takes no value";
             return false;
         }
-        if (!spec->apply(invocation, value, error)) return false;
-        used.push_back(spec);
+        if (!option->apply(invocation, value, error)) return false;
+        used.push_back(option);
     }
 
     if (positional.empty()) {
@@ -282,9 +282,9 @@ bool parseCommandLine(const std::vector<std::string>& arguments, Invocation& inv
     }
 
     const unsigned bit = commandBit(invocation.command);
-    for (const OptionSpec* spec : used) {
-        if ((spec->commands & bit) == 0) {
-            error = std::string("--") + spec->name + " is not an option of " + commandName(invocation.command);
+    for (const OptionSpec* option : used) {
+        if ((option->commands & bit) == 0) {
+            error = std::string("--") + option->name + " is not an option of " + commandName(invocation.command);
             return false;
         }
     }
