@@ -31,31 +31,22 @@ int readLimit(const iface::ISettings* settings, const char* key) {
     return value;
 }
 
-void writeFehler(util::xml::XmlStreamWriter& writer, const Finding& finding) {
-    writer.writeStartElement("FehlerRegelpruefung");
-    // The host needs a ticket on every error; "-" stands for none.
-    writer.writeTextElement("Nutzdatenticket", finding.nutzdatenticket.empty() ? "-" : finding.nutzdatenticket);
+// One finding as the host reads it; errors and hints differ only in their
+// element names and in the ticket, which every error carries ("-" for none).
+void writeFinding(util::xml::XmlStreamWriter& writer, const Finding& finding, bool fehler) {
+    writer.writeStartElement(fehler ? "FehlerRegelpruefung" : "Hinweis");
+    if (fehler) {
+        writer.writeTextElement("Nutzdatenticket", finding.nutzdatenticket.empty() ? "-" : finding.nutzdatenticket);
+    } else {
+        writer.writeTextElementIfNotEmpty("Nutzdatenticket", finding.nutzdatenticket);
+    }
     writer.writeTextElementIfNotEmpty("Feldidentifikator", finding.feldidentifikator);
     writer.writeTextElementIfNotEmpty("Mehrfachzeilenindex", finding.mehrfachzeilenindex);
     writer.writeTextElementIfNotEmpty("LfdNrVordruck", finding.lfdNrVordruck);
     writer.writeTextElementIfNotEmpty("Untersachbereich", finding.untersachbereich);
     writer.writeTextElementIfNotEmpty("PrivateKennnummer", finding.privateKennnummer);
     writer.writeTextElementIfNotEmpty("RegelName", finding.regelName);
-    writer.writeTextElementIfNotEmpty("FachlicheFehlerId", finding.fachlicheId);
-    writer.writeTextElementIfNotEmpty("Text", finding.text);
-    writer.writeEndElement();
-}
-
-void writeHinweis(util::xml::XmlStreamWriter& writer, const Finding& finding) {
-    writer.writeStartElement("Hinweis");
-    writer.writeTextElementIfNotEmpty("Nutzdatenticket", finding.nutzdatenticket);
-    writer.writeTextElementIfNotEmpty("Feldidentifikator", finding.feldidentifikator);
-    writer.writeTextElementIfNotEmpty("Mehrfachzeilenindex", finding.mehrfachzeilenindex);
-    writer.writeTextElementIfNotEmpty("LfdNrVordruck", finding.lfdNrVordruck);
-    writer.writeTextElementIfNotEmpty("Untersachbereich", finding.untersachbereich);
-    writer.writeTextElementIfNotEmpty("PrivateKennnummer", finding.privateKennnummer);
-    writer.writeTextElementIfNotEmpty("RegelName", finding.regelName);
-    writer.writeTextElementIfNotEmpty("FachlicheHinweisId", finding.fachlicheId);
+    writer.writeTextElementIfNotEmpty(fehler ? "FachlicheFehlerId" : "FachlicheHinweisId", finding.fachlicheId);
     writer.writeTextElementIfNotEmpty("Text", finding.text);
     writer.writeEndElement();
 }
@@ -128,14 +119,14 @@ std::string writeResultDocument(iface::IPluginContext* hostContext, const iface:
     if (options.isFehlerListe()) {
         const unsigned n = std::min(collector.getFehlerAnzahl(), static_cast<unsigned>(maxFehler));
         for (unsigned i = 0; i < n; ++i) {
-            writeFehler(writer, collector.getFehler(i));
+            writeFinding(writer, collector.getFehler(i), true);
         }
     }
     unsigned hinweiseGeschrieben = 0;
     if (options.isHinweisListe()) {
         hinweiseGeschrieben = std::min(collector.getHinweisAnzahl(), static_cast<unsigned>(maxHinweise));
         for (unsigned i = 0; i < hinweiseGeschrieben; ++i) {
-            writeHinweis(writer, collector.getHinweis(i));
+            writeFinding(writer, collector.getHinweis(i), false);
         }
     }
     if (hinweiseGeschrieben == 0 && collector.getFehlerAnzahl() == 0) {

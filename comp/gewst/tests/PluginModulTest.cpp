@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "gewst/tests/ElfExporte.h"
+#include "gewst/tests/ErwarteteVerarbeitungsinformationen.h"
 #include "gewst/tests/SchemaTestHilfen.h"
 #include "standin/PluginLoader.h"
 #include "standin/ProcessingObjects.h"
@@ -128,34 +129,10 @@ TEST_F(PluginModulTest, EveryGetterMakesAServiceThatOwnsItsContext) {
 }
 
 TEST_F(PluginModulTest, ProcessingInformationOfBothDataTypes) {
-    struct Zeile {
-        const char* key;
-        const char* gewst;
-        const char* dueqpx;
-    };
-    const Zeile tabelle[] = {
-        {"verfahren", "TamrinErklaerung", "TamrinDatenuebernahmeQPX"},
-        {"datenArt", "GewSt", "GewStDueQPX"},
-        {"allowNonAuthenticatedTransmission", "false", "false"},
-        {"allowAuthenticatedTransmission", "true", "true"},
-        {"allowPrinting", "true", "false"},
-        {"allowFirstPagePrinting", "false", "false"},
-        {"forcePrintForSendNoSig", "true", "false"},
-        {"transformNutzdaten", "true", "true"},
-        {"allowTransportSchluessel", "false", "false"},
-        {"isBetaVersion", "false", "false"},
-    };
     std::unique_ptr<iface::IProcessingInfoService> gewst(loader.createProcessingInfoService("GewSt_2018"));
     std::unique_ptr<iface::IProcessingInfoService> dueqpx(loader.createProcessingInfoService("GewStDueQPX_2018"));
     ASSERT_TRUE(gewst && dueqpx) << loader.lastError();
-    for (const Zeile& zeile : tabelle) {
-        SCOPED_TRACE(zeile.key);
-        std::string wert;
-        EXPECT_TRUE(gewst->getProperty(zeile.key, wert));
-        EXPECT_EQ(zeile.gewst, wert);
-        EXPECT_TRUE(dueqpx->getProperty(zeile.key, wert));
-        EXPECT_EQ(zeile.dueqpx, wert);
-    }
+    erwarteVerarbeitungsinformationen(*gewst, *dueqpx);
 }
 
 TEST_F(PluginModulTest, SchemaResolverHandsOutTheRootSchemaAndItsInclude) {
