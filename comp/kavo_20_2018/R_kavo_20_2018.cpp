@@ -1,6 +1,7 @@
 #include "kavo_20_2018/R_kavo_20_2018.h"
 
 #include <stdexcept>
+#include <string>
 
 #include "kavo_20_2018/KontextLauf.h"
 #include "kavo_20_2018/Meta_kavo_20_2018.h"
@@ -14,6 +15,17 @@ R_kavo_20_2018::R_kavo_20_2018(const Meta_kavo_20_2018* meta) : meta_(meta) {
 }
 
 R_kavo_20_2018::~R_kavo_20_2018() {}
+
+tamrinrules_37_0::OXARationalNumber& R_kavo_20_2018::leseVZ(tamrinrules_37_0::OXARationalNumber& out) const {
+    try {
+        out = tamrinrules_37_0::OXARationalNumber(meta_->getMetaDataValidierung()->getVZ());
+    } catch (const std::runtime_error&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw std::runtime_error(std::string("Veranlagungszeitraum nicht lesbar: ") + e.what());
+    }
+    return out;
+}
 
 void R_kavo_20_2018::pruefeVorabRegeln(tamrinrules_37_0::MainValidatorController& kontext) {
     KontextLauf lauf(kontext, *this);

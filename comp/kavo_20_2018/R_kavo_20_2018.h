@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "kavo_20_2018/RegelTabellen.h"
+#include "tamrinrules/core/OXARationalNumber.h"
 #include "tamrinrules/core/RtInternalIdentifier.h"
 #include "tamrinrules/core/RuntimeInterfaces.h"
 
@@ -54,6 +55,11 @@ public:
 #include "kavo_20_2018/R_kavo_20_2018_Regeln.inc"
 
 private:
+    // The assessment year VZ of the metadata as a number literal; a missing
+    // or unreadable value raises std::runtime_error, so that a rule reports
+    // it as an evaluation failure.
+    tamrinrules_37_0::OXARationalNumber& leseVZ(tamrinrules_37_0::OXARationalNumber& out) const;
+
     // The rules that read the assessment year reach the metadata through it.
     const Meta_kavo_20_2018* meta_;
 };

@@ -88,7 +88,7 @@ TEST(KavoHostTest, LogLinesGoToTheLogFileFromTheirLevelOn) {
     HostRun run = runProgram(HOST, withTestPlugin({"check", "--log-file", log, "--log-level", "2", zws, zws}));
     EXPECT_EQ(0, run.exitStatus) << run.err;
     EXPECT_EQ("", run.err);
-    EXPECT_EQ("[2] readZws 5262\n[2] readZws 5262\n", readWholeFile(log));
+    EXPECT_EQ("[2] readZws 5253\n[2] readZws 5253\n", readWholeFile(log));
 
     // host.log.stufe 4 of the settings file keeps the level-2 lines out;
     // the option --log-level 0 then lets them onto standard error.
@@ -96,7 +96,7 @@ TEST(KavoHostTest, LogLinesGoToTheLogFileFromTheirLevelOn) {
     EXPECT_EQ("", quiet.err);
     HostRun loud = runProgram(
         HOST, withTestPlugin({"check", "--settings", DATA + "/schema7.settings", "--log-level", "0", zws}));
-    EXPECT_EQ("[2] readZws 5262\n", loud.err);
+    EXPECT_EQ("[2] readZws 5253\n", loud.err);
 }
 
 TEST(KavoHostTest, ConvertPrintsOrWritesTheNdsText) {

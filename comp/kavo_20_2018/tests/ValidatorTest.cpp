@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <set>
@@ -62,7 +63,10 @@ TEST(Validator, KeyedInformationLeavesTheValidatorUninitialisedUntilTheFirstChec
     validator.checkAll(&daten, kKeineBedingungen, &ergebnis, modus(2, 2), &logger);
     ASSERT_NE(nullptr, validator.getDispatcher());
     EXPECT_EQ(kavo_20_2018::Meta_kavo_20_2018::getInstance(), validator.getMetaDatenart());
-    EXPECT_TRUE(ergebnis.getBefunde().empty());
+    // The global rules run without a main form: an empty declaration lacks
+    // its legal form.
+    const std::vector<std::string> gefunden = ids(ergebnis);
+    EXPECT_NE(gefunden.end(), std::find(gefunden.begin(), gefunden.end(), "40080"));
 }
 
 TEST(Validator, MetadataIsTheProcessWideRootAndInitialisesTheValidator) {

@@ -1,6 +1,7 @@
 #include "tamrinrules/core/IndexRange.h"
 
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <stdexcept>
 
@@ -19,6 +20,24 @@ IndexRange::IndexRange(const std::vector<int>& lower, const std::vector<int>& up
     : lower_(lower), upper_(upper), orakelEbene_(-1), werteLieferant_(nullptr), orakel_(nullptr), filter_(nullptr) {
   init();
 }
+
+namespace {
+
+std::vector<int> alsInt(const std::vector<long>& werte) {
+  std::vector<int> out;
+  out.reserve(werte.size());
+  for (long w : werte) {
+    if (w < std::numeric_limits<int>::min() || w > std::numeric_limits<int>::max())
+      throw std::runtime_error("Indexgrenze ausserhalb des Wertebereichs: " + std::to_string(w));
+    out.push_back(static_cast<int>(w));
+  }
+  return out;
+}
+
+}  // namespace
+
+IndexRange::IndexRange(const std::vector<long>& lower, const std::vector<long>& upper)
+    : IndexRange(alsInt(lower), alsInt(upper)) {}
 
 IndexRange::IndexRange(const std::vector<int>& lower, const std::vector<int>& upper,
                        const std::vector<std::string>& quellen, RuntimeDataStore* werteLieferant)
@@ -64,6 +83,26 @@ bool IndexRange::restrictTo(const std::vector<int>& instanzen) {
     upper_[i + 1] = instanz;
   }
   return true;
+}
+
+bool IndexRange::restrictTo(const std::vector<long>& instanzen) {
+  std::vector<int> schmal;
+  schmal.reserve(instanzen.size());
+  for (long w : instanzen) {
+    if (w < std::numeric_limits<int>::min() || w > std::numeric_limits<int>::max()) {
+      // Fix the levels before it, as the int form does up to a refused entry.
+      restrictTo(schmal);
+      return false;
+    }
+    schmal.push_back(static_cast<int>(w));
+  }
+  return restrictTo(schmal);
+}
+
+IterationState IndexRange::getFirstIterationState() const {
+  IterationState state;
+  getFirstIterationState(state);
+  return state;
 }
 
 IndexRangeIterator IndexRange::iterator() const { return IndexRangeIterator(*this); }
@@ -135,6 +174,12 @@ void IndexRange::enablePruning(PrefixIndex* orakel) {
 IndexRangeIterator::IndexRangeIterator(const IndexRange& range)
     : range_(&range), hasNext_(false), current_(range.lower_) {
   hasNext_ = advance(0, true);
+}
+
+IterationState IndexRangeIterator::next() {
+  IterationState state;
+  next(state);
+  return state;
 }
 
 void IndexRangeIterator::next(IterationState& state) {

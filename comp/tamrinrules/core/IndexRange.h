@@ -49,6 +49,9 @@ class IndexRange {
   // An upper vector shorter than the lower one is completed with the lower
   // bounds (those levels are fixed); a longer one is cut.
   IndexRange(const std::vector<int>& lower, const std::vector<int>& upper);
+  // The form the generated rules build (vectors of long): an entry outside
+  // the 32-bit range raises std::runtime_error.
+  IndexRange(const std::vector<long>& lower, const std::vector<long>& upper);
   IndexRange(const std::vector<int>& lower, const std::vector<int>& upper, const std::vector<std::string>& quellen,
              RuntimeDataStore* werteLieferant);
   // Pruning from the start, with the level argument of the existence test.
@@ -59,10 +62,14 @@ class IndexRange {
   // outside its level's bounds (the levels before it stay fixed). Entries
   // beyond the range's levels are ignored.
   bool restrictTo(const std::vector<int>& instanzen);
+  // The instance vector of a rule call; an entry outside the 32-bit range
+  // lies outside every level, so the answer is false.
+  bool restrictTo(const std::vector<long>& instanzen);
   IndexRangeIterator iterator() const;
   // The first combination, or, for an empty range, the lower vector with the
   // semantic level set to 1 and no semantic value. Never throws.
   void getFirstIterationState(IterationState& state) const;
+  IterationState getFirstIterationState() const;
 
   int getAnzahlEbenen() const { return static_cast<int>(lower_.size()); }
   // The product of the level widths; 0 when a level is empty, 1 without levels.
@@ -109,6 +116,7 @@ class IndexRangeIterator {
   bool hasNext() const { return hasNext_; }
   // Fills the state with the current combination and moves on.
   void next(IterationState& state);
+  IterationState next();
 
  private:
   bool advance(std::size_t ebene, bool erstes);

@@ -131,7 +131,17 @@ void MainValidatorController::melde(const std::string& feld, const IterationStat
 
 void MainValidatorController::addErgebnis(const std::string& feld, const IterationState& zustand,
                                           const std::string& regelnummer, const std::string& meldung) {
-  melde(feld, zustand, regelnummer, ersetzePlatzhalter(meldung, zustand), 1);
+  std::string text;
+  try {
+    text = ersetzePlatzhalter(meldung, zustand);
+  } catch (const std::exception& e) {
+    // A placeholder that cannot be expanded (a malformed index, a value of
+    // the data that does not convert) must end only this rule, through its
+    // handler, which catches std::runtime_error alone.
+    throw TamrinRulesException(meta_->getAnwendung(), getVersionsKennung(meta_), meta_->getDatenart(),
+                               "Platzhalter der Meldung nicht aufloesbar: " + std::string(e.what()));
+  }
+  melde(feld, zustand, regelnummer, text, 1);
 }
 
 void MainValidatorController::addAuswertungsfehler(const std::string& feld, const IterationState& zustand,
@@ -157,6 +167,9 @@ void MainValidatorController::addAuswertungsfehler(const std::string& feld, cons
 
 void MainValidatorController::addFormalenFehler(const std::string& feld, const IterationState& zustand,
                                                 const std::string& schluessel, int meldungsId, int kategorie) {
+  // Formal errors go through the run's check command; a context built
+  // without one cannot report them, which the rule reports as a failure.
+  if (kommando_ == nullptr) throw std::runtime_error("Kein Pruefkommando fuer formale Fehler vorhanden");
   const RtInternalIdentifier intern = createInternalIdentifier(feld, zustand);
   const RtExternalIdentifier extern_ = daten_->toExternal(intern);
   const std::string meldung = getFormalFehlertext(meldungsId, meta_->isQuelldatenart(), meta_->isEncodingUTF8());

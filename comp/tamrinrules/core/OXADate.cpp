@@ -2,6 +2,8 @@
 
 namespace tamrinrules_37_0 {
 
+OXADate::OXADate() : fehlend_(false), undefiniert_(false) {}
+
 OXADate::OXADate(const boost::posix_time::ptime& zeitpunkt, bool fehlend, bool undefiniert)
     : zeitpunkt_(zeitpunkt), fehlend_(fehlend), undefiniert_(undefiniert) {}
 

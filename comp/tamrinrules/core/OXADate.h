@@ -13,6 +13,8 @@ namespace tamrinrules_37_0 {
 
 class OXADate {
  public:
+  // Not a date time, without flags.
+  OXADate();
   OXADate(const boost::posix_time::ptime& zeitpunkt, bool fehlend, bool undefiniert);
   OXADate(const OXADate& other) = default;
   OXADate& operator=(const OXADate& other) = default;

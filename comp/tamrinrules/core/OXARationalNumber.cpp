@@ -33,6 +33,9 @@ bool kleinerProdukt(const OXARationalNumber& a, const OXARationalNumber& b) {
 
 }  // namespace
 
+OXARationalNumber::OXARationalNumber()
+    : wert_(), undefiniert_(false), vielleichtGroesser_(false), vielleichtKleiner_(false) {}
+
 OXARationalNumber::OXARationalNumber(const std::string& text)
     : wert_(text), undefiniert_(false), vielleichtGroesser_(false), vielleichtKleiner_(false) {}
 

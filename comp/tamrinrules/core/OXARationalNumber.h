@@ -32,6 +32,9 @@ namespace tamrinrules_37_0 {
 class OXARationalNumber {
  public:
   // A number literal of a rule (decimal text, see RationalNumber); no flag.
+  // 0 without flags; the generated rules declare their values before the
+  // operator that fills them.
+  OXARationalNumber();
   explicit OXARationalNumber(const std::string& text);
   // A text value: a missing or undefined text gives 0 with undefiniert as the
   // text's undefined flag and both open flags as its missing flag; any other

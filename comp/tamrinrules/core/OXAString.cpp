@@ -5,6 +5,8 @@ namespace tamrinrules_37_0 {
 const OXAString STRING_FEHLEND("", true, false);
 const OXAString STRING_UNDEFINIERT("", false, true);
 
+OXAString::OXAString() : fehlend_(false), undefiniert_(false) {}
+
 OXAString::OXAString(const std::string& text, bool fehlend, bool undefiniert)
     : text_(text), fehlend_(fehlend), undefiniert_(undefiniert) {}
 

@@ -16,6 +16,8 @@ namespace tamrinrules_37_0 {
 
 class OXAString {
  public:
+  // The empty text without flags.
+  OXAString();
   OXAString(const std::string& text, bool fehlend, bool undefiniert);
   OXAString(const OXAString& other) = default;
   OXAString& operator=(const OXAString& other) = default;

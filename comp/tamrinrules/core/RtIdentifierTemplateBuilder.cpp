@@ -74,6 +74,11 @@ RtIdentifierTemplateBuilder& RtIdentifierTemplateBuilder::bindCurrentIndex(int i
   return *this;
 }
 
+RtIdentifierTemplateBuilder& RtIdentifierTemplateBuilder::build(RtIdentifierTemplate& ziel) {
+  ziel = build();
+  return *this;
+}
+
 RtIdentifierTemplate RtIdentifierTemplateBuilder::build() const {
   return RtIdentifierTemplate(name_, usbInterval_, indexIntervals_, semanticIndexTemplate_, istFeldname_,
                               enumerationCategory_, filter_);

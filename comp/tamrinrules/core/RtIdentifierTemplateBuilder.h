@@ -47,6 +47,8 @@ class RtIdentifierTemplateBuilder {
   RtIdentifierTemplateBuilder& bindCurrentIndex(int index);
 
   RtIdentifierTemplate build() const;
+  // Builds into the target (the form the generated rules call).
+  RtIdentifierTemplateBuilder& build(RtIdentifierTemplate& ziel);
 
  private:
   std::string name_;

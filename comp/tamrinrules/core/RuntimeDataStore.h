@@ -111,6 +111,9 @@ class RuntimeDataStore {
   int anzahlInstanzen(const std::string& form, int usb) const;
   // The highest sub-area number under which one of the forms has instances.
   int getMaxUsbOverForms(const std::vector<std::string>& formen) const;
+  // The same under the name the generated rules use: the highest USB holding
+  // an instance of one of the listed containers, 0 when none does.
+  int getMaxIndex(const std::vector<std::string>& container) const { return getMaxUsbOverForms(container); }
   int anzahlUsb() const;
   int getMaxZeile() const { return maxZeile_; }
   // The highest index at a position (0 the form instance); 1 beyond.

@@ -69,7 +69,7 @@ TEST(IndexRange, EnumeratesDepthFirstWithTheLastLevelFastest) {
 }
 
 TEST(IndexRange, NextPastTheEndRaisesNoSuchElement) {
-  const IndexRange range({-2, 1, 1}, {-2, 1, 1});
+  const IndexRange range(std::vector<int>{-2, 1, 1}, std::vector<int>{-2, 1, 1});
   IndexRangeIterator it = range.iterator();
   IterationState state;
   it.next(state);
@@ -102,7 +102,7 @@ TEST(IndexRange, RestrictToTheDispatchersInstance) {
   };
   for (const Fall& fall : faelle) {
     SCOPED_TRACE(::testing::PrintToString(fall.instanzen));
-    IndexRange range({-2, 1, 1}, {-2, 3, 4});
+    IndexRange range(std::vector<int>{-2, 1, 1}, std::vector<int>{-2, 3, 4});
     EXPECT_EQ(range.restrictTo(fall.instanzen), fall.passt);
     EXPECT_EQ(range.getLower(), fall.lower);
     EXPECT_EQ(range.getUpper(), fall.upper);
@@ -160,7 +160,7 @@ TEST(IndexRange, TheFilterDecidesOnCompleteCombinations) {
 }
 
 TEST(IndexRange, ClampAndSetBounds) {
-  IndexRange range({1, 1, 2}, {99999, 1, 9});
+  IndexRange range(std::vector<int>{1, 1, 2}, std::vector<int>{99999, 1, 9});
   EXPECT_TRUE(range.clampUpper(0, 4));
   EXPECT_EQ(range.getUpper()[0], 4);
   EXPECT_FALSE(range.clampUpper(0, 4));    // not below the bound
@@ -177,7 +177,7 @@ TEST(IndexRange, ClampAndSetBounds) {
   EXPECT_EQ(range.getLower(), (Indizes{1, 3, 2}));
   EXPECT_EQ(range.getUpper(), (Indizes{4, 5, 2}));
   EXPECT_EQ(range.getAnzahlKombinationen(), 12);
-  EXPECT_EQ(IndexRange({1, 1}, {99999, 99}).getAnzahlKombinationen(), 9899901LL);
+  EXPECT_EQ(IndexRange(std::vector<int>{1, 1}, std::vector<int>{99999, 99}).getAnzahlKombinationen(), 9899901LL);
 }
 
 TEST(IndexRange, PruningOnlyAboveAHundredCombinations) {
@@ -205,14 +205,14 @@ TEST(IndexRange, PruningEntersTheFirstValueOfEveryLevelUntested) {
   PrefixIndex daten;
   daten.add(RtInternalIdentifier("F", {7}, 2));
   daten.add(RtInternalIdentifier("F", {40}, 2));
-  IndexRange range({1, 1}, {3, 50});
+  IndexRange range(std::vector<int>{1, 1}, std::vector<int>{3, 50});
   range.enablePruning(&daten);
   ASSERT_NE(range.getOrakel(), nullptr);
   EXPECT_EQ(alle(range), numerisch({{1, 1}, {2, 1}, {2, 7}, {2, 40}}));
 }
 
 TEST(IndexRange, SemanticLevel) {
-  IndexRange fest({-2, -6, 1}, {-2, -6, 2});
+  IndexRange fest(std::vector<int>{-2, -6, 1}, std::vector<int>{-2, -6, 2});
   fest.setFixedSemanticValue("A");
   EXPECT_EQ(alle(fest), (Zustaende{{{-2, -6, 1}, "A"}, {{-2, -6, 2}, "A"}}));
   EXPECT_EQ(fest.getSemanticLevel(), 1);
@@ -236,7 +236,7 @@ TEST(IndexRange, SemanticLevel) {
   EXPECT_EQ(geliefert.getAnzahlKombinationen(), 3);
 
   // Neither a fixed value nor a provider: no combination.
-  EXPECT_TRUE(alle(IndexRange({-2, -6}, {-2, -6})).empty());
+  EXPECT_TRUE(alle(IndexRange(std::vector<int>{-2, -6}, std::vector<int>{-2, -6})).empty());
 }
 
 // The walk as the probing rule states it: every number of a level is tried

@@ -53,7 +53,7 @@ class DreiRegeln : public IValidatorIntern {
   }
 
  private:
-  static IndexRange einDurchlauf() { return IndexRange({-2, 1, 1}, {-2, 1, 1}); }
+  static IndexRange einDurchlauf() { return IndexRange(std::vector<int>{-2, 1, 1}, std::vector<int>{-2, 1, 1}); }
 
   void vk_PFLICHT_req(MainValidatorController& k) {
     k.setAktuelleRegel("/V/Angaben/vk_PFLICHT_req", 0, 0);
@@ -80,7 +80,7 @@ class DreiRegeln : public IValidatorIntern {
   void V_101(MainValidatorController& k) {
     const int hinweis = 0;
     k.setAktuelleRegel("/V/Angaben/V_101", hinweis, 0);
-    const IndexRange range({-2, 1, 1}, {-2, 1, std::min(k.getMaxZeile(), 99)});
+    const IndexRange range(std::vector<int>{-2, 1, 1}, std::vector<int>{-2, 1, std::min(k.getMaxZeile(), 99)});
     const RtIdentifierTemplate betrag = feld("BETRAG", 1, -1);
     IndexRangeIterator it = range.iterator();
     try {
