@@ -1,0 +1,71 @@
+#ifndef KAVO_20_2018_TESTS_REGELFALL_H
+#define KAVO_20_2018_TESTS_REGELFALL_H
+
+// Rule cases: a small declaration and the exact findings the rule set must
+// give for it, written as data and run through the real validator of the
+// rule set (formal check and every rule, as the pipeline runs them), and,
+// where a case names occurrences, through a partial validation of those.
+//
+// Data lines, values in display form as a user enters them:
+//   "4000101[1,1] = Muster GmbH"        Kennzahl[instance,row]
+//   "4031710[2;1,1] = 95700"            Kennzahl[USB;instance,row]
+//   "ordNrArt[1,1] = S"                 a field name instead of a Kennzahl
+// A value may hold '=' and blanks; blanks around it are dropped.
+//
+// Findings, one line each, in the order they arrive:
+//   "Fehler 4000501[1,1] /GewSt1A/Allgemeine_Angaben/GewSt_40080 40080 Die Rechtsform ..."
+//   "Hinweis 4004004[1,1] /GewSt1A/Gewinn_aus_Gewerbebetrieb/GewSt_2018_40359 40359"
+// that is kind, Feldidentifikator[Untersachbereich;LfdNrVordruck,Mehrfachzeilenindex]
+// (the USB part only when it is set), RegelName, FachlicheFehlerId and the
+// text. A line that ends after the id does not compare the text. Formal
+// errors carry the rule name the check command gives them.
+//
+//   const RegelFall faelle[] = {
+//       {"legal form missing", {"4000101[1,1] = Muster GmbH"},
+//        {"Fehler 4000501[1,1] /GewSt1A/Allgemeine_Angaben/GewSt_40080 40080"}, {"GewSt_40080"}},
+//   };
+//   for (const RegelFall& f : faelle) pruefeFall(f);
+//
+// The rules a case observes restrict the comparison to their findings (by
+// the last part of RegelName); an empty list compares every finding,
+// formal errors included.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tamrinrules/core/RuntimeInterfaces.h"
+
+namespace regelfall {
+
+struct RegelFall {
+    std::string name;
+    std::vector<std::string> daten;
+    std::vector<std::string> erwartet;
+    // Rule ids whose findings are compared; empty: all findings.
+    std::vector<std::string> regeln;
+    // Occurrences (as in the data lines, without value) for a partial
+    // validation, and the findings it must give; no partial run when empty.
+    std::vector<std::string> teil;
+    std::vector<std::string> erwartetTeil;
+};
+
+// The findings of a full check (rule kind 2: errors and hints) as lines.
+std::vector<std::string> pruefeAlles(const std::vector<std::string>& daten,
+                                     const std::map<std::string, tamrinrules_37_0::IApplikationsBed*>& bedingungen = {});
+
+// The findings of a partial check of the named occurrences.
+std::vector<std::string> pruefeTeil(const std::vector<std::string>& daten, const std::vector<std::string>& teil,
+                                    const std::map<std::string, tamrinrules_37_0::IApplikationsBed*>& bedingungen = {});
+
+// Runs the case and compares (GoogleTest expectations, traced with its name).
+void pruefeFall(const RegelFall& fall,
+                const std::map<std::string, tamrinrules_37_0::IApplikationsBed*>& bedingungen = {});
+
+// The lines of the observed rules only; a line without text is compared with
+// the id part of the finding alone.
+std::vector<std::string> waehle(const std::vector<std::string>& befunde, const std::vector<std::string>& regeln);
+
+} // namespace regelfall
+
+#endif
