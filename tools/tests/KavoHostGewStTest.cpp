@@ -326,3 +326,21 @@ TEST(KavoHostGewStTest, FindsThePluginNextToItselfByDefault) {
 }
 
 }  // namespace
+
+TEST(KavoHostGewStTest, TheFaultyExampleShowsItsFindingsAndExitsWithErrors) {
+    HostRun run = runProgram(HOST, {"check", EXAMPLES + "/gewst2018_zws_fehlerhaft.xml"});
+    EXPECT_EQ(1, run.exitStatus) << run.err;
+    for (const char* teil :
+         {"\t\t<Feldidentifikator>4001501</Feldidentifikator>\r\n\t\t<Mehrfachzeilenindex>1</Mehrfachzeilenindex>\r\n"
+          "\t\t<LfdNrVordruck>1</LfdNrVordruck>\r\n"
+          "\t\t<RegelName>/GewSt1A/Allgemeine_Angaben/GewSt_2018_40037</RegelName>\r\n"
+          "\t\t<FachlicheFehlerId>40037</FachlicheFehlerId>\r\n",
+          "\t\t<Feldidentifikator>4003504</Feldidentifikator>\r\n\t\t<Mehrfachzeilenindex>1</Mehrfachzeilenindex>\r\n"
+          "\t\t<LfdNrVordruck>1</LfdNrVordruck>\r\n"
+          "\t\t<RegelName>/GewSt1A/Gewinn_aus_Gewerbebetrieb/GewSt_2017_40351</RegelName>\r\n"
+          "\t\t<FachlicheFehlerId>40351</FachlicheFehlerId>\r\n",
+          "Result code: 610001002 (Bei der Prüfung der Daten wurden Fehler gefunden.)\n"}) {
+        EXPECT_NE(std::string::npos, run.out.find(teil)) << teil << "\n" << run.out;
+    }
+    EXPECT_EQ(std::string::npos, run.out.find("<Erfolg/>"));
+}

@@ -130,6 +130,27 @@ TEST(KontextLauf, RulesWithoutBodyAreNeitherCalledNorTimed) {
     }
 }
 
+TEST(KontextLauf, AFailingRuleReportsOneEvaluationFailureAndTheNextRuleRuns) {
+    // Without a check command a formal error cannot be reported: each
+    // preliminary rule fails at its report, reports that once at the first
+    // combination of its range, and the next rule still runs.
+    Lauf l;
+    l.wert("4000101", {1, 1});
+    l.dispatcher.pruefeVorabRegeln(l.kontext);
+    const std::string text =
+        "Es trat ein Fehler beim Auswerten der Datenpr\xC3\xBC" "fung auf: Kein Pruefkommando fuer formale Fehler vorhanden";
+    std::vector<std::string> gefunden;
+    for (const testsupport::Befund& b : l.ergebnis.getBefunde())
+        gefunden.push_back(b.regel + " " + b.id + " " + b.pfad + " " + std::to_string(b.indizes.at(0)) + "," +
+                           std::to_string(b.indizes.at(1)) + " " + b.text);
+    EXPECT_EQ((std::vector<std::string>{
+                  "/GewSt1A/Allgemeine_Angaben/vk_vk4001506_req mandatoryField /GewSt1A/Allgemeine_Angaben/4001506 1,1 " +
+                      text,
+                  "/GewSt1A/Allgemeine_Angaben/vk_vk4001507_req mandatoryField /GewSt1A/Allgemeine_Angaben/4001507 1,1 " +
+                      text}),
+              gefunden);
+}
+
 TEST(KontextLauf, EntryPointsRefuseAnUnknownRuleKindAndAnUnknownField) {
     Lauf l;
     l.modus.setRegelart(3);

@@ -32,6 +32,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tamrinrules/core/RuntimeInterfaces.h"
@@ -39,6 +40,16 @@
 namespace regelfall {
 
 struct RegelFall {
+    RegelFall(std::string name_, std::vector<std::string> daten_, std::vector<std::string> erwartet_,
+              std::vector<std::string> regeln_ = {}, std::vector<std::string> teil_ = {},
+              std::vector<std::string> erwartetTeil_ = {})
+        : name(std::move(name_)),
+          daten(std::move(daten_)),
+          erwartet(std::move(erwartet_)),
+          regeln(std::move(regeln_)),
+          teil(std::move(teil_)),
+          erwartetTeil(std::move(erwartetTeil_)) {}
+
     std::string name;
     std::vector<std::string> daten;
     std::vector<std::string> erwartet;

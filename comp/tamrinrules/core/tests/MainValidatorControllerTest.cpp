@@ -245,6 +245,19 @@ TEST_F(MainValidatorControllerTest, Auswertungsfehler) {
             ergebnis.getBefunde());
 }
 
+TEST_F(MainValidatorControllerTest, EinNichtAufloesbarerPlatzhalterIstEinLaufzeitfehlerDerRegel) {
+  // The rules catch std::runtime_error only: a message whose placeholder
+  // cannot be expanded must end the rule, not the whole run.
+  kontext->setAktuelleRegel("/F/Abschnitt/R1", 0, 0);
+  try {
+    kontext->addErgebnis("A", zustand({-2, 1, 1}), "40", "Feld $A@-2@x@1$");
+    ADD_FAILURE() << "no exception";
+  } catch (const TamrinRulesException& e) {
+    EXPECT_EQ(0, std::string(e.what()).find("Platzhalter der Meldung nicht aufloesbar: ")) << e.what();
+  }
+  EXPECT_TRUE(ergebnis.getBefunde().empty());
+}
+
 TEST_F(MainValidatorControllerTest, AuswertungsfehlerOhneUtf8InIso885915) {
   meta.utf8 = false;
   starte(ValidierungsModus());

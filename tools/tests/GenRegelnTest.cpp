@@ -1,0 +1,112 @@
+// The rule generator refuses, with file and line, a rule record it cannot
+// turn into correct code, and a source that disagrees with the rule tables;
+// it stops with exit status 1 and writes nothing it was asked to write.
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "HostRun.h"
+
+namespace {
+
+const std::string TABLES = KAVO_RULESET_TABLES_DIR;
+const std::string RULES = KAVO_RULESET_RULES_DIR;
+
+// A copy of the real rule source with one more file.
+void kopiereQuelle(const ScratchDir& ziel, const std::string& zusatz) {
+    mkdir(ziel.file("rules").c_str(), 0755);
+    DIR* d = opendir(RULES.c_str());
+    ASSERT_NE(nullptr, d);
+    while (dirent* e = readdir(d)) {
+        const std::string n = e->d_name;
+        if (n.size() > 7 && n.compare(n.size() - 7, 7, ".regeln") == 0)
+            writeWholeFile(ziel.file("rules/" + n), readWholeFile(RULES + "/" + n));
+    }
+    closedir(d);
+    if (!zusatz.empty()) writeWholeFile(ziel.file("rules/zz_probe.regeln"), zusatz);
+}
+
+HostRun generiere(const ScratchDir& dir) {
+    return runProgram(KAVO_GEN_REGELN, {TABLES, dir.file("rules"), dir.file("out.cpp"), dir.file("out.inc"),
+                                        dir.path(), "kavo_20_2018", "R_kavo_20_2018", "kavo_20_2018/R_kavo_20_2018.h"});
+}
+
+const std::string KOPF = "abschnitt /GewSt1A/Allgemeine_Angaben\n";
+
+TEST(GenRegeln, RefusesABadRecordWithFileAndLine) {
+    struct Fall {
+        const char* name;
+        std::string quelle;
+        std::string meldung;
+    };
+    const Fall faelle[] = {
+        {"unknown operator",
+         KOPF + "GewSt_40020: fehler \"40020\" auf \"4002807\"; einmal; frei\n  wenn alleDa(4002807[1,1])\n  meldung \"m\"\n",
+         "gen_regeln: zz_probe.regeln:3: unknown operator 'alleDa'\n"},
+        {"unknown field",
+         KOPF + "GewSt_40020: fehler \"40020\" auf \"4002807\"; einmal; frei\n  wenn alleVorhanden(4999999[1,1])\n"
+                "  meldung \"m\"\n",
+         "gen_regeln: zz_probe.regeln:3: unknown field 4999999\n"},
+        {"a value read from several occurrences",
+         KOPF + "GewSt_40020: fehler \"40020\" auf \"4002807\"; einmal; frei\n"
+                "  wenn [Zahl(4002801[1,1..5]) > 0]\n  meldung \"m\"\n",
+         "gen_regeln: zz_probe.regeln:3: the template 4002801[-2..-2;1..1,1..5,] names more than one occurrence here\n"},
+        {"an operator with too many arguments",
+         KOPF + "GewSt_40020: fehler \"40020\" auf \"4002807\"; einmal; frei\n"
+                "  wenn [Zahl(4002807[1,1], 4002801[1,1]) > 0]\n  meldung \"m\"\n",
+         "gen_regeln: zz_probe.regeln:3: ')' expected at ','\n"},
+        {"a row placeholder in the instance position",
+         KOPF + "GewSt_40020: fehler \"40020\" auf \"4002807\"; einmal; frei\n  wenn alleVorhanden(4002807[j,1])\n"
+                "  meldung \"m\"\n",
+         "gen_regeln: zz_probe.regeln:3: 'j' stands in the wrong position of a template\n"},
+        {"no message",
+         KOPF + "GewSt_40020: fehler \"40020\" auf \"4002807\"; einmal; frei\n  wenn alleVorhanden(4002807[1,1])\n",
+         "gen_regeln: zz_probe.regeln:2: rule GewSt_40020 has no message ('meldung')\n"},
+        {"a rule the tables do not know",
+         KOPF + "GewSt_49999: fehler \"49999\" auf \"4002807\"; einmal; frei\n  wenn alleVorhanden(4002807[1,1])\n"
+                "  meldung \"m\"\n",
+         "gen_regeln: zz_probe.regeln:2: rule GewSt_49999 is not in regeln.tsv\n"},
+        {"another reported field than the tables say",
+         KOPF + "GewSt_40020: fehler \"40020\" auf \"4002801\"; einmal; frei\n  wenn alleVorhanden(4002807[1,1])\n"
+                "  meldung \"m\"\n",
+         "gen_regeln: zz_probe.regeln:2: rule GewSt_40020 reports at 4002807 in regeln.tsv\n"},
+        {"a rule given twice",
+         KOPF + "GewSt_40080: fehler \"40080\" auf \"4000501\"; einmal; frei\n  wenn alleNichtVorhanden(4000501[1,1])\n"
+                "  meldung \"m\"\n",
+         "is given twice"},
+        {"a rule whose flag in the tables says it has no body",
+         KOPF + "GewSt_40020: fehler \"40020\" auf \"4002807\"; einmal; frei\n  wenn alleVorhanden(4002807[1,1])\n"
+                "  meldung \"m\"\n",
+         "gen_regeln: regeln.tsv: the umgesetzt flag of rule GewSt_40020 must be 1: the rule source has it\n"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        ScratchDir dir;
+        kopiereQuelle(dir, f.quelle);
+        const HostRun lauf = generiere(dir);
+        EXPECT_EQ(1, lauf.exitStatus);
+        if (f.meldung.back() == '\n') {
+            EXPECT_EQ(f.meldung, lauf.err);
+        } else {
+            EXPECT_NE(std::string::npos, lauf.err.find(f.meldung)) << lauf.err;
+        }
+        struct stat st;
+        EXPECT_NE(0, stat(dir.file("out.cpp").c_str(), &st)) << "nothing is written";
+    }
+}
+
+TEST(GenRegeln, TheRuleSourceAsItStandsGenerates) {
+    ScratchDir dir;
+    kopiereQuelle(dir, "");
+    const HostRun lauf = generiere(dir);
+    EXPECT_EQ(0, lauf.exitStatus) << lauf.err;
+    EXPECT_NE(std::string::npos, readWholeFile(dir.file("Regeln_GewSt1A_Allgemeine_Angaben.cpp"))
+                                     .find("void R_kavo_20_2018::vk_vk4001506_req("));
+}
+
+} // namespace
