@@ -877,6 +877,9 @@ private:
     // Writes the statements that compute a value into named temporaries and
     // returns the name of the one holding it.
     std::string wert(const Knoten& k, std::ostringstream& s, const std::string& e) {
+        // Operands first, so that temporaries are numbered in the order they are computed.
+        std::vector<std::string> operanden;
+        for (const auto& kind : k.kinder) operanden.push_back(wert(*kind, s, e));
         const std::string n = "w" + std::to_string(++werte_);
         switch (k.art) {
             case Knoten::Art::Zahl:
@@ -889,32 +892,26 @@ private:
                   << ");\n";
                 return n;
             }
-            case Knoten::Art::Jahr: {
-                const std::string d = wert(*k.kinder[0], s, e);
+            case Knoten::Art::Jahr:
                 s << e << "OXARationalNumber " << n << ";\n";
-                s << e << "kontext.getJahr(" << n << ", " << d << ");\n";
+                s << e << "kontext.getJahr(" << n << ", " << operanden[0] << ");\n";
                 return n;
-            }
             case Knoten::Art::Summe:
                 s << e << "OXARationalNumber " << n << ";\n";
                 s << e << "kontext.summe(" << n << ", state, " << listeVon_.at(&k) << ");\n";
                 return n;
             case Knoten::Art::MinMenge: {
-                std::vector<std::string> glieder;
-                for (const auto& kind : k.kinder) glieder.push_back(wert(*kind, s, e));
                 const std::string m = "m" + n;
                 s << e << "std::multiset<OXARationalNumber> " << m << ";\n";
-                for (const std::string& g : glieder) s << e << m << ".insert(" << g << ");\n";
+                for (const std::string& g : operanden) s << e << m << ".insert(" << g << ");\n";
                 s << e << "OXARationalNumber " << n << ";\n";
                 s << e << "kontext.minWertMenge(" << n << ", " << m << ");\n";
                 return n;
             }
-            case Knoten::Art::Runden: {
-                const std::string x = wert(*k.kinder[0], s, e);
+            case Knoten::Art::Runden:
                 s << e << "OXARationalNumber " << n << ";\n";
-                s << e << "kontext." << k.name << "(" << n << ", " << x << ", " << k.zahl << ");\n";
+                s << e << "kontext." << k.name << "(" << n << ", " << operanden[0] << ", " << k.zahl << ");\n";
                 return n;
-            }
             case Knoten::Art::Teilstring:
                 s << e << "OXARationalNumber " << n << ";\n";
                 s << e << "kontext.teilstringAlsZahl(" << n << ", state, " << vorlagen_.at(k.vorlagen[0].schluessel())
@@ -936,12 +933,10 @@ private:
             case Knoten::Art::Literal:
                 s << e << "const OXARationalNumber " << n << "(std::string(" << textLiteral(k.text) << "));\n";
                 return n;
-            case Knoten::Art::Arithmetik: {
-                const std::string a = wert(*k.kinder[0], s, e);
-                const std::string b = wert(*k.kinder[1], s, e);
-                s << e << "const OXARationalNumber " << n << "(" << a << " " << k.name << " " << b << ");\n";
+            case Knoten::Art::Arithmetik:
+                s << e << "const OXARationalNumber " << n << "(" << operanden[0] << " " << k.name << " " << operanden[1]
+                  << ");\n";
                 return n;
-            }
             default:
                 throw QuellFehler("internal: not a value");
         }
