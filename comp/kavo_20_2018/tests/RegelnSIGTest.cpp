@@ -53,7 +53,8 @@ std::string befund(const std::string& kennzahl, int instanz, const std::string& 
            " " + nummer + (text.empty() ? "" : " " + text);
 }
 
-std::string allgemein(const std::string& kennzahl, int instanz, const std::string& nummer, const std::string& text = "") {
+std::string allgemein(const std::string& kennzahl, int instanz, const std::string& nummer,
+                      const std::string& text = "") {
     return befund(kennzahl, instanz, "Allgemeine_Angaben", nummer, text);
 }
 std::string satz1(const std::string& kennzahl, int instanz, const std::string& nummer, const std::string& text = "") {
@@ -79,8 +80,8 @@ TEST(RegelnSIG, TheInstancesAreNumberedWithoutGapsAndEachNamesItsFund) {
         fall("1, 2 and 4", sig({1, 2, 4}), {luecke}, {"4060201[1,1]", "4060201[2,1]", "4060201[4,1]"}, {}),
         fall("1, 2 and 3", sig({1, 2, 3}), {}),
         fall("no SIG_GewSt", sig({}), {}),
-        fall("instance 3 without name", sig({1, 2}, {"4060301[3,1] = 100"}), {ohneName}, {"4060201[3,1]", "4060301[3,1]"},
-             {ohneName}),
+        fall("instance 3 without name", sig({1, 2}, {"4060301[3,1] = 100"}), {ohneName},
+             {"4060201[3,1]", "4060301[3,1]"}, {ohneName}),
         // The partial check sees instance 3 only through the occurrences it checks.
         fall("instance 3 without name, its name alone checked", sig({1, 2}, {"4060301[3,1] = 100"}), {ohneName},
              {"4060201[3,1]"}, {}),
@@ -132,8 +133,7 @@ TEST(RegelnSIG, DerivedLinesOfSatz1AreTheirPercentageRoundedDown) {
                     "Einzelunternehmen und keine Organgesellschaft ist.")}),
         fall("line 11", sig({1}, {PERSONENGESELLSCHAFT, "4061001[1,1] = 1001", "4061101[1,1] = 401"}),
              {satz1("4061101", 1, "40641", "Der Betrag in Zeile 11 wurde falsch berechnet.")},
-             {"4061101[1,1]", "4061001[1,1]", "4000501[1,1]"},
-             {satz1("4061101", 1, "40641")}),
+             {"4061101[1,1]", "4061001[1,1]", "4000501[1,1]"}, {satz1("4061101", 1, "40641")}),
         fall("line 13 of a partnership", sig({1}, {PERSONENGESELLSCHAFT, "4061201[1,1] = 1000", "4061301[1,1] = 949"}),
              {satz1("4061301", 1, "40644", "Der Betrag in Zeile 13 wurde falsch berechnet.")}),
         fall("line 13 of a corporation", sig({1}, {KAPITALGESELLSCHAFT, "4061201[1,1] = 1001", "4061301[1,1] = 950"}),
@@ -150,8 +150,8 @@ TEST(RegelnSIG, Line8IsSixtyPercentOfLines7And7a) {
         // The third alternative holds for any legal form, and without one.
         fall("7 = 100, 8 = 61", sig({1}, {"4060701[1,1] = 100", "4060801[1,1] = 61"}), {zeile8},
              {"4060801[1,1]", "4060701[1,1]", "4060702[1,1]"}, {zeile8}),
-        fall("7 = 100, 8 = 61, a corporation", sig({1}, {KAPITALGESELLSCHAFT, "4060701[1,1] = 100", "4060801[1,1] = 61"}),
-             {zeile8}),
+        fall("7 = 100, 8 = 61, a corporation",
+             sig({1}, {KAPITALGESELLSCHAFT, "4060701[1,1] = 100", "4060801[1,1] = 61"}), {zeile8}),
         fall("7 and 7a of a partnership",
              sig({1}, {PERSONENGESELLSCHAFT, "4060701[1,1] = 100", "4060702[1,1] = 50", "4060801[1,1] = 91"}),
              {zeile8}),
@@ -167,8 +167,7 @@ TEST(RegelnSIG, Line8IsSixtyPercentOfLines7And7a) {
                     "ist.")}),
         // Line 8 alone is reported at line 7 and its amount is not checked.
         fall("8 alone", sig({1}, {"4060801[1,1] = 60"}),
-             {satz1("4060701", 1, "40636",
-                    "Die Zeile 7 oder 7a muss stets gemeinsam mit Zeile 8 eingegeben werden.")},
+             {satz1("4060701", 1, "40636", "Die Zeile 7 oder 7a muss stets gemeinsam mit Zeile 8 eingegeben werden.")},
              {"4060701[1,1]", "4060702[1,1]", "4060801[1,1]"}, {satz1("4060701", 1, "40636")}),
         fall("7a without 8", sig({1}, {"4060702[1,1] = 50"}), {satz1("4060701", 1, "40636")}),
         fall("7, 7a and 8 absent", sig({1}), {}),
@@ -259,7 +258,8 @@ TEST(RegelnSIG, DerivedLinesOfSatz2AreTheirPercentageRoundedDown) {
         fall("951 of 1001", sig({1}, {KAPITALGESELLSCHAFT, "4061501[1,1] = 1001", "4061601[1,1] = 951"}), {zeile16},
              {"4061601[1,1]", "4061501[1,1]", "4000501[1,1]"}, {zeile16}),
         // Outside the corporations the amount is not checked.
-        fall("951 of 1001, a partnership", sig({1}, {PERSONENGESELLSCHAFT, "4061501[1,1] = 1001", "4061601[1,1] = 951"}),
+        fall("951 of 1001, a partnership",
+             sig({1}, {PERSONENGESELLSCHAFT, "4061501[1,1] = 1001", "4061601[1,1] = 951"}),
              {satz2("4061501", 1, "40660")}),
         fall("951 of 1001 without legal form", sig({1}, {"4061501[1,1] = 1001", "4061601[1,1] = 951"}), {}),
         fall("line 18", sig({1}, {KAPITALGESELLSCHAFT, "4061701[1,1] = 1001", "4061801[1,1] = 601"}),
@@ -267,8 +267,7 @@ TEST(RegelnSIG, DerivedLinesOfSatz2AreTheirPercentageRoundedDown) {
         fall("line 18 right", sig({1}, {KAPITALGESELLSCHAFT, "4061701[1,1] = 1001", "4061801[1,1] = 600"}), {}),
         fall("line 22", sig({1}, {KAPITALGESELLSCHAFT, "4062101[1,1] = 1001", "4062201[1,1] = 951"}),
              {satz2("4062201", 1, "40666", "Der Betrag in Zeile 22 wurde falsch berechnet.")},
-             {"4062201[1,1]", "4062101[1,1]", "4000501[1,1]"},
-             {satz2("4062201", 1, "40666")}),
+             {"4062201[1,1]", "4062101[1,1]", "4000501[1,1]"}, {satz2("4062201", 1, "40666")}),
     };
     for (const RegelFall& f : faelle) regelfall::pruefeFall(f);
 }
@@ -343,8 +342,8 @@ TEST(RegelnSIG, TheKorrekturbetragIsCarriedOverToOHGOrElseToGewSt1A) {
         // Reported once, in instance 1, whichever instance holds line 23.
         // A partial check of line 23 runs the rule, but does not find what the
         // declaration holds beyond the occurrences it checks.
-        fall("OHG without 21e", mit({"4042101[1,1] = 1000"}), {fehlt},
-             {"4062301[3,1]", "4042101[1,1]", "4042106[1,1]"}, {}),
+        fall("OHG without 21e", mit({"4042101[1,1] = 1000"}), {fehlt}, {"4062301[3,1]", "4042101[1,1]", "4042106[1,1]"},
+             {}),
         fall("OHG with 21e", mit({"4042101[1,1] = 1000", "4042106[1,1] = 100"}), {}),
         fall("21e on the second OHG", mit({"4042101[1,1] = 1000", "4042101[2,1] = 1000", "4042106[2,1] = 100"}), {}),
         // With an OHG form line 40b does not count.
@@ -356,4 +355,4 @@ TEST(RegelnSIG, TheKorrekturbetragIsCarriedOverToOHGOrElseToGewSt1A) {
     for (const RegelFall& f : faelle) regelfall::pruefeFall(f);
 }
 
-} // namespace
+}  // namespace

@@ -22,8 +22,8 @@ const std::vector<std::string> VORSATZ_REGELN = {
 // A complete envelope with one value replaced or dropped (empty value).
 std::vector<std::string> vorsatz(const std::vector<std::pair<std::string, std::string>>& aenderungen = {}) {
     std::vector<std::pair<std::string, std::string>> felder = {
-        {"unterfallart", "20"}, {"ordNrArt", "S"},         {"vorgang", "01"},     {"StNr", "9181081508155"},
-        {"Zeitraum", "2018"},   {"AbsName", "Berger"},     {"AbsStr", "Markt 8"}, {"AbsOrt", "München"},
+        {"unterfallart", "20"}, {"ordNrArt", "S"},     {"vorgang", "01"},     {"StNr", "9181081508155"},
+        {"Zeitraum", "2018"},   {"AbsName", "Berger"}, {"AbsStr", "Markt 8"}, {"AbsOrt", "München"},
     };
     for (const auto& a : aenderungen) {
         bool ersetzt = false;
@@ -51,20 +51,24 @@ RegelFall fall(const std::string& name, const std::vector<std::string>& daten, c
 TEST(RegelnVorsatzdat, AnEnvelopeWithoutAnyFieldGetsTheSevenMandatoryFieldFindingsInRunningOrder) {
     regelfall::pruefeFall(fall(
         "no envelope", {"4000101[1,1] = Muster GmbH"},
-        {"Fehler unterfallart[1,1] " + PFAD + "Vorsatzdaten_unterfallart_Pflichtfeld_kavo 10425 Die Unterfallart muss im Feld $" +
-             PFAD + "unterfallart[1][1]$ angegeben werden.",
-         "Fehler AbsName[1,1] " + PFAD + "Vorsatzdaten_AbsName_Pflichtfeld_kavo 10100 Der Absendername muss im Feld $" + PFAD +
-             "AbsName[1][1]$ angegeben werden.",
-         "Fehler AbsStr[1,1] " + PFAD + "Vorsatzdaten_AbsStr_Pflichtfeld_kavo 10110 Die Straße des Absenders muss im Feld $" +
-             PFAD + "AbsStr[1][1]$ angegeben werden.",
-         "Fehler AbsOrt[1,1] " + PFAD + "Vorsatzdaten_AbsOrt_Pflichtfeld_kavo 10130 Der Ort des Absenders muss im Feld $" +
-             PFAD + "AbsOrt[1][1]$ angegeben werden.",
-         "Fehler ordNrArt[1,1] " + PFAD + "Vorsatzdaten_ordNrArt_Pflichtfeld 10423 Die Art der Ordnungsnummer muss im Feld $" +
-             PFAD + "ordNrArt[1][1]$ angegeben werden.",
+        {"Fehler unterfallart[1,1] " + PFAD +
+             "Vorsatzdaten_unterfallart_Pflichtfeld_kavo 10425 Die Unterfallart muss im Feld $" + PFAD +
+             "unterfallart[1][1]$ angegeben werden.",
+         "Fehler AbsName[1,1] " + PFAD + "Vorsatzdaten_AbsName_Pflichtfeld_kavo 10100 Der Absendername muss im Feld $" +
+             PFAD + "AbsName[1][1]$ angegeben werden.",
+         "Fehler AbsStr[1,1] " + PFAD +
+             "Vorsatzdaten_AbsStr_Pflichtfeld_kavo 10110 Die Straße des Absenders muss im Feld $" + PFAD +
+             "AbsStr[1][1]$ angegeben werden.",
+         "Fehler AbsOrt[1,1] " + PFAD +
+             "Vorsatzdaten_AbsOrt_Pflichtfeld_kavo 10130 Der Ort des Absenders muss im Feld $" + PFAD +
+             "AbsOrt[1][1]$ angegeben werden.",
+         "Fehler ordNrArt[1,1] " + PFAD +
+             "Vorsatzdaten_ordNrArt_Pflichtfeld 10423 Die Art der Ordnungsnummer muss im Feld $" + PFAD +
+             "ordNrArt[1][1]$ angegeben werden.",
          "Fehler vorgang[1,1] " + PFAD + "Vorsatzdaten_vorgang_Pflichtfeld 10427 Der Vorgang muss im Feld $" + PFAD +
              "vorgang[1][1]$ angegeben werden.",
-         "Fehler Zeitraum[1,1] " + PFAD + "Vorsatzdaten_Zeitraum_Pflichtfeld 109000004 Der Zeitraum muss im Feld $" + PFAD +
-             "Zeitraum[1][1]$ angegeben werden."}));
+         "Fehler Zeitraum[1,1] " + PFAD + "Vorsatzdaten_Zeitraum_Pflichtfeld 109000004 Der Zeitraum muss im Feld $" +
+             PFAD + "Zeitraum[1][1]$ angegeben werden."}));
 }
 
 TEST(RegelnVorsatzdat, ACompleteEnvelopeIsClean) {
@@ -101,9 +105,10 @@ TEST(RegelnVorsatzdat, IdentificationNumbersAreNotAllowedWhateverTheirValue) {
         "ID[1][1]$ ist derzeit nur bei der Einkommensteuererklärung für unbeschränkt Steuerpflichtige ab dem "
         "Veranlagungszeitraum 2007 und bei der Einkommensteuererklärung für beschränkt Steuerpflichtige ab dem "
         "Veranlagungszeitraum 2011 erlaubt.";
-    const std::string ehefrauText = "Die Angabe einer Identifikationsnummer der Ehefrau / Person B im Feld $" + PFAD +
-                                    "IDEhefrau[1][1]$ ist derzeit nur bei der Einkommensteuererklärung für unbeschränkt "
-                                    "Steuerpflichtige ab dem Veranlagungszeitraum 2007 erlaubt.";
+    const std::string ehefrauText =
+        "Die Angabe einer Identifikationsnummer der Ehefrau / Person B im Feld $" + PFAD +
+        "IDEhefrau[1][1]$ ist derzeit nur bei der Einkommensteuererklärung für unbeschränkt "
+        "Steuerpflichtige ab dem Veranlagungszeitraum 2007 erlaubt.";
     const std::vector<RegelFall> faelle = {
         fall("ID", vorsatz({{"ID", "86095742719"}}),
              {"Fehler ID[1,1] " + PFAD + "Vorsatzdaten_ID_nicht_erlaubt_kavo 10079 " + idText}, {"ID[1,1]"},
@@ -140,11 +145,14 @@ TEST(RegelnVorsatzdat, TheTaxNumberFollowsTheKindOfOrderNumber) {
     const std::string steuernummer =
         "Fehler StNr[1,1] " + PFAD + "Vorsatzdaten_ordNrArt_Steuernummer 10433 Es wurde im Feld $" + PFAD +
         "ordNrArt[1][1]$ angegeben, dass die Steuererklärung mit einer vorhandenen Steuernummer abgegeben wird. "
-        "Diese Steuernummer ist im Feld $" + PFAD + "StNr[1][1]$ zu erklären.";
+        "Diese Steuernummer ist im Feld $" +
+        PFAD + "StNr[1][1]$ zu erklären.";
     const std::string neuaufnahme =
         "Fehler StNr[1,1] " + PFAD + "Vorsatzdaten_ordNrArt_NeuaufnahmeStNr 10434 Es wurde im Feld $" + PFAD +
         "ordNrArt[1][1]$ angegeben, dass bei der Steuererklärung eine sogenannte Neuaufnahme vorgenommen werden "
-        "soll, da keine Steuernummer vorhanden ist. Im Feld $" + PFAD + "StNr[1][1]$ wurde jedoch eine Steuernummer "
+        "soll, da keine Steuernummer vorhanden ist. Im Feld $" +
+        PFAD +
+        "StNr[1][1]$ wurde jedoch eine Steuernummer "
         "erklärt.";
     const std::vector<RegelFall> faelle = {
         fall("S without StNr", vorsatz({{"ordNrArt", "S"}, {"StNr", ""}}), {steuernummer},
@@ -160,4 +168,4 @@ TEST(RegelnVorsatzdat, TheTaxNumberFollowsTheKindOfOrderNumber) {
     for (const RegelFall& f : faelle) regelfall::pruefeFall(f);
 }
 
-} // namespace
+}  // namespace
