@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -73,8 +74,15 @@ TEST(RegelnVorsatzdat, AnEnvelopeWithoutAnyFieldGetsTheSevenMandatoryFieldFindin
 
 TEST(RegelnVorsatzdat, ACompleteEnvelopeIsClean) {
     regelfall::pruefeFall(fall("complete", vorsatz(), {}));
-    // The whole check finds nothing in the envelope either.
-    for (const std::string& befund : regelfall::pruefeAlles(vorsatz())) EXPECT_EQ(std::string::npos, befund.find(PFAD));
+    // The whole check, formal check included, finds nothing at an envelope field.
+    const std::vector<std::string> felder = {"unterfallart", "ordNrArt", "vorgang", "StNr",
+                                             "Zeitraum",     "AbsName",  "AbsStr",  "AbsOrt"};
+    for (const std::string& befund : regelfall::pruefeAlles(vorsatz())) {
+        const std::size_t anfang = befund.find(' ') + 1;
+        const std::string feld = befund.substr(anfang, befund.find('[') - anfang);
+        EXPECT_EQ(felder.end(), std::find(felder.begin(), felder.end(), feld)) << befund;
+        EXPECT_EQ(std::string::npos, befund.find(PFAD)) << befund;
+    }
 }
 
 TEST(RegelnVorsatzdat, EachMandatoryFieldAlone) {
