@@ -848,6 +848,7 @@ private:
                 aufruf = "kontext.pruefeApplikationsbedingung(r, std::string(" + textLiteral(k.text) + "), feld)";
                 break;
             case Knoten::Art::Vergleich: {
+                leseVZVorab(k, s, e);
                 const std::string a = wert(*k.kinder[0], s, e);
                 const std::string b = wert(*k.kinder[1], s, e);
                 aufruf = "kontext.vergleiche(r, Vergleichsoperator(" + std::to_string(k.code) + "), " + a + ", " + b + ")";
@@ -872,6 +873,15 @@ private:
         if (a == "i") return "static_cast<long>(state.getIndizes()[1])";
         if (a == "u") return "static_cast<long>(state.getIndizes()[0])";
         return a + "L";
+    }
+
+    // The assessment year is read from the metadata before the data operands
+    // of its comparison are computed.
+    void leseVZVorab(const Knoten& k, std::ostringstream& s, const std::string& e) {
+        for (const auto& kind : k.kinder) {
+            if (kind->art == Knoten::Art::VZ) vzVorab_[kind.get()] = wert(*kind, s, e);
+            else leseVZVorab(*kind, s, e);
+        }
     }
 
     // Writes the statements that compute a value into named temporaries and
@@ -927,6 +937,7 @@ private:
                 s << e << "kontext.anzahlUsb(" << n << ");\n";
                 return n;
             case Knoten::Art::VZ:
+                if (vzVorab_.count(&k)) return vzVorab_.at(&k);
                 s << e << "OXARationalNumber " << n << ";\n";
                 s << e << "leseVZ(" << n << ");\n";
                 return n;
@@ -945,6 +956,7 @@ private:
     const QuellRegel& r_;
     std::map<std::string, std::string> vorlagen_;
     std::map<const Knoten*, std::string> listeVon_;
+    std::map<const Knoten*, std::string> vzVorab_;
     std::string vorlagenText_;
     std::string listenText_;
     int listen_ = 0;

@@ -306,10 +306,12 @@ struct RegelwerkLauf {
     kavo::oxa2::test::Gelesen gelesen;
     ResultCollector collector;
 
-    RegelwerkLauf(const std::string& datei, const std::string& datenart) {
+    RegelwerkLauf(const std::string& datei, const std::string& datenart)
+        : RegelwerkLauf(datei, datenart, beispiel(datei)) {}
+    // The sample's text given, for a sample changed before it is read.
+    RegelwerkLauf(const std::string& datei, const std::string& datenart, const std::string& text) {
         host.settings().set("schema.version", "11");
-        gelesen = kavo::oxa2::test::lese(host.hostContext(), beispiel(datei), datei.find("nds") != std::string::npos,
-                                         &metadaten);
+        gelesen = kavo::oxa2::test::lese(host.hostContext(), text, datei.find("nds") != std::string::npos, &metadaten);
         EXPECT_EQ(0, gelesen.rc);
         gelesen.request->options().datenart = datenart;
         host.clearLog();
@@ -400,6 +402,26 @@ TEST(GewStProcessingStepsMitRegelwerk, OneFormalErrorYieldsExactlyThatFinding) {
               }),
               lauf.dokument());
     EXPECT_EQ(1u, lauf.collector.getFehlerAnzahl());
+}
+
+TEST(GewStProcessingStepsMitRegelwerk, AMissingSenderNameIsAFindingOfTheEnvelopeRules) {
+    std::string text = beispiel("gewst2018_zws.xml");
+    const std::string absName = "<AbsName>Steuerberatung Berger</AbsName>";
+    ASSERT_NE(std::string::npos, text.find(absName));
+    text.erase(text.find(absName), absName.size());
+    RegelwerkLauf lauf("gewst2018_zws.xml", "GewSt", text);
+    EXPECT_EQ(610001002, lauf.process());
+    // The placeholder of the message names the field in the declaration's short form.
+    EXPECT_EQ(fehlerDokument({
+                  "<Nutzdatenticket>GEWST2018-000042</Nutzdatenticket>",
+                  "<Feldidentifikator>AbsName</Feldidentifikator>",
+                  "<Mehrfachzeilenindex>1</Mehrfachzeilenindex>",
+                  "<LfdNrVordruck>1</LfdNrVordruck>",
+                  "<RegelName>/Vorsatzdat/Vorsatzdaten/Vorsatzdaten_AbsName_Pflichtfeld_kavo</RegelName>",
+                  "<FachlicheFehlerId>10100</FachlicheFehlerId>",
+                  "<Text>Der Absendername muss im Feld $AbsName/1.1$ angegeben werden.</Text>",
+              }),
+              lauf.dokument());
 }
 
 TEST(GewStProcessingStepsMitRegelwerk, AFirstPagePrintChecksOnlyTheFirstPageFieldsOfGewSt1A) {
