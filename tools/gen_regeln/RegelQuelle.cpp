@@ -645,6 +645,9 @@ std::vector<QuellRegel> leseRegelQuelle(const std::string& datei, const std::str
             if (!offen->meldung.empty()) throw QuellFehler(wo(nr) + "a second message");
             offen->meldung = m.substr(1, m.size() - 2);
             if (offen->meldung.empty()) throw QuellFehler(wo(nr) + "an empty message");
+        } else if (t == "operanden von rechts") {
+            inBedingung = false;
+            offen->vonRechts = true;
         } else if (beginntMit(t, "fehlerid ")) {
             inBedingung = false;
             offen->fehlerId = std::atoi(t.substr(9).c_str());
@@ -652,7 +655,7 @@ std::vector<QuellRegel> leseRegelQuelle(const std::string& datei, const std::str
         } else if (inBedingung) {
             bedingung += " " + t;
         } else {
-            throw QuellFehler(wo(nr) + "'wenn', 'meldung' or 'fehlerid' expected");
+            throw QuellFehler(wo(nr) + "'wenn', 'meldung', 'operanden von rechts' or 'fehlerid' expected");
         }
     }
     schliesse();
@@ -848,8 +851,8 @@ private:
                 aufruf = "kontext.pruefeApplikationsbedingung(r, std::string(" + textLiteral(k.text) + "), feld)";
                 break;
             case Knoten::Art::Vergleich: {
-                const std::string a = wert(*k.kinder[0], s, e);
-                const std::string b = wert(*k.kinder[1], s, e);
+                std::string a, b;
+                paar(k, a, b, s, e);
                 aufruf = "kontext.vergleiche(r, Vergleichsoperator(" + std::to_string(k.code) + "), " + a + ", " + b + ")";
                 break;
             }
@@ -900,8 +903,11 @@ private:
                 s << e << "kontext.summe(" << n << ", state, " << listeVon_.at(&k) << ");\n";
                 return n;
             case Knoten::Art::MinMenge: {
-                std::vector<std::string> glieder;
-                for (const auto& kind : k.kinder) glieder.push_back(wert(*kind, s, e));
+                std::vector<std::string> glieder(k.kinder.size());
+                for (std::size_t i = 0; i < k.kinder.size(); ++i) {
+                    const std::size_t g = r_.vonRechts ? k.kinder.size() - 1 - i : i;
+                    glieder[g] = wert(*k.kinder[g], s, e);
+                }
                 const std::string m = "m" + n;
                 s << e << "std::multiset<OXARationalNumber> " << m << ";\n";
                 for (const std::string& g : glieder) s << e << m << ".insert(" << g << ");\n";
@@ -937,13 +943,25 @@ private:
                 s << e << "const OXARationalNumber " << n << "(std::string(" << textLiteral(k.text) << "));\n";
                 return n;
             case Knoten::Art::Arithmetik: {
-                const std::string a = wert(*k.kinder[0], s, e);
-                const std::string b = wert(*k.kinder[1], s, e);
+                std::string a, b;
+                paar(k, a, b, s, e);
                 s << e << "const OXARationalNumber " << n << "(" << a << " " << k.name << " " << b << ");\n";
                 return n;
             }
             default:
                 throw QuellFehler("internal: not a value");
+        }
+    }
+
+    // The two operands of a comparison or an arithmetic operation, in the
+    // order the record asks for.
+    void paar(const Knoten& k, std::string& a, std::string& b, std::ostringstream& s, const std::string& e) {
+        if (r_.vonRechts) {
+            b = wert(*k.kinder[1], s, e);
+            a = wert(*k.kinder[0], s, e);
+        } else {
+            a = wert(*k.kinder[0], s, e);
+            b = wert(*k.kinder[1], s, e);
         }
     }
 
