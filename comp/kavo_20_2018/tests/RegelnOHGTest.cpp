@@ -4,13 +4,20 @@
 // of the single-combination rules at instance 1, and evaluation failures.
 
 #include <gtest/gtest.h>
-#include <iostream>
 
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "RegelFall.h"
+#include "kavo_20_2018/Meta_kavo_20_2018.h"
+#include "kavo_20_2018/R_kavo_20_2018.h"
+#include "tamrinrules/core/MainValidatorController.h"
+#include "tamrinrules/core/RuntimeDataStore.h"
+#include "tamrinrules/core/ValidationLogger.h"
+#include "tamrinrules/formats/KonvertierungsInformation.h"
+#include "testsupport/RecordingErgebnis.h"
+#include "testsupport/RecordingLogger.h"
 
 namespace {
 
@@ -555,6 +562,197 @@ TEST(RegelnOHG, ErmittlungDesAbziehbarenVerlustesUndDesVerlustvortrags) {
          {befund("OHG_40894", 2)}, r4089y},
         {"83 does not add up", {"4047902[1,1] = 100", "4048301[1,1] = 300"}, {befund("OHG_40895", 1)}, r4089y},
     });
+}
+
+// Only the occurrences a partial check names can be judged: a rule over all
+// Sparten needs the instance number left open (0), and a row other than 1
+// leaves the rules that walk the instances out.
+TEST(RegelnOHG, PartialCheck) {
+    pruefeAlle({
+        {"21f: every instance and the fields the rules read",
+         {"4044002[3,1] = 100"},
+         {befund("OHG_2018_40813", 3), befund("OHG_2018_40814", 1)},
+         {"OHG_2018_40813", "OHG_2018_40814"},
+         {"4044002[0,1]", "4001501[1,1]", "4051301[0,1]"},
+         {befund("OHG_2018_40813", 3), befund("OHG_2018_40814", 1)}},
+        {"21f: row 2 of every instance", {"4044002[3,1] = 100"},
+         {befund("OHG_2018_40813", 3), befund("OHG_2018_40814", 1)}, {"OHG_2018_40813", "OHG_2018_40814"},
+         {"4044002[0,2]", "4001501[1,1]", "4051301[0,1]"}, {}},
+        {"allowance over all Sparten", {"4042801[1,1] = 60000", "4042901[1,1] = 60000", "4042901[2,1] = 60000"},
+         {befund("OHG_40823", 1), befund("OHG_40824", 2)}, {"OHG_40823", "OHG_40824"},
+         {"4042901[0,1]", "4042801[0,1]"},
+         {befund("OHG_40823", 1), befund("OHG_40824", 2)}},
+        {"minimum entries of one Sparte", {"4040102[2,1] = Sparte", "4040201[2,1] = Handel"},
+         {befund("OHG_40804", 2)}, {"OHG_40804"}, {"4040102[2,1]", "4040201[2,1]", "4042101[2,1]"},
+         {befund("OHG_40804", 2)}},
+        {"a field the check does not name counts as not evaluable", {"4040102[2,1] = Sparte", "4040201[2,1] = Handel"},
+         {befund("OHG_40804", 2)}, {"OHG_40804"}, {"4040102[2,1]"}, {}},
+        {"main column of line 58", {"4045801[2,1] = -500", "4045802[2,1] = 400"}, {befund("OHG_40856", 2)},
+         {"OHG_40856"}, {"4045802[2,1]", "4045801[2,1]"}, {befund("OHG_40856", 2)}},
+        {"line 90",
+         {"4048301[1,1] = 800", "4048501[1,1] = 1000", "4048601[1,1] = 200", "4048801[1,1] = 100",
+          "4049001[1,1] = 800"},
+         {befund("OHG_2018_40780", 1)},
+         {"OHG_2018_40780"}, {"4049001[1,1]", "4048301[1,1]", "4048501[1,1]", "4048601[1,1]", "4048801[1,1]"},
+         {befund("OHG_2018_40780", 1)}},
+        {"line 82, a hint", {"4047501[1,1] = 1000", "4048201[1,1] = 900"}, {befund("OHG_40894", 1)}, {"OHG_40894"},
+         {"4048201[1,1]", "4047501[1,1]", "4047902[1,1]", "4048101[1,1]", "4048102[1,1]"}, {befund("OHG_40894", 1)}},
+    });
+}
+
+// One run's objects around a rule context in a full check, to call rule
+// functions with an instance vector of the test's choice.
+struct Kontext {
+    Kontext()
+        : sicht(dynamic_cast<const kavo_20_2018::Meta_kavo_20_2018*>(kavo_20_2018::Meta_kavo_20_2018::getInstance())
+                    ->getMetaDataValidierung()),
+          konvertierung(',', tamrinrules_37_0::DarstellungsInformation(), 2018),
+          daten(sicht, modus, konvertierung),
+          validationLogger(&logger),
+          kontext(&ergebnis, daten, validationLogger, modus, sicht, nullptr),
+          dispatcher(dynamic_cast<const kavo_20_2018::Meta_kavo_20_2018*>(kavo_20_2018::Meta_kavo_20_2018::getInstance())) {}
+
+    void wert(const std::string& feld, int instanz, const std::string& text) {
+        daten.addValue(tamrinrules_37_0::RtInternalIdentifier(feld, {instanz, 1}, -2), text, text);
+    }
+    // Rule id and instance of each finding.
+    std::vector<std::string> befunde() const {
+        std::vector<std::string> out;
+        for (const testsupport::Befund& b : ergebnis.getBefunde())
+            out.push_back(b.regel.substr(b.regel.rfind('/') + 1) + "[" + std::to_string(b.indizes[0]) + "," +
+                          std::to_string(b.indizes[1]) + "]");
+        return out;
+    }
+
+    tamrinrules_37_0::IMetaDataValidierung* sicht;
+    tamrinrules_37_0::ValidierungsModus modus;
+    tamrinrules_37_0::KonvertierungsInformation konvertierung;
+    tamrinrules_37_0::RuntimeDataStore daten;
+    testsupport::RecordingLogger logger;
+    tamrinrules_37_0::ValidationLogger validationLogger;
+    testsupport::RecordingErgebnis ergebnis;
+    tamrinrules_37_0::MainValidatorController kontext;
+    kavo_20_2018::R_kavo_20_2018 dispatcher;
+};
+
+using Regelfunktion = void (kavo_20_2018::R_kavo_20_2018::*)(tamrinrules_37_0::MainValidatorController&,
+                                                            const std::vector<long>&);
+
+// A rule that walks the instances looks at the instance of its vector, or at
+// every instance number up to the highest for {0}; a row other than 1 or an
+// instance above the highest leaves it out. A single-combination rule
+// ignores the vector and reports at instance 1.
+TEST(RegelnOHG, InstanceVectors) {
+    struct Wert {
+        const char* feld;
+        int instanz;
+        const char* text;
+    };
+    // Both boxes of line 9 in instances 1 and 2.
+    const std::vector<Wert> boxen = {{"4040901", 1, "X"}, {"4040902", 1, "X"}, {"4040901", 2, "X"}, {"4040902", 2, "X"}};
+    // An incomplete address in instances 1 and 3, no instance 2.
+    const std::vector<Wert> luecke = {{"4040301", 1, "Weg 1"}, {"4040403", 1, "A-1010"}, {"4040301", 3, "Weg 3"},
+                                      {"4040403", 3, "A-1010"}};
+    // Line 21f in instance 3 only.
+    const std::vector<Wert> zeile21f = {{"4044002", 3, "100"}};
+    struct Fall {
+        const char* name;
+        Regelfunktion regel;
+        const std::vector<Wert>& werte;
+        std::vector<long> instanzen;
+        std::vector<std::string> befunde;
+    };
+    const Fall faelle[] = {
+        {"form part, instance 2", &kavo_20_2018::R_kavo_20_2018::OHG_40802, boxen, {2}, {"OHG_40802[2,1]"}},
+        {"global part", &kavo_20_2018::R_kavo_20_2018::OHG_40802, boxen, {0}, {"OHG_40802[1,1]", "OHG_40802[2,1]"}},
+        {"instance above the highest", &kavo_20_2018::R_kavo_20_2018::OHG_40802, boxen, {3}, {}},
+        {"row 2 of instance 2", &kavo_20_2018::R_kavo_20_2018::OHG_40802, boxen, {2, 2}, {}},
+        {"row 1 of instance 2", &kavo_20_2018::R_kavo_20_2018::OHG_40802, boxen, {2, 1}, {"OHG_40802[2,1]"}},
+        // Number 2 is visited and fails the presence test of the instance.
+        {"global part over a gap", &kavo_20_2018::R_kavo_20_2018::OHG_40801, luecke, {0},
+         {"OHG_40801[1,1]", "OHG_40801[3,1]"}},
+        {"form part, instance 3", &kavo_20_2018::R_kavo_20_2018::OHG_40801, luecke, {3}, {"OHG_40801[3,1]"}},
+        {"single combination, row 2", &kavo_20_2018::R_kavo_20_2018::OHG_2018_40814, zeile21f, {2, 2},
+         {"OHG_2018_40814[1,1]"}},
+        {"single combination, instance 3", &kavo_20_2018::R_kavo_20_2018::OHG_2018_40814, zeile21f, {3},
+         {"OHG_2018_40814[1,1]"}},
+        {"walk over the instances, row 2", &kavo_20_2018::R_kavo_20_2018::OHG_2018_40813, zeile21f, {2, 2}, {}},
+        {"walk over the instances, instance 3", &kavo_20_2018::R_kavo_20_2018::OHG_2018_40813, zeile21f, {3},
+         {"OHG_2018_40813[3,1]"}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Kontext k;
+        for (const Wert& w : f.werte) k.wert(w.feld, w.instanz, w.text);
+        (k.dispatcher.*f.regel)(k.kontext, f.instanzen);
+        EXPECT_EQ(f.befunde, k.befunde());
+    }
+}
+
+// A receiver that refuses the n-th finding of one rule with a runtime error,
+// as a failing report inside the walk would.
+class ScheiterndesErgebnis : public testsupport::RecordingErgebnis {
+public:
+    ScheiterndesErgebnis(const std::string& regel, int nummer) : regel_(regel), rest_(nummer) {}
+
+    int addFehler(const std::string& regel, const std::string& id, const tamrinrules_37_0::IIdentifier& feld,
+                  const std::string& text, int kategorie,
+                  const std::set<const tamrinrules_37_0::IIdentifier*>& referenzierteFelder,
+                  const std::set<const tamrinrules_37_0::IIdentifier*>& zweite,
+                  const std::set<const tamrinrules_37_0::IIdentifier*>& offeneFelder) override {
+        pruefe(regel);
+        return RecordingErgebnis::addFehler(regel, id, feld, text, kategorie, referenzierteFelder, zweite, offeneFelder);
+    }
+    int addHinweis(const std::string& regel, const std::string& id, const tamrinrules_37_0::IIdentifier& feld,
+                   const std::string& text, int kategorie,
+                   const std::set<const tamrinrules_37_0::IIdentifier*>& referenzierteFelder,
+                   const std::set<const tamrinrules_37_0::IIdentifier*>& zweite,
+                   const std::set<const tamrinrules_37_0::IIdentifier*>& offeneFelder) override {
+        pruefe(regel);
+        return RecordingErgebnis::addHinweis(regel, id, feld, text, kategorie, referenzierteFelder, zweite,
+                                             offeneFelder);
+    }
+
+private:
+    void pruefe(const std::string& regel) {
+        if (regel.size() < regel_.size() || regel.compare(regel.size() - regel_.size(), regel_.size(), regel_) != 0)
+            return;
+        if (--rest_ == 0) throw std::runtime_error("Empfaenger voll");
+    }
+
+    std::string regel_;
+    int rest_;
+};
+
+// A runtime error inside the walk ends it: one evaluation failure at the
+// first combination of the range, the findings before it stay, none after
+// it; under a hint rule the failure is a hint.
+TEST(RegelnOHG, EvaluationFailures) {
+    struct Fall {
+        const char* regel;
+        int nummer;
+        std::vector<std::string> daten;
+        std::vector<std::string> erwartet;
+    };
+    const std::string grund = kAuswertung + "Empfaenger voll";
+    const std::vector<Fall> faelle = {
+        {"OHG_40801", 2,
+         {"4040301[1,1] = Weg 1", "4040301[2,1] = Weg 2", "4040301[3,1] = Weg 3"},
+         {befund("OHG_40801", 1), befund("OHG_40801", 1, grund)}},
+        {"OHG_2018_40815", 1,
+         {"4001501[1,1] = X", "4044002[2,1] = 950", "4051301[1,1] = 1001"},
+         {befund("OHG_2018_40815", 1, grund)}},
+        // Per instance: the failure of instance 2's call names instance 2.
+        {"OHG_40894", 2,
+         {"4047501[1,1] = 1000", "4048201[1,1] = 900", "4047501[2,1] = 1000", "4048201[2,1] = 900",
+          "4047501[3,1] = 1000", "4048201[3,1] = 900"},
+         {befund("OHG_40894", 1), befund("OHG_40894", 2, grund), befund("OHG_40894", 3)}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.regel);
+        ScheiterndesErgebnis ergebnis(f.regel, f.nummer);
+        EXPECT_EQ(f.erwartet, regelfall::waehle(regelfall::pruefeAlles(f.daten, ergebnis), {f.regel}));
+    }
 }
 
 }  // namespace
