@@ -327,6 +327,9 @@ TEST(RegelnOHG, AngabenZuDenEinzelnenSparten) {
         {"ended with date", mit({"4040903[1,1] = X", "4040904[1,1] = 30.06.2018"}), {}, r4080x},
         {"no profit line", {"4040102[2,1] = Sparte", "4040201[2,1] = Handel"}, {befund("OHG_40804", 2)}, r40804},
         {"minimum entries", sparte, {}, r40804},
+        {"instances 1 and 3 short of their minimum entries",
+         {"4040102[1,1] = Sparte", "4040201[1,1] = Handel", "4040102[3,1] = Sparte", "4042101[3,1] = 1"},
+         {befund("OHG_40804", 1), befund("OHG_40804", 3)}, r40804},
     });
 }
 
