@@ -645,6 +645,9 @@ std::vector<QuellRegel> leseRegelQuelle(const std::string& datei, const std::str
             if (!offen->meldung.empty()) throw QuellFehler(wo(nr) + "a second message");
             offen->meldung = m.substr(1, m.size() - 2);
             if (offen->meldung.empty()) throw QuellFehler(wo(nr) + "an empty message");
+        } else if (t == "operanden von rechts") {
+            inBedingung = false;
+            offen->vonRechts = true;
         } else if (beginntMit(t, "fehlerid ")) {
             inBedingung = false;
             offen->fehlerId = std::atoi(t.substr(9).c_str());
@@ -652,7 +655,7 @@ std::vector<QuellRegel> leseRegelQuelle(const std::string& datei, const std::str
         } else if (inBedingung) {
             bedingung += " " + t;
         } else {
-            throw QuellFehler(wo(nr) + "'wenn', 'meldung' or 'fehlerid' expected");
+            throw QuellFehler(wo(nr) + "'wenn', 'meldung', 'operanden von rechts' or 'fehlerid' expected");
         }
     }
     schliesse();
@@ -849,8 +852,8 @@ private:
                 break;
             case Knoten::Art::Vergleich: {
                 leseVZVorab(k, s, e);
-                const std::string a = wert(*k.kinder[0], s, e);
-                const std::string b = wert(*k.kinder[1], s, e);
+                std::string a, b;
+                paar(k, a, b, s, e);
                 aufruf = "kontext.vergleiche(r, Vergleichsoperator(" + std::to_string(k.code) + "), " + a + ", " + b + ")";
                 break;
             }
@@ -888,8 +891,13 @@ private:
     // returns the name of the one holding it.
     std::string wert(const Knoten& k, std::ostringstream& s, const std::string& e) {
         // Operands first, so that temporaries are numbered in the order they are computed.
-        std::vector<std::string> operanden;
-        for (const auto& kind : k.kinder) operanden.push_back(wert(*kind, s, e));
+        // A record that asks for it computes them from the right; they keep
+        // their written positions (set members enter in written order).
+        std::vector<std::string> operanden(k.kinder.size());
+        for (std::size_t i = 0; i < k.kinder.size(); ++i) {
+            const std::size_t g = r_.vonRechts ? k.kinder.size() - 1 - i : i;
+            operanden[g] = wert(*k.kinder[g], s, e);
+        }
         const std::string n = "w" + std::to_string(++werte_);
         switch (k.art) {
             case Knoten::Art::Zahl:
@@ -950,6 +958,18 @@ private:
                 return n;
             default:
                 throw QuellFehler("internal: not a value");
+        }
+    }
+
+    // The two operands of a comparison or an arithmetic operation, in the
+    // order the record asks for.
+    void paar(const Knoten& k, std::string& a, std::string& b, std::ostringstream& s, const std::string& e) {
+        if (r_.vonRechts) {
+            b = wert(*k.kinder[1], s, e);
+            a = wert(*k.kinder[0], s, e);
+        } else {
+            a = wert(*k.kinder[0], s, e);
+            b = wert(*k.kinder[1], s, e);
         }
     }
 

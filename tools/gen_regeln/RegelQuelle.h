@@ -106,6 +106,7 @@ struct QuellRegel {
     bool gebunden = false;
     int usbFlag = 0;
     int fehlerId = 0;              // preliminary rules
+    bool vonRechts = false;        // operands computed right operand first
     std::unique_ptr<Knoten> bedingung;
     std::string meldung;
 

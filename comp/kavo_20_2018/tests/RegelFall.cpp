@@ -129,13 +129,27 @@ kavo_20_2018::TRValidator_kavo_20_2018& validator() {
 
 } // namespace
 
-std::vector<std::string> pruefeAlles(const std::vector<std::string>& daten,
-                                     const std::map<std::string, tamrinrules_37_0::IApplikationsBed*>& bedingungen) {
+namespace {
+
+std::vector<std::string> laufeAlles(const std::vector<std::string>& daten,
+                                    const std::map<std::string, tamrinrules_37_0::IApplikationsBed*>& bedingungen,
+                                    testsupport::RecordingErgebnis& ergebnis) {
     MapDaten d = lies(daten);
-    testsupport::RecordingErgebnis ergebnis;
     testsupport::RecordingLogger logger;
     validator().checkAll(&d, bedingungen, &ergebnis, alleRegeln(), &logger);
     return zeilen(ergebnis);
+}
+
+} // namespace
+
+std::vector<std::string> pruefeAlles(const std::vector<std::string>& daten,
+                                     const std::map<std::string, tamrinrules_37_0::IApplikationsBed*>& bedingungen) {
+    testsupport::RecordingErgebnis ergebnis;
+    return laufeAlles(daten, bedingungen, ergebnis);
+}
+
+std::vector<std::string> pruefeAlles(const std::vector<std::string>& daten, testsupport::RecordingErgebnis& ergebnis) {
+    return laufeAlles(daten, {}, ergebnis);
 }
 
 std::vector<std::string> pruefeTeil(const std::vector<std::string>& daten, const std::vector<std::string>& teil,

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "tamrinrules/core/RuntimeInterfaces.h"
+#include "testsupport/RecordingErgebnis.h"
 
 namespace regelfall {
 
@@ -54,16 +55,20 @@ struct RegelFall {
     std::vector<std::string> daten;
     std::vector<std::string> erwartet;
     // Rule ids whose findings are compared; empty: all findings.
-    std::vector<std::string> regeln;
+    std::vector<std::string> regeln = {};
     // Occurrences (as in the data lines, without value) for a partial
     // validation, and the findings it must give; no partial run when empty.
-    std::vector<std::string> teil;
-    std::vector<std::string> erwartetTeil;
+    std::vector<std::string> teil = {};
+    std::vector<std::string> erwartetTeil = {};
 };
 
 // The findings of a full check (rule kind 2: errors and hints) as lines.
 std::vector<std::string> pruefeAlles(const std::vector<std::string>& daten,
                                      const std::map<std::string, tamrinrules_37_0::IApplikationsBed*>& bedingungen = {});
+
+// The same through a receiver of the caller's (for one that fails on
+// purpose); the lines of what it recorded.
+std::vector<std::string> pruefeAlles(const std::vector<std::string>& daten, testsupport::RecordingErgebnis& ergebnis);
 
 // The findings of a partial check of the named occurrences.
 std::vector<std::string> pruefeTeil(const std::vector<std::string>& daten, const std::vector<std::string>& teil,
