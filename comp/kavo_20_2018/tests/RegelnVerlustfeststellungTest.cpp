@@ -137,6 +137,18 @@ TEST(RegelnVerlustfeststellung, LossDeterminationWithAnAnlageOHG) {
          {"4009503[1,1]", "4046301[0,1]", "4048501[0,1]"},
          {befund("GewSt_2018_40541", "4009503[1,1]")}},
         {"line 95 without Anlage OHG", {"4009503[1,1] = 1"}, {}, regeln},
+        {"line 85 on the Anlage OHG numbered 99999",
+         {"4046301[1,1] = 5", "4048501[99999,1] = 100"},
+         {befund("GewSt_2018_40540", "4009503[1,1]")},
+         regeln},
+        {"line 95 and the Anlagen OHG numbered 1 and 99999 without line 85",
+         {"4009503[1,1] = 1", "4046301[1,1] = 5", "4046301[99999,1] = 5"},
+         {befund("GewSt_2018_40541", "4009503[1,1]")},
+         regeln},
+        {"line 95 and line 85 on the Anlage OHG numbered 99999",
+         {"4009503[1,1] = 1", "4046301[1,1] = 5", "4048501[99999,1] = 5"},
+         {},
+         regeln},
     };
     for (const RegelFall& f : faelle) pruefeFall(f);
 }
