@@ -17,22 +17,47 @@ namespace {
 const std::string TABLES = KAVO_RULESET_TABLES_DIR;
 const std::string RULES = KAVO_RULESET_RULES_DIR;
 
-// A copy of the real rule source with one more file.
-void kopiereQuelle(const ScratchDir& ziel, const std::string& zusatz) {
-    mkdir(ziel.file("rules").c_str(), 0755);
-    DIR* d = opendir(RULES.c_str());
-    ASSERT_NE(nullptr, d);
+const std::string OHNE = "GewSt_40020";
+
+std::vector<std::string> dateien(const std::string& dir, const std::string& endung) {
+    std::vector<std::string> out;
+    DIR* d = opendir(dir.c_str());
+    if (d == nullptr) return out;
     while (dirent* e = readdir(d)) {
         const std::string n = e->d_name;
-        if (n.size() > 7 && n.compare(n.size() - 7, 7, ".regeln") == 0)
-            writeWholeFile(ziel.file("rules/" + n), readWholeFile(RULES + "/" + n));
+        if (n.size() > endung.size() && n.compare(n.size() - endung.size(), endung.size(), endung) == 0)
+            out.push_back(n);
     }
     closedir(d);
+    return out;
+}
+
+// A copy of the real tables and rule source in which the rule OHNE has no
+// body (its record left out, its flag 0), with one more source file.
+void kopiereQuelle(const ScratchDir& ziel, const std::string& zusatz) {
+    mkdir(ziel.file("tables").c_str(), 0755);
+    mkdir(ziel.file("rules").c_str(), 0755);
+    for (const std::string& n : dateien(TABLES, ".tsv")) {
+        std::string inhalt = readWholeFile(TABLES + "/" + n);
+        if (n == "regeln.tsv") {
+            const std::size_t zeile = inhalt.find("\n" + OHNE + "\t");
+            ASSERT_NE(std::string::npos, zeile);
+            const std::size_t ende = inhalt.find('\n', zeile + 1);
+            inhalt[ende - 1] = '0';
+        }
+        writeWholeFile(ziel.file("tables/" + n), inhalt);
+    }
+    for (const std::string& n : dateien(RULES, ".regeln")) {
+        std::string inhalt = readWholeFile(RULES + "/" + n);
+        const std::size_t satz = inhalt.find("\n" + OHNE + ":");
+        if (satz != std::string::npos) inhalt.erase(satz + 1, inhalt.find("\n\n", satz) - satz);
+        writeWholeFile(ziel.file("rules/" + n), inhalt);
+    }
     if (!zusatz.empty()) writeWholeFile(ziel.file("rules/zz_probe.regeln"), zusatz);
 }
 
 HostRun generiere(const ScratchDir& dir) {
-    return runProgram(KAVO_GEN_REGELN, {TABLES, dir.file("rules"), dir.file("out.cpp"), dir.file("out.inc"),
+    return runProgram(KAVO_GEN_REGELN, {dir.file("tables"), dir.file("rules"), dir.file("out.cpp"), dir.file("out.inc"),
                                         dir.path(), "kavo_20_2018", "R_kavo_20_2018", "kavo_20_2018/R_kavo_20_2018.h"});
 }
 

@@ -78,6 +78,14 @@ bool isOhneSemantik(const OccurrenceSet& menge, const RtIdentifierTemplate& vorl
          (vorlage.getSemanticIndexTemplate() == nullptr || vorlage.getSemanticIndexTemplate()->getArt() == 0);
 }
 
+// Whether a walk over the set may skip the index prefixes that hold no data:
+// only outside a partial validation, where every occurrence in the gaps is
+// valid and absent (marked ones are in the prefix index too), and only for a
+// plain range without semantic levels.
+bool darfUeberspringen(const OccurrenceSet& menge, const RtIdentifierTemplate& vorlage, const RuntimeDataStore& daten) {
+  return !daten.isPartialPhase() && isOhneSemantik(menge, vorlage);
+}
+
 std::string ersteZeichen(const std::string& text, unsigned anzahl, bool utf8) {
   return utf8 ? getUtf8Teilstring(text, 0, anzahl) : text.substr(0, anzahl);
 }
@@ -113,8 +121,14 @@ int& RuntimeController::alleVorhanden(int& out, const IterationState& state, con
 }
 
 int& RuntimeController::alleNichtVorhanden(int& out, const IterationState& state, const Vorlagen& vorlagen) const {
+  // Over every sub-area or instance number the walk follows the data: the
+  // occurrences it skips are absent and valid, so they cannot decide it.
   const bool nichtAbwesend = besuche(
-      state, vorlagen, [this](OccurrenceSet& menge, const RtIdentifierTemplate&) { begrenzeAufDaten(menge, true); },
+      state, vorlagen,
+      [this](OccurrenceSet& menge, const RtIdentifierTemplate& vorlage) {
+        begrenzeAufDaten(menge, true);
+        if (darfUeberspringen(menge, vorlage, *daten_)) menge.enablePruning(*daten_);
+      },
       [this](const RtInternalIdentifier& id, const RtIdentifierTemplate&) { return praesenz(id, true) != 1; });
   out = nichtAbwesend ? 2 : 1;
   return out;
@@ -311,7 +325,12 @@ OXARationalNumber& RuntimeController::aggregat(OXARationalNumber& out, const Ite
     }
     if (begrenzeAufDaten(menge, true)) offen = true;
     if (vorlage.getIterationFilter() != nullptr) gefiltert = true;
-    for (OccurrenceIterator it = menge.iterator(); it.hasNext();) {
+    // A sum over every sub-area or instance number visits the occurrences of
+    // the data only; each one skipped is absent and leaves the result open,
+    // as the walk over every number would.
+    if (darfUeberspringen(menge, vorlage, *daten_)) menge.enablePruning(*daten_);
+    long long besucht = 0;
+    for (OccurrenceIterator it = menge.iterator(); it.hasNext(); ++besucht) {
       const RtInternalIdentifier id = it.next();
       if (!isIdentifierGueltig(id, false)) {
         out = ZAHL_UNDEFINIERT;
@@ -325,6 +344,7 @@ OXARationalNumber& RuntimeController::aggregat(OXARationalNumber& out, const Ite
       akkumulator = combiner.kombiniere(akkumulator, OXARationalNumber(text), erster);
       erster = false;
     }
+    if (besucht < menge.getAnzahlKombinationen()) offen = true;
   }
   if (gefiltert) {
     out = OXARationalNumber(akkumulator.getWert(), false, true, true);

@@ -132,6 +132,9 @@ void RuntimeDataStore::registerFaultyOccurrences() {
 
 void RuntimeDataStore::markiere(const RtInternalIdentifier& identifier) {
   markiert_.insert(identifier);
+  // A walk that skips the prefixes without data must still meet a marked
+  // occurrence, which has no value of its own.
+  prefixIndex_.add(identifier);
   std::optional<RtInternalIdentifier> eltern = identifier.getParentIdentifier(meta_->getPfadName(identifier.getPfad()));
   while (eltern && containerVorkommen_.insert(*eltern).second) {
     eltern = eltern->getParentIdentifier(eltern->getPfad());

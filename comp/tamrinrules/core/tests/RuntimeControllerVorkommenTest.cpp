@@ -240,6 +240,45 @@ TEST_F(VorkommenTest, UnclampedWalksOverEverySubAreaOrInstanceFollowTheData) {
   }
 }
 
+// Sub-areas and instances numbered up to 99999 with wide gaps: a sum and an
+// absence test visit the occurrences of the data, not every number, and give
+// what the walk over every number gives (the gaps leave a sum open, a marked
+// occurrence in a gap is still met).
+TEST_F(VorkommenTest, SumsAndAbsenceOverEveryNumberFollowTheData) {
+  lauf.wert("O", {1, 1}, "4");
+  lauf.wert("O", {99999, 1}, "6");
+  lauf.wert("E", {1, 1}, "4", 3);
+  lauf.wert("E", {1, 1}, "6", 99999);
+  OXARationalNumber z(ZAHL_UNGUELTIG);
+  int r = -1;
+  EXPECT_EQ("10 G K", zeige(k().summe(z, EINS, {alleOhg("O")})));
+  EXPECT_EQ("10 G K", zeige(k().summe(z, EINS, {alleUsb("E")})));
+  EXPECT_EQ(1, k().alleNichtVorhanden(r, EINS, {alleOhg("P")}));
+  EXPECT_EQ(2, k().alleNichtVorhanden(r, EINS, {alleOhg("O")}));
+
+  struct Fall {
+    std::string name;
+    std::function<void()> aufruf;
+  };
+  const std::vector<Fall> faelle = {
+      {"summe OHG", [&] { k().summe(z, EINS, {gefiltert(alleOhg("O"))}); }},
+      {"summe EMU_B", [&] { k().summe(z, EINS, {gefiltert(alleUsb("E"))}); }},
+      {"alleNichtVorhanden ohne Wert", [&] { k().alleNichtVorhanden(r, EINS, {gefiltert(alleOhg("P"))}); }},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.name);
+    filter_.besucht = 0;
+    fall.aufruf();
+    EXPECT_GT(filter_.besucht, 0);
+    EXPECT_LT(filter_.besucht, 20);
+  }
+
+  lauf.fehlerhaft("O", {50000, 1});
+  lauf.fehlerhaft("P", {50000, 1});
+  EXPECT_EQ("0 U", zeige(k().summe(z, EINS, {alleOhg("O")})));
+  EXPECT_EQ(2, k().alleNichtVorhanden(r, EINS, {alleOhg("P")}));
+}
+
 TEST_F(VorkommenTest, ClampingASetToTheData) {
   for (int i : {1, 2, 3}) lauf.wert("O", {i, 1}, "x");
   lauf.wert("E", {1, 1}, "x", 1);
