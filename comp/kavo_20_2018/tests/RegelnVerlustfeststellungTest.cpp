@@ -103,6 +103,12 @@ TEST(RegelnVerlustfeststellung, AnAbsentTotalCountsAsZero) {
             {"the total off by 2", {summe + " = 1000", r.emu + "[1;1,1] = 600", r.emu + "[2;1,1] = 402"},
              {befund(r.regel, summe)}, beobachtet},
             {"no participant holds the amount", {summe + " = 1000", "4031710[1;1,1] = 5"}, {}, beobachtet},
+            // A participant's amount that fails its check makes the sum
+            // undefined, also in the highest sub-area: only the formal error.
+            {"a faulty amount of the last participant",
+             {summe + " = 1000", r.emu + "[1;1,1] = 600", r.emu + "[2;1,1] = 40x"}, {}, beobachtet},
+            {"a faulty amount of the first participant",
+             {summe + " = 1000", r.emu + "[1;1,1] = 40x", r.emu + "[2;1,1] = 600"}, {}, beobachtet},
         };
         for (const RegelFall& f : faelle) pruefeFall(f);
     }

@@ -38,6 +38,7 @@ RuntimeDataStore::RuntimeDataStore(IMetaDataValidierung* meta, const Validierung
       konvertierungsInformation_(&konvertierungsInformation),
       usbMapping_(meta),
       maxUsb_(0),
+      hoechsteMarkierteUsb_(0),
       hatUsbFeld_(false),
       feldInstanzStore_(meta),
       partialPhase_(false),
@@ -132,6 +133,11 @@ void RuntimeDataStore::registerFaultyOccurrences() {
 
 void RuntimeDataStore::markiere(const RtInternalIdentifier& identifier) {
   markiert_.insert(identifier);
+  // A walk over every sub-area stops at the highest one it can meet: a
+  // sub-area whose only value failed its check must still be met there, so
+  // that a sum over the participants turns undefined rather than leaving the
+  // faulty value out.
+  hoechsteMarkierteUsb_ = std::max(hoechsteMarkierteUsb_, identifier.getUsb());
   // A walk that skips the prefixes without data must still meet a marked
   // occurrence, which has no value of its own.
   prefixIndex_.add(identifier);
@@ -267,7 +273,9 @@ int RuntimeDataStore::getMaxIndex(int position) const {
   return maxIndex_[static_cast<std::size_t>(position)];
 }
 
-int RuntimeDataStore::getMaxOfLevel(int ebene) const { return ebene == 0 ? maxUsb_ : getMaxIndex(ebene - 1); }
+int RuntimeDataStore::getMaxOfLevel(int ebene) const {
+  return ebene == 0 ? std::max(maxUsb_, hoechsteMarkierteUsb_) : getMaxIndex(ebene - 1);
+}
 
 void RuntimeDataStore::collectFaulty(std::set<const IIdentifier*>& felder) const { collectPointers(fehlerhaft_, felder); }
 

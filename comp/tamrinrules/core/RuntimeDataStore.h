@@ -181,6 +181,7 @@ class RuntimeDataStore {
   const KonvertierungsInformation* konvertierungsInformation_;
   UsbMapping usbMapping_;
   int maxUsb_;
+  int hoechsteMarkierteUsb_;
   bool hatUsbFeld_;
   FeldInstanzStore feldInstanzStore_;
   bool partialPhase_;
