@@ -91,14 +91,12 @@ void MainValidatorController::regelWirdGeprueft(const std::string& regel) { logg
 
 RtExternalIdentifier MainValidatorController::externesFeld(const RtInternalIdentifier& intern,
                                                            const IterationState& zustand) const {
+  // toExternal names the sub-area as the input numbers it, which a rule that
+  // walks the sub-areas asks for (USB flag 1). With flag 0 the finding
+  // carries the iteration state's number as it stands (-2 for a rule
+  // without sub-areas).
   RtExternalIdentifier extern_ = daten_->toExternal(intern);
-  if (ohneUsb_ == 0) {
-    // The state counts sub-areas in the run's own numbering; the finding
-    // must name the sub-area as the input numbers it.
-    RtInternalIdentifier ebene0 = daten_->resolveSemantic(intern);
-    ebene0.setUsb(zustand.getIndex(0));
-    extern_.setUsb(daten_->getUsbMapping().toExternal(ebene0));
-  }
+  if (ohneUsb_ == 0) extern_.setUsb(zustand.getIndex(0));
   return extern_;
 }
 

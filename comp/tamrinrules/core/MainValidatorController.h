@@ -65,7 +65,8 @@ class MainValidatorController : public RuntimeController {
   void regelNichtAusgewertet(const std::string& grund) override;
 
   // The first call of every rule. ohneUsb 0: a finding names the state's
-  // sub-area; otherwise the sub-area of the resolved occurrence.
+  // sub-area number unchanged; otherwise the sub-area of the occurrence as
+  // the input numbers it.
   void setAktuelleRegel(const std::string& pfad, const int& istHinweis, int ohneUsb);
   const std::string& getAktuelleRegel() const { return aktuelleRegel_; }
 

@@ -160,7 +160,8 @@ TEST_F(MainValidatorControllerTest, Platzhalter) {
       {"[$S@-2@1@e.Wert$]", zustand({-2, 1, 2}), "[null-text]"},
       {"[$O@-2@1@1.Wert$]", zustand({-2, 1, 1}), "[]"},
       {"Feld $A@-2@1@e$", zustand({-2, 1, 3}), "Feld $/F/Abschnitt/A[1][3]$"},
-      {"Feld $U@e@1@1$", zustand({2, 1, 1}), "Feld $(7)/U/Abschnitt/U[1][1]$"},
+      // the sub-area as the finding names it (USB flag 0 here: the state's)
+      {"Feld $U@e@1@1$", zustand({2, 1, 1}), "Feld $(2)/U/Abschnitt/U[1][1]$"},
       {"$RF@-2@e@1->Gruppe$", zustand({-2, 2, 1}), "Kapitalgesellschaft"},
       {"[$RF@-2@e@1->Gruppe$]", zustand({-2, 1, 1}), "[]"},
   };
@@ -195,7 +196,10 @@ TEST_F(MainValidatorControllerTest, FehlerUndHinweiseMitIhrenLogzeilen) {
   }
 }
 
-TEST_F(MainValidatorControllerTest, UsbDesBefundsWieDieEingabeIhnNummeriert) {
+// The input's sub-areas 3 and 7 are the run's 1 and 2 (see the "#Usb"
+// placeholder above): USB flag 1 names the sub-area as the input numbers it,
+// flag 0 keeps the state's number.
+TEST_F(MainValidatorControllerTest, UsbDesBefundsNachUsbFlag) {
   struct Fall {
     int ohneUsb;
     const char* feld;
@@ -203,17 +207,21 @@ TEST_F(MainValidatorControllerTest, UsbDesBefundsWieDieEingabeIhnNummeriert) {
     int usb;
   };
   const Fall faelle[] = {
-      {0, "U", zustand({2, 1, 1}), 7}, {0, "U", zustand({1, 1, 1}), 3}, {1, "U", zustand({2, 1, 1}), 7},
-      {1, "U", zustand({1, 1, 1}), 3}, {0, "A", zustand({-2, 1, 1}), -2},
+      {1, "U", zustand({2, 1, 1}), 7},  {1, "U", zustand({1, 1, 1}), 3},  {0, "U", zustand({2, 1, 1}), 2},
+      {0, "U", zustand({1, 1, 1}), 1},  {0, "A", zustand({-2, 1, 1}), -2}, {1, "A", zustand({-2, 1, 1}), -2},
   };
   for (const Fall& fall : faelle) {
     SCOPED_TRACE(std::string(fall.feld) + " " + std::to_string(fall.ohneUsb) + " " +
                  std::to_string(fall.zustand.getIndex(0)));
     ergebnis = RecordingErgebnis();
     kontext->setAktuelleRegel("/U/R", 0, fall.ohneUsb);
-    kontext->addErgebnis(fall.feld, fall.zustand, "1", "m");
+    kontext->addErgebnis(fall.feld, fall.zustand, "1", "m $U@e@1@1$");
     ASSERT_EQ(1u, ergebnis.getBefunde().size());
     EXPECT_EQ(fall.usb, ergebnis.getBefunde()[0].usb);
+    // a placeholder naming an occurrence names its sub-area the same way
+    if (fall.usb != -2) {
+      EXPECT_EQ("m $(" + std::to_string(fall.usb) + ")/U/Abschnitt/U[1][1]$", ergebnis.getBefunde()[0].text);
+    }
   }
 }
 
