@@ -131,7 +131,7 @@ int ErklHandler::enterElement(const std::string& name, Ebene& ebene, int maximum
 
 void ErklHandler::startElement(const XMLCh*, const XMLCh* localname, const XMLCh*, const Attributes& attributes) {
     previousStartOffset_ = startOffset_;
-    startOffset_ = static_cast<std::int64_t>(xmlReader_->getSrcOffset());
+    startOffset_ = static_cast<std::int64_t>(xmlReader_->getSrcOffset()) + markLength_;
     elementName_ = transcode(localname, -1);
     textBuffer_.clear();
 
@@ -343,7 +343,7 @@ void ErklHandler::readUsbAttributes(const Attributes& attributes) {
 
 void ErklHandler::endElement(const XMLCh*, const XMLCh* localname, const XMLCh*) {
     previousEndOffset_ = endOffset_;
-    endOffset_ = static_cast<std::int64_t>(xmlReader_->getSrcOffset());
+    endOffset_ = static_cast<std::int64_t>(xmlReader_->getSrcOffset()) + markLength_;
     endedElementName_ = transcode(localname, -1);
 }
 

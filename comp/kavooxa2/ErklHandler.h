@@ -62,6 +62,9 @@ public:
     ErklHandler& operator=(const ErklHandler&) = delete;
 
     void setMetadaten(const tamrinrules_37_0::IMetaDatenartVZApp* metadaten) { metadaten_ = metadaten; }
+    // The length of the input's byte-order mark, which the parser leaves out
+    // of its offsets; the data range counts from the first byte of the input.
+    void setMarkLength(std::int64_t markLength) { markLength_ = markLength; }
     std::int64_t getDataStart() const { return dataStart_; }
     std::int64_t getDataEnd() const { return dataEnd_; }
     int getErrorCode() const { return errorCode_; }
@@ -138,6 +141,7 @@ protected:
     std::int64_t previousStartOffset_;
     std::int64_t endOffset_;
     std::int64_t previousEndOffset_;
+    std::int64_t markLength_ = 0;
     Ebene nutzdatenblock_;
     Ebene nutzdatenHeader_;
     Ebene hersteller_;

@@ -21,6 +21,7 @@
 #include "kavooxa2/OXANutzdatenListe.h"
 #include "util/xml/UnicodeTranscoder.h"
 #include "util/xml/XercesInit.h"
+#include "util/xml/XmlReader.h"
 
 namespace kavo::oxa2 {
 
@@ -101,6 +102,7 @@ int ErklaerungssteuerReader::readErklXmlDaten(OXAErklDaten& daten, bool isNds, c
         handler.reset(new ErklZwsHandler(daten, textLength, progress.get(), xmlReader.get()));
     }
     handler->setMetadaten(metadaten);
+    handler->setMarkLength(static_cast<std::int64_t>(util::xml::byteOrderMarkLength(text.data(), text.size())));
 
     xmlReader->setFeature(xc::XMLUni::fgSAX2CoreValidation, false);
     xmlReader->setFeature(xc::XMLUni::fgSAX2CoreNameSpaces, true);

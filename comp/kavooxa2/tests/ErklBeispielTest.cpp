@@ -176,21 +176,30 @@ TEST_F(BeispielTest, SubAreaMinusTwoSurvivesTheRoundTrip) {
 
 TEST_F(BeispielTest, EveryPrefixGetsADefinedResult) {
     for (const std::string& name : {ZWS, NDS}) {
-        SCOPED_TRACE(name);
-        const std::string text = beispiel(name.c_str());
-        const std::size_t vollstaendig = text.rfind("</Tamrin>") + std::string("</Tamrin>").size();
-        for (std::size_t laenge = 0; laenge <= text.size(); ++laenge) {
-            leereLog();
-            const Gelesen gelesen = lese(context.get(), text.substr(0, laenge), name == NDS);
-            if (laenge >= vollstaendig) {
-                ASSERT_EQ(0, gelesen.rc) << laenge;
-                continue;
+        const std::string ohneMarke = beispiel(name.c_str());
+        const Gelesen ganz = lese(context.get(), ohneMarke, name == NDS);
+        ASSERT_EQ(0, ganz.rc);
+        // Former fault: behind a byte-order mark the data range lay three
+        // bytes short.
+        for (const std::string marke : {"", "\xEF\xBB\xBF"}) {
+            SCOPED_TRACE(name + " " + std::to_string(marke.size()));
+            const std::string text = marke + ohneMarke;
+            const std::size_t vollstaendig = text.rfind("</Tamrin>") + std::string("</Tamrin>").size();
+            for (std::size_t laenge = 0; laenge <= text.size(); ++laenge) {
+                leereLog();
+                const Gelesen gelesen = lese(context.get(), text.substr(0, laenge), name == NDS);
+                if (laenge >= vollstaendig) {
+                    ASSERT_EQ(0, gelesen.rc) << laenge;
+                    ASSERT_EQ(ganz.request->getQuellBereichText(), gelesen.request->getQuellBereichText());
+                    ASSERT_TRUE(*ganz.erklaerung() == *gelesen.erklaerung());
+                    continue;
+                }
+                ASSERT_EQ(610301006, gelesen.rc) << laenge;
+                ASSERT_EQ(nullptr, gelesen.request->getNutzdaten()) << laenge;
+                const std::vector<std::string> fehler = logTexte(4);
+                ASSERT_EQ(1u, fehler.size()) << laenge;
+                ASSERT_EQ(0u, fehler[0].find("XML Reader: Zeile ")) << fehler[0];
             }
-            ASSERT_EQ(610301006, gelesen.rc) << laenge;
-            ASSERT_EQ(nullptr, gelesen.request->getNutzdaten()) << laenge;
-            const std::vector<std::string> fehler = logTexte(4);
-            ASSERT_EQ(1u, fehler.size()) << laenge;
-            ASSERT_EQ(0u, fehler[0].find("XML Reader: Zeile ")) << fehler[0];
         }
     }
 }

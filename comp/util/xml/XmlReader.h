@@ -13,6 +13,8 @@
 // The result keeps positions into the input: keep the input alive and
 // unchanged while reading from the set (see XmlResultSet.h).
 //
+// Ranges count from the first byte of the input, a byte-order mark included.
+//
 // Early stop: when every query node has a maximum count and has reached it,
 // or when an element at the stop path begins, the parse ends there. With a
 // caller's XmlParseContext a later call with the same context and the same
@@ -85,6 +87,11 @@ XmlResultSet readXmlResultSet(const char* data, std::size_t length, const XmlQue
                               const std::string& stopPath, XmlParseContext* context,
                               const std::string& expectedEncoding, XmlTransformationTable* table,
                               std::string* output);
+
+// The length of the byte-order mark the input starts with (UTF-8 3, UTF-16 2,
+// UTF-32 4; 0 for none). The parser leaves the mark out of its source
+// offsets, so whoever turns them into positions of the input adds this.
+std::size_t byteOrderMarkLength(const char* data, std::size_t length);
 
 // The decoded value of the first element or attribute at path. Raises
 // std::runtime_error "Fehler beim Lesen der XML-Daten (XPath: <path>): " and
