@@ -561,6 +561,36 @@ TEST(XmlReaderRun, RangesBehindAByteOrderMarkCountFromTheFirstByte) {
     EXPECT_EQ(0u, byteOrderMarkLength(nullptr, 0));
 }
 
+// Former fault: the parser's work grows with the square of the depth (100,000
+// levels took seconds); a document deeper than the bound is refused at the
+// first element too deep.
+TEST(XmlReaderHostile, DeepNestingIsRefused) {
+    const auto nested = [](std::size_t depth) {
+        std::string doc;
+        for (std::size_t i = 0; i < depth; ++i) doc += "<a x='1'>";
+        doc += "t";
+        for (std::size_t i = 0; i < depth; ++i) doc += "</a>";
+        return doc;
+    };
+    const XmlQueryNode root = rootOf({XmlQueryNode("//a", -1), XmlQueryNode("//@x", 1)});
+    const std::string deepest = nested(kMaxElementDepth);
+    const XmlResultSet accepted = read(deepest, root);
+    EXPECT_EQ(0, accepted.getStatus()) << accepted.getMessage();
+    EXPECT_EQ(static_cast<int>(kMaxElementDepth), accepted.getCount(0));
+
+    for (std::size_t depth : {kMaxElementDepth + 1, std::size_t{100000}}) {
+        SCOPED_TRACE(depth);
+        const std::string doc = nested(depth);
+        const XmlResultSet refused = read(doc, root);
+        EXPECT_EQ(3, refused.getStatus());
+        EXPECT_EQ("Fehler beim Einlesen der XML-Daten in Zeile 1 Spalte " +
+                      std::to_string(9 * (kMaxElementDepth + 1) + 1) +
+                      ". Nachricht: \"Elemente sind tiefer als 1000 Ebenen verschachtelt\"",
+                  refused.getMessage());
+        EXPECT_THROW(readXmlValue(doc, "//a"), std::runtime_error);
+    }
+}
+
 TEST(XmlReaderValue, OneValueByPath) {
     const std::string doc = "<A><B k='v &amp; w'>x &lt; y</B><B>2</B><C>&#9;</C></A>";
     EXPECT_EQ("x < y", readXmlValue(doc, "A/B"));

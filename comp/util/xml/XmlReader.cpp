@@ -68,6 +68,8 @@ struct XmlParseContext::State {
     std::vector<std::map<std::string, std::string>> namespaceScopes{1};
 };
 
+const char* const kElementDepthExceeded = "Elemente sind tiefer als 1000 Ebenen verschachtelt";
+
 XmlParseContext::XmlParseContext() : state_(std::make_unique<State>()) {}
 XmlParseContext::~XmlParseContext() = default;
 bool XmlParseContext::hasMore() const { return state_->more; }
@@ -181,6 +183,7 @@ public:
 
     void startElement(const XMLCh* const, const XMLCh* const localname, const XMLCh* const,
                       const xc::Attributes& attrs) override {
+        if (state_.elementRecords.size() >= kMaxElementDepth) refuse(kElementDepthExceeded);
         const std::string name = nameOf(localname);
         const int position = ++state_.siblingCounters.back()[name];
         state_.currentPath.append(name, position, XmlPathStep::kElement);
@@ -245,8 +248,12 @@ private:
     std::size_t srcOffset() const { return inputOffset(*reader_, state_, length_); }
 
     [[noreturn]] void refuseEntity(const XMLCh* name) {
-        const std::shared_ptr<XMLCh> message = transcodeFromString(
-            "Entitaetsdeklaration nicht zulaessig: " + nameOf(name), state_.nameTranscoder);
+        refuse("Entitaetsdeklaration nicht zulaessig: " + nameOf(name));
+    }
+
+    // Ends the run as a parse error at the current position.
+    [[noreturn]] void refuse(const std::string& text) {
+        const std::shared_ptr<XMLCh> message = transcodeFromString(text, state_.nameTranscoder);
         if (locator_ != nullptr) throw xc::SAXParseException(message.get(), *locator_);
         throw xc::SAXParseException(message.get(), nullptr, nullptr, 0, 0);
     }

@@ -28,6 +28,11 @@
 // as separators and never leaves the start tag; attributes a DTD adds by
 // default are not in the bytes and are never recorded.
 //
+// Depth: a document whose elements nest deeper than kMaxElementDepth levels
+// is refused at the first element too deep (status 3, "Elemente sind tiefer
+// als 1000 Ebenen verschachtelt"); the parser's work grows with the square
+// of the depth, and no document this library reads comes near the bound.
+//
 // Failures never leave as exceptions, except std::bad_alloc when the parser
 // runs out of memory and boost::bad_lexical_cast for a query or stop path with
 // an index that is not a number. They become the set's status:
@@ -51,6 +56,11 @@
 namespace kavo::util::xml {
 
 class XmlTransformationTable;
+
+// The deepest nesting of elements that a reader of outside XML accepts.
+constexpr std::size_t kMaxElementDepth = 1000;
+// The text of the refusal.
+extern const char* const kElementDepthExceeded;
 
 // The state of a reading run, for reading one document in portions. Owned by
 // the caller, who passes it to successive calls with the same input buffer;
