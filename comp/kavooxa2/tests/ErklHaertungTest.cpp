@@ -78,6 +78,8 @@ TEST_F(HaertungTest, DocumentTypeDeclarationsAreRefusedAndNothingIsOpened) {
     struct Fall {
         const char* beschreibung;
         std::string text;
+        // Without subset or external id the parser names it behind the ">".
+        bool nackt = false;
     };
     const Fall faelle[] = {
         {"external general entity in a value",
@@ -88,12 +90,19 @@ TEST_F(HaertungTest, DocumentTypeDeclarationsAreRefusedAndNothingIsOpened) {
         {"external DTD", "<!DOCTYPE Nutzdatenblock SYSTEM \"" + url + "\"><Nutzdatenblock/>"},
         {"external parameter entity", "<!DOCTYPE T [<!ENTITY % p SYSTEM \"" + url + "\"> %p;]><T/>"},
         {"nested entity expansion", "<!DOCTYPE T [" + lachen + "]>" + dokument("<Vorsatz><StNr>&l12;</StNr></Vorsatz>")},
+        // former fault: a declaration without subset or external id passed
+        {"bare declaration", "<!DOCTYPE Tamrin>" + dokument(""), true},
+        {"bare declaration after the XML declaration", "<?xml version=\"1.0\"?><!DOCTYPE Tamrin >" + dokument(""),
+         true},
+        {"empty internal subset", "<!DOCTYPE Tamrin []>" + dokument("")},
+
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.beschreibung);
         // The parser names the declaration once it has read the name and the
         // external id, at the internal subset or the closing ">".
-        const std::string spalte = std::to_string(fall.text.find_first_of("[>") + 1);
+        const std::string spalte =
+            std::to_string(fall.text.find_first_of("[>", fall.text.find("<!DOCTYPE")) + (fall.nackt ? 2 : 1));
         for (bool nds : {false, true}) {
             leereLog();
             const Gelesen gelesen = lese(context.get(), fall.text, nds);
