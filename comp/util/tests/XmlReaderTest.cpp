@@ -592,14 +592,15 @@ TEST(XmlReaderHostile, DeepNestingIsRefused) {
 }
 
 TEST(XmlReaderValue, OneValueByPath) {
-    const std::string doc = "<A><B k='v &amp; w'>x &lt; y</B><B>2</B><C>&#9;</C></A>";
+    const std::string doc = "<A><B k='v &amp; w'>x &lt; y</B><B>2</B><C>&#160;</C><D>&#9;</D></A>";
     EXPECT_EQ("x < y", readXmlValue(doc, "A/B"));
     EXPECT_EQ("v & w", readXmlValue(doc.data(), doc.size(), "A/B/@k"));
     EXPECT_EQ("", readXmlValue(doc, "A/Z"));
     EXPECT_EQ("x &lt; y", readXmlRawValue(doc, "A/B"));
     EXPECT_EQ("v &amp; w", readXmlRawValue(doc.data(), doc.size(), "A/B/@k"));
     EXPECT_EQ("", readXmlRawValue(doc, "A/Z"));
-    EXPECT_EQ("&#9;", readXmlRawValue(doc, "A/C"));
+    EXPECT_EQ("&#160;", readXmlRawValue(doc, "A/C"));
+    EXPECT_EQ("\t", readXmlValue(doc, "A/D"));
 
     struct Case {
         std::string doc, path, message;
@@ -607,7 +608,7 @@ TEST(XmlReaderValue, OneValueByPath) {
     const Case cases[] = {
         {doc, "A/C",
          "Fehler beim Lesen der XML-Daten (XPath: A/C): Fehler beim Aufloesen einer XML-Entitaet: "
-         "Zeichen #9 nicht zulaessig bei "},
+         "Zeichen #160 nicht zulaessig bei "},
         {"<A><B>", "A/B",
          "Fehler beim Lesen der XML-Daten (XPath: A/B): Fehler beim Einlesen der XML-Daten in Zeile 1 "
          "Spalte 7. Nachricht: \"input ended before all started tags were ended; last tag started "
