@@ -6,6 +6,7 @@
 #include <boost/numeric/conversion/cast.hpp>
 
 #include <algorithm>
+#include <stdexcept>
 #include <cstdio>
 
 namespace kavo::util {
@@ -38,7 +39,11 @@ KavoDate::KavoDate(const std::string& text) : SimpleDate(0, 0, 0), SimpleTime(0,
 }
 
 std::int64_t KavoDate::timeStamp() const {
-    return SimpleDate::timeStamp() + millisecondsOfDay();
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(SimpleDate::timeStamp(), millisecondsOfDay(), &sum)) {
+        throw std::overflow_error(kTimeStampOutOfRange);
+    }
+    return sum;
 }
 
 bool KavoDate::operator==(const KavoDate& other) const { return timeStamp() == other.timeStamp(); }

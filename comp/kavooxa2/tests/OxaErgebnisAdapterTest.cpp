@@ -112,7 +112,7 @@ TEST(OxaErgebnisAdapter, CountsEveryErrorAndDropsTheTestIdNumberOnlyInTestCases)
         bool testfall;
         std::vector<Meldung> meldungen;
         unsigned fehlerImCollector;
-        int fehler, kategorie0, kategorie1, kategorie5, hinweise, anzahl1;
+        int fehler, kategorie0, kategorie1, kategorie5, hinweise, anzahl1;  // kategorie5: getAnzahl(5)
     } const cases[] = {
         {"test id number in a test case is dropped", true, {{true, "testIDNummer", 1}, {true, "4711", 1}}, 1, 1, 0, 1,
          0, 0, 1},
@@ -143,8 +143,12 @@ TEST(OxaErgebnisAdapter, CountsEveryErrorAndDropsTheTestIdNumberOnlyInTestCases)
         EXPECT_EQ(c.fehler, adapter.getFehlerAnzahl());
         EXPECT_EQ(c.kategorie0, adapter.getFehlerAnzahl(0));
         EXPECT_EQ(c.kategorie1, adapter.getFehlerAnzahl(1));
-        EXPECT_EQ(c.kategorie5, adapter.getFehlerAnzahl(5));
+        // former fault: errors of another kind had a count of their own; the
+        // total counts them, the count by kind does not
+        EXPECT_EQ(c.kategorie5, adapter.getAnzahl(5));
+        EXPECT_EQ(0, adapter.getFehlerAnzahl(5));
         EXPECT_EQ(0, adapter.getFehlerAnzahl(2));
+        EXPECT_EQ(0, adapter.getFehlerAnzahl(-1));
         EXPECT_EQ(c.hinweise, adapter.getHinweisAnzahl());
         EXPECT_EQ(c.anzahl1, adapter.getAnzahl(1));
     }

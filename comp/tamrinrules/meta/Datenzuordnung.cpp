@@ -68,31 +68,6 @@ const T* als(const boost::any& wert) {
     return boost::any_cast<T>(&wert);
 }
 
-// The logger as either pointer type; false when the value holds neither.
-bool alsLogger(const boost::any& wert, const ILogger*& logger) {
-    if (const auto* p = als<ILogger*>(wert)) {
-        logger = *p;
-        return true;
-    }
-    if (const auto* p = als<const ILogger*>(wert)) {
-        logger = *p;
-        return true;
-    }
-    return false;
-}
-
-bool alsDefdaten(const boost::any& wert, const IDefdatenSteuernummer*& defdaten) {
-    if (const auto* p = als<IDefdatenSteuernummer*>(wert)) {
-        defdaten = *p;
-        return true;
-    }
-    if (const auto* p = als<const IDefdatenSteuernummer*>(wert)) {
-        defdaten = *p;
-        return true;
-    }
-    return false;
-}
-
 void loesche(Zuordnungsliste& liste) {
     for (auto& innen : liste) {
         for (const IMetaZuordnung* z : innen) {
@@ -247,9 +222,14 @@ bool zuordnungBenoetigteZielFelder(IQuelldatenartDefinition* def, const std::vec
     if (ergebnis == nullptr) {
         throw std::runtime_error(typFehler("zweite", "IErgebnis*"));
     }
+    // The held types are tested exactly: an ILogger*, not a const one.
     const ILogger* logger = nullptr;
-    if (params.size() == 3 && !alsLogger(params[2], logger)) {
-        throw std::runtime_error(typFehler("dritte", "const ILogger*"));
+    if (params.size() == 3) {
+        const auto* p = als<ILogger*>(params[2]);
+        if (p == nullptr) {
+            throw std::runtime_error(typFehler("dritte", "const ILogger*"));
+        }
+        logger = *p;
     }
 
     RofoErgebnisImpl rofoErgebnis(*ergebnis);
@@ -300,8 +280,8 @@ Zuordnungsliste einfuelldatenAusVorjahr(const MetaDatenartVZApp* app, const std:
     if (vorjahr == nullptr) {
         throw std::runtime_error(wertemapTypFehler("zweite"));
     }
-    const IDefdatenSteuernummer* defdaten = nullptr;
-    if (!alsDefdaten(params[2], defdaten)) {
+    const auto* defdaten = als<IDefdatenSteuernummer*>(params[2]);
+    if (defdaten == nullptr) {
         throw std::runtime_error(typFehler("dritte", "IDefdatenSteuernummer*"));
     }
     const auto* ungueltig = als<Wertemap*>(params[3]);
@@ -311,7 +291,7 @@ Zuordnungsliste einfuelldatenAusVorjahr(const MetaDatenartVZApp* app, const std:
     if (*daten == nullptr || *ungueltig == nullptr) {
         throw std::runtime_error(NICHT_NULL);
     }
-    return uebernehmeDaten(*daten, app, *ungueltig, defdaten);
+    return uebernehmeDaten(*daten, app, *ungueltig, *defdaten);
 }
 
 Zuordnungsliste datenuebernahmeInnerhalbVonVZ(const MetaDatenartVZApp* app, const std::vector<boost::any>& params) {
@@ -327,8 +307,8 @@ Zuordnungsliste datenuebernahmeInnerhalbVonVZ(const MetaDatenartVZApp* app, cons
     if (daten == nullptr) {
         throw std::runtime_error(typFehler("erste", "IDaten*"));
     }
-    const IDefdatenSteuernummer* defdaten = nullptr;
-    if (!alsDefdaten(params[1], defdaten)) {
+    const auto* defdaten = als<IDefdatenSteuernummer*>(params[1]);
+    if (defdaten == nullptr) {
         throw std::runtime_error(typFehler("zweite", "IDefdatenSteuernummer"));
     }
     const auto* ungueltig = als<Wertemap*>(params[2]);
@@ -338,7 +318,7 @@ Zuordnungsliste datenuebernahmeInnerhalbVonVZ(const MetaDatenartVZApp* app, cons
     if (*daten == nullptr || *ungueltig == nullptr) {
         throw std::runtime_error(NICHT_NULL);
     }
-    return uebernehmeDaten(*daten, app, *ungueltig, defdaten);
+    return uebernehmeDaten(*daten, app, *ungueltig, *defdaten);
 }
 
 void pruefeWerte(const InterneWerte& werte, const IMetaDatenartVZApp* meta) {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -127,6 +129,31 @@ TEST(SimpleDate, DayArithmetic) {
         d.subtractDays(c.days);
         EXPECT_EQ(c.date, d);
     }
+}
+
+// Former fault: the milliseconds of a far year overflowed (undefined
+// behaviour) instead of being refused.
+TEST(SimpleDate, TimeStampsRefuseYearsWhoseMillisecondsOverflow) {
+    const int years[] = {std::numeric_limits<int>::max(), 300000000, std::numeric_limits<int>::min(), -300000000};
+    for (int year : years) {
+        SCOPED_TRACE(year);
+        const SimpleDate far(year, 1, 1);
+        try {
+            far.timeStamp();
+            ADD_FAILURE() << "no exception";
+        } catch (const std::overflow_error& e) {
+            EXPECT_STREQ("Zeitstempel ausserhalb des darstellbaren Bereichs", e.what());
+        }
+        EXPECT_THROW(KavoDate(far.format("%d.%m.%Y")).timeStamp(), std::overflow_error);
+    }
+    // Within the range, near its end, the day arithmetic still works; a step
+    // beyond it is refused as well.
+    SimpleDate near(292000000, 1, 1);
+    EXPECT_NO_THROW(near.timeStamp());
+    EXPECT_THROW(near.addDays(std::numeric_limits<int>::max()), std::overflow_error);
+    EXPECT_EQ(292000000, near.year());
+    near.addDays(1);
+    EXPECT_EQ("02.01.292000000", near.toString());
 }
 
 TEST(SimpleDate, AddDateTakesACalendarDuration) {
