@@ -11,6 +11,7 @@
 
 #include <boost/any.hpp>
 
+#include "LogVergleich.h"
 #include "StepTestHost.h"
 #include "kavooxa2/OXAErklDaten.h"
 #include "standin/ProcessingObjects.h"
@@ -279,8 +280,8 @@ TEST(CheckEingefuegtKennzeichen, FieldsThatOnlyTheSystemMayInsert) {
         {"a mark of another type ends the step",
          {"/B/number"},
          610001032,
-         {{4, "Unerwarteter Fehler beim Zugriff auf die Meta-Informationen zu \"/B/number\" : boost::bad_any_cast: "
-              "failed conversion using boost::any_cast"}}},
+         // the library's own text follows; only ours is compared
+         {{4, "Unerwarteter Fehler beim Zugriff auf die Meta-Informationen zu \"/B/number\" : "}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -292,7 +293,7 @@ TEST(CheckEingefuegtKennzeichen, FieldsThatOnlyTheSystemMayInsert) {
         EXPECT_EQ(c.result, kavo::oxa2::createCheckEingefuegtKennzeichen(&metadaten)->process(
                                 options, erklaerung, host.context(), collector));
         EXPECT_EQ(0u, collector.getFehlerAnzahl());
-        EXPECT_EQ(c.log, host.log());
+        kavo::oxa2::test::erwarteLogZeilen(c.log, host.log());
     }
 }
 

@@ -1,10 +1,10 @@
 #include "tamrinrules/formats/FormatDefinitionDatum.h"
 
 #include "tamrinrules/core/ValidationLogger.h"
-#include "tamrinrules/formats/FehlerLookup.h"
 #include "tamrinrules/core/RuntimeStringUtil.h"
 #include "tamrinrules/formats/UngueltigesDatumException.h"
 
+#include "FormatFehlerTexte.h"
 #include "FormatTestHilfen.h"
 #include "testsupport/RecordingLogger.h"
 
@@ -163,7 +163,7 @@ TEST(FormatDefinitionDatum, TeilbekannteDaten) {
             erwarteFehler(p, "datumFormatFalsch", ungueltig("TT.MM.JJJJ"));
         } else {
             erwarteFehler(p, "datumFalsch",
-                          replaceAll(getFormalFehlertext(c.id, false, true), "<fieldName>", testFeldText()));
+                          replaceAll(formatFehlertemplate(c.id), "<fieldName>", testFeldText()));
         }
     }
 
