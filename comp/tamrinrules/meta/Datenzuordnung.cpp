@@ -11,6 +11,7 @@
 #include "tamrinrules/meta/ErgebnisFacade.h"
 #include "tamrinrules/meta/LoggerImpl.h"
 #include "tamrinrules/meta/MetaDatenartVZApp.h"
+#include "tamrinrules/meta/MetaFeld.h"
 #include "tamrinrules/meta/MetaSchluessel.h"
 #include "tamrinrules/meta/MetaViewHelpers.h"
 #include "tamrinrules/meta/MetaZuordnung.h"
@@ -338,7 +339,7 @@ void pruefeFeldwert(const RtInternalIdentifier& id, const IMetaDatenartVZApp* me
         throw std::runtime_error("Feld " + id.getPfad() + " unbekannt.");
     }
     pruefeIndexanzahl(id, boost::any_cast<bool>(meta->getWert(KEY_Feldnamen_Eindeutig)));
-    feld->getWertParams(fk::KEY_Validierung, {boost::any(wert)});
+    feld->getWertParams(MetaFeld::KEY_Validierung, {boost::any(wert)});
 }
 
 void pruefeIndexanzahl(const RtInternalIdentifier& id, bool feldnamenEindeutig) {
@@ -393,7 +394,7 @@ bool istUebernahmeUngueltig(const IIdentifier& id, const std::string& wert, cons
         return true;
     }
     try {
-        feld->getWertParams(fk::KEY_Validierung, {boost::any(wert), boost::any(defdaten)});
+        feld->getWertParams(MetaFeld::KEY_Validierung, {boost::any(wert), boost::any(defdaten)});
     } catch (const std::runtime_error&) {
         return true;
     }
