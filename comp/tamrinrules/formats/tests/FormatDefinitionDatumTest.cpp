@@ -107,9 +107,9 @@ TEST(FormatDefinitionDatum, DasDarstellungsmusterDesLieferantenGilt) {
 TEST(FormatDefinitionDatum, TagUndMonatImStandardjahr) {
     const FormatDefinitionDatum format(MetaFormatDatumEintrag{"dd.MM.", false, 0});
     const KonvertierungsInformation ohne = konvertierung();
-    FormatMetaView meta2018;
+    FakeMetaView meta2018;
     meta2018.jahr = 2018;
-    FormatMetaView meta2020;
+    FakeMetaView meta2020;
     meta2020.jahr = 2020;
     PruefOptionen in2018;
     in2018.meta = &meta2018;
@@ -197,7 +197,7 @@ TEST(FormatDefinitionDatum, WerteDesFormats) {
     EXPECT_EQ("<dateFormat>", format.getFormatPlatzhalter());
     EXPECT_TRUE(format.isTeilBekannt());
     EXPECT_TRUE(format.isAb1900());
-    EXPECT_EQ("", format.getNullwert(FormatMetaView(), DarstellungsInformation()));
+    EXPECT_EQ("", format.getNullwert(FakeMetaView(), DarstellungsInformation()));
 
     const FormatDefinitionDatum apostrophe(MetaFormatDatumEintrag{"yyyy'-'MM", false, 0});
     EXPECT_EQ(7, boost::any_cast<int>(apostrophe.getWert("MinLaenge")));

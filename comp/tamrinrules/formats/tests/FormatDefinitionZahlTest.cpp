@@ -299,7 +299,7 @@ TEST(FormatDefinitionZahl, EigenschaftenNullwertKonvertierungVergleich) {
     EXPECT_TRUE(geld.getWert("Muster").empty());
     EXPECT_TRUE(geld.getWert("WertWahr").empty());
 
-    FormatMetaView meta;
+    FakeMetaView meta;
     EXPECT_EQ("0,00", geld.getNullwert(meta, DarstellungsInformation()));
     EXPECT_EQ("0", ganz.getNullwert(meta, DarstellungsInformation()));
     DarstellungsInformation punkt;
