@@ -6,12 +6,12 @@
 #include <set>
 #include <string>
 
-#include "FakeMetaDatenart.h"
 #include "kavooxa2/OXAErklDaten.h"
 #include "kavooxa2/OXAIdentifier.h"
 #include "kavooxa2/OxaApplikationsbedingung.h"
 #include "kavooxa2/ProcessingContext.h"
 #include "standin/ProcessingObjects.h"
+#include "testsupport/FakeMetadaten.h"
 
 namespace {
 
@@ -19,13 +19,13 @@ using kavo::oxa2::Finding;
 using kavo::oxa2::OXAIdentifier;
 using kavo::oxa2::OxaErgebnisAdapter;
 using kavo::oxa2::ResultCollector;
-using kavo::oxa2::testing::FakeMetaDatenart;
+using testsupport::FakeMetaDatenart;
 
 const std::set<const tamrinrules_37_0::IIdentifier*> KEINE;
 
 FakeMetaDatenart eindeutig(bool wert) {
     FakeMetaDatenart meta;
-    meta.setWert("Feldnamen_Eindeutig", wert);
+    meta.setze("Feldnamen_Eindeutig", wert);
     return meta;
 }
 
@@ -95,7 +95,7 @@ TEST(OxaErgebnisAdapter, UniqueNamesOnlyWhenTheMetadataSaysSoAsATruthValue) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FakeMetaDatenart meta;
-        if (c.mitSchluessel) meta.setWert("Feldnamen_Eindeutig", c.wert);
+        if (c.mitSchluessel) meta.setze("Feldnamen_Eindeutig", c.wert);
         EXPECT_EQ(c.expected, OxaErgebnisAdapter(options, &block, &meta, &collector).isFeldnamenEindeutig());
     }
     EXPECT_FALSE(OxaErgebnisAdapter(options, &block, nullptr, &collector).isFeldnamenEindeutig());
