@@ -15,6 +15,7 @@
 #include "StepTestHost.h"
 #include "kavooxa2/OXAErklDaten.h"
 #include "standin/ProcessingObjects.h"
+#include "testsupport/FakeMetadaten.h"
 
 namespace {
 
@@ -179,65 +180,25 @@ TEST(CheckErklEmpfaenger, ReceiverOfTheNutzdatenHeader) {
 }
 
 // Fields by path with their inserted-value mark; a mark "!" makes the field
-// refuse the key, "#" answers it as a number.
-class KennzeichenFeld : public tamrinrules_37_0::IMetaFeld {
-public:
-    explicit KennzeichenFeld(const std::string& kennzeichen) {
-        if (kennzeichen == "#") {
-            wert_ = 1;
-        } else if (kennzeichen != "") {
-            wert_ = kennzeichen;
-        }
-        verweigert_ = kennzeichen == "!";
-    }
-    const std::set<std::string>& getSchluessel() const override { return schluessel_; }
-    const std::string& getName() const override { return name_; }
-    const boost::any& getWert(const std::string& key) const override {
-        if (key != "EingefuegtKennzeichen" || verweigert_) {
-            throw std::runtime_error("Schluessel '" + key + "' ist nicht definiert");
-        }
-        return wert_;
-    }
-    const std::string& getKz(const std::vector<long>&, const std::string&) const override { return name_; }
-    boost::any getWertParams(const std::string& key, const std::vector<boost::any>&) const override {
-        return getWert(key);
-    }
-    const std::pair<std::string, std::string>& getSbKz(const std::vector<long>&, const std::string&) const override {
-        return paar_;
-    }
-    std::string konvertiereInIntern(const std::string& wert, const tamrinrules_37_0::DarstellungsInformation&, bool,
-                                    const tamrinrules_37_0::IDefdatenSteuernummer*) const override {
-        return wert;
-    }
-
-private:
-    boost::any wert_;
-    bool verweigert_ = false;
-    std::set<std::string> schluessel_;
-    std::string name_;
-    std::pair<std::string, std::string> paar_;
-};
-
-class KennzeichenMetadaten : public tamrinrules_37_0::IMetaDatenartVZApp {
+// refuse the key, "#" answers it as a number, "" as an empty value.
+class KennzeichenMetadaten : public testsupport::FakeMetaDatenart {
 public:
     explicit KennzeichenMetadaten(const std::map<std::string, std::string>& kennzeichen) {
-        for (const auto& [pfad, k] : kennzeichen) felder_.emplace(pfad, KennzeichenFeld(k));
-    }
-    const std::set<std::string>& getSchluessel() const override { return schluessel_; }
-    const std::string& getName() const override { return name_; }
-    const boost::any& getWert(const std::string& key) const override {
-        throw std::runtime_error("Schluessel '" + key + "' ist nicht definiert");
-    }
-    boost::any getWertParams(const std::string& key, const std::vector<boost::any>& params) const override {
-        if (key != "MetaFeld") throw std::runtime_error("Schluessel '" + key + "' ist nicht definiert");
-        const auto it = felder_.find(boost::any_cast<std::string>(params.at(0)));
-        return static_cast<const tamrinrules_37_0::IMetaFeld*>(it == felder_.end() ? nullptr : &it->second);
+        for (const auto& [pfad, k] : kennzeichen) {
+            testsupport::FakeMetaFeld& feld = felder_[pfad];
+            if (k == "#") {
+                feld.setze("EingefuegtKennzeichen", 1);
+            } else if (k == "") {
+                feld.setze("EingefuegtKennzeichen", boost::any());
+            } else if (k != "!") {
+                feld.setze("EingefuegtKennzeichen", k);
+            }
+            addFeld(pfad, &feld);
+        }
     }
 
 private:
-    std::map<std::string, KennzeichenFeld> felder_;
-    std::set<std::string> schluessel_;
-    std::string name_;
+    std::map<std::string, testsupport::FakeMetaFeld> felder_;
 };
 
 TEST(CheckEingefuegtKennzeichen, FieldsThatOnlyTheSystemMayInsert) {
@@ -276,7 +237,7 @@ TEST(CheckEingefuegtKennzeichen, FieldsThatOnlyTheSystemMayInsert) {
          610001032,
          {eingefuegt("/A/3"),
           {4, "Unerwarteter Fehler beim Zugriff auf die Meta-Informationen zu \"/B/refused\" : Schluessel "
-              "'EingefuegtKennzeichen' ist nicht definiert"}}},
+              "EingefuegtKennzeichen nicht definiert"}}},
         {"a mark of another type ends the step",
          {"/B/number"},
          610001032,
