@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "kavooxa2/DatenblockChecks.h"
 #include "kavooxa2/HostLogging.h"
 #include "kavooxa2/OXAErklDaten.h"
 #include "kavooxa2/OXAIdentifier.h"
@@ -99,7 +100,7 @@ std::string GewStOrdnungsmerkmal::getOrdnungsbegriff(const kavo::plugin2::iface:
                                                      const kavo::oxa2::ProcessingContext&) {
     logToHost(LOG_STUFE_NOTICE, "Neuaufnahme einer Erklaerungssteuer");
 
-    const std::string empfaenger = erklaerung.getEmpfaenger();
+    const std::string empfaenger = kavo::oxa2::gepruefterEmpfaenger(erklaerung);
     if (empfaenger.empty()) {
         logToHost(LOG_STUFE_FEHLER, "Ordnungsmerkmal: Kein Empfaenger angegeben");
     }

@@ -1,5 +1,6 @@
 // The 13-character Ordnungsbegriff of a new trade-tax case:
-//   receiving office (Empfaenger of the NutzdatenHeader, 4 characters)
+//   receiving office (Empfaenger of the NutzdatenHeader as the receiver check
+//   takes it, trimmed; 4 characters)
 //   + name code of the enterprise's name (field 4000101, 4 characters)
 //   + the last two digits of the postcode (field 4000401; random digits where
 //     it has fewer)

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "kavoapi/HostErrorCodes.h"
+#include "kavooxa2/DatenblockChecks.h"
 #include "kavooxa2/DefdatenSteuernummerImpl.h"
 #include "kavooxa2/HostLogging.h"
 #include "kavooxa2/OXAErklDaten.h"
@@ -107,7 +108,10 @@ int AnreichernOrdnungsbegriff::process(iface::IProcessingOptions& options, OXAEr
     const std::string schluessel = ordnungsbegriff_->getOrdnungsbegriff(options, erklaerung, context);
     if (schluessel.size() != ORDNUNGSBEGRIFF_LAENGE) {
         logToHost(LOG_STUFE_FEHLER, "Ordnungsmerkmal ist nicht 13 Zeichen lang");
-        return iface::RC_INTERNER_FEHLER;
+        // A key that falls short through input a check has already reported
+        // (a missing or malformed receiver) is no fault of the run: the
+        // findings go to the host, and a declaration with errors gets no key.
+        return collector.getFehlerAnzahl() > 0 ? iface::RC_OK : iface::RC_INTERNER_FEHLER;
     }
     if (alsFeld_) {
         erklaerung.setWert(OXAIdentifier(FELD_ORDNUNGSBEGRIFF, false), schluessel);
@@ -174,11 +178,12 @@ int AnreichernEmpfaenger::process(iface::IProcessingRequest& request, const Proc
         return iface::RC_INKONSISTENTER_ZUSTAND;
     }
     const OXADaten& block = *liste->getNutzdatenblock(0);
-    if (block.getEmpfaengerId() == "F") {
-        const int land = util::fromStringOrDefault<int>(block.getEmpfaenger().substr(0, 2), 0);
+    const std::string empfaenger = gepruefterEmpfaenger(block);
+    if (gepruefteEmpfaengerArt(block) == "F") {
+        const int land = util::fromStringOrDefault<int>(empfaenger.substr(0, 2), 0);
         options->setEmpfaenger(DefdatenSteuernummerImpl(context.getHostServices()).getEmpfaengerFuerLand(land));
     } else {
-        options->setEmpfaenger(block.getEmpfaenger());
+        options->setEmpfaenger(empfaenger);
     }
     options->setEmpfaengerArt("L");
     return iface::RC_OK;

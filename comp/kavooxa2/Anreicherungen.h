@@ -1,7 +1,9 @@
 // The enrichment steps: they add derived values to the declaration, to the
 // result collector or to the request options, and return 0 (all but
 // AnreichernOrdnungsbegriff, which refuses a key that is not 13 characters
-// long with 610001032).
+// long with 610001032 unless the collector already holds an error: a key that
+// falls short through input a check has reported is then left out and the
+// findings go to the host).
 //
 // - AnreichernContent (data block): a header text of the block (the getter,
 //   normally getEmpfaenger), trimmed, into a field (normally the Vorsatz field
@@ -24,7 +26,8 @@
 // - AnreichernControlData (request): calls a setter of the request options
 //   with a fixed text.
 // - AnreichernEmpfaenger (request): the receiver of the first data block into
-//   the options: for a tax office ("F") the host's receiving office of the
+//   the options, its text and kind as the receiver check takes them
+//   (trimmed): for a tax office ("F") the host's receiving office of the
 //   Land of its first two digits (a non-number gives Land 0), else the
 //   Empfaenger itself; receiver kind "L". No data block: 610001032.
 // A request without options gives 610001017.

@@ -30,7 +30,13 @@ constexpr int FEHLER_FINANZAMT_UNGLEICH_STEUERNUMMER = 10010;
 
 std::string zitiert(const std::string& text) { return "\"" + text + "\""; }
 
+constexpr std::size_t FINANZAMTSNUMMER_LAENGE = 4;
+
 }  // namespace
+
+std::string gepruefterEmpfaenger(const OXADaten& block) { return util::trim(block.getEmpfaenger(), LEERZEICHEN); }
+
+std::string gepruefteEmpfaengerArt(const OXADaten& block) { return util::trim(block.getEmpfaengerId(), LEERZEICHEN); }
 
 int CheckAuthentification::process(iface::IProcessingOptions& options, OXADaten& block,
                                    const ProcessingContext& context, ResultCollector& collector) {
@@ -66,10 +72,10 @@ int CheckNotParsableUntersachbereiche::process(iface::IProcessingOptions&, OXADa
 int CheckErklEmpfaenger::process(iface::IProcessingOptions&, OXAErklDaten& erklaerung,
                                  const ProcessingContext& context, ResultCollector& collector) {
     int result = iface::RC_OK;
-    const std::string empfaenger = util::trim(erklaerung.getEmpfaenger(), LEERZEICHEN);
-    const std::string art = util::trim(erklaerung.getEmpfaengerId(), LEERZEICHEN);
+    const std::string empfaenger = gepruefterEmpfaenger(erklaerung);
+    const std::string art = gepruefteEmpfaengerArt(erklaerung);
 
-    if (empfaenger.empty() || art == "L") {
+    if (empfaenger.empty() || art == "L" || (art == "F" && empfaenger.size() != FINANZAMTSNUMMER_LAENGE)) {
         collector.addFehlerNachNummer(erklaerung.getNutzdatenTicket(), FEHLER_KEIN_FINANZAMT_ALS_EMPFAENGER, context);
         result = iface::RC_FEHLER_GEFUNDEN;
     }

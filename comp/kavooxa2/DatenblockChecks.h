@@ -11,11 +11,14 @@
 //     Text "Für das Feld '$4000401/1.1@x7$' wurde kein oder ein ungültiger USB
 //     angegeben."
 // - CheckErklEmpfaenger (a declaration step): the receiver of the
-//   NutzdatenHeader: missing or of kind "L" 10422; a tax-office receiver of a
-//   declaration with tax number (ordNrArt "S") must equal the tax number's
-//   first four characters (10010); a tax-office receiver the host does not
-//   know as tax-office number ends the run with 610001038 (findings already
-//   recorded stay).
+//   NutzdatenHeader, its text and kind trimmed (gepruefterEmpfaenger,
+//   gepruefteEmpfaengerArt; every later step uses the same values): missing,
+//   of kind "L", or of kind "F" and not four characters long (a tax-office
+//   number has four digits, and the order key takes them) 10422; a
+//   tax-office receiver of a declaration with tax number (ordNrArt "S") must
+//   equal the tax number's first four characters (10010); a tax-office
+//   receiver the host does not know as tax-office number ends the run with
+//   610001038 (findings already recorded stay).
 // - CheckEingefuegtKennzeichen: no field the rule set marks as inserted by the
 //   system ("EingefuegtKennzeichen" "J" or "P") may be supplied: each one is
 //   logged at level 4 and the step returns 610301106 (no finding). A field the
@@ -27,6 +30,8 @@
 // outlive the step. One run at a time.
 #pragma once
 
+#include <string>
+
 #include <boost/shared_ptr.hpp>
 
 #include "kavooxa2/OXAIdentifier.h"
@@ -34,6 +39,12 @@
 #include "tamrinrules/meta/MetaInterfaces.h"
 
 namespace kavo::oxa2 {
+
+// The receiver text and its kind ("F", "L") of the block's NutzdatenHeader
+// as the receiver check takes them: without leading and trailing blanks,
+// TAB, CR and LF.
+std::string gepruefterEmpfaenger(const OXADaten& block);
+std::string gepruefteEmpfaengerArt(const OXADaten& block);
 
 class CheckAuthentification : public INutzdatenProcessingStep {
 public:

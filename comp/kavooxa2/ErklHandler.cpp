@@ -13,6 +13,7 @@
 #include "kavooxa2/ErklVokabular.h"
 #include "kavooxa2/HostLogging.h"
 #include "util/Conversion.h"
+#include "util/xml/XmlReader.h"
 
 namespace kavo::oxa2 {
 
@@ -130,8 +131,9 @@ int ErklHandler::enterElement(const std::string& name, Ebene& ebene, int maximum
 }
 
 void ErklHandler::startElement(const XMLCh*, const XMLCh* localname, const XMLCh*, const Attributes& attributes) {
+    if (++tiefe_ > util::xml::kMaxElementDepth) raiseError(iface::RC_XML_FEHLER, util::xml::kElementDepthExceeded);
     previousStartOffset_ = startOffset_;
-    startOffset_ = static_cast<std::int64_t>(xmlReader_->getSrcOffset());
+    startOffset_ = static_cast<std::int64_t>(xmlReader_->getSrcOffset()) + markLength_;
     elementName_ = transcode(localname, -1);
     textBuffer_.clear();
 
@@ -342,8 +344,9 @@ void ErklHandler::readUsbAttributes(const Attributes& attributes) {
 }
 
 void ErklHandler::endElement(const XMLCh*, const XMLCh* localname, const XMLCh*) {
+    --tiefe_;
     previousEndOffset_ = endOffset_;
-    endOffset_ = static_cast<std::int64_t>(xmlReader_->getSrcOffset());
+    endOffset_ = static_cast<std::int64_t>(xmlReader_->getSrcOffset()) + markLength_;
     endedElementName_ = transcode(localname, -1);
 }
 

@@ -13,6 +13,9 @@
 // Nutzdaten, 610301110 for a second Nutzdatenblock). Names are compared by
 // their local names only, exactly.
 //
+// Elements nested deeper than util::xml::kMaxElementDepth levels are refused
+// with 610301006.
+//
 // Documents with a document type declaration are refused with 610301006, so
 // no entity or DTD of the input is ever resolved or expanded (the reader
 // installs this handler as lexical handler for that).
@@ -21,6 +24,7 @@
 // declaration, the metadata, the progress reporter or the SAX2 reader.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -62,6 +66,9 @@ public:
     ErklHandler& operator=(const ErklHandler&) = delete;
 
     void setMetadaten(const tamrinrules_37_0::IMetaDatenartVZApp* metadaten) { metadaten_ = metadaten; }
+    // The length of the input's byte-order mark, which the parser leaves out
+    // of its offsets; the data range counts from the first byte of the input.
+    void setMarkLength(std::int64_t markLength) { markLength_ = markLength; }
     std::int64_t getDataStart() const { return dataStart_; }
     std::int64_t getDataEnd() const { return dataEnd_; }
     int getErrorCode() const { return errorCode_; }
@@ -138,6 +145,9 @@ protected:
     std::int64_t previousStartOffset_;
     std::int64_t endOffset_;
     std::int64_t previousEndOffset_;
+    std::int64_t markLength_ = 0;
+    // The number of open elements.
+    std::size_t tiefe_ = 0;
     Ebene nutzdatenblock_;
     Ebene nutzdatenHeader_;
     Ebene hersteller_;

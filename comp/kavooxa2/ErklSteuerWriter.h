@@ -12,10 +12,16 @@
 //
 // The container name map leaves out every container mapped to the empty
 // text and renames those mapped to another text. Fields the metadata marks
-// transient are not written. Erstelldatum and Erstellzeit are written as
-// given when together they are a complete, valid date and time
-// (YYYYMMDD, hhmmss), as the time of writing when the declaration has no
-// Erstelldatum; anything else is a failure.
+// transient are not written. Erstelldatum and Erstellzeit are written as the
+// moment they read as together (YYYYMMDD, hhmmss; parseCompactDateTime, so
+// what a short text leaves out is 0: "20190315" with the time "1030" is
+// 10:30:00 of that day), as the time of writing when the declaration has no
+// Erstelldatum; only an Erstelldatum that cannot be read at all is a failure.
+//
+// On purpose the written document is version "1" and carries no
+// Rueckuebermittlung: it goes onward to the receiver, whereas the envelope
+// check of version "2" is made for incoming declarations. Read back and
+// checked as an incoming declaration it therefore draws 10432.
 //
 // Result codes: 0, the text handed to the request's NDS-text setter;
 // 610001001 when the request carries no OXANutzdatenListe of exactly one

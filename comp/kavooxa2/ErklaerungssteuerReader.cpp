@@ -6,7 +6,8 @@
 #include <boost/shared_ptr.hpp>
 #include <boost/make_shared.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
-#include <xercesc/sax2/XMLReaderFactory.hpp>
+#include <xercesc/parsers/SAX2XMLReaderImpl.hpp>
+#include <xercesc/validators/DTD/DTDElementDecl.hpp>
 #include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/SecurityManager.hpp>
@@ -21,6 +22,7 @@
 #include "kavooxa2/OXANutzdatenListe.h"
 #include "util/xml/UnicodeTranscoder.h"
 #include "util/xml/XercesInit.h"
+#include "util/xml/XmlReader.h"
 
 namespace kavo::oxa2 {
 
@@ -36,6 +38,22 @@ const char* const NAME_READ_ERKL = "kavo::oxa2::ErklaerungssteuerReader::readErk
 constexpr XMLSize_t ENTITY_EXPANSION_LIMIT = 1000;
 
 const XMLCh SYSTEM_ID[] = {'Z', 'W', 'S', ' ', '(', 'i', 'n', ' ', 'm', 'e', 'm', 'o', 'r', 'y', ')', 0};
+
+// The parser tells the lexical handler of a document type declaration only
+// when it has an internal or external subset; this reader tells it of every
+// one, so that the handler refuses a bare "<!DOCTYPE Tamrin>" as well.
+class DoctypeMeldenderReader : public xc::SAX2XMLReaderImpl {
+public:
+    DoctypeMeldenderReader() : xc::SAX2XMLReaderImpl(xc::XMLPlatformUtils::fgMemoryManager) {}
+
+    void doctypeDecl(const xc::DTDElementDecl& elemDecl, const XMLCh* const publicId, const XMLCh* const systemId,
+                     const bool hasIntSubset, const bool hasExtSubset) override {
+        if (!hasIntSubset && !hasExtSubset && getLexicalHandler() != nullptr) {
+            getLexicalHandler()->startDTD(elemDecl.getFullName(), publicId, systemId);
+        }
+        xc::SAX2XMLReaderImpl::doctypeDecl(elemDecl, publicId, systemId, hasIntSubset, hasExtSubset);
+    }
+};
 
 std::unique_ptr<iface::IProgressReporter> createProgressReporter(iface::IPluginContext* context) {
     const iface::ProgressReporterFactoryFunc factory = iface::getFactoryFunc<iface::FACTORY_PROGRESS_REPORTER>();
@@ -93,7 +111,7 @@ int ErklaerungssteuerReader::readErklXmlDaten(OXAErklDaten& daten, bool isNds, c
 
     xc::SecurityManager securityManager;
     securityManager.setEntityExpansionLimit(ENTITY_EXPANSION_LIMIT);
-    std::unique_ptr<xc::SAX2XMLReader> xmlReader(xc::XMLReaderFactory::createXMLReader(xc::XMLPlatformUtils::fgMemoryManager));
+    std::unique_ptr<xc::SAX2XMLReader> xmlReader(new DoctypeMeldenderReader());
     std::unique_ptr<ErklHandler> handler;
     if (isNds) {
         handler.reset(new ErklNdsHandler(daten, textLength, progress.get(), xmlReader.get()));
@@ -101,6 +119,7 @@ int ErklaerungssteuerReader::readErklXmlDaten(OXAErklDaten& daten, bool isNds, c
         handler.reset(new ErklZwsHandler(daten, textLength, progress.get(), xmlReader.get()));
     }
     handler->setMetadaten(metadaten);
+    handler->setMarkLength(static_cast<std::int64_t>(util::xml::byteOrderMarkLength(text.data(), text.size())));
 
     xmlReader->setFeature(xc::XMLUni::fgSAX2CoreValidation, false);
     xmlReader->setFeature(xc::XMLUni::fgSAX2CoreNameSpaces, true);

@@ -100,6 +100,9 @@ int OxaErgebnisAdapter::getAnzahl(int kategorie) {
     return countOf(fehlerJeKategorie_, kategorie) + countOf(hinweiseJeKategorie_, kategorie);
 }
 
-int OxaErgebnisAdapter::getFehlerAnzahl(int kategorie) const { return countOf(fehlerJeKategorie_, kategorie); }
+// Only the two categories the runtime gives its errors have a count here.
+int OxaErgebnisAdapter::getFehlerAnzahl(int kategorie) const {
+    return kategorie == 0 || kategorie == 1 ? countOf(fehlerJeKategorie_, kategorie) : 0;
+}
 
 }  // namespace kavo::oxa2

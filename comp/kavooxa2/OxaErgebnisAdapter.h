@@ -12,8 +12,8 @@
 // An error numbered "testIDNummer" in a test case is dropped (neither
 // recorded nor counted). Every other error is recorded and counted, whatever
 // its category: getFehlerAnzahl() is the total, getFehlerAnzahl(k) the count
-// of category k. getAnzahl(k), the runtime's question, counts errors and
-// hints of category k together.
+// of category 0 or 1 (0 for any other k). getAnzahl(k), the runtime's
+// question, counts errors and hints of category k together.
 //
 // Block, metadata and collector are borrowed and must outlive the adapter.
 // One run, one thread. Never throws beyond allocation.

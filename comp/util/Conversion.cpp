@@ -5,6 +5,7 @@
 #include "util/StringUtil.h"
 
 #include <boost/lexical_cast/bad_lexical_cast.hpp>
+#include <boost/numeric/conversion/cast.hpp>
 
 #include <cstdint>
 #include <iomanip>
@@ -167,8 +168,10 @@ template <> std::string toHexString<unsigned short>(unsigned short value, bool u
 template <> std::string toHexString<unsigned int>(unsigned int value, bool upperCase) {
     return writeHex(value, 8, upperCase);
 }
+// unsigned long takes the 32-bit range here too; a wider value would break the
+// width of eight digits.
 template <> std::string toHexString<unsigned long>(unsigned long value, bool upperCase) {
-    return writeHex(value, 8, upperCase);
+    return writeHex(boost::numeric_cast<std::uint32_t>(value), 8, upperCase);
 }
 template <> std::string toHexString<unsigned long long>(unsigned long long value, bool upperCase) {
     return writeHex(value, 16, upperCase);

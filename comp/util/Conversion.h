@@ -42,7 +42,8 @@ template <> std::string toString<float>(float value);
 template <> std::string toString<double>(double value);
 
 // Base 16, zero-filled to the width of the type (2, 4, 8, 8, 16 digits), no
-// "0x" prefix.
+// "0x" prefix. unsigned long takes the 32-bit range (eight digits); a value
+// beyond it raises boost::numeric::positive_overflow.
 template <typename T>
 std::string toHexString(T value, bool upperCase);
 

@@ -1,10 +1,12 @@
 #include "util/KavoDate.h"
 
+#include "util/Platform.h"
 #include "util/StringUtil.h"
 
 #include <boost/numeric/conversion/cast.hpp>
 
 #include <algorithm>
+#include <stdexcept>
 #include <cstdio>
 
 namespace kavo::util {
@@ -15,9 +17,18 @@ constexpr std::int64_t kMillisecondsPerDay = 86400000;
 
 }  // namespace
 
+// One reading of the clock: a date and a time read apart straddle midnight
+// now and then and make a moment almost a day off.
 KavoDate::KavoDate() : SimpleDate(0, 0, 0), SimpleTime(0, 0, 0, 0) {
-    static_cast<SimpleTime&>(*this) = SimpleTime();
-    static_cast<SimpleDate&>(*this) = SimpleDate();
+    const platform::Clock& clock = platform::currentClock();
+    const platform::LocalTime now = clock.localTime();
+    setYear(now.year);
+    setMonth(now.month);
+    setDay(now.day);
+    setHour(now.hour);
+    setMinute(now.minute);
+    setSecond(now.second);
+    setMillisecond(clock.millisecond());
 }
 
 KavoDate::KavoDate(const std::string& text) : SimpleDate(0, 0, 0), SimpleTime(0, 0, 0, 0) {
@@ -28,7 +39,11 @@ KavoDate::KavoDate(const std::string& text) : SimpleDate(0, 0, 0), SimpleTime(0,
 }
 
 std::int64_t KavoDate::timeStamp() const {
-    return SimpleDate::timeStamp() + millisecondsOfDay();
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(SimpleDate::timeStamp(), millisecondsOfDay(), &sum)) {
+        throw std::overflow_error(kTimeStampOutOfRange);
+    }
+    return sum;
 }
 
 bool KavoDate::operator==(const KavoDate& other) const { return timeStamp() == other.timeStamp(); }
@@ -70,10 +85,20 @@ void KavoDate::add(int years, int months, int days, int hours, int minutes, int 
     addDate(years, months, days + carried);
 }
 
+// Unlike SimpleTime::subtract, which measures a distance, a moment earlier
+// than midnight borrows from the date.
 void KavoDate::subtract(int years, int months, int days, int hours, int minutes, int seconds,
                         int milliseconds) {
-    const int returned = SimpleTime::subtract(hours, minutes, seconds, milliseconds);
-    subtractDate(years, months, days - returned);
+    const std::int64_t rest =
+        millisecondsOfDay() - SimpleTime(hours, minutes, seconds, milliseconds).millisecondsOfDay();
+    std::int64_t borrowed = rest / kMillisecondsPerDay;
+    std::int64_t ofDay = rest % kMillisecondsPerDay;
+    if (ofDay < 0) {
+        ofDay += kMillisecondsPerDay;
+        --borrowed;
+    }
+    setFromMillisecondsOfDay(ofDay);
+    subtractDate(years, months, days - boost::numeric_cast<int>(borrowed));
 }
 
 std::string KavoDate::toString() const {
@@ -84,7 +109,10 @@ std::string KavoDate::format(const std::string& pattern) const {
     return SimpleDate::format(SimpleTime::format(substituteAll(pattern, "%c", toString())));
 }
 
-bool parseCompactDateTime(const std::string& text, KavoDate& date) {
+namespace {
+
+// The number of fields read, as sscanf counts them.
+int readCompactDateTime(const std::string& text, KavoDate& date) {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     const int read =
         std::sscanf(text.c_str(), "%4d%2d%2d%2d%2d%2d", &year, &month, &day, &hour, &minute, &second);
@@ -95,12 +123,23 @@ bool parseCompactDateTime(const std::string& text, KavoDate& date) {
     date.setMinute(minute);
     date.setSecond(second);
     date.setMillisecond(0);
+    return read;
+}
 
+}  // namespace
+
+bool parseCompactDateTime(const std::string& text, KavoDate& date) {
+    return readCompactDateTime(text, date) >= 1;
+}
+
+bool parseExactDateTime(const std::string& text, KavoDate& date) {
+    const int read = readCompactDateTime(text, date);
     const bool fourteenDigits = text.size() == 14 && std::all_of(text.begin(), text.end(), [](char c) {
                                     return c >= '0' && c <= '9';
                                 });
-    return read == 6 && fourteenDigits && year >= 1 && month >= 1 && month <= 12 && day >= 1 &&
-           day <= daysInMonth(month, year) && hour <= 23 && minute <= 59 && second <= 59;
+    return read == 6 && fourteenDigits && date.year() >= 1 && date.month() >= 1 && date.month() <= 12 &&
+           date.day() >= 1 && date.day() <= daysInMonth(date.month(), date.year()) && date.hour() <= 23 &&
+           date.minute() <= 59 && date.second() <= 59;
 }
 
 }  // namespace kavo::util

@@ -7,7 +7,7 @@
 //   date.format("%d.%m.%Y %H:%M") == "24.05.2020 13:05"
 //
 // A value type. The default constructor reads the clock of util/Platform.h
-// (time first, then date). The text constructor throws
+// once, date and time of the same moment. The text constructor throws
 // boost::bad_lexical_cast for a field that is not a number; difference throws
 // boost::numeric::positive_overflow for more days than an int holds.
 #pragma once
@@ -63,8 +63,10 @@ public:
     // duration of the date part (SimpleDate::addDate).
     void add(int years, int months, int days, int hours, int minutes, int seconds,
              int milliseconds);
-    // The time part as SimpleTime::subtract (a distance), then the date part
-    // as SimpleDate::subtractDate.
+    // The time part first, a time before midnight borrowing whole days, then
+    // those days with the calendar duration of the date part
+    // (SimpleDate::subtractDate): 01:00 minus two hours is 23:00 of the day
+    // before.
     void subtract(int years, int months, int days, int hours, int minutes, int seconds,
                   int milliseconds);
 
@@ -76,8 +78,13 @@ public:
 
 // Reads the fourteen digits YYYYMMDDhhmmss into the date, millisecond 0. The
 // fields are read like scanf's "%4d%2d%2d%2d%2d%2d" (what was not read is 0)
-// and stored in any case; the result is true only when the text is exactly
-// fourteen digits that form a real date and time.
+// and stored in any case; the result is false only when nothing could be
+// read, so a date without its time ("20200524") is midnight of that day and
+// "202005241030" is 10:30:00.
 bool parseCompactDateTime(const std::string& text, KavoDate& date);
+
+// The same reading where a real moment is required: true only when the text
+// is exactly fourteen digits that form a real date and time.
+bool parseExactDateTime(const std::string& text, KavoDate& date);
 
 }  // namespace kavo::util

@@ -6,6 +6,7 @@
 #include "util/StringUtil.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace kavo::util {
 
@@ -26,12 +27,26 @@ std::int64_t firstDayOfYear(std::int64_t year) {
     return 1 + 365 * before + before / 4 - before / 100 + before / 400;
 }
 
+std::int64_t checkedSum(std::int64_t a, std::int64_t b) {
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) throw std::overflow_error(kTimeStampOutOfRange);
+    return sum;
+}
+
+std::int64_t checkedMilliseconds(std::int64_t days) {
+    std::int64_t milliseconds = 0;
+    if (__builtin_mul_overflow(days, kMillisecondsPerDay, &milliseconds)) throw std::overflow_error(kTimeStampOutOfRange);
+    return milliseconds;
+}
+
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
     const std::int64_t q = a / b;
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
 }  // namespace
+
+const char* const kTimeStampOutOfRange = "Zeitstempel ausserhalb des darstellbaren Bereichs";
 
 bool isLeapYear(int year) {
     return year > 0 && year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
@@ -77,7 +92,7 @@ std::int64_t SimpleDate::dayNumber() const {
 }
 
 std::int64_t SimpleDate::timeStamp() const {
-    return dayNumber() * kMillisecondsPerDay;
+    return checkedMilliseconds(dayNumber());
 }
 
 int SimpleDate::dayOfYear() const {
@@ -103,11 +118,11 @@ void SimpleDate::setFromTimeStamp(std::int64_t milliseconds) {
 }
 
 void SimpleDate::addDays(int days) {
-    setFromTimeStamp(timeStamp() + static_cast<std::int64_t>(days) * kMillisecondsPerDay);
+    setFromTimeStamp(checkedSum(timeStamp(), checkedMilliseconds(days)));
 }
 
 void SimpleDate::subtractDays(int days) {
-    setFromTimeStamp(timeStamp() - static_cast<std::int64_t>(days) * kMillisecondsPerDay);
+    setFromTimeStamp(checkedSum(timeStamp(), checkedMilliseconds(-static_cast<std::int64_t>(days))));
 }
 
 void SimpleDate::shift(std::int64_t months, std::int64_t days) {
@@ -117,7 +132,7 @@ void SimpleDate::shift(std::int64_t months, std::int64_t days) {
         month_ = static_cast<int>(total - floorDiv(total, 12) * 12) + 1;
         day_ = std::min(day_, daysInMonth(month_, year_));
     }
-    setFromTimeStamp(timeStamp() + days * kMillisecondsPerDay);
+    setFromTimeStamp(checkedSum(timeStamp(), checkedMilliseconds(days)));
 }
 
 void SimpleDate::addDate(int years, int months, int days) {

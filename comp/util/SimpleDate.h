@@ -14,13 +14,19 @@
 //   SimpleDate(2020, 3, 31).subtractDate(0, 1, 1) gives 28 February 2020
 //
 // A value type. The default constructor reads the clock of util/Platform.h.
-// parse throws boost::bad_lexical_cast for a field that is not a number.
+// parse throws boost::bad_lexical_cast for a field that is not a number. The
+// time stamp, and the day arithmetic through it, throws std::overflow_error
+// "Zeitstempel ausserhalb des darstellbaren Bereichs" for a date whose
+// milliseconds do not fit in 64 bits (years beyond about 292 million).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 namespace kavo::util {
+
+// The text of the time stamp's overflow_error.
+extern const char* const kTimeStampOutOfRange;
 
 // Years 0 and below are never leap years.
 bool isLeapYear(int year);

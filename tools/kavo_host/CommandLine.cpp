@@ -361,6 +361,11 @@ Reads each declaration file (ZWS or NDS) with the data-processing service and
 writes it back as NDS XML. Without -o or --output-dir the NDS text is printed
 under a "==> FILE <==" line, followed by the result code.
 
+The NDS text is the form that goes onward to the receiver: its
+Jahressteuererklaerung has version "1" and it carries no Rueckuebermittlung.
+A converted file checked again with "kavo-host check" therefore gets error
+10432, as the check of an incoming declaration asks for version "2".
+
 Options:
   --format auto|zws|nds   how to read the files (see "kavo-host help check")
   -o, --output FILE       write the NDS text of the one FILE there

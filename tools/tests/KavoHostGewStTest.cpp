@@ -244,6 +244,24 @@ TEST(KavoHostGewStTest, ConvertGivesTheSameNdsForBothForms) {
     EXPECT_EQ("==> " + DATA + "/gewst2018_zws_entity.xml <==\n" + XML_ABGELEHNT, refused.out);
 }
 
+// The written NDS goes onward to the receiver as version "1": checked again
+// as an incoming declaration it gets 10432, and the help says so.
+TEST(KavoHostGewStTest, AConvertedFileCheckedAgainGetsTheVersionErrorTheHelpNames) {
+    ScratchDir scratch;
+    const std::string nds = scratch.file("wieder.xml");
+    ASSERT_EQ(0, runHost({"convert", "-o", nds, DATA + "/gewst2018_zws_sauber.xml"}).exitStatus);
+    HostRun again = runHost({"check", nds});
+    EXPECT_EQ(1, again.exitStatus) << again.err;
+    const std::size_t fehler = again.out.find("<FehlerRegelpruefung>");
+    ASSERT_NE(std::string::npos, fehler) << again.out;
+    EXPECT_NE(std::string::npos, again.out.find("<FachlicheFehlerId>10432</FachlicheFehlerId>", fehler)) << again.out;
+    EXPECT_EQ(fehler, again.out.rfind("<FehlerRegelpruefung>")) << again.out;
+
+    HostRun help = runHost({"help", "convert"});
+    EXPECT_NE(std::string::npos, help.out.find("version \"1\"")) << help.out;
+    EXPECT_NE(std::string::npos, help.out.find("10432")) << help.out;
+}
+
 TEST(KavoHostGewStTest, SelectListsOfOneFieldOfAllFieldsAndOfAnUnknownField) {
     const std::string start = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
                               "<KavoGetAuswahlListen xmlns=\"urn:kavoapi:1.0/KavoGetAuswahlListen\">\r\n"

@@ -8,6 +8,8 @@
 
 #include <climits>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <map>
 #include <set>
 #include <string>
@@ -126,6 +128,37 @@ TEST(RegelTabellen, GlobalListsRunTheFormsInBlocksAndThePreliminaryAndHintRulesI
     EXPECT_EQ("SIG_40683", global.back());
     EXPECT_EQ((std::vector<std::string>{"EMU_40701", "EMU_40702", "EMU_40703", "EMU_40705", "EMU_40706", "EMU_40709"}),
               std::vector<std::string>(global.begin() + 64, global.begin() + 70));
+}
+
+// Former fault: the lists were checked by size and first and last entry only.
+// Each list is the rows of regeln.tsv of one kind, run and (per instance)
+// form, in file order.
+TEST(RegelTabellen, EveryListIsTheRuleSourceRowsOfItsKindRunAndFormInFileOrder) {
+    std::ifstream datei(std::string(KAVO_RULE_TABLES_DIR) + "/regeln.tsv");
+    ASSERT_TRUE(datei.good());
+    std::map<std::string, std::vector<std::string>> erwartet;  // "art lauf [vordruck]" -> ids
+    std::string zeile;
+    std::getline(datei, zeile);
+    while (std::getline(datei, zeile)) {
+        std::istringstream spalten(zeile);
+        std::string id, art, vordruck, lauf;
+        std::getline(spalten, id, '\t');
+        std::getline(spalten, art, '\t');
+        std::getline(spalten, vordruck, '\t');
+        std::getline(spalten, lauf, '\t');
+        erwartet[art + " " + lauf + (lauf == "instanz" ? " " + vordruck : "")].push_back(id);
+    }
+    std::map<std::string, std::vector<std::string>> tabellen = {
+        {"vorab global", ids(vorabRegeln)},
+        {"fehler global", ids(globaleFehlerRegeln)},
+        {"hinweis global", ids(globaleHinweisRegeln)},
+    };
+    for (std::size_t g = 0; g < anzahlFormgruppen; ++g) {
+        const std::string vordruck = formgruppen[g].vordruck;
+        if (!formgruppen[g].fehler.empty()) tabellen["fehler instanz " + vordruck] = ids(formgruppen[g].fehler);
+        if (!formgruppen[g].hinweise.empty()) tabellen["hinweis instanz " + vordruck] = ids(formgruppen[g].hinweise);
+    }
+    EXPECT_EQ(erwartet, tabellen);
 }
 
 TEST(RegelTabellen, EachRuleIsTiedToTheFieldItReportsAtAndEveryNumberNamesItsField) {

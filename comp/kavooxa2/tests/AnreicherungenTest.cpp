@@ -19,6 +19,7 @@
 
 namespace {
 
+using kavo::oxa2::Finding;
 using kavo::oxa2::OXAErklDaten;
 using kavo::oxa2::OXAIdentifier;
 using kavo::oxa2::ResultCollector;
@@ -157,6 +158,7 @@ TEST(AnreichernOrdnungsbegriff, TheKeyOfANewCaseTakesTheTaxNumbersPlace) {
         std::map<std::string, std::string> felder;  // besides the Vorsatz fields
         const char* imErgebnis;
         std::vector<LogLine> log;
+        bool fehlerVorher = false;  // the collector holds an error already
     };
     const std::vector<Case> cases = {
         {"tax number case", "S", "9181MLLR33A7Z", false, 0, "9181081508104", {}, "", {}},
@@ -168,6 +170,14 @@ TEST(AnreichernOrdnungsbegriff, TheKeyOfANewCaseTakesTheTaxNumbersPlace) {
          {neuaufnahme, {4, "Ordnungsmerkmal ist nicht 13 Zeichen lang"}}},
         {"key too long", "O", "9181MLLR33A7ZZ", false, 610001032, "9181081508104", {}, "",
          {neuaufnahme, {4, "Ordnungsmerkmal ist nicht 13 Zeichen lang"}}},
+        // former fault: the key a reported input fault leaves short ended the
+        // run as an internal error, so the finding never reached the host
+        {"key too short after a finding", "O", "MLLR33A7Z", false, 0, "9181081508104", {}, "",
+         {neuaufnahme, {4, "Ordnungsmerkmal ist nicht 13 Zeichen lang"}}, true},
+        {"key too long after a finding", "O", "09181MLLR33A7Z", true, 0, "9181081508104", {}, "",
+         {neuaufnahme, {4, "Ordnungsmerkmal ist nicht 13 Zeichen lang"}}, true},
+        {"a good key after a finding", "O", "9181MLLR33A7Z", false, 0, "9181MLLR33A7Z", {}, "9181MLLR33A7Z",
+         {neuaufnahme}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,6 +188,7 @@ TEST(AnreichernOrdnungsbegriff, TheKeyOfANewCaseTakesTheTaxNumbersPlace) {
         auto quelle = boost::make_shared<FesterOrdnungsbegriff>(c.schluessel);
         kavo::plugin2::standin::ProcessingOptions options;
         ResultCollector collector;
+        if (c.fehlerVorher) collector.addFehler(Finding("T1", "", "", "", "", "", "", "10422", "kein Finanzamt"));
         EXPECT_EQ(c.result, kavo::oxa2::createAnreichernOrdnungsbegriff(quelle, c.alsFeld)
                                 ->process(options, erklaerung, host.context(), collector));
         EXPECT_EQ(c.stNr, erklaerung.getStNr());
@@ -327,10 +338,13 @@ TEST(AnreichernEmpfaenger, TheReceiverOfTheFirstBlockIntoTheOptions) {
         {"tax office of Hessen (Land 26)", "F", "2613", "HE"},
         {"tax office of Bayern", "F", "9181", "BY"},
         {"first two characters no number: Land 0", "F", "X613", ""},
-        {"blank in front: Land 0", "F", " 2613", ""},
         {"a Land as receiver", "L", "BY", "BY"},
-        {"other kinds keep the text untrimmed", "", " NW ", " NW "},
-        {"kind compared exactly", " F", "2613", "2613"},
+        // former faults: the receiver check trims text and kind, this step
+        // did not, so " 2613" got Land 0 and " F " sent the office number
+        {"blank in front: the checked text", "F", " 2613", "HE"},
+        {"other kinds get the checked text", "", " NW ", "NW"},
+        {"kind trimmed as the check does", " F\t", "2613", "HE"},
+        {"kind otherwise compared exactly", "f", "2613", "2613"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "FakeMetaDatenart.h"
 #include "kavo_20_2018/Meta_kavo_20_2018.h"
 #include "kavooxa2/OXAErklDaten.h"
 #include "tamrinrules/core/RtExternalIdentifier.h"
+#include "testsupport/FakeMetadaten.h"
 
 namespace {
 
@@ -23,9 +23,9 @@ const std::string KUERZUNGEN = "/GewSt1A/Kuerzungen/";
 
 std::string pfad(const std::string& kennzahl) { return KUERZUNGEN + kennzahl; }
 
-const kavo::oxa2::testing::FakeMetaDatenart& metadaten() {
-    static const kavo::oxa2::testing::FakeMetaDatenart meta = [] {
-        kavo::oxa2::testing::FakeMetaDatenart m;
+const testsupport::FakeMetaDatenart& metadaten() {
+    static const testsupport::FakeMetaDatenart meta = [] {
+        testsupport::FakeMetaDatenart m;
         for (const char* kz : {"4002801", "4002802", "4002803", "4002804", "4002805", "4002806", "4002807"}) {
             m.addFeld(kz, pfad(kz));
         }
@@ -169,7 +169,7 @@ TEST(CheckSummeEinheitswert, AValueThatDoesNotReadIsAnEvaluationFailure) {
 }
 
 TEST(CheckSummeEinheitswert, AnUnknownKennzahlIsARuntimeError) {
-    const kavo::oxa2::testing::FakeMetaDatenart leer;
+    const testsupport::FakeMetaDatenart leer;
     kavo::gewst::CheckSummeEinheitswert bedingung(leer);
     kavo::oxa2::OXAErklDaten daten;
     const OXAIdentifier gefragt(pfad("4002807"), false);

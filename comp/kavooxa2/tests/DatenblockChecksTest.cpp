@@ -11,9 +11,11 @@
 
 #include <boost/any.hpp>
 
+#include "LogVergleich.h"
 #include "StepTestHost.h"
 #include "kavooxa2/OXAErklDaten.h"
 #include "standin/ProcessingObjects.h"
+#include "testsupport/FakeMetadaten.h"
 
 namespace {
 
@@ -154,6 +156,10 @@ TEST(CheckErklEmpfaenger, ReceiverOfTheNutzdatenHeader) {
         {"unknown office differing from the tax number keeps its finding", "9999", "F", "S", "9181081508104",
          610001038, {F10010}, {ungueltig}},
         {"kind F compared exactly", "9999", "f", "S", "9181081508104", 0, {}, {}},
+        // former fault: a known number written with five digits passed, and
+        // the order key built from it ended the run as an internal error
+        {"tax office of five digits", "09181", "F", "O", "", 610001002, {F10422}, {}},
+        {"tax office of three digits", "918", "F", "O", "", 610001038, {F10422}, {ungueltig}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,65 +180,25 @@ TEST(CheckErklEmpfaenger, ReceiverOfTheNutzdatenHeader) {
 }
 
 // Fields by path with their inserted-value mark; a mark "!" makes the field
-// refuse the key, "#" answers it as a number.
-class KennzeichenFeld : public tamrinrules_37_0::IMetaFeld {
-public:
-    explicit KennzeichenFeld(const std::string& kennzeichen) {
-        if (kennzeichen == "#") {
-            wert_ = 1;
-        } else if (kennzeichen != "") {
-            wert_ = kennzeichen;
-        }
-        verweigert_ = kennzeichen == "!";
-    }
-    const std::set<std::string>& getSchluessel() const override { return schluessel_; }
-    const std::string& getName() const override { return name_; }
-    const boost::any& getWert(const std::string& key) const override {
-        if (key != "EingefuegtKennzeichen" || verweigert_) {
-            throw std::runtime_error("Schluessel '" + key + "' ist nicht definiert");
-        }
-        return wert_;
-    }
-    const std::string& getKz(const std::vector<long>&, const std::string&) const override { return name_; }
-    boost::any getWertParams(const std::string& key, const std::vector<boost::any>&) const override {
-        return getWert(key);
-    }
-    const std::pair<std::string, std::string>& getSbKz(const std::vector<long>&, const std::string&) const override {
-        return paar_;
-    }
-    std::string konvertiereInIntern(const std::string& wert, const tamrinrules_37_0::DarstellungsInformation&, bool,
-                                    const tamrinrules_37_0::IDefdatenSteuernummer*) const override {
-        return wert;
-    }
-
-private:
-    boost::any wert_;
-    bool verweigert_ = false;
-    std::set<std::string> schluessel_;
-    std::string name_;
-    std::pair<std::string, std::string> paar_;
-};
-
-class KennzeichenMetadaten : public tamrinrules_37_0::IMetaDatenartVZApp {
+// refuse the key, "#" answers it as a number, "" as an empty value.
+class KennzeichenMetadaten : public testsupport::FakeMetaDatenart {
 public:
     explicit KennzeichenMetadaten(const std::map<std::string, std::string>& kennzeichen) {
-        for (const auto& [pfad, k] : kennzeichen) felder_.emplace(pfad, KennzeichenFeld(k));
-    }
-    const std::set<std::string>& getSchluessel() const override { return schluessel_; }
-    const std::string& getName() const override { return name_; }
-    const boost::any& getWert(const std::string& key) const override {
-        throw std::runtime_error("Schluessel '" + key + "' ist nicht definiert");
-    }
-    boost::any getWertParams(const std::string& key, const std::vector<boost::any>& params) const override {
-        if (key != "MetaFeld") throw std::runtime_error("Schluessel '" + key + "' ist nicht definiert");
-        const auto it = felder_.find(boost::any_cast<std::string>(params.at(0)));
-        return static_cast<const tamrinrules_37_0::IMetaFeld*>(it == felder_.end() ? nullptr : &it->second);
+        for (const auto& [pfad, k] : kennzeichen) {
+            testsupport::FakeMetaFeld& feld = felder_[pfad];
+            if (k == "#") {
+                feld.setze("EingefuegtKennzeichen", 1);
+            } else if (k == "") {
+                feld.setze("EingefuegtKennzeichen", boost::any());
+            } else if (k != "!") {
+                feld.setze("EingefuegtKennzeichen", k);
+            }
+            addFeld(pfad, &feld);
+        }
     }
 
 private:
-    std::map<std::string, KennzeichenFeld> felder_;
-    std::set<std::string> schluessel_;
-    std::string name_;
+    std::map<std::string, testsupport::FakeMetaFeld> felder_;
 };
 
 TEST(CheckEingefuegtKennzeichen, FieldsThatOnlyTheSystemMayInsert) {
@@ -271,12 +237,12 @@ TEST(CheckEingefuegtKennzeichen, FieldsThatOnlyTheSystemMayInsert) {
          610001032,
          {eingefuegt("/A/3"),
           {4, "Unerwarteter Fehler beim Zugriff auf die Meta-Informationen zu \"/B/refused\" : Schluessel "
-              "'EingefuegtKennzeichen' ist nicht definiert"}}},
+              "EingefuegtKennzeichen nicht definiert"}}},
         {"a mark of another type ends the step",
          {"/B/number"},
          610001032,
-         {{4, "Unerwarteter Fehler beim Zugriff auf die Meta-Informationen zu \"/B/number\" : boost::bad_any_cast: "
-              "failed conversion using boost::any_cast"}}},
+         // the library's own text follows; only ours is compared
+         {{4, "Unerwarteter Fehler beim Zugriff auf die Meta-Informationen zu \"/B/number\" : "}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -288,7 +254,7 @@ TEST(CheckEingefuegtKennzeichen, FieldsThatOnlyTheSystemMayInsert) {
         EXPECT_EQ(c.result, kavo::oxa2::createCheckEingefuegtKennzeichen(&metadaten)->process(
                                 options, erklaerung, host.context(), collector));
         EXPECT_EQ(0u, collector.getFehlerAnzahl());
-        EXPECT_EQ(c.log, host.log());
+        kavo::oxa2::test::erwarteLogZeilen(c.log, host.log());
     }
 }
 

@@ -122,8 +122,33 @@ TEST_F(BeispielTest, WriteAndReadBackKeepsEveryValue) {
         ASSERT_EQ(0, erst.rc);
         const Gelesen dann = zurueck(erst);
         ASSERT_EQ(0, dann.rc);
-        EXPECT_EQ(erst.erklaerung()->getWerte(), dann.erklaerung()->getWerte());
-        EXPECT_TRUE(*erst.erklaerung() == *dann.erklaerung());
+        const OXAErklDaten& a = *erst.erklaerung();
+        const OXAErklDaten& b = *dann.erklaerung();
+        EXPECT_EQ(a.getWerte(), b.getWerte());
+        // The header, the Vorsatz values and whatever else the envelope
+        // carries come back alike ...
+        EXPECT_TRUE(a == b);
+        EXPECT_EQ(a.getNutzdatenTicket(), b.getNutzdatenTicket());
+        EXPECT_EQ(a.getEmpfaenger(), b.getEmpfaenger());
+        EXPECT_EQ(a.getEmpfaengerId(), b.getEmpfaengerId());
+        EXPECT_EQ(a.getHeaderVersion(), b.getHeaderVersion());
+        EXPECT_EQ(a.getProduktName(), b.getProduktName());
+        EXPECT_EQ(a.getProduktVersion(), b.getProduktVersion());
+        EXPECT_EQ(a.getDatenLieferant(), b.getDatenLieferant());
+        EXPECT_EQ(a.getZusatzInfos(), b.getZusatzInfos());
+        EXPECT_EQ(a.getCopyright(), b.getCopyright());
+        EXPECT_EQ(a.getTeleNummer(), b.getTeleNummer());
+        EXPECT_EQ(a.getPrivateKennnummern(), b.getPrivateKennnummern());
+        EXPECT_EQ(a.getNotParsableUntersachbereiche(), b.getNotParsableUntersachbereiche());
+        // ... except the two the writer leaves behind on purpose: the written
+        // document goes onward to the receiver as version "1", without the
+        // Rueckuebermittlung of the incoming version "2".
+        EXPECT_EQ("2", a.getErklVersion());
+        EXPECT_EQ("nein", a.getBescheid());
+        EXPECT_EQ("1", b.getErklVersion());
+        EXPECT_EQ((std::vector<std::string>{"", "", "", ""}),
+                  (std::vector<std::string>{b.getBescheid(), b.getArtRueckuebermittlung(),
+                                            b.getSchluesselRueckuebermittlung(), b.getAdresseRueckuebermittlung()}));
         // Written once more, the text does not change.
         ASSERT_EQ(0, zurueck(dann).rc);
         EXPECT_EQ(erst.request->getNdsText(), dann.request->getNdsText());
@@ -151,21 +176,30 @@ TEST_F(BeispielTest, SubAreaMinusTwoSurvivesTheRoundTrip) {
 
 TEST_F(BeispielTest, EveryPrefixGetsADefinedResult) {
     for (const std::string& name : {ZWS, NDS}) {
-        SCOPED_TRACE(name);
-        const std::string text = beispiel(name.c_str());
-        const std::size_t vollstaendig = text.rfind("</Tamrin>") + std::string("</Tamrin>").size();
-        for (std::size_t laenge = 0; laenge <= text.size(); ++laenge) {
-            leereLog();
-            const Gelesen gelesen = lese(context.get(), text.substr(0, laenge), name == NDS);
-            if (laenge >= vollstaendig) {
-                ASSERT_EQ(0, gelesen.rc) << laenge;
-                continue;
+        const std::string ohneMarke = beispiel(name.c_str());
+        const Gelesen ganz = lese(context.get(), ohneMarke, name == NDS);
+        ASSERT_EQ(0, ganz.rc);
+        // Former fault: behind a byte-order mark the data range lay three
+        // bytes short.
+        for (const std::string marke : {"", "\xEF\xBB\xBF"}) {
+            SCOPED_TRACE(name + " " + std::to_string(marke.size()));
+            const std::string text = marke + ohneMarke;
+            const std::size_t vollstaendig = text.rfind("</Tamrin>") + std::string("</Tamrin>").size();
+            for (std::size_t laenge = 0; laenge <= text.size(); ++laenge) {
+                leereLog();
+                const Gelesen gelesen = lese(context.get(), text.substr(0, laenge), name == NDS);
+                if (laenge >= vollstaendig) {
+                    ASSERT_EQ(0, gelesen.rc) << laenge;
+                    ASSERT_EQ(ganz.request->getQuellBereichText(), gelesen.request->getQuellBereichText());
+                    ASSERT_TRUE(*ganz.erklaerung() == *gelesen.erklaerung());
+                    continue;
+                }
+                ASSERT_EQ(610301006, gelesen.rc) << laenge;
+                ASSERT_EQ(nullptr, gelesen.request->getNutzdaten()) << laenge;
+                const std::vector<std::string> fehler = logTexte(4);
+                ASSERT_EQ(1u, fehler.size()) << laenge;
+                ASSERT_EQ(0u, fehler[0].find("XML Reader: Zeile ")) << fehler[0];
             }
-            ASSERT_EQ(610301006, gelesen.rc) << laenge;
-            ASSERT_EQ(nullptr, gelesen.request->getNutzdaten()) << laenge;
-            const std::vector<std::string> fehler = logTexte(4);
-            ASSERT_EQ(1u, fehler.size()) << laenge;
-            ASSERT_EQ(0u, fehler[0].find("XML Reader: Zeile ")) << fehler[0];
         }
     }
 }

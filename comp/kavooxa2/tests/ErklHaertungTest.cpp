@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "LeseHilfe.h"
+#include "util/xml/XmlReader.h"
 
 namespace kavo::oxa2 {
 namespace {
@@ -77,6 +78,8 @@ TEST_F(HaertungTest, DocumentTypeDeclarationsAreRefusedAndNothingIsOpened) {
     struct Fall {
         const char* beschreibung;
         std::string text;
+        // Without subset or external id the parser names it behind the ">".
+        bool nackt = false;
     };
     const Fall faelle[] = {
         {"external general entity in a value",
@@ -87,12 +90,19 @@ TEST_F(HaertungTest, DocumentTypeDeclarationsAreRefusedAndNothingIsOpened) {
         {"external DTD", "<!DOCTYPE Nutzdatenblock SYSTEM \"" + url + "\"><Nutzdatenblock/>"},
         {"external parameter entity", "<!DOCTYPE T [<!ENTITY % p SYSTEM \"" + url + "\"> %p;]><T/>"},
         {"nested entity expansion", "<!DOCTYPE T [" + lachen + "]>" + dokument("<Vorsatz><StNr>&l12;</StNr></Vorsatz>")},
+        // former fault: a declaration without subset or external id passed
+        {"bare declaration", "<!DOCTYPE Tamrin>" + dokument(""), true},
+        {"bare declaration after the XML declaration", "<?xml version=\"1.0\"?><!DOCTYPE Tamrin >" + dokument(""),
+         true},
+        {"empty internal subset", "<!DOCTYPE Tamrin []>" + dokument("")},
+
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.beschreibung);
         // The parser names the declaration once it has read the name and the
         // external id, at the internal subset or the closing ">".
-        const std::string spalte = std::to_string(fall.text.find_first_of("[>") + 1);
+        const std::string spalte =
+            std::to_string(fall.text.find_first_of("[>", fall.text.find("<!DOCTYPE")) + (fall.nackt ? 2 : 1));
         for (bool nds : {false, true}) {
             leereLog();
             const Gelesen gelesen = lese(context.get(), fall.text, nds);
@@ -102,6 +112,36 @@ TEST_F(HaertungTest, DocumentTypeDeclarationsAreRefusedAndNothingIsOpened) {
                                                 "): Dokumenttyp-Deklarationen (DOCTYPE) sind nicht erlaubt"}),
                       logTexte(4));
             EXPECT_FALSE(datei.wurdeBeruehrt());
+        }
+    }
+}
+
+// Former fault: deep nesting made the parser's work grow with the square of
+// the depth.
+TEST_F(HaertungTest, DeepNestingIsRefused) {
+    const auto verschachtelt = [](std::size_t tiefe) {
+        std::string innen;
+        for (std::size_t i = 0; i < tiefe; ++i) innen += "<x>";
+        for (std::size_t i = 0; i < tiefe; ++i) innen += "</x>";
+        return dokument(innen);
+    };
+    // The envelope around the nesting is five levels deep.
+    const std::string tiefsterText = verschachtelt(util::xml::kMaxElementDepth - 5);
+    for (bool nds : {false, true}) {
+        SCOPED_TRACE(nds ? "NDS" : "ZWS");
+        EXPECT_EQ(0, lese(context.get(), tiefsterText, nds).rc);
+        for (std::size_t tiefe : {util::xml::kMaxElementDepth - 4, std::size_t{100000}}) {
+            SCOPED_TRACE(tiefe);
+            leereLog();
+            const std::string text = verschachtelt(tiefe);
+            const Gelesen gelesen = lese(context.get(), text, nds);
+            EXPECT_EQ(610301006, gelesen.rc);
+            EXPECT_EQ(nullptr, gelesen.request->getNutzdaten());
+            const std::vector<std::string> fehler = logTexte(4);
+            ASSERT_EQ(1u, fehler.size());
+            EXPECT_EQ(0u, fehler[0].find("XML Reader: Zeile 1 (Spalte ")) << fehler[0];
+            EXPECT_NE(std::string::npos,
+                      fehler[0].find("): Elemente sind tiefer als 1000 Ebenen verschachtelt")) << fehler[0];
         }
     }
 }

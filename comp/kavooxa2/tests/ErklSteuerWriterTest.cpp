@@ -252,7 +252,7 @@ TEST_F(ErklSteuerWriterTest, HeaderWithoutOptionalPartsAndZusatzLimit) {
     }
 }
 
-TEST_F(ErklSteuerWriterTest, ErstelldatumIsWrittenOnlyWhenComplete) {
+TEST_F(ErklSteuerWriterTest, ErstelldatumIsWrittenAsTheMomentItReads) {
     const FesteUhr uhr;
     const util::platform::ScopedClock feste(uhr);
     struct Fall {
@@ -266,12 +266,17 @@ TEST_F(ErklSteuerWriterTest, ErstelldatumIsWrittenOnlyWhenComplete) {
         {"", "235959", 0, "20190704/090503"},
         {"20181231", "235959", 0, "20181231/235959"},
         {"2019031", "5103000", 0, "20190315/103000"},
-        {"20190315", "", 610301001, nullptr},
-        {"2019", "", 610301001, nullptr},
-        {"20190230", "120000", 610301001, nullptr},
-        {"20190315", "246000", 610301001, nullptr},
-        {"20190315", "10300x", 610301001, nullptr},
+        // former fault: a date whose time is empty or short was refused,
+        // though the check accepts it; what is left out is 0
+        {"20190315", "", 0, "20190315/000000"},
+        {"20190315", "1030", 0, "20190315/103000"},
+        {"20190315", "10300x", 0, "20190315/103000"},
+        {"2019", "", 0, "20190000/000000"},
+        {"20190230", "120000", 0, "20190230/120000"},
+        // only a date that cannot be read at all is refused
         {"x", "", 610301001, nullptr},
+        {"x", "103000", 610301001, nullptr},
+        {" ", "", 610301001, nullptr},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(std::string(fall.datum) + "|" + fall.zeit);

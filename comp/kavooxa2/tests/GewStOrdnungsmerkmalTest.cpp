@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "FakeMetaDatenart.h"
 #include "StepTestHost.h"
 #include "kavooxa2/OXAErklDaten.h"
 #include "kavooxa2/OXAIdentifier.h"
 #include "standin/ProcessingObjects.h"
+#include "testsupport/FakeMetadaten.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ using kavo::plugin2::standin::LogLine;
 const char* const NAME_PFAD = "/GewSt1A/Allgemeine_Angaben/4000101";
 const char* const PLZ_PFAD = "/GewSt1A/Allgemeine_Angaben/4000401";
 
-kavo::oxa2::testing::FakeMetaDatenart gewstMeta() {
-    kavo::oxa2::testing::FakeMetaDatenart meta;
+testsupport::FakeMetaDatenart gewstMeta() {
+    testsupport::FakeMetaDatenart meta;
     meta.addFeld("4000101", NAME_PFAD);
     meta.addFeld("4000401", PLZ_PFAD);
     return meta;
@@ -94,6 +94,11 @@ TEST(GewStOrdnungsmerkmal, BuildsOfficeNameCodePostcodeDigitsAndTelenummer) {
                                    options, erklaerung("9181", "Beispiel Bau GmbH", "80333", "A7Z"), host.context()));
     EXPECT_EQ(0, ziffern.gezogen);
     EXPECT_EQ((std::vector<LogLine>{{2, "Neuaufnahme einer Erklaerungssteuer"}}), host.log());
+    // former fault: the receiver check trims the receiver, the key took it
+    // as it stood
+    EXPECT_EQ("9181BSPL33A7Z",
+              merkmal.getOrdnungsbegriff(options, erklaerung(" 9181\t", "Beispiel Bau GmbH", "80333", "A7Z"),
+                                         host.context()));
 }
 
 TEST(GewStOrdnungsmerkmal, PostcodeDigitsFromTheEndAndRandomDigitsWhereTooFew) {
@@ -152,7 +157,7 @@ TEST(GewStOrdnungsmerkmal, TheDefaultSourceGivesDecimalDigits) {
 
 TEST(GewStOrdnungsmerkmal, AKennzahlTheMetadataDoesNotKnowPassesTheMetadataFailure) {
     kavo::oxa2::testing::StepTestHost host;
-    kavo::oxa2::testing::FakeMetaDatenart meta;
+    testsupport::FakeMetaDatenart meta;
     GewStOrdnungsmerkmal merkmal(meta);
     kavo::plugin2::standin::ProcessingOptions options;
     EXPECT_THROW(merkmal.getOrdnungsbegriff(options, erklaerung("9181", "", "", "A7Z"), host.context()),

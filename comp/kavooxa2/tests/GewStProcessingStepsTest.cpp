@@ -225,16 +225,34 @@ TEST(GewStProcessingSteps, CodesOfTheRunFromItsSteps) {
         {"an exception in the validator ends the run as internal error",
          [](Lauf& l) { l.validator.waehrend = [] { throw std::runtime_error("kaputt"); }; }, 610001032, true, false, false,
          {}, {{4, "Aufruf des Validators scheiterte: kaputt"}}},
-        {"a new case without receiver gets no key",
+        // former fault: the key that the missing receiver leaves short ended
+        // the run as an internal error, and the receiver's finding never
+        // reached the host
+        {"a new case without receiver gets no key but its finding",
          [](Lauf& l) {
              l.erklaerung().setOrdNrArt("O");
              l.erklaerung().setEmpfaengerId("");
              l.erklaerung().setEmpfaenger("");
          },
-         610001032, true, true, false,
+         610001002, true, true, false,
          {Finding("GEWST2018-000042", "", "", "", "", "", "", "10422",
                   "Im NutzdatenHeader ist kein Finanzamt als Empfänger angegeben.")},
          {{4, "Ordnungsmerkmal: Kein Empfaenger angegeben"}, {4, "Ordnungsmerkmal ist nicht 13 Zeichen lang"}}},
+        // former faults: the check trimmed the receiver, the key did not
+        {"a new case with blanks around the receiver gets its key", [](Lauf& l) {
+             l.erklaerung().setOrdNrArt("O");
+             l.erklaerung().setEmpfaenger(" 9181\t");
+         },
+         0, true, true, true, {}, {}},
+        {"a tax-office receiver of five digits is no tax office",
+         [](Lauf& l) {
+             l.erklaerung().setOrdNrArt("O");
+             l.erklaerung().setEmpfaenger("09181");
+         },
+         610001002, true, true, false,
+         {Finding("GEWST2018-000042", "", "", "", "", "", "", "10422",
+                  "Im NutzdatenHeader ist kein Finanzamt als Empfänger angegeben.")},
+         {{4, "Ordnungsmerkmal ist nicht 13 Zeichen lang"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

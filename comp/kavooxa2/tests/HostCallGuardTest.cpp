@@ -16,6 +16,10 @@ using plugin2::standin::LogLine;
 
 class HostCallGuardTest : public test::HostUmgebung {};
 
+struct AndereAusnahme : std::exception {
+    const char* what() const noexcept override { return "keine runtime_error"; }
+};
+
 TEST_F(HostCallGuardTest, WhatEscapesIsLoggedAtLevel4AndAnsweredWithTheFallback) {
     struct Fall {
         const char* name;
@@ -26,7 +30,10 @@ TEST_F(HostCallGuardTest, WhatEscapesIsLoggedAtLevel4AndAnsweredWithTheFallback)
         {"returns normally", [] {}, {}},
         {"runtime_error", [] { throw std::runtime_error("Wert kaputt"); },
          {{4, "Unerwarteter Fehler in kavo::Dienst::rufe: Wert kaputt"}}},
-        {"bad_alloc", [] { throw std::bad_alloc(); }, {{4, "Unerwarteter Fehler in kavo::Dienst::rufe: std::bad_alloc"}}},
+        // former fault: the standard library's own text of bad_alloc was
+        // compared; an exception of ours that is no runtime_error shows the same
+        {"another std::exception", [] { throw AndereAusnahme(); },
+         {{4, "Unerwarteter Fehler in kavo::Dienst::rufe: keine runtime_error"}}},
         {"not a std::exception", [] { throw 42; }, {{4, "Unbekannte exception in kavo::Dienst::rufe."}}},
     };
     for (const Fall& fall : faelle) {

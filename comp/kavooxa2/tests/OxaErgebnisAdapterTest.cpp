@@ -6,12 +6,12 @@
 #include <set>
 #include <string>
 
-#include "FakeMetaDatenart.h"
 #include "kavooxa2/OXAErklDaten.h"
 #include "kavooxa2/OXAIdentifier.h"
 #include "kavooxa2/OxaApplikationsbedingung.h"
 #include "kavooxa2/ProcessingContext.h"
 #include "standin/ProcessingObjects.h"
+#include "testsupport/FakeMetadaten.h"
 
 namespace {
 
@@ -19,13 +19,13 @@ using kavo::oxa2::Finding;
 using kavo::oxa2::OXAIdentifier;
 using kavo::oxa2::OxaErgebnisAdapter;
 using kavo::oxa2::ResultCollector;
-using kavo::oxa2::testing::FakeMetaDatenart;
+using testsupport::FakeMetaDatenart;
 
 const std::set<const tamrinrules_37_0::IIdentifier*> KEINE;
 
 FakeMetaDatenart eindeutig(bool wert) {
     FakeMetaDatenart meta;
-    meta.setWert("Feldnamen_Eindeutig", wert);
+    meta.setze("Feldnamen_Eindeutig", wert);
     return meta;
 }
 
@@ -95,7 +95,7 @@ TEST(OxaErgebnisAdapter, UniqueNamesOnlyWhenTheMetadataSaysSoAsATruthValue) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FakeMetaDatenart meta;
-        if (c.mitSchluessel) meta.setWert("Feldnamen_Eindeutig", c.wert);
+        if (c.mitSchluessel) meta.setze("Feldnamen_Eindeutig", c.wert);
         EXPECT_EQ(c.expected, OxaErgebnisAdapter(options, &block, &meta, &collector).isFeldnamenEindeutig());
     }
     EXPECT_FALSE(OxaErgebnisAdapter(options, &block, nullptr, &collector).isFeldnamenEindeutig());
@@ -112,7 +112,7 @@ TEST(OxaErgebnisAdapter, CountsEveryErrorAndDropsTheTestIdNumberOnlyInTestCases)
         bool testfall;
         std::vector<Meldung> meldungen;
         unsigned fehlerImCollector;
-        int fehler, kategorie0, kategorie1, kategorie5, hinweise, anzahl1;
+        int fehler, kategorie0, kategorie1, kategorie5, hinweise, anzahl1;  // kategorie5: getAnzahl(5)
     } const cases[] = {
         {"test id number in a test case is dropped", true, {{true, "testIDNummer", 1}, {true, "4711", 1}}, 1, 1, 0, 1,
          0, 0, 1},
@@ -143,8 +143,12 @@ TEST(OxaErgebnisAdapter, CountsEveryErrorAndDropsTheTestIdNumberOnlyInTestCases)
         EXPECT_EQ(c.fehler, adapter.getFehlerAnzahl());
         EXPECT_EQ(c.kategorie0, adapter.getFehlerAnzahl(0));
         EXPECT_EQ(c.kategorie1, adapter.getFehlerAnzahl(1));
-        EXPECT_EQ(c.kategorie5, adapter.getFehlerAnzahl(5));
+        // former fault: errors of another kind had a count of their own; the
+        // total counts them, the count by kind does not
+        EXPECT_EQ(c.kategorie5, adapter.getAnzahl(5));
+        EXPECT_EQ(0, adapter.getFehlerAnzahl(5));
         EXPECT_EQ(0, adapter.getFehlerAnzahl(2));
+        EXPECT_EQ(0, adapter.getFehlerAnzahl(-1));
         EXPECT_EQ(c.hinweise, adapter.getHinweisAnzahl());
         EXPECT_EQ(c.anzahl1, adapter.getAnzahl(1));
     }

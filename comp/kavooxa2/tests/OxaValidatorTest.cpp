@@ -11,6 +11,7 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <boost/make_shared.hpp>
 
+#include "LogVergleich.h"
 #include "StepTestHost.h"
 #include "ValidatorDoubles.h"
 #include "kavooxa2/OXAErklDaten.h"
@@ -145,15 +146,11 @@ TEST(OxaValidator, TestDateFromTheHostSettings) {
         {"14 digits", "20190315123456", true, 0, time_from_string("2019-03-15 12:34:56"), {KEINE_FEHLER}},
         {"10 digits", "2019031508", true, 0, time_from_string("2019-03-15 08:00:00"), {KEINE_FEHLER}},
         {"12 digits", "201903150830", true, 0, time_from_string("2019-03-15 08:30:00"), {KEINE_FEHLER}},
-        {"8 digits", "20190315", true, 610001861, jetzt,
-         {fehlerText("20190315", "basic_string::at: __n (which is 0) >= this->size() (which is 0)")}},
-        {"4 digits", "2019", true, 610001861, jetzt,
-         {fehlerText("2019", "basic_string::substr: __pos (which is 8) > this->size() (which is 4)")}},
-        {"a month 13", "2019131512", true, 610001861, jetzt,
-         {fehlerText("2019131512", "Month number is out of range 1..12")}},
-        {"not a number", "2019031512ab", true, 610001861, jetzt,
-         {fehlerText("2019031512ab",
-                     "bad lexical cast: source type value could not be interpreted as target")}},
+        // The libraries' own texts follow our prefix; only ours is compared.
+        {"8 digits", "20190315", true, 610001861, jetzt, {fehlerText("20190315", "")}},
+        {"4 digits", "2019", true, 610001861, jetzt, {fehlerText("2019", "")}},
+        {"a month 13", "2019131512", true, 610001861, jetzt, {fehlerText("2019131512", "")}},
+        {"not a number", "2019031512ab", true, 610001861, jetzt, {fehlerText("2019031512ab", "")}},
         {"a real case with a test date", "20190315123456", false, 610001019, jetzt, {echtfall}},
         {"a real case with a bad test date", "2019", false, 610001019, jetzt, {echtfall}},
     };
@@ -172,7 +169,9 @@ TEST(OxaValidator, TestDateFromTheHostSettings) {
         } else {
             EXPECT_EQ(c.datum, lauf.validator.datum);
         }
-        EXPECT_EQ(c.log, lauf.host.log());
+        // Former fault: the texts of the standard and date libraries were
+        // compared too.
+        kavo::oxa2::test::erwarteLogZeilen(c.log, lauf.host.log());
     }
 }
 

@@ -65,6 +65,22 @@ TEST(ResultDocumentReader, ADocumentWrittenIsReadBackAndWrittenAgainBeforeTheNew
     EXPECT_TRUE(host.log().empty());
 }
 
+// Former fault: behind a byte-order mark every range lay three bytes short
+// ("xt>Feld l" for "Feld leer") and the ticket attribute was lost.
+TEST(ResultDocumentReader, ADocumentStartingWithAByteOrderMarkIsReadAlike) {
+    kavo::oxa2::testing::StepTestHost host;
+    kavo::plugin2::standin::ProcessingOptions options;
+    ResultCollector erster;
+    erster.addFehler(REGEL_FEHLER);
+    erster.addHinweis(HINWEIS);
+    const std::string dokument = kavo::oxa2::writeResultDocument(host.hostContext(), options, erster);
+    const ResultCollector ohne = ResultCollector::readResultDocument(dokument);
+    const ResultCollector mit = ResultCollector::readResultDocument("\xEF\xBB\xBF" + dokument);
+    EXPECT_EQ(std::vector<Finding>{REGEL_FEHLER}, fehlerOf(mit));
+    EXPECT_EQ(std::vector<Finding>{HINWEIS}, hinweiseOf(mit));
+    EXPECT_EQ(fehlerOf(ohne), fehlerOf(mit));
+}
+
 TEST(ResultDocumentReader, TakesOnlyFindingsOfTheRootAndTheirNamedChildren) {
     const std::string dokument =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"

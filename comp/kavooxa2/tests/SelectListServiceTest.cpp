@@ -1,22 +1,80 @@
 #include "kavooxa2/SelectListService.h"
 
+#include <map>
 #include <memory>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "AuswahlMetadaten.h"
 #include "HostUmgebung.h"
+#include "tamrinrules/core/ITRValidator.h"
+#include "testsupport/FakeMetadaten.h"
 
 namespace kavo::oxa2 {
 namespace {
 
 using plugin2::standin::LogLine;
-using test::AuswahlContainer;
-using test::AuswahlDatenart;
-using test::AuswahlFeld;
-using test::AuswahlValidator;
+
+// An open enumeration named `name` with the path "/C/" + name.
+struct AuswahlFeld : testsupport::FakeMetaFeld {
+    AuswahlFeld(const std::string& name, const std::vector<std::string>& werte,
+                const std::string& feldtyp = "NichtAbgeschlosseneEnumeration") {
+        setze("Name", name);
+        setze("PfadName", "/C/" + name);
+        setze("Feldtyp", feldtyp);
+        setze("EnumerationWerte", werte);
+    }
+};
+
+struct AuswahlContainer : testsupport::FakeMetaContainer {
+    explicit AuswahlContainer(std::vector<const tamrinrules_37_0::IMetaFeld*> felder,
+                              std::vector<const tamrinrules_37_0::IMetaContainer*> kinder = {}) {
+        setze("FelderListe", felder);
+        setze("ContainerListe", kinder);
+    }
+};
+
+// The data kind: "ContainerListe" and "Feldnamen_Eindeutig" as set, and
+// "MetaFeld" by field name among the fields it was given.
+struct AuswahlDatenart : testsupport::FakeMetaDatenart {
+    AuswahlDatenart(std::vector<const tamrinrules_37_0::IMetaContainer*> container,
+                    const std::vector<const AuswahlFeld*>& felder) {
+        name.clear();
+        setze("ContainerListe", container);
+        setze("Feldnamen_Eindeutig", true);
+        for (const AuswahlFeld* feld : felder) addFeld(boost::any_cast<std::string>(feld->getWert("Name")), feld);
+    }
+};
+
+// Hands out the data kind; nothing else of a validator is used.
+class AuswahlValidator : public tamrinrules_37_0::ITRValidator {
+public:
+    explicit AuswahlValidator(const tamrinrules_37_0::IMetaDatenartVZApp& metadaten) : metadaten_(metadaten) {}
+    void checkAll(tamrinrules_37_0::IDaten*, const std::map<std::string, tamrinrules_37_0::IApplikationsBed*>&,
+                  tamrinrules_37_0::IErgebnis*, const tamrinrules_37_0::ValidierungsModus&,
+                  tamrinrules_37_0::ILogger*) override {
+        throw std::logic_error("checkAll is not part of these tests");
+    }
+    void check(tamrinrules_37_0::IDaten*, const std::set<const tamrinrules_37_0::IIdentifier*>&,
+               const std::map<std::string, tamrinrules_37_0::IApplikationsBed*>&, tamrinrules_37_0::IErgebnis*,
+               const tamrinrules_37_0::ValidierungsModus&, tamrinrules_37_0::ILogger*) override {
+        throw std::logic_error("check is not part of these tests");
+    }
+    const tamrinrules_37_0::IMetaDatenartVZApp* getMetaDatenart() override {
+        ++metaDatenartAbfragen;
+        return &metadaten_;
+    }
+    boost::any getInfo(const std::string& key) const override {
+        throw std::runtime_error("Der Schluessel " + key + " wird nicht unterstuetzt");
+    }
+    int metaDatenartAbfragen = 0;
+
+private:
+    const tamrinrules_37_0::IMetaDatenartVZApp& metadaten_;
+};
 
 const std::string KOPF =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"

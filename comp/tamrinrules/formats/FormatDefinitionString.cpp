@@ -7,7 +7,6 @@
 #include "tamrinrules/formats/Utf8Zeichen.h"
 
 #include <algorithm>
-#include <locale>
 
 namespace tamrinrules_37_0 {
 
@@ -186,16 +185,7 @@ int FormatDefinitionString::vergleiche(const std::string& a, const std::string& 
         };
         return vorzeichen(position(a) - position(b));
     }
-    const std::locale lokal;
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const signed char ca = static_cast<signed char>(std::toupper(a[i], lokal));
-        const signed char cb = static_cast<signed char>(std::toupper(b[i], lokal));
-        if (ca != cb) {
-            return ca < cb ? -1 : 1;
-        }
-    }
-    return vorzeichen(static_cast<long>(a.size()) - static_cast<long>(b.size()));
+    return vergleicheOhneGrossKlein(a, b);
 }
 
 std::string FormatDefinitionString::getFehlertext(bool rofoModus, bool utf8) const {

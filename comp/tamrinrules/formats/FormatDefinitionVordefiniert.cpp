@@ -1,7 +1,6 @@
 #include "tamrinrules/formats/FormatDefinitionVordefiniert.h"
 
 #include <algorithm>
-#include <cctype>
 #include <stdexcept>
 
 #include "tamrinrules/core/GenerierteEintraege.h"
@@ -183,18 +182,7 @@ std::string FormatDefinitionVordefiniert::konvertiere(const std::string& wert, c
 }
 
 int FormatDefinitionVordefiniert::vergleiche(const std::string& a, const std::string& b) const {
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const signed char ca = static_cast<signed char>(std::toupper(static_cast<unsigned char>(a[i])));
-        const signed char cb = static_cast<signed char>(std::toupper(static_cast<unsigned char>(b[i])));
-        if (ca != cb) {
-            return ca < cb ? -1 : 1;
-        }
-    }
-    if (a.size() == b.size()) {
-        return 0;
-    }
-    return a.size() < b.size() ? -1 : 1;
+    return vergleicheOhneGrossKlein(a, b);
 }
 
 }  // namespace tamrinrules_37_0

@@ -1,5 +1,6 @@
 #include "tamrinrules/formats/IFormatDefinition.h"
 
+#include <algorithm>
 #include <set>
 
 #include "tamrinrules/core/RuntimeInterfaces.h"
@@ -106,6 +107,24 @@ std::string fuelleFeldtext(const std::string& text, const FormatPruefKontext& ko
         ergebnis.append(text, pos, std::string::npos);
     }
     return ergebnis;
+}
+
+int vergleicheOhneGrossKlein(const std::string& a, const std::string& b) {
+    const auto gross = [](char c) {
+        return static_cast<signed char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    };
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const signed char ca = gross(a[i]);
+        const signed char cb = gross(b[i]);
+        if (ca != cb) {
+            return ca < cb ? -1 : 1;
+        }
+    }
+    if (a.size() == b.size()) {
+        return 0;
+    }
+    return a.size() < b.size() ? -1 : 1;
 }
 
 } // namespace tamrinrules_37_0

@@ -113,6 +113,11 @@ int meldeFehler(IErgebnis* ergebnis, const std::string& fehlerSchluessel, const 
 // placeholder stays as it is.
 std::string fuelleFeldtext(const std::string& text, const FormatPruefKontext& kontext);
 
+// The order of two texts without regard to the case of the letters a to z,
+// byte by byte as signed char (a byte above 127 comes before every ASCII
+// byte); a text that is the start of the other comes first. -1, 0 or 1.
+int vergleicheOhneGrossKlein(const std::string& a, const std::string& b);
+
 } // namespace tamrinrules_37_0
 
 #endif

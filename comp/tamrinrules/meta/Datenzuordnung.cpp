@@ -11,6 +11,7 @@
 #include "tamrinrules/meta/ErgebnisFacade.h"
 #include "tamrinrules/meta/LoggerImpl.h"
 #include "tamrinrules/meta/MetaDatenartVZApp.h"
+#include "tamrinrules/meta/MetaFeld.h"
 #include "tamrinrules/meta/MetaSchluessel.h"
 #include "tamrinrules/meta/MetaViewHelpers.h"
 #include "tamrinrules/meta/MetaZuordnung.h"
@@ -66,31 +67,6 @@ const ValidierungsModus& vollstaendigePruefung() {
 template <typename T>
 const T* als(const boost::any& wert) {
     return boost::any_cast<T>(&wert);
-}
-
-// The logger as either pointer type; false when the value holds neither.
-bool alsLogger(const boost::any& wert, const ILogger*& logger) {
-    if (const auto* p = als<ILogger*>(wert)) {
-        logger = *p;
-        return true;
-    }
-    if (const auto* p = als<const ILogger*>(wert)) {
-        logger = *p;
-        return true;
-    }
-    return false;
-}
-
-bool alsDefdaten(const boost::any& wert, const IDefdatenSteuernummer*& defdaten) {
-    if (const auto* p = als<IDefdatenSteuernummer*>(wert)) {
-        defdaten = *p;
-        return true;
-    }
-    if (const auto* p = als<const IDefdatenSteuernummer*>(wert)) {
-        defdaten = *p;
-        return true;
-    }
-    return false;
 }
 
 void loesche(Zuordnungsliste& liste) {
@@ -247,9 +223,14 @@ bool zuordnungBenoetigteZielFelder(IQuelldatenartDefinition* def, const std::vec
     if (ergebnis == nullptr) {
         throw std::runtime_error(typFehler("zweite", "IErgebnis*"));
     }
+    // The held types are tested exactly: an ILogger*, not a const one.
     const ILogger* logger = nullptr;
-    if (params.size() == 3 && !alsLogger(params[2], logger)) {
-        throw std::runtime_error(typFehler("dritte", "const ILogger*"));
+    if (params.size() == 3) {
+        const auto* p = als<ILogger*>(params[2]);
+        if (p == nullptr) {
+            throw std::runtime_error(typFehler("dritte", "const ILogger*"));
+        }
+        logger = *p;
     }
 
     RofoErgebnisImpl rofoErgebnis(*ergebnis);
@@ -300,8 +281,8 @@ Zuordnungsliste einfuelldatenAusVorjahr(const MetaDatenartVZApp* app, const std:
     if (vorjahr == nullptr) {
         throw std::runtime_error(wertemapTypFehler("zweite"));
     }
-    const IDefdatenSteuernummer* defdaten = nullptr;
-    if (!alsDefdaten(params[2], defdaten)) {
+    const auto* defdaten = als<IDefdatenSteuernummer*>(params[2]);
+    if (defdaten == nullptr) {
         throw std::runtime_error(typFehler("dritte", "IDefdatenSteuernummer*"));
     }
     const auto* ungueltig = als<Wertemap*>(params[3]);
@@ -311,7 +292,7 @@ Zuordnungsliste einfuelldatenAusVorjahr(const MetaDatenartVZApp* app, const std:
     if (*daten == nullptr || *ungueltig == nullptr) {
         throw std::runtime_error(NICHT_NULL);
     }
-    return uebernehmeDaten(*daten, app, *ungueltig, defdaten);
+    return uebernehmeDaten(*daten, app, *ungueltig, *defdaten);
 }
 
 Zuordnungsliste datenuebernahmeInnerhalbVonVZ(const MetaDatenartVZApp* app, const std::vector<boost::any>& params) {
@@ -327,8 +308,8 @@ Zuordnungsliste datenuebernahmeInnerhalbVonVZ(const MetaDatenartVZApp* app, cons
     if (daten == nullptr) {
         throw std::runtime_error(typFehler("erste", "IDaten*"));
     }
-    const IDefdatenSteuernummer* defdaten = nullptr;
-    if (!alsDefdaten(params[1], defdaten)) {
+    const auto* defdaten = als<IDefdatenSteuernummer*>(params[1]);
+    if (defdaten == nullptr) {
         throw std::runtime_error(typFehler("zweite", "IDefdatenSteuernummer"));
     }
     const auto* ungueltig = als<Wertemap*>(params[2]);
@@ -338,7 +319,7 @@ Zuordnungsliste datenuebernahmeInnerhalbVonVZ(const MetaDatenartVZApp* app, cons
     if (*daten == nullptr || *ungueltig == nullptr) {
         throw std::runtime_error(NICHT_NULL);
     }
-    return uebernehmeDaten(*daten, app, *ungueltig, defdaten);
+    return uebernehmeDaten(*daten, app, *ungueltig, *defdaten);
 }
 
 void pruefeWerte(const InterneWerte& werte, const IMetaDatenartVZApp* meta) {
@@ -358,7 +339,7 @@ void pruefeFeldwert(const RtInternalIdentifier& id, const IMetaDatenartVZApp* me
         throw std::runtime_error("Feld " + id.getPfad() + " unbekannt.");
     }
     pruefeIndexanzahl(id, boost::any_cast<bool>(meta->getWert(KEY_Feldnamen_Eindeutig)));
-    feld->getWertParams(fk::KEY_Validierung, {boost::any(wert)});
+    feld->getWertParams(MetaFeld::KEY_Validierung, {boost::any(wert)});
 }
 
 void pruefeIndexanzahl(const RtInternalIdentifier& id, bool feldnamenEindeutig) {
@@ -413,7 +394,7 @@ bool istUebernahmeUngueltig(const IIdentifier& id, const std::string& wert, cons
         return true;
     }
     try {
-        feld->getWertParams(fk::KEY_Validierung, {boost::any(wert), boost::any(defdaten)});
+        feld->getWertParams(MetaFeld::KEY_Validierung, {boost::any(wert), boost::any(defdaten)});
     } catch (const std::runtime_error&) {
         return true;
     }

@@ -1,6 +1,7 @@
 #include "tamrinrules/meta/MetaDatenartVZApp.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include <boost/date_time/gregorian/gregorian_types.hpp>
@@ -89,6 +90,15 @@ V suche(const std::map<K, V>& map, const K& key) {
     return it == map.end() ? nullptr : it->second;
 }
 
+// Midnight of 1 January of the year. The year is checked before it narrows to
+// the date library's type, where 67418 would wrap to the valid 1882.
+boost::gregorian::date ersterJanuar(int jahr) {
+    if (jahr < 0 || jahr > std::numeric_limits<unsigned short>::max()) {
+        throw boost::gregorian::bad_year();
+    }
+    return boost::gregorian::date(static_cast<unsigned short>(jahr), 1, 1);
+}
+
 } // namespace
 
 MetaDatenartVZApp::MetaDatenartVZApp(const MetaDatenartEintrag* descriptor, const MetaFeldEintrag* const* feldTabellen,
@@ -100,8 +110,7 @@ MetaDatenartVZApp::MetaDatenartVZApp(const MetaDatenartEintrag* descriptor, cons
       quelldatenart_(descriptor->quelldatenart),
       zieldatenart_(descriptor->zielDatenart),
       metaDataValidierung_(nullptr),
-      vzFuerDatumsErgaenzung_(boost::gregorian::date(
-          static_cast<unsigned short>(descriptor->vzFuerDatumsErgaenzung), 1, 1)) {
+      vzFuerDatumsErgaenzung_(ersterJanuar(descriptor->vzFuerDatumsErgaenzung)) {
     const std::string appVersion = text(descriptor->appVersion);
     name_ = text(descriptor->anwendung) + "_" + text(descriptor->datenart) + "_" +
             (descriptor->vzBasiert ? intToString(descriptor->vz) : appVersion) + "_" + text(descriptor->trVersion);

@@ -1,6 +1,7 @@
 #include "tamrinrules/meta/StandardSorter.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 
@@ -48,8 +49,8 @@ void schreibeFelder(const DataGroupNode& wurzel, DatenImpl& ziel) {
 
 } // namespace
 
-DataGroupNode::DataGroupNode(const std::string& pfad, int index)
-    : pfad_(pfad), index_(index), hatWert_(false), wertUsb_(-2) {}
+DataGroupNode::DataGroupNode(const std::string& pfad, int index, int usb)
+    : pfad_(pfad), index_(index), usb_(usb), hatWert_(false), wertUsb_(-2) {}
 
 void DataGroupNode::setWert(const std::string& wert, int usb) {
     if (!hatWert_ && !wert.empty()) {
@@ -74,14 +75,14 @@ const std::string* DataGroupNode::getFeldwert(const std::string& absoluterPfad) 
     return it == felder_.end() || it->second.empty() ? nullptr : &it->second.front().wert;
 }
 
-DataGroupNode& DataGroupNode::getKind(const std::string& pfad, int index) {
+DataGroupNode& DataGroupNode::getKind(const std::string& pfad, int index, int usb) {
     std::vector<DataGroupNode>& instanzen = kinder_[pfad];
     for (DataGroupNode& instanz : instanzen) {
-        if (instanz.getIndex() == index) {
+        if (instanz.getIndex() == index && instanz.getUsb() == usb) {
             return instanz;
         }
     }
-    instanzen.emplace_back(pfad, index);
+    instanzen.emplace_back(pfad, index, usb);
     return instanzen.back();
 }
 
@@ -161,7 +162,7 @@ void AbstractSorter::baueBaum(const IDaten& daten, DataGroupNode& baum) const {
             std::string praefix;
             for (std::size_t c = 0; c + 1 < indizes.size(); ++c) {
                 praefix += "/" + namen.at(c);
-                gruppe = &gruppe->getKind(praefix, indizes[c]);
+                gruppe = &gruppe->getKind(praefix, indizes[c], id.getUsb());
             }
             ebenen = indizes.empty() ? 0 : indizes.size() - 1;
         }
@@ -169,7 +170,7 @@ void AbstractSorter::baueBaum(const IDaten& daten, DataGroupNode& baum) const {
             const std::vector<int> zeilen(indizes.begin() + static_cast<std::ptrdiff_t>(ebenen), indizes.end());
             gruppe->addFeld(absoluterPfad, DataFieldNode(pfad, zeilen, id.getUsb(), wert));
         } else {
-            gruppe->getKind(pfad, indizes.at(indizes.size() - 1)).setWert(wert, id.getUsb());
+            gruppe->getKind(pfad, indizes.at(indizes.size() - 1), id.getUsb()).setWert(wert, id.getUsb());
         }
     }
 }
@@ -178,9 +179,26 @@ void AbstractSorter::sortiere(DataGroupNode::Kinder& kinder, const SortInfo& sor
     for (auto& eintrag : kinder) {
         const auto schluessel = sortInfo.find(eintrag.first);
         if (schluessel != sortInfo.end() && !schluessel->second.empty()) {
-            std::stable_sort(eintrag.second.begin(), eintrag.second.end(),
-                             DataGroupNodeComparator(eintrag.first, schluessel->second, meta_));
-            nummeriereNeu(eintrag.second);
+            // Each sub-area is a list of its own, in the order the sub-areas
+            // first appear.
+            std::vector<std::vector<DataGroupNode>> bereiche;
+            for (DataGroupNode& instanz : eintrag.second) {
+                auto bereich = std::find_if(bereiche.begin(), bereiche.end(), [&](const std::vector<DataGroupNode>& b) {
+                    return b.front().getUsb() == instanz.getUsb();
+                });
+                if (bereich == bereiche.end()) {
+                    bereiche.emplace_back();
+                    bereich = bereiche.end() - 1;
+                }
+                bereich->push_back(std::move(instanz));
+            }
+            eintrag.second.clear();
+            for (std::vector<DataGroupNode>& bereich : bereiche) {
+                std::stable_sort(bereich.begin(), bereich.end(),
+                                 DataGroupNodeComparator(eintrag.first, schluessel->second, meta_));
+                nummeriereNeu(bereich);
+                std::move(bereich.begin(), bereich.end(), std::back_inserter(eintrag.second));
+            }
         }
         for (DataGroupNode& gruppe : eintrag.second) {
             sortiere(gruppe.getKinder(), sortInfo);

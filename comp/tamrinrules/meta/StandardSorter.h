@@ -15,7 +15,10 @@
 // The data are read into a tree of container instances (DataGroupNode) and
 // field occurrences (DataFieldNode) and written back into a new DatenImpl.
 // Every occurrence keeps its own row indices and sub-area number; only the
-// instance numbers of sorted containers change. Identifiers may name fields
+// instance numbers of sorted containers change. The instances of each
+// sub-area form a list of their own: instance 1 of sub-area 2 and instance 1
+// of sub-area 3 are two instances, sorted and renumbered apart, each with its
+// own container value. Identifiers may name fields
 // by path or by unique name; the grouping follows the field's path.
 //
 // sort: the new DatenImpl belongs to the caller, and the given data have
@@ -51,18 +54,19 @@ struct DataFieldNode {
     std::string wert;
 };
 
-// One container instance. Two nodes are the same instance when path and
-// index are equal; copying copies the whole subtree.
+// One container instance. Two nodes are the same instance when path, index
+// and sub-area number are equal; copying copies the whole subtree.
 class DataGroupNode {
 public:
     using Kinder = std::map<std::string, std::vector<DataGroupNode>>;
     // Field path (absolute) -> its occurrences in order of appearance.
     using Felder = std::map<std::string, std::vector<DataFieldNode>>;
 
-    DataGroupNode(const std::string& pfad, int index);
+    DataGroupNode(const std::string& pfad, int index, int usb = -2);
 
     const std::string& getPfad() const { return pfad_; }
     int getIndex() const { return index_; }
+    int getUsb() const { return usb_; }
     void setIndex(int index) { index_ = index; }
     bool hatWert() const { return hatWert_; }
     const std::string& getWert() const { return wert_; }
@@ -75,9 +79,9 @@ public:
     void addFeld(const std::string& absoluterPfad, const DataFieldNode& feld);
     // The value of the first occurrence of the field; null when none.
     const std::string* getFeldwert(const std::string& absoluterPfad) const;
-    // The instance of the child container list with that index, appended
-    // when missing.
-    DataGroupNode& getKind(const std::string& pfad, int index);
+    // The instance of the child container list with that index and sub-area
+    // number, appended when missing.
+    DataGroupNode& getKind(const std::string& pfad, int index, int usb = -2);
 
     const Felder& getFelder() const { return felder_; }
     Kinder& getKinder() { return kinder_; }
@@ -86,6 +90,7 @@ public:
 private:
     std::string pfad_;
     int index_;
+    int usb_;
     bool hatWert_;
     std::string wert_;
     int wertUsb_;
@@ -143,7 +148,8 @@ public:
     // Called with the built tree (the root holds what lies outside every
     // container instance) before sorting.
     virtual void vorSortierung(DataGroupNode& baum);
-    // Renumbers the instances of one sorted container list.
+    // Renumbers the instances of one sorted container list (those of one
+    // sub-area).
     virtual void nummeriereNeu(std::vector<DataGroupNode>& instanzen) = 0;
 
 protected:

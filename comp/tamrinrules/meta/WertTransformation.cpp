@@ -10,6 +10,7 @@
 #include "tamrinrules/core/RationalNumber.h"
 #include "tamrinrules/core/RuntimeStringUtil.h"
 #include "tamrinrules/formats/Utf8Zeichen.h"
+#include "tamrinrules/meta/MetaFeld.h"
 #include "tamrinrules/meta/MetaSchluessel.h"
 
 namespace tamrinrules_37_0 {
@@ -480,7 +481,7 @@ std::string wertTransformationAbfrage(const IMetaFeld& quellFeld, const std::vec
         bool gueltig = !ergebnis.empty();
         if (gueltig) {
             try {
-                zielFeld->getWertParams(fk::KEY_Validierung, {boost::any(ergebnis)});
+                zielFeld->getWertParams(MetaFeld::KEY_Validierung, {boost::any(ergebnis)});
             } catch (const std::runtime_error&) {
                 gueltig = false;
             }

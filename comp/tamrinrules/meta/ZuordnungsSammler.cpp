@@ -6,6 +6,7 @@
 
 #include "tamrinrules/core/RationalNumber.h"
 #include "tamrinrules/core/RtExternalIdentifier.h"
+#include "tamrinrules/meta/MetaFeld.h"
 #include "tamrinrules/meta/MetaSchluessel.h"
 #include "tamrinrules/meta/WertTransformation.h"
 
@@ -167,7 +168,7 @@ const IMetaZuordnung* ZuordnungsSammler::verbindeGruppe(const std::vector<const 
 void ZuordnungsSammler::pruefeSumme(const IMetaZuordnung* zuordnung) const {
     const Zieleinheit& ziel = getZieleinheit(zuordnung);
     const IMetaFeld* feld = zielFeld(einzigesZiel(ziel)->getPfad(), zielMetaDaten_);
-    feld->getWertParams(fk::KEY_Validierung, {boost::any(einzigerZielText(ziel))});
+    feld->getWertParams(MetaFeld::KEY_Validierung, {boost::any(einzigerZielText(ziel))});
 }
 
 void ZuordnungsSammler::entferneLeereGruppen() {

@@ -3,6 +3,7 @@
 #include "LocaleGuard.h"
 
 #include <boost/lexical_cast/bad_lexical_cast.hpp>
+#include <boost/numeric/conversion/cast.hpp>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,12 @@ TEST(ConversionToString, Hexadecimal) {
     EXPECT_EQ("FF", toHexString<unsigned char>(255, true));
     EXPECT_EQ("0000beef", toHexString<unsigned int>(0xBEEF, false));
     EXPECT_EQ("DEADBEEF", toHexString<unsigned long>(0xDEADBEEFUL, true));
+    EXPECT_EQ("00000001", toHexString<unsigned long>(1UL, false));
+    // former fault: a value beyond 32 bits came out wider than eight digits
+    if (sizeof(unsigned long) > 4) {
+        EXPECT_THROW(toHexString<unsigned long>(static_cast<unsigned long>(0x1FFFFFFFFULL), true),
+                     boost::numeric::positive_overflow);
+    }
     EXPECT_EQ("000000000000abcd", toHexString<unsigned long long>(0xABCDULL, false));
     EXPECT_EQ("FFFFFFFFFFFFFFFF", toHexString<unsigned long long>(~0ULL, true));
     int object = 0;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -127,6 +129,31 @@ TEST(SimpleDate, DayArithmetic) {
         d.subtractDays(c.days);
         EXPECT_EQ(c.date, d);
     }
+}
+
+// Former fault: the milliseconds of a far year overflowed (undefined
+// behaviour) instead of being refused.
+TEST(SimpleDate, TimeStampsRefuseYearsWhoseMillisecondsOverflow) {
+    const int years[] = {std::numeric_limits<int>::max(), 300000000, std::numeric_limits<int>::min(), -300000000};
+    for (int year : years) {
+        SCOPED_TRACE(year);
+        const SimpleDate far(year, 1, 1);
+        try {
+            far.timeStamp();
+            ADD_FAILURE() << "no exception";
+        } catch (const std::overflow_error& e) {
+            EXPECT_STREQ("Zeitstempel ausserhalb des darstellbaren Bereichs", e.what());
+        }
+        EXPECT_THROW(KavoDate(far.format("%d.%m.%Y")).timeStamp(), std::overflow_error);
+    }
+    // Within the range, near its end, the day arithmetic still works; a step
+    // beyond it is refused as well.
+    SimpleDate near(292000000, 1, 1);
+    EXPECT_NO_THROW(near.timeStamp());
+    EXPECT_THROW(near.addDays(std::numeric_limits<int>::max()), std::overflow_error);
+    EXPECT_EQ(292000000, near.year());
+    near.addDays(1);
+    EXPECT_EQ("02.01.292000000", near.toString());
 }
 
 TEST(SimpleDate, AddDateTakesACalendarDuration) {
@@ -342,7 +369,7 @@ TEST(SimpleTime, Parse) {
     }
 }
 
-TEST(KavoDate, ReadsTheClockTimeFirstThenDate) {
+TEST(KavoDate, ReadsTheClockOnce) {
     const FixedClock fixed(LocalTime{2020, 5, 24, 13, 5, 9}, 30);
     {
         ScopedClock scoped(fixed);
@@ -352,11 +379,12 @@ TEST(KavoDate, ReadsTheClockTimeFirstThenDate) {
         EXPECT_EQ("2020-5-24", fields(SimpleDate()));
         EXPECT_EQ("13:5:9.30", fields(SimpleTime()));
     }
-    // the clock ticks over midnight between the two readings
+    // former fault: the time and the date were read apart, so a clock ticking
+    // over midnight between them gave a moment almost a day ahead
     const FixedClock ticking(
         std::vector<LocalTime>{{2019, 12, 31, 23, 59, 59}, {2020, 1, 1, 0, 0, 0}}, 999);
     ScopedClock scoped(ticking);
-    EXPECT_EQ("01.01.2020 23:59:59", KavoDate().toString());
+    EXPECT_EQ("31.12.2019 23:59:59", KavoDate().toString());
 }
 
 TEST(KavoDate, TextConstructorAndFormat) {
@@ -439,42 +467,69 @@ TEST(KavoDate, ArithmeticOfDateAndTime) {
         subtracted.subtract(c.years, c.months, c.days, c.hours, c.minutes, c.seconds, c.milliseconds);
         EXPECT_EQ(c.subtracted, subtracted.toString());
     }
-    // the time part of subtract is a distance: 01:00 minus two hours stays 01:00
-    KavoDate early = moment(2020, 1, 1, 1, 0, 0, 0);
-    early.subtract(0, 0, 0, 2, 0, 0, 0);
-    EXPECT_EQ("01.01.2020 01:00:00", early.toString());
+    // former fault: the time part was taken as a distance, so 01:00 minus two
+    // hours stayed 01:00 of the same day; now it borrows the day as add
+    // carries it
+    const struct {
+        KavoDate from;
+        int days, hours, milliseconds;
+        std::string expected;
+    } borrowing[] = {
+        {moment(2020, 1, 1, 1, 0, 0, 0), 0, 2, 0, "31.12.2019 23:00:00"},
+        {moment(2020, 1, 1, 1, 0, 0, 0), 1, 2, 0, "30.12.2019 23:00:00"},
+        {moment(2020, 3, 1, 0, 0, 0, 0), 0, 0, 1, "29.02.2020 23:59:59"},
+        {moment(2020, 3, 1, 23, 0, 0, 0), 0, 23, 0, "01.03.2020 00:00:00"},
+    };
+    for (const auto& c : borrowing) {
+        SCOPED_TRACE(c.expected);
+        KavoDate d = c.from;
+        d.subtract(0, 0, c.days, c.hours, 0, 0, c.milliseconds);
+        EXPECT_EQ(c.expected, d.toString());
+        KavoDate back = d;
+        back.add(0, 0, c.days, c.hours, 0, 0, c.milliseconds);
+        EXPECT_EQ(c.from, back);
+    }
 }
 
 TEST(KavoDate, ParseCompactDateTime) {
     struct Case {
         std::string text;
-        bool result;
+        bool compact;
+        bool exact;
         std::string stored;
     };
     const Case cases[] = {
-        {"20200524130509", true, "24.05.2020 13:05:09"},
-        {"00010101000000", true, "01.01.0001 00:00:00"},
-        {"20200229235959", true, "29.02.2020 23:59:59"},
-        // former fault: short and malformed texts answered true
-        {"2020", false, "00.00.2020 00:00:00"},
-        {"", false, "00.00.0000 00:00:00"},
-        {"2020052413050", false, "24.05.2020 13:05:00"},
-        {"20200524130509x", false, "24.05.2020 13:05:09"},
-        {" 20200524130509", false, "24.05.2020 13:05:09"},
-        {"2020-05-24", false, "05.00.2020 -02:04:00"},
-        {"20190229120000", false, "29.02.2019 12:00:00"},
-        {"20201301120000", false, "01.13.2020 12:00:00"},
-        {"20200524240000", false, "24.05.2020 24:00:00"},
-        {"20200524126000", false, "24.05.2020 12:60:00"},
-        {"20200524120060", false, "24.05.2020 12:00:60"},
-        {"00000101000000", false, "01.01.0000 00:00:00"},
-        {"abcdefghijklmn", false, "00.00.0000 00:00:00"},
+        {"20200524130509", true, true, "24.05.2020 13:05:09"},
+        {"00010101000000", true, true, "01.01.0001 00:00:00"},
+        {"20200229235959", true, true, "29.02.2020 23:59:59"},
+        // what a short text leaves out is 0: a date without its time is
+        // midnight, a time of four digits has second 0
+        {"20200524", true, false, "24.05.2020 00:00:00"},
+        {"202005241030", true, false, "24.05.2020 10:30:00"},
+        {"2020", true, false, "00.00.2020 00:00:00"},
+        {"2020052413050", true, false, "24.05.2020 13:05:00"},
+        {"20200524130509x", true, false, "24.05.2020 13:05:09"},
+        {" 20200524130509", true, false, "24.05.2020 13:05:09"},
+        {"2020-05-24", true, false, "05.00.2020 -02:04:00"},
+        {"20190229120000", true, false, "29.02.2019 12:00:00"},
+        {"20201301120000", true, false, "01.13.2020 12:00:00"},
+        {"20200524240000", true, false, "24.05.2020 24:00:00"},
+        {"20200524126000", true, false, "24.05.2020 12:60:00"},
+        {"20200524120060", true, false, "24.05.2020 12:00:60"},
+        {"00000101000000", true, false, "01.01.0000 00:00:00"},
+        // nothing to read
+        {"", false, false, "00.00.0000 00:00:00"},
+        {"   ", false, false, "00.00.0000 00:00:00"},
+        {"abcdefghijklmn", false, false, "00.00.0000 00:00:00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         KavoDate date = moment(1999, 9, 9, 9, 9, 9, 9);
-        EXPECT_EQ(c.result, parseCompactDateTime(c.text, date));
+        EXPECT_EQ(c.compact, parseCompactDateTime(c.text, date));
         EXPECT_EQ(c.stored, date.toString());
         EXPECT_EQ(0, date.millisecond());
+        KavoDate exact = moment(1999, 9, 9, 9, 9, 9, 9);
+        EXPECT_EQ(c.exact, parseExactDateTime(c.text, exact));
+        EXPECT_EQ(c.stored, exact.toString());
     }
 }

@@ -469,7 +469,7 @@ TEST(XmlReaderHostile, EntitiesAreRefusedAndNothingIsOpened) {
 }
 
 TEST(XmlReaderHostile, EveryTruncationGetsADefinedStatus) {
-    const std::string doc =
+    const std::string body =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
         "<!-- Kopf -->\r\n"
         "<p:Doc xmlns:p=\"urn:p\" xmlns=\"urn:d\" v='1'>\r\n"
@@ -482,45 +482,125 @@ TEST(XmlReaderHostile, EveryTruncationGetsADefinedStatus) {
     fehler.addChild(XmlQueryNode("@nr", 1));
     const XmlQueryNode root = rootOf({fehler, XmlQueryNode("//@art", -1), XmlQueryNode("Doc", 1)});
 
-    const XmlResultSet full = read(doc, root);
-    ASSERT_EQ(0, full.getStatus()) << full.getMessage();
-    ASSERT_EQ(2u, full.getResultSets(0).size());
-    EXPECT_EQ("a & b \xE2\x82\xAC", full.getResultSets(0)[0].getValue("Text"));
+    // former fault: the parser leaves a byte-order mark out of its offsets,
+    // so behind one every range lay three bytes short
+    for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+        SCOPED_TRACE(mark.size());
+        const std::string doc = mark + body;
+        const XmlResultSet full = read(doc, root);
+        ASSERT_EQ(0, full.getStatus()) << full.getMessage();
+        ASSERT_EQ(2u, full.getResultSets(0).size());
+        EXPECT_EQ("a & b \xE2\x82\xAC", full.getResultSets(0)[0].getValue("Text"));
+        EXPECT_EQ("Gr\xC3\xBC\xC3\x9F" "e", full.getResultSets(0)[1].getValue("Text"));
+        EXPECT_EQ("1", full.getResultSets(0)[0].getValue("@nr"));
+        EXPECT_EQ("2", full.getResultSets(0)[1].getValue("@nr"));
+        EXPECT_EQ((Strings{"x"}), full.getValues(1));
+        const std::size_t docStart = doc.find("<p:Doc");
+        EXPECT_EQ((Strings{doc.substr(docStart, doc.find("</p:Doc>") + 8 - docStart)}), outerTexts(full, 2));
 
-    const std::size_t rootEnd = doc.find("</p:Doc>") + 8;
-    for (std::size_t n = 0; n < doc.size(); ++n) {
-        SCOPED_TRACE(n);
-        // A copy of exactly n bytes, so that reading past it is caught by the
-        // sanitizer build.
-        const std::vector<char> prefix(doc.begin(), doc.begin() + static_cast<long>(n));
-        const XmlResultSet set = readXmlResultSet(prefix.data(), prefix.size(), root, "",
-                                                  nullptr, "UTF-8");
-        if (n < rootEnd) {
-            EXPECT_EQ(3, set.getStatus()) << set.getMessage();
-            EXPECT_EQ(0u, set.getMessage().find("Fehler beim Einlesen der XML-Daten in Zeile "));
-        } else {
-            EXPECT_EQ(0, set.getStatus()) << set.getMessage();
-        }
-        // Whatever was recorded lies inside the prefix.
-        for (const XmlResultSet& f : set.getResultSets(0)) {
-            for (const XmlByteRange& r : f.getRawRanges("Text")) {
-                EXPECT_GE(r.begin, prefix.data());
-                EXPECT_LE(r.begin + r.length, prefix.data() + n);
-                EXPECT_NO_THROW(f.getValue("Text"));
+        const std::size_t rootEnd = doc.find("</p:Doc>") + 8;
+        for (std::size_t n = 0; n < doc.size(); ++n) {
+            SCOPED_TRACE(n);
+            // A copy of exactly n bytes, so that reading past it is caught by
+            // the sanitizer build.
+            const std::vector<char> prefix(doc.begin(), doc.begin() + static_cast<long>(n));
+            const XmlResultSet set = readXmlResultSet(prefix.data(), prefix.size(), root, "",
+                                                      nullptr, "UTF-8");
+            if (n < rootEnd) {
+                EXPECT_EQ(3, set.getStatus()) << set.getMessage();
+                EXPECT_EQ(0u, set.getMessage().find("Fehler beim Einlesen der XML-Daten in Zeile "));
+            } else {
+                EXPECT_EQ(0, set.getStatus()) << set.getMessage();
+            }
+            // Whatever was recorded lies inside the prefix and is what the
+            // whole document holds there.
+            const std::vector<XmlResultSet> sets = set.getResultSets(0);
+            for (std::size_t i = 0; i < sets.size(); ++i) {
+                for (const XmlByteRange& r : sets[i].getRawRanges("Text")) {
+                    EXPECT_GE(r.begin, prefix.data());
+                    EXPECT_LE(r.begin + r.length, prefix.data() + n);
+                    EXPECT_NO_THROW(sets[i].getValue("Text"));
+                    EXPECT_EQ(full.getResultSets(0)[i].getRawRanges("Text")[0].begin - doc.data(),
+                              r.begin - prefix.data());
+                }
             }
         }
     }
 }
 
+TEST(XmlReaderRun, RangesBehindAByteOrderMarkCountFromTheFirstByte) {
+    const std::string body = "<R><A n=\"1\">Feld leer</A></R>";
+    struct Case {
+        const char* name;
+        std::string mark;
+        bool utf16;
+    };
+    const Case cases[] = {
+        {"none", "", false},
+        {"UTF-8", "\xEF\xBB\xBF", false},
+        {"UTF-16LE", "\xFF\xFE", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string doc = c.mark;
+        for (char ch : body) {
+            doc += ch;
+            if (c.utf16) doc += '\0';
+        }
+        EXPECT_EQ(c.mark.size(), byteOrderMarkLength(doc.data(), doc.size()));
+        const XmlResultSet set = read(doc, rootOf({XmlQueryNode("R/A", 1), XmlQueryNode("R/A/@n", 1)}));
+        ASSERT_EQ(0, set.getStatus()) << set.getMessage();
+        EXPECT_EQ(doc.find(c.utf16 ? std::string("F\0e", 3) : std::string("Fe")), set.getRawRanges(0)[0].begin - doc.data());
+        if (!c.utf16) {
+            EXPECT_EQ("Feld leer", set.getValue(0));
+            EXPECT_EQ("1", set.getValue(1));
+        }
+    }
+    EXPECT_EQ(4u, byteOrderMarkLength("\xFF\xFE\0\0<", 5));
+    EXPECT_EQ(0u, byteOrderMarkLength("\xEF\xBB", 2));
+    EXPECT_EQ(0u, byteOrderMarkLength(nullptr, 0));
+}
+
+// Former fault: the parser's work grows with the square of the depth (100,000
+// levels took seconds); a document deeper than the bound is refused at the
+// first element too deep.
+TEST(XmlReaderHostile, DeepNestingIsRefused) {
+    const auto nested = [](std::size_t depth) {
+        std::string doc;
+        for (std::size_t i = 0; i < depth; ++i) doc += "<a x='1'>";
+        doc += "t";
+        for (std::size_t i = 0; i < depth; ++i) doc += "</a>";
+        return doc;
+    };
+    const XmlQueryNode root = rootOf({XmlQueryNode("//a", -1), XmlQueryNode("//@x", 1)});
+    const std::string deepest = nested(kMaxElementDepth);
+    const XmlResultSet accepted = read(deepest, root);
+    EXPECT_EQ(0, accepted.getStatus()) << accepted.getMessage();
+    EXPECT_EQ(static_cast<int>(kMaxElementDepth), accepted.getCount(0));
+
+    for (std::size_t depth : {kMaxElementDepth + 1, std::size_t{100000}}) {
+        SCOPED_TRACE(depth);
+        const std::string doc = nested(depth);
+        const XmlResultSet refused = read(doc, root);
+        EXPECT_EQ(3, refused.getStatus());
+        EXPECT_EQ("Fehler beim Einlesen der XML-Daten in Zeile 1 Spalte " +
+                      std::to_string(9 * (kMaxElementDepth + 1) + 1) +
+                      ". Nachricht: \"Elemente sind tiefer als 1000 Ebenen verschachtelt\"",
+                  refused.getMessage());
+        EXPECT_THROW(readXmlValue(doc, "//a"), std::runtime_error);
+    }
+}
+
 TEST(XmlReaderValue, OneValueByPath) {
-    const std::string doc = "<A><B k='v &amp; w'>x &lt; y</B><B>2</B><C>&#9;</C></A>";
+    const std::string doc = "<A><B k='v &amp; w'>x &lt; y</B><B>2</B><C>&#160;</C><D>&#9;</D></A>";
     EXPECT_EQ("x < y", readXmlValue(doc, "A/B"));
     EXPECT_EQ("v & w", readXmlValue(doc.data(), doc.size(), "A/B/@k"));
     EXPECT_EQ("", readXmlValue(doc, "A/Z"));
     EXPECT_EQ("x &lt; y", readXmlRawValue(doc, "A/B"));
     EXPECT_EQ("v &amp; w", readXmlRawValue(doc.data(), doc.size(), "A/B/@k"));
     EXPECT_EQ("", readXmlRawValue(doc, "A/Z"));
-    EXPECT_EQ("&#9;", readXmlRawValue(doc, "A/C"));
+    EXPECT_EQ("&#160;", readXmlRawValue(doc, "A/C"));
+    EXPECT_EQ("\t", readXmlValue(doc, "A/D"));
 
     struct Case {
         std::string doc, path, message;
@@ -528,7 +608,7 @@ TEST(XmlReaderValue, OneValueByPath) {
     const Case cases[] = {
         {doc, "A/C",
          "Fehler beim Lesen der XML-Daten (XPath: A/C): Fehler beim Aufloesen einer XML-Entitaet: "
-         "Zeichen #9 nicht zulaessig bei "},
+         "Zeichen #160 nicht zulaessig bei "},
         {"<A><B>", "A/B",
          "Fehler beim Lesen der XML-Daten (XPath: A/B): Fehler beim Einlesen der XML-Daten in Zeile 1 "
          "Spalte 7. Nachricht: \"input ended before all started tags were ended; last tag started "

@@ -56,6 +56,9 @@ TEST(XmlResultSetDecoding, Values) {
         {"&#xe4;&#228;", "\xC3\xA4\xC3\xA4"},
         {"&#x20AC;", "\xE2\x82\xAC"},
         {"&#0065;", "A"},
+        // former fault: the references the writer writes for TAB, LF and CR
+        // were refused
+        {"a&#9;b&#10;c&#13;d&#x9;&#xA;&#xd;", "a\tb\nc\rd\t\n\r"},
         // markup, CDATA brackets, white space and non-ASCII bytes stay raw
         {"<b>x</b> &lt;", "<b>x</b> <"},
         {"<![CDATA[a&amp;]]>\r\n\t", "<![CDATA[a&]]>\r\n\t"},
@@ -74,6 +77,7 @@ TEST(XmlResultSetDecoding, Values) {
         {"&#65a;", ""},
         {"&#x4g;", ""},
         {"ok &amp; &bogus; &#9;", ""},
+        {"ok &#13", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.raw);
@@ -86,9 +90,9 @@ TEST(XmlResultSetDecoding, NotPermittedCharacterReferences) {
         std::string raw, number;
     };
     const Case cases[] = {
-        {"&#9;", "9"},
-        {"&#x9;", "9"},
         {"&#1;", "1"},
+        {"&#x8;", "8"},
+        {"&#11;", "11"},
         {"&#;", "0"},
         {"&#x;", "0"},
         {"&#160;", "160"},  // no-break space is not in the table
@@ -117,8 +121,8 @@ TEST(XmlResultSetDecoding, NotPermittedCharacterReferences) {
 }
 
 TEST(XmlResultSetDecoding, PathOfTheFailureOnlyFromGetValue) {
-    const std::string buffer = "ok &#9; x";
-    XmlResultSet set({resultOver(buffer, "A/B", {"ok", "&#9;"})}, 0, "", nullptr, false);
+    const std::string buffer = "ok &#1; x";
+    XmlResultSet set({resultOver(buffer, "A/B", {"ok", "&#1;"})}, 0, "", nullptr, false);
     EXPECT_EQ("ok", set.getValue("A/B"));
     try {
         set.getValues(0);
@@ -127,7 +131,7 @@ TEST(XmlResultSetDecoding, PathOfTheFailureOnlyFromGetValue) {
         EXPECT_EQ("", e.getPath());
     }
 
-    XmlResultSet failing({resultOver(buffer, "A/B", {"&#9;"})}, 0, "", nullptr, false);
+    XmlResultSet failing({resultOver(buffer, "A/B", {"&#1;"})}, 0, "", nullptr, false);
     for (const auto& read : {std::function<void()>([&] { failing.getValue(0); }),
                              std::function<void()>([&] { failing.getValue("A/B"); })}) {
         try {

@@ -1,4 +1,5 @@
 #include "util/xml/XercesInit.h"
+#include "util/xml/XmlReader.h"
 #include "util/xml/XmlStreamWriter.h"
 
 #include <gtest/gtest.h>
@@ -219,7 +220,25 @@ TEST(XmlStreamWriterDocument, SmallCases) {
              w.writeRaw("12345", 2);
              w.writeEndDocument();
          },
-         "<!DOCTYPE A SYSTEM \"a.dtd\">\r\n<A><!--x--&gt;y--><!--plain--><raw&>12</A>"},
+         "<!DOCTYPE A SYSTEM \"a.dtd\">\r\n<A><!--x- ->y--><!--plain--><raw&>12</A>"},
+        // former fault: "--" and a last "-" went into the comment as they
+        // stood, and the document was not well-formed
+        {"comments never hold two dashes or end in one", false,
+         [](XmlStreamWriter& w) {
+             w.writeStartElement("A");
+             w.writeComment("a--b");
+             w.writeComment("---");
+             w.writeComment("-");
+             w.writeComment("a-b-");
+             w.writeEndDocument();
+         },
+         "<A><!--a- -b--><!--- - - --><!--- --><!--a-b- --></A>"},
+        // former fault: a CR in text came back from a reader as LF
+        {"CR in text as a reference", false,
+         [](XmlStreamWriter& w) {
+             w.writeTextElement("A", "a\r\nb\tc\nd");
+         },
+         "<A>a&#13;\nb\tc\nd</A>"},
         {"CDATA split at every ]]>", false,
          [](XmlStreamWriter& w) {
              w.writeStartElement("A");
@@ -242,6 +261,67 @@ TEST(XmlStreamWriterDocument, SmallCases) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(c.expected, written(c.indent, c.calls));
     }
+}
+
+// Former fault: control characters, U+FFFE and bytes that are no UTF-8 went
+// through, and one of them made the whole document unreadable.
+TEST(XmlStreamWriterFailure, WhatXmlCannotCarryIsRefusedBeforeAnythingIsWritten) {
+    const std::function<void(XmlStreamWriter&, const std::string&)> writes[] = {
+        [](XmlStreamWriter& w, const std::string& t) { w.writeCharacters(t); },
+        [](XmlStreamWriter& w, const std::string& t) { w.writeAttribute("k", t); },
+        [](XmlStreamWriter& w, const std::string& t) { w.writeComment(t); },
+        [](XmlStreamWriter& w, const std::string& t) { w.writeCDATA(t); },
+        [](XmlStreamWriter& w, const std::string& t) { w.writeProcessingInstruction("pi", t); },
+    };
+    struct Case {
+        std::string text;
+        std::size_t position;  // std::string::npos: accepted
+    };
+    const Case cases[] = {
+        {std::string("a\0b", 3), 1},
+        {"ab\x01", 2},
+        {"\x1F", 0},
+        {"\x7F is allowed, \x0B is not", 14},
+        {"x\xEF\xBF\xBE", 1},       // U+FFFE
+        {"\xEF\xBF\xBF", 0},        // U+FFFF
+        {"\xFF", 0},
+        {"ok \xC3", 3},              // cut sequence
+        {"\xC3\x28", 0},            // bad continuation
+        {"\xC0\xAF", 0},            // over-long
+        {"\xE0\x80\xAF", 0},        // over-long
+        {"\xED\xA0\x80", 0},        // surrogate
+        {"\xF4\x90\x80\x80", 0},    // beyond U+10FFFF
+        {"\xC3\xA4\xE2\x82\xAC\xEF\xBF\xBD\xF0\x9F\x98\x80 \t\n\r", std::string::npos},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        for (std::size_t k = 0; k < std::size(writes); ++k) {
+            SCOPED_TRACE(k);
+            std::string out;
+            XmlStreamWriter w(out, "UTF-8", false);
+            w.writeStartElement("A");
+            const std::string before = out;
+            const std::string text = failure([&] { writes[k](w, c.text); });
+            if (c.position == std::string::npos) {
+                EXPECT_EQ("no exception", text);
+                continue;
+            }
+            EXPECT_EQ("Zeichen, das XML nicht tragen kann, an Position " + std::to_string(c.position), text);
+            EXPECT_EQ(before, out);
+            // still usable
+            w.writeEndDocument();
+            EXPECT_EQ("<A></A>", out);
+        }
+    }
+    // Another encoding is taken byte by byte: only the control bytes are
+    // refused.
+    std::string latin;
+    XmlStreamWriter w(latin, "ISO-8859-15", false);
+    w.writeTextElement("A", "\xE4\xFF");
+    EXPECT_EQ("<A>\xE4\xFF</A>", latin);
+    EXPECT_EQ("Zeichen, das XML nicht tragen kann, an Position 1",
+              failure([&] { w.writeTextElement("B", "\xE4\x01"); }));
+    EXPECT_EQ("<A>\xE4\xFF</A>", latin);
 }
 
 TEST(XmlStreamWriterDocument, AppendsToExistingTarget) {
@@ -353,4 +433,19 @@ TEST(XmlStreamWriterRoundTrip, AttributeWhiteSpaceSurvivesAParser) {
     EXPECT_EQ(u"a\tb\nc\r\nd \"&<>'", parsedAttribute(out));
     // Written as they are, they would have come back as blanks (CR LF as one).
     EXPECT_EQ(u"a b c d", parsedAttribute("<A v=\"a\tb\nc\r\nd\"/>"));
+}
+
+// Former faults: a CR in text came back as LF, and our own reader refused the
+// references the writer writes for TAB, LF and CR.
+TEST(XmlStreamWriterRoundTrip, TextAndAttributesSurviveOurOwnReader) {
+    const std::string value = "a\tb\nc\r\nd\re \"&<>' \xC3\xA4";
+    std::string out;
+    XmlStreamWriter w(out, "UTF-8", true);
+    w.writeStartDocument();
+    w.writeStartElement("A");
+    w.writeAttribute("v", value);
+    w.writeTextElement("T", value);
+    w.writeEndDocument();
+    EXPECT_EQ(value, kavo::util::xml::readXmlValue(out, "A/@v"));
+    EXPECT_EQ(value, kavo::util::xml::readXmlValue(out, "A/T"));
 }

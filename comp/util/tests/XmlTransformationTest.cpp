@@ -64,6 +64,10 @@ TEST(XmlTransformation, ReplacesContentAndKeepsEveryOtherByte) {
         {"root element", "<A>x<B/></A>\n", "A", "neu", "<A>neu</A>\n"},
         {"second position only", "<A><B>1</B><B>2</B></A>", "A/B[2]", "y", "<A><B>1</B><B>y</B></A>"},
         {"path matching nothing", head + "<A><B>x</B></A>", "A/Z", "y", head + "<A><B>x</B></A>"},
+        // Former fault: behind a byte-order mark the offsets lay three bytes
+        // short and the start tag was cut.
+        {"byte-order mark", "\xEF\xBB\xBF" + head + "<A><B k='1'>x</B><B/></A>", "A/B", "y",
+         "\xEF\xBB\xBF" + head + "<A><B k='1'>y</B><B>y</B></A>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -53,6 +53,9 @@ struct XmlParseContext::State {
     std::unique_ptr<xc::SAX2XMLReader> reader;
     xc::XMLPScanToken token;
     std::size_t stepStart = 0;
+    // The parser's offsets leave out a byte-order mark; ranges count from the
+    // first byte of the input.
+    std::size_t markLength = 0;
     std::vector<std::map<std::string, int>> siblingCounters{1};
     std::vector<ElementRecord> elementRecords;
     XmlPath currentPath;
@@ -64,6 +67,8 @@ struct XmlParseContext::State {
     int transforming = 0;
     std::vector<std::map<std::string, std::string>> namespaceScopes{1};
 };
+
+const char* const kElementDepthExceeded = "Elemente sind tiefer als 1000 Ebenen verschachtelt";
 
 XmlParseContext::XmlParseContext() : state_(std::make_unique<State>()) {}
 XmlParseContext::~XmlParseContext() = default;
@@ -90,6 +95,12 @@ struct Matcher {
     Matcher* parent = nullptr;
     std::size_t index = 0;
 };
+
+// The parser's position as an offset into the input.
+std::size_t inputOffset(xc::SAX2XMLReader& reader, const XmlParseContext::State& state, std::size_t length) {
+    const XMLFilePos offset = reader.getSrcOffset() + state.markLength;
+    return offset < length ? static_cast<std::size_t>(offset) : length;
+}
 
 bool unlimited(int maxCount) { return maxCount < 0; }
 
@@ -172,6 +183,7 @@ public:
 
     void startElement(const XMLCh* const, const XMLCh* const localname, const XMLCh* const,
                       const xc::Attributes& attrs) override {
+        if (state_.elementRecords.size() >= kMaxElementDepth) refuse(kElementDepthExceeded);
         const std::string name = nameOf(localname);
         const int position = ++state_.siblingCounters.back()[name];
         state_.currentPath.append(name, position, XmlPathStep::kElement);
@@ -233,14 +245,15 @@ private:
         return transcodeToString(text, -1, state_.nameTranscoder, kTranscodeReplace);
     }
 
-    std::size_t srcOffset() const {
-        const XMLFilePos offset = reader_->getSrcOffset();
-        return offset < length_ ? static_cast<std::size_t>(offset) : length_;
-    }
+    std::size_t srcOffset() const { return inputOffset(*reader_, state_, length_); }
 
     [[noreturn]] void refuseEntity(const XMLCh* name) {
-        const std::shared_ptr<XMLCh> message = transcodeFromString(
-            "Entitaetsdeklaration nicht zulaessig: " + nameOf(name), state_.nameTranscoder);
+        refuse("Entitaetsdeklaration nicht zulaessig: " + nameOf(name));
+    }
+
+    // Ends the run as a parse error at the current position.
+    [[noreturn]] void refuse(const std::string& text) {
+        const std::shared_ptr<XMLCh> message = transcodeFromString(text, state_.nameTranscoder);
         if (locator_ != nullptr) throw xc::SAXParseException(message.get(), *locator_);
         throw xc::SAXParseException(message.get(), nullptr, nullptr, 0, 0);
     }
@@ -505,6 +518,7 @@ XmlResultSet readXmlResultSet(const char* data, std::size_t length, const XmlQue
             // The parser reads the caller's buffer in place; it stays alive
             // for every run of this context.
             state.source->setCopyBufToStream(false);
+            state.markLength = byteOrderMarkLength(data, length);
             if (!expectedEncoding.empty()) {
                 state.source->setEncoding(
                     transcodeFromString(expectedEncoding, state.nameTranscoder).get());
@@ -520,7 +534,7 @@ XmlResultSet readXmlResultSet(const char* data, std::size_t length, const XmlQue
             state.encodingDeclared = encoding.isEncodingDeclared();
         }
         while (more) {
-            state.stepStart = static_cast<std::size_t>(state.reader->getSrcOffset());
+            state.stepStart = inputOffset(*state.reader, state, length);
             more = state.reader->parseNext(state.token);
             if (handler.stopped()) break;
         }
@@ -560,6 +574,17 @@ XmlResultSet readXmlResultSet(const char* data, std::size_t length, const XmlQue
         state.more = false;
         return XmlResultSet({}, 4, e.what(), nullptr, state.encodingDeclared);
     }
+}
+
+std::size_t byteOrderMarkLength(const char* data, std::size_t length) {
+    const auto startsWith = [&](const char* mark, std::size_t n) {
+        return length >= n && std::equal(mark, mark + n, data);
+    };
+    if (data == nullptr) return 0;
+    if (startsWith("\x00\x00\xFE\xFF", 4) || startsWith("\xFF\xFE\x00\x00", 4)) return 4;
+    if (startsWith("\xEF\xBB\xBF", 3)) return 3;
+    if (startsWith("\xFE\xFF", 2) || startsWith("\xFF\xFE", 2)) return 2;
+    return 0;
 }
 
 namespace {

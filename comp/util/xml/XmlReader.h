@@ -13,6 +13,8 @@
 // The result keeps positions into the input: keep the input alive and
 // unchanged while reading from the set (see XmlResultSet.h).
 //
+// Ranges count from the first byte of the input, a byte-order mark included.
+//
 // Early stop: when every query node has a maximum count and has reached it,
 // or when an element at the stop path begins, the parse ends there. With a
 // caller's XmlParseContext a later call with the same context and the same
@@ -25,6 +27,11 @@
 // located in the start tag's bytes by a scan that takes blank, TAB, CR and LF
 // as separators and never leaves the start tag; attributes a DTD adds by
 // default are not in the bytes and are never recorded.
+//
+// Depth: a document whose elements nest deeper than kMaxElementDepth levels
+// is refused at the first element too deep (status 3, "Elemente sind tiefer
+// als 1000 Ebenen verschachtelt"); the parser's work grows with the square
+// of the depth, and no document this library reads comes near the bound.
 //
 // Failures never leave as exceptions, except std::bad_alloc when the parser
 // runs out of memory and boost::bad_lexical_cast for a query or stop path with
@@ -49,6 +56,11 @@
 namespace kavo::util::xml {
 
 class XmlTransformationTable;
+
+// The deepest nesting of elements that a reader of outside XML accepts.
+constexpr std::size_t kMaxElementDepth = 1000;
+// The text of the refusal.
+extern const char* const kElementDepthExceeded;
 
 // The state of a reading run, for reading one document in portions. Owned by
 // the caller, who passes it to successive calls with the same input buffer;
@@ -85,6 +97,11 @@ XmlResultSet readXmlResultSet(const char* data, std::size_t length, const XmlQue
                               const std::string& stopPath, XmlParseContext* context,
                               const std::string& expectedEncoding, XmlTransformationTable* table,
                               std::string* output);
+
+// The length of the byte-order mark the input starts with (UTF-8 3, UTF-16 2,
+// UTF-32 4; 0 for none). The parser leaves the mark out of its source
+// offsets, so whoever turns them into positions of the input adds this.
+std::size_t byteOrderMarkLength(const char* data, std::size_t length);
 
 // The decoded value of the first element or attribute at path. Raises
 // std::runtime_error "Fehler beim Lesen der XML-Daten (XPath: <path>): " and

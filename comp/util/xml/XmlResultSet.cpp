@@ -71,6 +71,12 @@ std::string decode(const char* p, int length) {
             }
             ++p;  // the ';'
             if (!anyDigit || value > 0xFFFF) notPermitted(value);
+            // The white space that the writer protects by references in
+            // attribute values and text.
+            if (value == '\t' || value == '\n' || value == '\r') {
+                out += static_cast<char>(value);
+                continue;
+            }
             const auto cp = static_cast<CodePoint>(value);
             if (lookupCharacter(cp).permitted == 0) notPermitted(value);
             appendUtf8(out, cp);

@@ -19,7 +19,8 @@
 // other bytes stay as they are (markup inside an element too). An unknown
 // entity or a malformed or unterminated reference gives the empty value. A
 // reference to a character the character table does not permit (also every
-// value above U+FFFF, however long) raises ParseException.
+// value above U+FFFF, however long) raises ParseException; TAB, LF and CR
+// ("&#9;", "&#10;", "&#13;", as the writer writes them) are resolved.
 //
 // Status: 0 success, 1 wrong or unusable encoding, 2 parser failure, 3 not
 // well-formed (keeps what was recorded before the error), 4 failure of the

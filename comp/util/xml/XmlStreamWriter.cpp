@@ -1,7 +1,9 @@
 #include "util/xml/XmlStreamWriter.h"
 
+#include "util/CharacterTable.h"
 #include "util/StringUtil.h"
 
+#include <cstdint>
 
 namespace kavo::util::xml {
 
@@ -13,14 +15,58 @@ const char* const kNoOpenElement =
     "Fehler beim schreiben eines Elementendes: Es gibt kein offenes Element.";
 const char* const kNamespaceNotFound = "Namensraum nicht gefunden";
 
-// The replacement of a byte in character data, or null when it stays.
+const char* const kNotXml = "Zeichen, das XML nicht tragen kann, an Position ";
+
+// The replacement of a byte in character data, or null when it stays. A CR
+// of its own would come back from a reader as LF.
 const char* characterEscape(char c) {
     switch (c) {
         case '&': return "&amp;";
         case '<': return "&lt;";
         case '>': return "&gt;";
+        case '\r': return "&#13;";
         default: return nullptr;
     }
+}
+
+bool isUtf8(const std::string& encoding) {
+    const std::string name = toUpper(encoding);
+    return name == "UTF-8" || name == "UTF8";
+}
+
+// The length of the character of XML that begins at text[i], 0 for none: a
+// control character other than TAB, LF and CR, and in UTF-8 also a malformed
+// sequence, a surrogate, U+FFFE and U+FFFF. Other encodings are taken byte by
+// byte.
+std::size_t xmlCharacterLength(const char* text, std::size_t length, std::size_t i, bool utf8) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char b = byte(i);
+    if (b < 0x20) return b == '\t' || b == '\n' || b == '\r' ? 1 : 0;
+    if (b < 0x80 || !utf8) return 1;
+    std::size_t n = 0;
+    std::uint32_t cp = 0;
+    if (b >= 0xC2 && b <= 0xDF) {
+        n = 2;
+        cp = b & 0x1Fu;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        n = 3;
+        cp = b & 0x0Fu;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        n = 4;
+        cp = b & 0x07u;
+    } else {
+        return 0;
+    }
+    if (length - i < n) return 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        if ((byte(i + k) & 0xC0u) != 0x80u) return 0;
+        cp = (cp << 6) | (byte(i + k) & 0x3Fu);
+    }
+    const std::uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < smallest[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFFFE || cp == 0xFFFF) {
+        return 0;
+    }
+    return n;
 }
 
 // Attribute values also protect the quote, and the three white-space bytes
@@ -38,7 +84,15 @@ const char* attributeEscape(char c) {
 }  // namespace
 
 XmlStreamWriter::XmlStreamWriter(std::string& target, const std::string& encoding, bool indent)
-    : encoding_(encoding), target_(target), indent_(indent) {}
+    : encoding_(encoding), target_(target), indent_(indent), utf8_(isUtf8(encoding)) {}
+
+void XmlStreamWriter::requireXmlText(const char* text, std::size_t length) const {
+    for (std::size_t i = 0; i < length;) {
+        const std::size_t n = xmlCharacterLength(text, length, i, utf8_);
+        if (n == 0) throw XmlStreamWriterException(kNotXml + std::to_string(i));
+        i += n;
+    }
+}
 
 void XmlStreamWriter::setDefaultNamespace(const std::string& uri) { defaultNamespace_ = uri; }
 
@@ -93,6 +147,7 @@ void XmlStreamWriter::requirePendingTag() const {
 }
 
 void XmlStreamWriter::appendAttribute(const std::string& qualifiedName, const std::string& value) {
+    requireXmlText(value.data(), value.size());
     append(" ", 1);
     append(qualifiedName);
     append("=\"", 2);
@@ -205,6 +260,7 @@ void XmlStreamWriter::writeCharacters(const std::string& text) {
 }
 
 void XmlStreamWriter::writeCharacters(const char* text, std::size_t length) {
+    requireXmlText(text, length);
     closePendingTag();
     std::size_t i = 0;
     while (i < length && characterEscape(text[i]) == nullptr) ++i;
@@ -225,6 +281,7 @@ void XmlStreamWriter::writeCharacters(const char* text, std::size_t length) {
 }
 
 void XmlStreamWriter::writeTextElement(const std::string& name, const std::string& text) {
+    requireXmlText(text.data(), text.size());
     if (text.empty()) {
         writeEmptyElement(name);
         return;
@@ -236,6 +293,7 @@ void XmlStreamWriter::writeTextElement(const std::string& name, const std::strin
 
 void XmlStreamWriter::writeTextElementNS(const std::string& uri, const std::string& name,
                                          const std::string& text) {
+    requireXmlText(text.data(), text.size());
     if (text.empty()) {
         writeEmptyElementNS(uri, name);
         return;
@@ -278,6 +336,7 @@ void XmlStreamWriter::writeEndDocument() {
 
 void XmlStreamWriter::writeProcessingInstruction(const std::string& target,
                                                  const std::string& data) {
+    requireXmlText(data.data(), data.size());
     closePendingTag();
     lineBreak();
     indentation();
@@ -301,18 +360,28 @@ void XmlStreamWriter::writeProcessingInstruction(const std::string& target) {
     append("?>", 2);
 }
 
+// A comment may hold neither "--" nor end in "-": a blank goes between two
+// dashes and after a last one.
 void XmlStreamWriter::writeComment(const std::string& text) {
+    requireXmlText(text.data(), text.size());
     closePendingTag();
     append("<!--", 4);
-    if (text.find("-->") == std::string::npos) {
+    if (text.find('-') == std::string::npos) {
         append(text);
     } else {
-        append(substituteAll(text, "-->", "--&gt;"));
+        std::string broken;
+        for (char c : text) {
+            if (c == '-' && !broken.empty() && broken.back() == '-') broken += ' ';
+            broken += c;
+        }
+        if (broken.back() == '-') broken += ' ';
+        append(broken);
     }
     append("-->", 3);
 }
 
 void XmlStreamWriter::writeCDATA(const std::string& text) {
+    requireXmlText(text.data(), text.size());
     closePendingTag();
     append("<![CDATA[", 9);
     std::size_t from = 0;

@@ -16,11 +16,20 @@
 //   // <?xml version="1.0" encoding="UTF-8"?>\r\n<Root xmlns="urn:x">\r\n
 //   // \t<Name>a &amp; b</Name>\r\n</Root>
 //
-// Escaping: character data escapes & < >; attribute values also the double
-// quote and write TAB, LF and CR as character references, so that a reader's
-// attribute-value normalisation gives back the same value. Nothing else is
-// escaped; the bytes are written as given (the encoding name only goes into
-// the XML declaration).
+// Escaping: character data escapes & < > and writes CR as "&#13;" (a reader
+// would turn a bare CR into LF); attribute values also the double quote and
+// write TAB and LF as character references, so that a reader's
+// attribute-value normalisation gives back the same value. A comment gets a
+// blank between two dashes and after a last one. Nothing else is escaped;
+// the bytes are written as given (the encoding name only goes into the XML
+// declaration).
+//
+// What XML cannot carry is refused before anything of the call is written:
+// text, attribute values, comments, CDATA sections and processing-instruction
+// data holding a control character other than TAB, LF and CR, or, for the
+// encoding "UTF-8", a malformed sequence, a surrogate, U+FFFE or U+FFFF raise
+// XmlStreamWriterException "Zeichen, das XML nicht tragen kann, an Position "
+// and the byte position. Names, DTD and raw text are not checked.
 //
 // Contract: the target must outlive the writer; the writer never clears it.
 // One writer serves one document and one thread at a time. Failures raise
@@ -119,6 +128,7 @@ private:
     void declareDefaultNamespace();
     void requirePendingTag() const;
     void appendAttribute(const std::string& qualifiedName, const std::string& value);
+    void requireXmlText(const char* text, std::size_t length) const;
 
     std::string encoding_;
     std::string& target_;
@@ -130,6 +140,7 @@ private:
     bool indent_;
     bool written_ = false;
     bool breakBeforeEndTag_ = false;
+    bool utf8_;
 };
 
 }  // namespace kavo::util::xml

@@ -13,7 +13,7 @@
 #include <boost/lexical_cast.hpp>
 #include <boost/unordered_set.hpp>
 
-#include "tamrinrules/meta/tests/FakeMetaView.h"
+#include "testsupport/FakeMetaView.h"
 
 using namespace tamrinrules_37_0;
 
@@ -213,7 +213,7 @@ TEST(RtInternalIdentifier, CompleteFrom) {
 }
 
 TEST(RtInternalIdentifier, Matches) {
-  metatest::FakeMetaView meta;
+  testsupport::FakeMetaView meta;
   meta.addFeld("einzeilig", {"/F/einzeilig", {1, 1}, -2});
   meta.addFeld("mehrzeilig", {"/F/mehrzeilig", {1, 99}, -2});
   struct Fall {
@@ -299,7 +299,7 @@ TEST(IdentifierFunktionen, IndexListsAndPaths) {
 }
 
 TEST(IdentifierFunktionen, InternalFromHostIdentifier) {
-  metatest::FakeMetaView meta;
+  testsupport::FakeMetaView meta;
   meta.addFeld("4001503", {"/GewSt1A/Allgemeine_Angaben/4001503", {1, 1}, -2});
   const RtExternalIdentifier host("/GewSt1A/Allgemeine_Angaben/4001503", Indizes{1, 2}, -2);
   const RtInternalIdentifier intern = createRtInternalIdentifier(host, meta);

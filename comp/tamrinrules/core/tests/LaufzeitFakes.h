@@ -20,7 +20,7 @@
 #include "tamrinrules/formats/IFormatDefinition.h"
 #include "tamrinrules/formats/KonvertierungsInformation.h"
 #include "tamrinrules/meta/MetaInterfaces.h"
-#include "tamrinrules/meta/tests/FakeMetaView.h"
+#include "testsupport/FakeMetaView.h"
 
 namespace coretest {
 
@@ -83,7 +83,7 @@ class FakeFormat : public IFormatDefinition {
   boost::any kategorien_;
 };
 
-class LaufzeitMeta : public metatest::FakeMetaView {
+class LaufzeitMeta : public testsupport::FakeMetaView {
  public:
   // A field unique by name.
   void feld(const std::string& uniqueName, const std::string& pfad, const std::vector<long>& maxIndices,

@@ -12,7 +12,7 @@
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 
-#include "tamrinrules/meta/tests/FakeMetaView.h"
+#include "testsupport/FakeMetaView.h"
 #include "testsupport/MapDaten.h"
 #include "testsupport/RecordingErgebnis.h"
 #include "testsupport/RecordingLogger.h"
@@ -161,7 +161,7 @@ TEST(TestfallRecorder, TextFormOfIdentifiers) {
   }
 }
 
-class TestMeta : public metatest::FakeMetaView {
+class TestMeta : public testsupport::FakeMetaView {
  public:
   const std::string& getAnwendung() const override { return anwendung; }
   const std::string& getDatenart() const override { return datenart; }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "FormatFehlerTexte.h"
+
 #include <functional>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -58,18 +61,21 @@ TEST(FehlerLookup, FormatTexteNachIdInUtf8UndIso) {
     EXPECT_EQ("", getFormalFehlertext(0, false, false));
 }
 
+// Former fault: the Rofo texts were only compared with the lookup's own
+// default texts; now every template is compared with its literal text.
 TEST(FehlerLookup, RofoErsetztGenauSeineIdsUndSonstDenDefault) {
     const DefaultFehlerLookup& standard = getDefaultFehlerLookup();
     const RofoFehlerLookup& rofo = getRofoFehlerLookup();
-    for (int id = 1; id <= 85; ++id) {
+    const std::map<int, std::string>& rofoTexte = formattest::rofoFormatFehlertemplates();
+    std::set<int> rofoIds;
+    for (const auto& eintrag : rofoTexte) rofoIds.insert(eintrag.first);
+    EXPECT_EQ(kRofoIds, rofoIds);
+    for (int id = 0; id <= 85; ++id) {
         SCOPED_TRACE(id);
-        const std::string text = standard.getFormatFehlertext(id);
-        EXPECT_FALSE(text.empty());
-        if (kRofoIds.count(id) != 0) {
-            EXPECT_NE(text, rofo.getFormatFehlertext(id));
-        } else {
-            EXPECT_EQ(text, rofo.getFormatFehlertext(id));
-        }
+        EXPECT_EQ(formattest::formatFehlertemplate(id), standard.getFormatFehlertext(id));
+        const auto anders = rofoTexte.find(id);
+        EXPECT_EQ(anders != rofoTexte.end() ? anders->second : formattest::formatFehlertemplate(id),
+                  rofo.getFormatFehlertext(id));
         // Every template lies within ISO-8859-15 and converts in both modes.
         EXPECT_NO_THROW(getFormalFehlertext(id, false, false));
         EXPECT_NO_THROW(getFormalFehlertext(id, true, false));

@@ -85,17 +85,17 @@ TEST(FormatDefinitionDatumBereich, BereichMitJahr) {
 }
 
 TEST(FormatDefinitionDatumBereich, JahreswechselOhneJahrImMuster) {
-    FormatMetaView meta2018;
+    FakeMetaView meta2018;
     meta2018.jahr = 2018;
-    FormatMetaView meta2019;
+    FakeMetaView meta2019;
     meta2019.jahr = 2019;
-    FormatMetaView meta1900;
+    FakeMetaView meta1900;
     meta1900.jahr = 1900;
     const std::string f = "TT.MM.-TT.MM.";
     const struct {
         std::string wert;
         int regel;
-        const FormatMetaView& meta;
+        const FakeMetaView& meta;
         bool ab1900;
         Erwartung erwartung;
     } cases[] = {
@@ -133,7 +133,7 @@ TEST(FormatDefinitionDatumBereich, TrennerUndMusterDesLieferanten) {
 
     // A day-month pattern shown without its final point; the supplier may
     // still write one after either date.
-    FormatMetaView meta;
+    FakeMetaView meta;
     PruefOptionen optionen;
     optionen.meta = &meta;
     const FormatDefinitionDatumBereich ohneJahr(MetaFormatDatumBereichEintrag{"dd.MM.", false, "-", 1});

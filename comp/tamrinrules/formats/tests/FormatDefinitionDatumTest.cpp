@@ -1,10 +1,10 @@
 #include "tamrinrules/formats/FormatDefinitionDatum.h"
 
 #include "tamrinrules/core/ValidationLogger.h"
-#include "tamrinrules/formats/FehlerLookup.h"
 #include "tamrinrules/core/RuntimeStringUtil.h"
 #include "tamrinrules/formats/UngueltigesDatumException.h"
 
+#include "FormatFehlerTexte.h"
 #include "FormatTestHilfen.h"
 #include "testsupport/RecordingLogger.h"
 
@@ -107,9 +107,9 @@ TEST(FormatDefinitionDatum, DasDarstellungsmusterDesLieferantenGilt) {
 TEST(FormatDefinitionDatum, TagUndMonatImStandardjahr) {
     const FormatDefinitionDatum format(MetaFormatDatumEintrag{"dd.MM.", false, 0});
     const KonvertierungsInformation ohne = konvertierung();
-    FormatMetaView meta2018;
+    FakeMetaView meta2018;
     meta2018.jahr = 2018;
-    FormatMetaView meta2020;
+    FakeMetaView meta2020;
     meta2020.jahr = 2020;
     PruefOptionen in2018;
     in2018.meta = &meta2018;
@@ -163,7 +163,7 @@ TEST(FormatDefinitionDatum, TeilbekannteDaten) {
             erwarteFehler(p, "datumFormatFalsch", ungueltig("TT.MM.JJJJ"));
         } else {
             erwarteFehler(p, "datumFalsch",
-                          replaceAll(getFormalFehlertext(c.id, false, true), "<fieldName>", testFeldText()));
+                          replaceAll(formatFehlertemplate(c.id), "<fieldName>", testFeldText()));
         }
     }
 
@@ -197,7 +197,7 @@ TEST(FormatDefinitionDatum, WerteDesFormats) {
     EXPECT_EQ("<dateFormat>", format.getFormatPlatzhalter());
     EXPECT_TRUE(format.isTeilBekannt());
     EXPECT_TRUE(format.isAb1900());
-    EXPECT_EQ("", format.getNullwert(FormatMetaView(), DarstellungsInformation()));
+    EXPECT_EQ("", format.getNullwert(FakeMetaView(), DarstellungsInformation()));
 
     const FormatDefinitionDatum apostrophe(MetaFormatDatumEintrag{"yyyy'-'MM", false, 0});
     EXPECT_EQ(7, boost::any_cast<int>(apostrophe.getWert("MinLaenge")));

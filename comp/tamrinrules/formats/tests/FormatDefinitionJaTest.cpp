@@ -43,7 +43,7 @@ TEST(FormatDefinitionJa, NurDerJaText) {
     EXPECT_EQ(1, boost::any_cast<int>(format.getWert("MaxLaenge")));
     EXPECT_TRUE(format.getWert("WertFalsch").empty());
     EXPECT_EQ(0, format.vergleiche("X", ""));
-    EXPECT_EQ("", format.getNullwert(FormatMetaView(), DarstellungsInformation()));
+    EXPECT_EQ("", format.getNullwert(FakeMetaView(), DarstellungsInformation()));
 }
 
 TEST(FormatDefinitionJa, JaNein) {

@@ -175,7 +175,7 @@ TEST(FormatDefinitionString, EigenschaftenDerDreiArten) {
     EXPECT_EQ("NichtAbgeschlosseneEnumeration", boost::any_cast<std::string>(offen.getWert("Feldtyp")));
     for (const IFormatDefinition* f : std::vector<const IFormatDefinition*>{&text, &geschlossen, &offen}) {
         EXPECT_EQ(1, f->getFormatTyp());
-        EXPECT_EQ("", f->getNullwert(FormatMetaView(), DarstellungsInformation()));
+        EXPECT_EQ("", f->getNullwert(FakeMetaView(), DarstellungsInformation()));
         EXPECT_TRUE(f->getWert("Vorkommastellen").empty());
         EXPECT_TRUE(f->getWert("feldtyp").empty());  // keys are case-sensitive
     }

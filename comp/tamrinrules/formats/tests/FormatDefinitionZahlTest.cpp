@@ -1,8 +1,8 @@
 #include "tamrinrules/formats/FormatDefinitionZahl.h"
 
+#include "FormatFehlerTexte.h"
 #include "FormatTestHilfen.h"
 
-#include "tamrinrules/formats/FehlerLookup.h"
 #include "tamrinrules/formats/Regex.h"
 #include "tamrinrules/core/RuntimeStringUtil.h"
 
@@ -127,7 +127,7 @@ TEST(FormatDefinitionZahl, MeldungsIdsUeberArtenVorzeichenUndTrenner) {
                     const KonvertierungsInformation info =
                         konvertierung(',', {{"DezimalTrenner", std::string(1, trenner)}});
 
-                    std::string text = getFormalFehlertext(ids[fall], false, true);
+                    std::string text = formatFehlertemplate(ids[fall]);
                     const std::pair<const char*, std::string> platzhalter[] = {
                         {"<decimalSeparator>", std::string(1, trenner)},
                         {"<decimalSeparatorInvalid>", trenner == ',' ? "Punkte" : "Kommata"},
@@ -299,7 +299,7 @@ TEST(FormatDefinitionZahl, EigenschaftenNullwertKonvertierungVergleich) {
     EXPECT_TRUE(geld.getWert("Muster").empty());
     EXPECT_TRUE(geld.getWert("WertWahr").empty());
 
-    FormatMetaView meta;
+    FakeMetaView meta;
     EXPECT_EQ("0,00", geld.getNullwert(meta, DarstellungsInformation()));
     EXPECT_EQ("0", ganz.getNullwert(meta, DarstellungsInformation()));
     DarstellungsInformation punkt;

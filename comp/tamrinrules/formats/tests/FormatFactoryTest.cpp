@@ -84,7 +84,7 @@ TEST(FormatViewHelpers, KategorieWertUndZahlFeld) {
     std::unique_ptr<IFormatDefinition> enumeration(createFormatDefinition(7, &kEnum));
     std::unique_ptr<IFormatDefinition> zahl(createFormatDefinition(0, &kZahl));
     std::unique_ptr<IFormatDefinition> text(createFormatDefinition(1, &kText));
-    FormatMetaView meta;
+    FakeMetaView meta;
     meta.formate["Rechtsform"] = enumeration.get();
     meta.formate["Betrag"] = zahl.get();
     meta.formate["Name"] = text.get();

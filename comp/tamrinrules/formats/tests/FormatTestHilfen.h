@@ -13,6 +13,7 @@
 #include "tamrinrules/formats/IFormatDefinition.h"
 #include "tamrinrules/formats/KonvertierungsInformation.h"
 #include "tamrinrules/meta/MetaInterfaces.h"
+#include "testsupport/FakeMetaView.h"
 #include "testsupport/MapDaten.h"
 #include "testsupport/RecordingErgebnis.h"
 
@@ -76,68 +77,7 @@ inline KonvertierungsInformation konvertierung(char intern = ',', const std::map
     return KonvertierungsInformation(intern, info, 2018);
 }
 
-// A metadata view with what the formats ask of one: the decimal separator,
-// the completion year and the formats of fields. Everything else answers
-// neutrally.
-class FormatMetaView : public IMetaDataValidierung {
-public:
-    char dezimaltrenner = ',';
-    int jahr = 2018;
-    std::map<std::string, const IFormatDefinition*> formate;
-
-    void setErlaubteZeichen(const boost::unordered_set<unsigned short>&) override {}
-    const boost::unordered_set<unsigned short>& getErlaubteZeichen() const override { return zeichen_; }
-    const std::vector<std::string>& getUsbIndexFelder() const override { return texte_; }
-    const boost::posix_time::ptime& getVZFuerDatumsErgaenzung() const override { return zeit_; }
-    const std::string& getAnwendung() const override { return leer_; }
-    const std::string& getDatenart() const override { return leer_; }
-    bool isVZbasiert() const override { return true; }
-    bool isEncodingUTF8() const override { return true; }
-    const std::string& getVZ() const override { return leer_; }
-    const std::string& getAppVersion() const override { return leer_; }
-    const std::string& getVersion() const override { return leer_; }
-    char getDezimaltrenner() const override { return dezimaltrenner; }
-    int getJahrFuerDatumsErgaenzung() const override { return jahr; }
-    const std::string& getPfadName(const std::string&) const override { return leer_; }
-    const std::string& getUniqueName(const std::string&) const override { return leer_; }
-    bool existsFeld(const std::string&) const override { return false; }
-    bool existsContainer(const std::string&) const override { return false; }
-    const std::vector<long>& getMaxIndices(const IMetaFeld*) const override { return indices_; }
-    const std::vector<long>& getMaxIndices(const std::string&) const override { return indices_; }
-    const std::vector<long>& getMaxIndicesContainer(const std::string&) const override { return indices_; }
-    int getValidierung(const std::string&) const override { return 0; }
-    bool isQuelldatenart() const override { return false; }
-    bool existsFeldEindeutig(const std::string&) const override { return false; }
-    bool isFeldnamenEindeutig() const override { return true; }
-    const std::vector<const IMetaFeld*>& getIndexFields(const std::string&) const override { return felder_; }
-    bool isIndexField(const std::string&) const override { return false; }
-    bool hasIndexFields() const override { return false; }
-    const std::set<const RtInternalIdentifier*>& getReferenzierteFeldIdentifierIntern(
-        const std::string&) const override {
-        return referenzen_;
-    }
-    bool isExplicitlyMandatory(const std::string&) const override { return false; }
-    const IMetaFeld* getMetaFeld(const std::string&) const override { return nullptr; }
-    std::set<std::string> getAlleNamen(const std::string&) const override { return {}; }
-    std::set<std::string> getContainerPfadNamen(const std::string&) const override { return {}; }
-    std::set<std::string> getFeldUniqueNames(const std::string&) const override { return {}; }
-    int getMaxUsb(const std::string&) const override { return -2; }
-    const IFormatDefinition* getFormatDefinition(const std::string& uniqueName) const override {
-        const auto it = formate.find(uniqueName);
-        return it != formate.end() ? it->second : nullptr;
-    }
-    int getMaxZeile(const std::string&) const override { return 0; }
-    const SortInfo& getSortInfo() const override { return sortInfo_; }
-
-private:
-    boost::unordered_set<unsigned short> zeichen_;
-    std::vector<std::string> texte_;
-    boost::posix_time::ptime zeit_;
-    std::string leer_;
-    std::vector<long> indices_;
-    std::vector<const IMetaFeld*> felder_;
-    std::set<const RtInternalIdentifier*> referenzen_;
-    SortInfo sortInfo_;
-};
+// The metadata view of the format tests is the shared one.
+using testsupport::FakeMetaView;
 
 }  // namespace formattest

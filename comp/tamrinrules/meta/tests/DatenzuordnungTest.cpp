@@ -236,6 +236,10 @@ TEST_F(DatenzuordnungTest, NeededTargetFieldParametersAreChecked) {
          "Der dritte zusaetzlich zum Schluessel uebergebene Parameter muss vom Typ const ILogger* sein."},
         {"third of another type", {d, e, &logger},
          "Der dritte zusaetzlich zum Schluessel uebergebene Parameter muss vom Typ const ILogger* sein."},
+        // former fault: a const logger pointer was taken as well; the held
+        // type must be exactly ILogger*
+        {"third a const logger", {d, e, static_cast<const ILogger*>(&logger)},
+         "Der dritte zusaetzlich zum Schluessel uebergebene Parameter muss vom Typ const ILogger* sein."},
     };
     std::set<const IIdentifier*> out;
     for (const ParameterFall& fall : faelle) {
@@ -244,10 +248,8 @@ TEST_F(DatenzuordnungTest, NeededTargetFieldParametersAreChecked) {
     }
     EXPECT_EQ(0, env.validator.aufrufe);
 
-    for (const boost::any& l : {boost::any(static_cast<ILogger*>(&logger)), boost::any(static_cast<const ILogger*>(&logger))}) {
-        EXPECT_FALSE(zuordnungBenoetigteZielFelder(&env.definition, {d, e, l}, out));
-    }
-    EXPECT_EQ(2, env.validator.aufrufe);
+    EXPECT_FALSE(zuordnungBenoetigteZielFelder(&env.definition, {d, e, static_cast<ILogger*>(&logger)}, out));
+    EXPECT_EQ(1, env.validator.aufrufe);
 }
 
 TEST_F(DatenzuordnungTest, NeededTargetFieldsFollowTheSourceValidation) {
@@ -356,6 +358,9 @@ TEST_F(UebernahmeTest, TakeoverParametersAreChecked) {
          "Die zum Schluessel uebergebenen Parameter duerfen nicht null sein."},
         {"first", {&daten, KEINE_DEFDATEN, u}, "Der erste " + prefix + "IDaten* sein."},
         {"second", {d, 0, u}, "Der zweite " + prefix + "IDefdatenSteuernummer sein."},
+        // former fault: a const pointer was taken as well
+        {"second a const pointer", {d, static_cast<const IDefdatenSteuernummer*>(nullptr), u},
+         "Der zweite " + prefix + "IDefdatenSteuernummer sein."},
         {"third", {d, KEINE_DEFDATEN, ungueltig},
          "Der dritte " + prefix + "std::map<PIIdentifier, std::string>* sein."},
     };
@@ -372,6 +377,8 @@ TEST_F(UebernahmeTest, TakeoverParametersAreChecked) {
         {"second", {d, vorjahr, KEINE_DEFDATEN, u},
          "Der zweite " + prefix + "std::map<PIIdentifier, std::string>* sein."},
         {"third", {d, &vorjahr, std::string(), u}, "Der dritte " + prefix + "IDefdatenSteuernummer* sein."},
+        {"third a const pointer", {d, &vorjahr, static_cast<const IDefdatenSteuernummer*>(nullptr), u},
+         "Der dritte " + prefix + "IDefdatenSteuernummer* sein."},
         {"fourth", {d, &vorjahr, KEINE_DEFDATEN, 4},
          "Der vierte " + prefix + "std::map<PIIdentifier, std::string>* sein."},
     };
@@ -453,8 +460,7 @@ TEST_F(UebernahmeTest, BothTakeoverQueriesShareTheWorker) {
     }
     ungueltig[abgelehnt] = "vorher";
     Zuordnungsliste ergebnis = einfuelldatenAusVorjahr(
-        &datenart, {static_cast<IDaten*>(&daten), &vorjahr, static_cast<const IDefdatenSteuernummer*>(nullptr),
-                    &ungueltig});
+        &datenart, {static_cast<IDaten*>(&daten), &vorjahr, KEINE_DEFDATEN, &ungueltig});
     EXPECT_EQ((std::vector<std::vector<std::string>>{{"4001503[1,1] -> 4001503[1,1]='Muster GmbH' | group 1"}}),
               beschreibe(ergebnis));
     EXPECT_EQ((Wertemap{{abgelehnt, "vorher"}}), ungueltig) << "an existing key keeps its value";

@@ -4,10 +4,10 @@
 
 #include <stdexcept>
 
-#include "FakeMetaView.h"
+#include "testsupport/FakeMetaView.h"
 
 using namespace tamrinrules_37_0;
-using metatest::FakeMetaView;
+using testsupport::FakeMetaView;
 
 namespace {
 

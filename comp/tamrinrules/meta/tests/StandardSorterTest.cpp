@@ -174,9 +174,11 @@ TEST_F(StandardSorterTest, TiesMissingValuesAndDescendingKeys) {
          {{"L_NR", {1, 1}, -2, "1"}, {"L_NAME", {1, 1}, -2, "a"}, {"L_NR", {2, 1}, -2, "1"},
           {"L_NR", {3, 1}, -2, "1"}, {"L_NAME", {3, 1}, -2, "b"}},
          {"L_NAME[1,1]=b", "L_NAME[2,1]=a", "L_NR[1,1]=1", "L_NR[2,1]=1", "L_NR[3,1]=1"}},
-        {"sub-area numbers stay with their values",
+        // former fault: equal instance numbers of different sub-areas were
+        // taken for one instance
+        {"sub-area numbers stay with their values, each sub-area a list",
          {{"E_NR", {1, 1}, 2, "7"}, {"E_NR", {2, 1}, 3, "6"}, {"E_NR", {2, 1}, 4, "9"}},
-         {"(2)E_NR[2,1]=7", "(3)E_NR[1,1]=6", "(4)E_NR[1,1]=9"}},
+         {"(2)E_NR[1,1]=7", "(3)E_NR[1,1]=6", "(4)E_NR[1,1]=9"}},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
@@ -241,6 +243,36 @@ TEST_F(StandardSorterTest, ContainerValuesAndFieldsOutsideInstancesAreKept) {
     EXPECT_EQ(1u, sorter.wurzelFelder);
 }
 
+// Former faults: instance 1 of sub-area 2 and instance 1 of sub-area 3 were
+// one instance, so a sub-area in order came back ordered by another's keys,
+// and a container instance with a value in two sub-areas kept only one.
+TEST_F(StandardSorterTest, EachSubAreaIsSortedApartAndKeepsItsContainerValues) {
+    EXPECT_EQ((std::vector<std::string>{"(2)E_NR[1,1]=3", "(2)E_NR[2,1]=5", "(3)E_NR[1,1]=1", "(3)E_NR[2,1]=2",
+                                        "(3)E_NR[3,1]=4"}),
+              sortiere({{"E_NR", {1, 1}, 2, "5"},
+                        {"E_NR", {1, 1}, 3, "1"},
+                        {"E_NR", {2, 1}, 2, "3"},
+                        {"E_NR", {2, 1}, 3, "2"},
+                        {"E_NR", {3, 1}, 3, "4"}}));
+    EXPECT_TRUE(befunde.getBefunde().empty());
+
+    struct Sorter : StandardSorter {
+        using StandardSorter::StandardSorter;
+        bool pruefeDaten(const SortInfo&, IDaten*, IErgebnis*, const ILogger*) override { return true; }
+    } sorter(datenart.getMetaDataValidierung());
+    DatenImpl* eingabe = daten({{"/E", {1}, 2, "a2"},
+                                {"/E", {1}, 3, "a3"},
+                                {"E_NR", {1, 1}, 2, "5"},
+                                {"E_NR", {1, 1}, 3, "1"},
+                                {"/E", {2}, 2, "b2"},
+                                {"E_NR", {2, 1}, 2, "3"},
+                                {"E_NR", {2, 1}, 3, "2"}});
+    const std::unique_ptr<IDaten> ergebnis(sorter.sort(eingabe, &befunde, nullptr));
+    EXPECT_EQ((std::vector<std::string>{"(2)/E[1]=b2", "(2)/E[2]=a2", "(3)/E[1]=a3", "(2)E_NR[1,1]=3",
+                                        "(2)E_NR[2,1]=5", "(3)E_NR[1,1]=1", "(3)E_NR[2,1]=2"}),
+              inhalt(*ergebnis));
+}
+
 TEST(DataGroupNodeTest, OccurrencesAndInstancesAreKeptOnce) {
     DataGroupNode gruppe("/L", 4);
     gruppe.addFeld("/L/Nr", DataFieldNode("L_NR", {1}, -2, "erster"));
@@ -255,6 +287,9 @@ TEST(DataGroupNodeTest, OccurrencesAndInstancesAreKeptOnce) {
     gruppe.getKind("/L/A", 1);
     gruppe.getKind("/L/A", 2).setWert("b", -2);
     ASSERT_EQ(2u, gruppe.getKinder().at("/L/A").size());
+    gruppe.getKind("/L/A", 2, 5).setWert("usb 5", 5);
+    ASSERT_EQ(3u, gruppe.getKinder().at("/L/A").size()) << "another sub-area, another instance";
+    EXPECT_EQ("usb 5", gruppe.getKinder().at("/L/A")[2].getWert());
     EXPECT_EQ(2, gruppe.getKinder().at("/L/A")[0].getIndex());
     EXPECT_EQ("a", gruppe.getKinder().at("/L/A")[0].getWert()) << "the first value stays";
 

@@ -1,11 +1,13 @@
-#ifndef TAMRINRULES_META_TESTS_FAKEMETAVIEW_H
-#define TAMRINRULES_META_TESTS_FAKEMETAVIEW_H
+#ifndef TESTSUPPORT_FAKEMETAVIEW_H
+#define TESTSUPPORT_FAKEMETAVIEW_H
 
-// A small metadata view for tests: fields by unique name with their path,
-// maximum indices and the maximum sub-area number of their form; container
-// paths; the data kind's version texts. Unknown names answer as the real
-// view does (std::invalid_argument with its texts, or a neutral value).
-// Every lookup by name is counted so tests can see which lookups ran.
+// A small metadata view for the tests of several components: fields by
+// unique name with their path, maximum indices and the maximum sub-area
+// number of their form; container paths; the formats of fields; the data
+// kind's version texts, decimal separator and completion year. Unknown names
+// answer as the real view does (std::invalid_argument with its texts, or a
+// neutral value). Every lookup by name is recorded so tests can see which
+// lookups ran.
 
 #include <map>
 #include <set>
@@ -15,7 +17,7 @@
 
 #include "tamrinrules/meta/MetaInterfaces.h"
 
-namespace metatest {
+namespace testsupport {
 
 using namespace tamrinrules_37_0;
 
@@ -41,6 +43,9 @@ public:
     std::string vz = "2018";
     std::string appVersion;
     bool appVersionGesetzt = true; // the real view throws when the data kind has none
+    char dezimaltrenner = ',';
+    int jahr = 2018;
+    std::map<std::string, const IFormatDefinition*> formate; // by unique name, not owned
     mutable std::vector<std::string> anfragen;
 
     void setErlaubteZeichen(const boost::unordered_set<unsigned short>& z) override { zeichen_ = z; }
@@ -59,8 +64,8 @@ public:
         return appVersion;
     }
     const std::string& getVersion() const override { return leer_; }
-    char getDezimaltrenner() const override { return ','; }
-    int getJahrFuerDatumsErgaenzung() const override { return 2018; }
+    char getDezimaltrenner() const override { return dezimaltrenner; }
+    int getJahrFuerDatumsErgaenzung() const override { return jahr; }
     const std::string& getPfadName(const std::string& name) const override { return feld(name).pfad; }
     const std::string& getUniqueName(const std::string& pfad) const override {
         anfragen.push_back("getUniqueName " + pfad);
@@ -111,7 +116,10 @@ public:
         const auto form = containerMaxUsb.find(name);
         return form == containerMaxUsb.end() ? -2 : form->second;
     }
-    const IFormatDefinition* getFormatDefinition(const std::string&) const override { return nullptr; }
+    const IFormatDefinition* getFormatDefinition(const std::string& uniqueName) const override {
+        const auto it = formate.find(uniqueName);
+        return it != formate.end() ? it->second : nullptr;
+    }
     int getMaxZeile(const std::string&) const override { return 0; }
     const SortInfo& getSortInfo() const override { return sortInfo_; }
 
@@ -133,6 +141,6 @@ private:
     SortInfo sortInfo_;
 };
 
-} // namespace metatest
+} // namespace testsupport
 
 #endif
