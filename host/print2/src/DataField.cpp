@@ -91,6 +91,7 @@ BaseIntrusivePtr<DataItemDataField> DataItemSetKAVOData2::createDataField(const 
     feld->setFeldformat(feldtyp);
     feld->setFormat(format);
     feld->setNachkommastellen(nachkommastellen);
+    feld->setIndices(indices);
 
     item->setProperty(getPropertyFeldkennung(), id.getName());
     item->setProperty(getPropertyKennzahl(), kennzahl);

@@ -43,6 +43,8 @@ public:
     const std::string& getFormat() const { return format_; }
     const std::string& getDatumsformat() const { return format_; }
     int getNachkommastellen() const { return nachkommastellen_; }
+    // The occurrence's indices, the form instance first and the row last.
+    const std::vector<long>& getIndices() const { return indices_; }
     // The predefined type of the field: its format name.
     const std::string& getVordefiniertesFormat() const { return feldformat_; }
     std::string dump() const override;
@@ -56,6 +58,7 @@ public:
     void setFeldformat(const std::string& text) { feldformat_ = text; }
     void setFormat(const std::string& text) { format_ = text; }
     void setNachkommastellen(int stellen) { nachkommastellen_ = stellen; }
+    void setIndices(const std::vector<long>& indices) { indices_ = indices; }
 
 private:
     std::string kennung_;
@@ -67,6 +70,7 @@ private:
     std::string feldformat_;
     std::string format_;
     int nachkommastellen_ = 0;
+    std::vector<long> indices_;
 };
 
 // Walks the properties of a data item in the order they were set.
