@@ -205,6 +205,13 @@ constexpr float SPALTE_KZ = 340.0f;
 constexpr float SPALTE_WERT = 385.0f;
 constexpr float RECHTS = SEITE_BREITE - RAND;
 
+// The font size of a text element: 9 unless the template gives a readable
+// size between 4 and 40.
+float schriftgroesse(const Element& element) {
+    const float groesse = static_cast<float>(std::atof(element.attr("groesse", "9").c_str()));
+    return groesse >= 4.0f && groesse <= 40.0f ? groesse : 9.0f;
+}
+
 void haruFehler(HPDF_STATUS fehler, HPDF_STATUS detail, void* daten) {
     auto* status = static_cast<HPDF_STATUS*>(daten);
     if (*status == 0) *status = fehler;
@@ -384,8 +391,7 @@ void Druck::dokument(const Element& element) {
         if (k.name == "seite") {
             neueSeite();
         } else if (k.name == "text") {
-            const float groesse = std::stof(k.attr("groesse", "9"));
-            textZeilen(ersetzeVariablen(k.text), k.attr("fett") == "ja", groesse, RAND, RECHTS - RAND);
+            textZeilen(ersetzeVariablen(k.text), k.attr("fett") == "ja", schriftgroesse(k), RAND, RECHTS - RAND);
         } else if (k.name == "leerzeile") {
             brauchePlatz(8);
             y_ -= 8;
@@ -420,8 +426,7 @@ void Druck::formular(const Element& element) {
             if (k.name == "abschnitt") {
                 abschnitt(k, nummer);
             } else if (k.name == "text") {
-                textZeilen(ersetzeVariablen(k.text), k.attr("fett") == "ja", std::stof(k.attr("groesse", "9")), RAND,
-                           RECHTS - RAND);
+                textZeilen(ersetzeVariablen(k.text), k.attr("fett") == "ja", schriftgroesse(k), RAND, RECHTS - RAND);
             }
         }
         for (const auto& a : attendants_) a->endTemplateInstance(state_.get(), instanz.get(), static_cast<int>(nummer));
