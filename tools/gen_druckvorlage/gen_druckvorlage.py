@@ -46,6 +46,7 @@ KOPF = """<?xml version="1.0" encoding="UTF-8"?>
     <variable name="k_true_drucktext" wert="Ja (${wert})"/>
     <variable name="k_false_drucktext" wert="Nein (${wert})"/>
     <variable name="oberflaechenwertDrucken" wert="ja"/>
+    <variable name="jaWert" wert="1"/>
   </variablen>
   <fixation klasse="GewStVorbereitung">
     <variable name="feldid.stpfl1.nachname" wert="4000101"/>
