@@ -1,5 +1,7 @@
 #include "gewst/GewStVorbereitung.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "DruckUmgebung.h"
@@ -56,7 +58,12 @@ TEST_F(VorbereitungTest, DocumentTypeByPeriodAndSignature) {
         options.signiert = fall.signiert;
         options.ohneDokumenttyp = fall.ohneTyp;
         baue();
+        leereLog();
         evaluate();
+        const auto fehler = logTexte(4);
+        EXPECT_EQ(fall.zeitraum == "20x8",
+                  std::find(fehler.begin(), fehler.end(),
+                            "Zeitraum >20x8< ist kein Jahr - es wird kein Dokumenttyp bestimmt") != fehler.end());
         EXPECT_EQ(fall.typ, exp("export.dokument.typ"));
         EXPECT_EQ(fall.sbKzAus, printDaten->isSbKzUnterdrueckt());
         EXPECT_EQ("Berger", exp(fall.nachnameVariable));
