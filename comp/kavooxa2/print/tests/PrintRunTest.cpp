@@ -272,11 +272,18 @@ TEST_F(PrintRunTest, TwoBlocksGiveTwoPdfsAndAnExternalTemplateIsUsed) {
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kavoprint><konfiguration name=\"client\">"
            "<komponente klasse=\"ErklIteratorAttendant\"/></konfiguration><fixation klasse=\"GewStVorbereitung\">"
            "<variable name=\"feldid.stpfl1.nachname\" wert=\"4000101\"/></fixation>"
-           "<dokument><text>Eigene Vorlage für ${export.steuernamen} – 100 €</text></dokument></kavoprint>";
+           "<dokument><text>Eigene Vorlage für ${export.steuernamen} – 100 €</text><text>Zeichen 中</text>"
+           "</dokument></kavoprint>";
     host.settings().set("druck.vorlage", pfad("eigene.xml"));
     auto einzeln = anfrage(*service, pfad("eigen.pdf"));
+    leereLog();
     ASSERT_EQ(0, service->print(einzeln.get(), &host.hostServices(), &engine));
-    EXPECT_NE(std::string::npos, pdfText(pfad("eigen.pdf")).find("Eigene Vorlage für Kaufmann & Söhne KG – 100 €"));
+    const std::string text = pdfText(pfad("eigen.pdf"));
+    EXPECT_NE(std::string::npos, text.find("Eigene Vorlage für Kaufmann & Söhne KG – 100 €"));
+    EXPECT_NE(std::string::npos, text.find("Zeichen ?"));
+    EXPECT_EQ(std::vector<std::string>{"kavoprint: 1 Zeichen ausserhalb der Schriftkodierung werden als ? gedruckt: "
+                                       "Zeichen 中"},
+              logTexte(3));
 }
 
 TEST_F(PrintRunTest, TheEngineRefusesEmptyAndHostileTemplates) {
