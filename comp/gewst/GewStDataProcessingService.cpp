@@ -3,6 +3,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "gewst/Druckklassen.h"
 #include "gewst/GewStProcessingSteps.h"
 #include "kavoapi/HostErrorCodes.h"
 #include "kavooxa2/ErklSteuerWriter.h"
@@ -13,6 +14,7 @@
 #include "kavooxa2/ProcessingContext.h"
 #include "kavooxa2/ResultCodes.h"
 #include "kavooxa2/ResultCollector.h"
+#include "kavooxa2/print/PrintUtils.h"
 
 namespace kavo::gewst {
 
@@ -92,10 +94,19 @@ int GewStDataProcessingService::process(iface::IProcessingRequest* request, ifac
     });
 }
 
-int GewStDataProcessingService::print(iface::IProcessingRequest*, iface::IHostServices*, kavo::print2::IPrintEngine*) {
-    return oxa2::guardHostCall("kavo::gewst::GewStDataProcessingService::print", iface::RC_INTERNER_FEHLER, [] {
-        oxa2::logToHost(oxa2::LOG_STUFE_FEHLER, "Der Ausdruck ist in dieser Version des Plug-ins nicht verfuegbar.");
-        return iface::RC_NUTZDATEN_UNGUELTIG;
+int GewStDataProcessingService::print(iface::IProcessingRequest* request, iface::IHostServices* hostServices,
+                                      kavo::print2::IPrintEngine* engine) {
+    return oxa2::guardHostCall("kavo::gewst::GewStDataProcessingService::print", iface::RC_INTERNER_FEHLER, [&] {
+        iface::IProcessingRequest& r = anfrage(request);
+        if (r.getOptions() == nullptr) throw std::invalid_argument("Die Anfrage hat keine Optionen");
+        if (engine == nullptr) throw std::invalid_argument("Keine PDF-Erstellung uebergeben");
+        std::string vorlage;
+        // A template that does not inflate leaves the description empty; the
+        // host refuses that with its own code.
+        oxa2::PrintUtils::getPageDescription(context_, vorlageDaten_, vorlageLaenge_, *vorlageInfo_, vorlage);
+        kavo::print2::ObjectFactory factory;
+        registriereDruckklassen(factory);
+        return oxa2::PrintUtils::print(context_, &r, engine, &factory, hostServices, vorlage, validator_);
     });
 }
 

@@ -12,7 +12,10 @@
 //                       run's code lets processing go on (0, 610001002,
 //                       610001003) and keeps the findings of an incoming
 //                       document; `freitext` gets the run's free text
-//   print               610001001 for now, with a level-4 log line
+//   print               one PDF per data block through the host's engine
+//                       (PrintUtils): the template from the host's settings
+//                       or the built-in one, the fifteen print classes
+//                       registered with a fresh factory
 //
 // Result codes of the reader, writer and pipeline pass unchanged. No
 // exception leaves an operation: it is logged at level 4 and answered with

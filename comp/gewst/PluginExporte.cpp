@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "gewst/Druckvorlage.h"
 #include "gewst/GewStDataProcessingService.h"
 #include "gewst/PluginKonstanten.h"
 #include "gewst/SchemaResolverService.h"
@@ -18,11 +19,6 @@ using kavo::oxa2::guardHostCall;
 namespace {
 
 using Kontext = std::unique_ptr<iface::IPluginContext>;
-
-// The built-in print template comes with printing; until then the GewSt
-// service carries the descriptor alone.
-const unsigned char* const EINGEBAUTE_VORLAGE = nullptr;
-constexpr std::uint32_t EINGEBAUTE_VORLAGE_LAENGE = 0;
 
 }  // namespace
 
@@ -46,8 +42,8 @@ KAVO_PLUGIN_EXPORT iface::ITamrinDataProcessingService* kavo_plugin_get_dataproc
     return guardHostCall("kavo_plugin_get_dataprocessing_service_gewst",
                          static_cast<iface::ITamrinDataProcessingService*>(nullptr), [&] {
                              return new kavo::gewst::GewStDataProcessingService(
-                                 std::move(besitz), *kavo::gewst::getValidatorInstance(), EINGEBAUTE_VORLAGE,
-                                 EINGEBAUTE_VORLAGE_LAENGE, kavo::gewst::DRUCKVORLAGE_GEWST);
+                                 std::move(besitz), *kavo::gewst::getValidatorInstance(), kavo::gewst::DRUCKVORLAGE_DATEI.daten,
+                                 kavo::gewst::DRUCKVORLAGE_DATEI.komprimiert, kavo::gewst::DRUCKVORLAGE_GEWST);
                          });
 }
 

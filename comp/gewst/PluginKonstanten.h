@@ -22,7 +22,8 @@ extern const char* const PRODUKT_VERSION;  // "32, 1, 6, 0"
 extern const char* const DATEI_VERSION;    // "2020, 5, 24, 0"
 extern const char* const OXA_RUNTIME_VERSION;  // "37_0"
 
-// GewSt_2018: "2.4", "20", "2018", "2018_20.xml", 302658 bytes inflated.
+// GewSt_2018: "2.4", "20", "2018", "2018_20.xml" and the size of the
+// built-in template (resources/2018_20.xml) inflated.
 extern const kavo::oxa2::DruckvorlageInfo DRUCKVORLAGE_GEWST;
 // GewStDueQPX_2018 prints nothing: four empty texts, size 0.
 extern const kavo::oxa2::DruckvorlageInfo DRUCKVORLAGE_LEER;

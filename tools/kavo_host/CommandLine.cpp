@@ -22,7 +22,8 @@ enum : unsigned {
     FOR_SERVICES = 1u << 2,
     FOR_SELECTLIST = 1u << 3,
     FOR_SCHEMA = 1u << 4,
-    FOR_PLUGIN_COMMANDS = FOR_CHECK | FOR_CONVERT | FOR_SERVICES | FOR_SELECTLIST | FOR_SCHEMA,
+    FOR_PRINT = 1u << 5,
+    FOR_PLUGIN_COMMANDS = FOR_CHECK | FOR_CONVERT | FOR_SERVICES | FOR_SELECTLIST | FOR_SCHEMA | FOR_PRINT,
 };
 
 unsigned commandBit(Command command) {
@@ -37,6 +38,8 @@ unsigned commandBit(Command command) {
             return FOR_SELECTLIST;
         case Command::Schema:
             return FOR_SCHEMA;
+        case Command::Print:
+            return FOR_PRINT;
         case Command::None:
         case Command::Help:
             break;
@@ -46,7 +49,7 @@ unsigned commandBit(Command command) {
 
 Command commandByName(const std::string& name) {
     for (Command c : {Command::Help, Command::Check, Command::Convert, Command::Services, Command::SelectList,
-                      Command::Schema}) {
+                      Command::Schema, Command::Print}) {
         if (name == commandName(c)) return c;
     }
     return Command::None;
@@ -134,7 +137,7 @@ const std::vector<OptionSpec>& optionSpecs() {
              inv.settings.emplace_back(value.substr(0, eq), value.substr(eq + 1));
              return true;
          }},
-        {"format", 0, true, FOR_CHECK | FOR_CONVERT,
+        {"format", 0, true, FOR_CHECK | FOR_CONVERT | FOR_PRINT,
          [](Invocation& inv, const std::string& value, std::string& error) {
              if (value == "auto") {
                  inv.format = InputFormat::Auto;
@@ -148,13 +151,15 @@ const std::vector<OptionSpec>& optionSpecs() {
              }
              return true;
          }},
-        {"test-case", 0, false, FOR_CHECK, flag(&Invocation::testCase)},
-        {"signed", 0, false, FOR_CHECK, flag(&Invocation::signedTransmission)},
+        {"test-case", 0, false, FOR_CHECK | FOR_PRINT, flag(&Invocation::testCase)},
+        {"signed", 0, false, FOR_CHECK | FOR_PRINT, flag(&Invocation::signedTransmission)},
         {"success-data", 0, false, FOR_CHECK, flag(&Invocation::successData)},
-        {"manufacturer", 0, true, FOR_CHECK, text(&Invocation::manufacturerId)},
-        {"send-mode", 0, true, FOR_CHECK, text(&Invocation::sendMode)},
-        {"output", 'o', true, FOR_CONVERT | FOR_SCHEMA, text(&Invocation::outputFile)},
-        {"output-dir", 0, true, FOR_CONVERT | FOR_SCHEMA, text(&Invocation::outputDirectory)},
+        {"manufacturer", 0, true, FOR_CHECK | FOR_PRINT, text(&Invocation::manufacturerId)},
+        {"send-mode", 0, true, FOR_CHECK | FOR_PRINT, text(&Invocation::sendMode)},
+        {"preview", 0, false, FOR_PRINT, flag(&Invocation::preview)},
+        {"transmitted", 0, true, FOR_PRINT, text(&Invocation::transmissionTime)},
+        {"output", 'o', true, FOR_CONVERT | FOR_SCHEMA | FOR_PRINT, text(&Invocation::outputFile)},
+        {"output-dir", 0, true, FOR_CONVERT | FOR_SCHEMA | FOR_PRINT, text(&Invocation::outputDirectory)},
     };
     return specs;
 }
@@ -189,6 +194,8 @@ const char* commandName(Command command) {
             return "selectlist";
         case Command::Schema:
             return "schema";
+        case Command::Print:
+            return "print";
         case Command::None:
             break;
     }
@@ -272,7 +279,7 @@ bool parseCommandLine(const std::vector<std::string>& arguments, Invocation& inv
         if (invocation.command == Command::Help && !positional.empty()) {
             topic = commandByName(positional.front());
             if (topic == Command::None || topic == Command::Help || positional.size() > 1) {
-                error = "help takes one command name: check, convert, services, selectlist or schema";
+                error = "help takes one command name: check, convert, print, services, selectlist or schema";
                 return false;
             }
         }
@@ -293,6 +300,7 @@ bool parseCommandLine(const std::vector<std::string>& arguments, Invocation& inv
     switch (invocation.command) {
         case Command::Check:
         case Command::Convert:
+        case Command::Print:
             if (invocation.arguments.empty()) {
                 error = std::string(commandName(invocation.command)) + " needs at least one declaration file";
                 return false;
@@ -375,6 +383,43 @@ and the plug-in and settings options of "kavo-host --help".
 
 Exit status: 0 when every file was converted, 3 otherwise.
 )";
+        case Command::Print:
+            return R"(Usage: kavo-host print [OPTIONS] FILE...
+
+Checks each declaration file as the host does before it prints (the
+processing pipeline of "kavo-host check", with the request marked for PDF
+output) and, when the check found no errors, prints it with the plug-in's
+print operation and the host's PDF engine: one PDF per data block. For each
+file:
+
+  ==> FILE <==
+  Read as ZWS: <result code of the read>
+  Check: <result code of the processing run>
+  Written: <PDF>                  (for each data block printed)
+  Result code: <result code of the print>
+
+The PDF goes to -o FILE, to DIR/<name of FILE without .xml>.pdf with
+--output-dir, or to <name of FILE without .xml>.pdf in the current directory.
+With several data blocks in one file each block gets its own PDF: every "%t"
+of the name is replaced by the block's Nutzdatenticket, or "_" and the ticket
+go before ".pdf". The print template is the plug-in's own unless the setting
+druck.vorlage names another one (as XML text or as a file).
+
+Options:
+  -o, --output PDF        the PDF of the one FILE
+  --output-dir DIR        the PDFs of all files go to DIR
+  --preview               a draft print ("*** Entwurf ***" on every page)
+  --signed                the declaration is sent authenticated
+  --transmitted TIME      the declaration was sent at TIME (YYYYMMDDhhmmss)
+  --test-case             the request is a test case
+  --manufacturer ID       the manufacturer id of the request
+  --send-mode MODE        the sending mode of the request, e.g. send-NoSig
+  --format auto|zws|nds   how to read the files (see "kavo-host help check")
+and the plug-in and settings options of "kavo-host --help".
+
+Exit status: 0 when every PDF was written, 1 when the check found errors
+(nothing is printed), 3 for any other failure; with several files the worst.
+)";
         case Command::Services:
             return R"(Usage: kavo-host services [OPTIONS]
 
@@ -427,6 +472,8 @@ Commands:
   check FILE...          read and process each declaration; print its result
                          document and result code
   convert FILE...        read each declaration and write it back as NDS XML
+  print FILE...          check each declaration and print it as PDF, one
+                         file per data block (-o PDF, --preview, --signed)
   services               show the versions, the registered services with
                          their property maps, and the processing information
   selectlist [FIELD...]  print the select list of each field, or of all fields

@@ -18,7 +18,7 @@
 
 namespace kavo::cli {
 
-enum class Command { None, Help, Check, Convert, Services, SelectList, Schema };
+enum class Command { None, Help, Check, Convert, Services, SelectList, Schema, Print };
 
 // How a declaration is read: by its content (a "Vordruck" element means NDS),
 // or as the option says.
@@ -28,7 +28,7 @@ struct Invocation {
     Command command = Command::None;
     // `help COMMAND`, `COMMAND --help`: the command to explain (None: all).
     Command helpTopic = Command::None;
-    // Files (check, convert), field ids (selectlist) or schema names (schema).
+    // Files (check, convert, print), field ids (selectlist) or schema names (schema).
     std::vector<std::string> arguments;
 
     std::string pluginPath;  // empty: the default next to the executable
@@ -44,6 +44,10 @@ struct Invocation {
     bool successData = false;
     std::string manufacturerId;
     std::string sendMode;
+    // print: a draft (preview) print, and the time the declaration was sent
+    // (YYYYMMDDhhmmss; empty: not sent).
+    bool preview = false;
+    std::string transmissionTime;
 
     std::string outputFile;
     std::string outputDirectory;

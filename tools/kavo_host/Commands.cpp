@@ -1,5 +1,7 @@
 #include "Commands.h"
 
+#include "PdfPrintEngine.h"
+
 #include <zlib.h>
 
 #include <cerrno>
@@ -152,6 +154,33 @@ bool readDeclaration(HostSession& session, const Invocation& invocation, iface::
     return true;
 }
 
+// The data-processing service of the invocation's data type and the data
+// kind its requests carry; null after a line on `err`.
+std::unique_ptr<iface::ITamrinDataProcessingService> checkingService(HostSession& session,
+                                                                     const Invocation& invocation,
+                                                                     std::string& dataKind, std::ostream& err) {
+    std::string error;
+    if (!dataKindOf(session, invocation.dataType, dataKind, error)) {
+        err << "kavo-host: " << error << '\n';
+        return nullptr;
+    }
+    std::unique_ptr<iface::ITamrinDataProcessingService> service(
+        session.loader().createDataProcessingService(invocation.dataType));
+    if (service == nullptr) err << "kavo-host: " << session.loader().lastError() << '\n';
+    return service;
+}
+
+// The request options that check and print take from the command line.
+void setRequestOptions(const Invocation& invocation, const std::string& dataKind, standin::ProcessingOptions& options) {
+    options.datenart = dataKind;
+    options.testfall = invocation.testCase;
+    options.signiert = invocation.signedTransmission;
+    options.erfolgMitTelenummer = invocation.successData;
+    options.erfolgMitOrdnungsbegriff = invocation.successData;
+    options.herstellerId = invocation.manufacturerId;
+    options.versandart = invocation.sendMode;
+}
+
 template <class Each>
 ExitStatus forEachFile(const Invocation& invocation, std::ostream& out, Each each) {
     ExitStatus status = EXIT_STATUS_SUCCESS;
@@ -184,27 +213,12 @@ InputFormat detectInputFormat(const std::string& text) {
 
 ExitStatus runCheck(HostSession& session, const Invocation& invocation, std::ostream& out, std::ostream& err) {
     std::string dataKind;
-    std::string error;
-    if (!dataKindOf(session, invocation.dataType, dataKind, error)) {
-        err << "kavo-host: " << error << '\n';
-        return EXIT_STATUS_FAILURE;
-    }
-    std::unique_ptr<iface::ITamrinDataProcessingService> service(
-        session.loader().createDataProcessingService(invocation.dataType));
-    if (service == nullptr) {
-        err << "kavo-host: " << session.loader().lastError() << '\n';
-        return EXIT_STATUS_FAILURE;
-    }
+    std::unique_ptr<iface::ITamrinDataProcessingService> service = checkingService(session, invocation, dataKind, err);
+    if (service == nullptr) return EXIT_STATUS_FAILURE;
     return forEachFile(invocation, out, [&](const std::string& path) {
         standin::ProcessingRequest request;
         standin::ProcessingOptions& options = request.options();
-        options.datenart = dataKind;
-        options.testfall = invocation.testCase;
-        options.signiert = invocation.signedTransmission;
-        options.erfolgMitTelenummer = invocation.successData;
-        options.erfolgMitOrdnungsbegriff = invocation.successData;
-        options.herstellerId = invocation.manufacturerId;
-        options.versandart = invocation.sendMode;
+        setRequestOptions(invocation, dataKind, options);
         if (!readDeclaration(session, invocation, *service, path, request, out)) return EXIT_STATUS_FAILURE;
 
         std::string ergebnis;
@@ -221,6 +235,47 @@ ExitStatus runCheck(HostSession& session, const Invocation& invocation, std::ost
         if (!freitext.empty()) out << "Free text: " << freitext << '\n';
         out << "Result code: " << resultCodeText(session, rc) << '\n';
         return exitStatusForResultCode(rc);
+    });
+}
+
+ExitStatus runPrint(HostSession& session, const Invocation& invocation, std::ostream& out, std::ostream& err) {
+    std::string dataKind;
+    std::unique_ptr<iface::ITamrinDataProcessingService> service = checkingService(session, invocation, dataKind, err);
+    if (service == nullptr) return EXIT_STATUS_FAILURE;
+    return forEachFile(invocation, out, [&](const std::string& path) {
+        std::string target = invocation.outputFile;
+        if (target.empty()) {
+            std::filesystem::path name = std::filesystem::path(path).filename();
+            if (name.extension() == ".xml") name.replace_extension();
+            name += ".pdf";
+            target = invocation.outputDirectory.empty() ? name.string()
+                                                        : (std::filesystem::path(invocation.outputDirectory) / name).string();
+        }
+        standin::ProcessingRequest request;
+        standin::ProcessingOptions& options = request.options();
+        setRequestOptions(invocation, dataKind, options);
+        options.druck = true;
+        options.pdfDateiname = target;
+        options.vorschau = invocation.preview;
+        options.uebermittlungszeitpunkt = invocation.transmissionTime;
+        if (!readDeclaration(session, invocation, *service, path, request, out)) return EXIT_STATUS_FAILURE;
+
+        std::string ergebnis;
+        std::string freitext;
+        const int check = service->process(&request, &session.environment().hostServices(),
+                                           &session.environment().messageTexts(), ergebnis, freitext);
+        out << "Check: " << resultCodeText(session, check) << '\n';
+        if (check != iface::RC_OK && check != iface::RC_HINWEISE_GEFUNDEN) {
+            if (check == iface::RC_FEHLER_GEFUNDEN) printText(out, ergebnis);
+            request.clearNutzdaten();
+            return exitStatusForResultCode(check);
+        }
+        kavo::print2::PdfPrintEngine engine;
+        const int rc = service->print(&request, &session.environment().hostServices(), &engine);
+        request.clearNutzdaten();
+        for (const std::string& written : engine.getWrittenFiles()) out << "Written: " << written << '\n';
+        out << "Result code: " << resultCodeText(session, rc) << '\n';
+        return rc == iface::RC_OK ? EXIT_STATUS_SUCCESS : EXIT_STATUS_FAILURE;
     });
 }
 

@@ -22,6 +22,7 @@ ExitStatus runConvert(HostSession& session, const Invocation& invocation, std::o
 ExitStatus runServices(HostSession& session, const Invocation& invocation, std::ostream& out, std::ostream& err);
 ExitStatus runSelectList(HostSession& session, const Invocation& invocation, std::ostream& out,
                          std::ostream& err);
+ExitStatus runPrint(HostSession& session, const Invocation& invocation, std::ostream& out, std::ostream& err);
 ExitStatus runSchema(HostSession& session, const Invocation& invocation, std::ostream& out, std::ostream& err);
 
 // NDS when the text holds a start tag of a "Vordruck" element (with or

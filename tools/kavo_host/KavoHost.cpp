@@ -45,6 +45,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
             return runSelectList(session, invocation, out, err);
         case Command::Schema:
             return runSchema(session, invocation, out, err);
+        case Command::Print:
+            return runPrint(session, invocation, out, err);
         case Command::None:
         case Command::Help:
             break;

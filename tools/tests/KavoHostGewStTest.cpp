@@ -336,6 +336,24 @@ TEST(KavoHostGewStTest, SchemaWritesTheInflatedFiles) {
     }
 }
 
+TEST(KavoHostGewStTest, PrintsTheSampleAsPdfAfterItsCheck) {
+    ScratchDir scratch;
+    const std::string target = scratch.file("erkl.pdf");
+    HostRun run = runHost({"print", "-o", target, "--preview", EXAMPLES + "/gewst2018_zws.xml"});
+    EXPECT_EQ(0, run.exitStatus) << run.err;
+    EXPECT_EQ("==> " + EXAMPLES + "/gewst2018_zws.xml <==\nRead as ZWS: 0\nCheck: 0\nWritten: " + target +
+                  "\nResult code: 0\n",
+              run.out);
+    EXPECT_EQ(0u, readWholeFile(target).find("%PDF-"));
+
+    // A declaration with errors is not printed.
+    const std::string fehlerhaft = scratch.file("fehler.pdf");
+    HostRun refused = runHost({"print", "-o", fehlerhaft, DATA + "/gewst2018_zws_formfehler.xml"});
+    EXPECT_EQ(1, refused.exitStatus);
+    EXPECT_NE(std::string::npos, refused.out.find("Check: 610001002")) << refused.out;
+    EXPECT_EQ(std::string::npos, refused.out.find("Written:"));
+}
+
 TEST(KavoHostGewStTest, FindsThePluginNextToItselfByDefault) {
     HostRun run = runProgram(HOST, {"check", EXAMPLES + "/gewst2018_zws.xml"});
     EXPECT_EQ(0, run.exitStatus) << run.err;

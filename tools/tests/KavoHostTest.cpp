@@ -205,7 +205,7 @@ TEST(KavoHostTest, RefusesAWrongCallWithoutLoadingThePlugin) {
         {{"check", "a.xml", "-x"}, "kavo-host: unknown option -x"},
         {{"services", "a.xml"}, "kavo-host: services takes no arguments"},
         {{"--plugin", "x.so"}, "kavo-host: no command given"},
-        {{"help", "hilfe"}, "kavo-host: help takes one command name: check, convert, services, selectlist or schema"},
+        {{"help", "hilfe"}, "kavo-host: help takes one command name: check, convert, print, services, selectlist or schema"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));

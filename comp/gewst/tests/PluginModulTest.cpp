@@ -58,6 +58,12 @@ TEST_F(PluginModulTest, ExportsExactlyTheEightEntryPoints) {
     EXPECT_EQ(erwartet, exportierteSymbole(KAVO_PLUGIN_MODULE));
 }
 
+TEST_F(PluginModulTest, LinksTheHostsLibrariesAndTheirPrintFramework) {
+    const std::set<std::string> bibliotheken = benoetigteBibliotheken(KAVO_PLUGIN_MODULE);
+    EXPECT_EQ(1u, bibliotheken.count("libkavoapi.so"));
+    EXPECT_EQ(1u, bibliotheken.count("libkavoprint2.so"));
+}
+
 TEST_F(PluginModulTest, RegistersTheEightServicesInOrderAndAppendsItsType) {
     const iface::PropertyMap gewst = {{"Datenart", "20"},
                                       {"Label-Information", "2.4"},

@@ -222,11 +222,13 @@ TEST_F(GewStDataProcessingServiceTest, FailuresAreInternalErrorsThatLeaveTheHost
               fehlerLog());
 }
 
-TEST_F(GewStDataProcessingServiceTest, PrintIsNotAvailable) {
+TEST_F(GewStDataProcessingServiceTest, APrintWithoutEngineFailsLikeEveryUnexpectedFailure) {
     const auto request = gelesen("gewst2018_zws.xml");
-    EXPECT_EQ(610001001, service.print(request.get(), &host.environment().hostServices(), nullptr));
-    EXPECT_EQ((std::vector<LogLine>{{4, "Der Ausdruck ist in dieser Version des Plug-ins nicht verfuegbar."}}),
-              host.log());
+    EXPECT_EQ(610001032, service.print(request.get(), &host.environment().hostServices(), nullptr));
+    EXPECT_EQ((std::vector<LogLine>{
+                  {4, "Unerwarteter Fehler in kavo::gewst::GewStDataProcessingService::print: Keine PDF-Erstellung "
+                      "uebergeben"}}),
+              fehlerLog());
 }
 
 }  // namespace

@@ -483,7 +483,18 @@ const std::pair<std::string, std::string>& MetaFeld::getSbKz(const std::vector<l
         }
     }
     const auto it = sbKz->find(schluessel);
-    return it == sbKz->end() ? leeresPaar() : it->second;
+    if (it != sbKz->end()) return it->second;
+    // A record's -1 stands for any index at its position (a field repeated
+    // over rows has one record for all of them).
+    for (const auto& eintrag : *sbKz) {
+        const std::vector<long>& muster = eintrag.first;
+        bool passt = muster.size() == schluessel.size();
+        for (std::size_t i = 0; passt && i < muster.size(); ++i) {
+            passt = muster[i] == -1 || muster[i] == schluessel[i];
+        }
+        if (passt) return eintrag.second;
+    }
+    return leeresPaar();
 }
 
 std::string MetaFeld::konvertiereInIntern(const std::string& wert, const DarstellungsInformation& darstellung,

@@ -1,0 +1,152 @@
+#!/usr/bin/env python3
+"""Writes the built-in print template resources/2018_20.xml.
+
+The layout parts (configurations, fixation, text blocks) stand below as they
+go into the template; the forms, their sections and the fields with their
+labels come from the rule set's tables (container.tsv, felder.tsv: the
+field's path and its druckText). Run it by hand after a change of either:
+
+    python3 tools/gen_druckvorlage/gen_druckvorlage.py
+
+The template format is described in resources/README.md.
+"""
+import csv
+import os
+import sys
+from xml.sax.saxutils import escape, quoteattr
+
+HIER = os.path.dirname(os.path.abspath(__file__))
+WURZEL = os.path.normpath(os.path.join(HIER, "..", ".."))
+TABELLEN = os.path.join(WURZEL, "comp", "kavo_20_2018", "tables")
+ZIEL = os.path.join(WURZEL, "resources", "2018_20.xml")
+
+FORMULARE = [
+    ("GewSt1A", "Erklärung zur Festsetzung des Gewerbesteuermessbetrags 2018", "Nr."),
+    ("EMU_B", "Anlage EMU - Beteiligte", "Nr."),
+    ("OHG", "Anlage zur Gewerbesteuererklärung für Organgesellschaften und Sparten", "Sparte"),
+    ("BEG", "Anlage BEG - Beteiligungen", "Nr."),
+    ("SIG_GewSt", "Anlage Spezial-Investmentfonds", "Fonds"),
+    ("ESt1A", "Angaben zur Bescheiddatenübermittlung", "Nr."),
+]
+
+KOPF = """<?xml version="1.0" encoding="UTF-8"?>
+<!-- The built-in print template of GewSt 2018, written by
+     tools/gen_druckvorlage/gen_druckvorlage.py; format: resources/README.md -->
+<kavoprint template="gewst" jahr="2018" datenart="20" label="2.4">
+  <konfiguration name="client">
+    <komponente klasse="PropertyPublisherAttendant"><variable name="exportModus" wert="MAPPING"/></komponente>
+    <komponente klasse="ErklIteratorAttendant"/>
+  </konfiguration>
+  <konfiguration name="server">
+    <komponente klasse="PropertyPublisherAttendant"><variable name="exportModus" wert="MAPPING"/></komponente>
+    <komponente klasse="ErklIteratorAttendant"/>
+  </konfiguration>
+  <variablen>
+    <variable name="layout.pdf.zeilenabstand.erstesFeldImBlock" wert="4"/>
+    <variable name="k_true_drucktext" wert="Ja (${wert})"/>
+    <variable name="k_false_drucktext" wert="Nein (${wert})"/>
+    <variable name="oberflaechenwertDrucken" wert="ja"/>
+    <variable name="jaWert" wert="1"/>
+  </variablen>
+  <fixation klasse="GewStVorbereitung">
+    <variable name="feldid.stpfl1.nachname" wert="4000101"/>
+    <variable name="stpfl.name.optional" wert="ja"/>
+    <variable name="prefix.steuernummer" wert="Steuernummer: "/>
+    <variable name="prefix.ordnungsbegriff" wert="Ordnungsbegriff: "/>
+    <variable name="schluesselbereich.prefixFuerSteuerIds" wert="Hersteller-ID: "/>
+    <variable name="mitwirkung.berater" wert="Bei der Anfertigung dieser Steuererklärung hat mitgewirkt:"/>
+    <variable name="mitwirkung.telefon.feldid" wert="4001614"/>
+    <variable name="mitwirkung.telefon.prefixWennNumerisch" wert="Tel. "/>
+    <variable name="block103031_beschreibung_zusatz" wert="Die mit der Steuererklärung angeforderten Unterlagen sind beigefügt."/>
+    <variable name="1030_kurz" wert="Ich versichere, die Angaben in dieser Steuererklärung wahrheitsgemäß nach bestem Wissen und Gewissen gemacht zu haben."/>
+    <variable name="1030_lang" wert="Ich versichere, die Angaben in dieser Steuererklärung wahrheitsgemäß nach bestem Wissen und Gewissen gemacht zu haben. Die Bescheiddaten sollen elektronisch bereitgestellt werden."/>
+    <variable name="1031_kurz" wert="Diese Steuererklärung wurde authentifiziert übermittelt. Eine Unterschrift ist nicht erforderlich."/>
+    <variable name="1031_lang" wert="Diese Steuererklärung wurde authentifiziert übermittelt. Eine Unterschrift ist nicht erforderlich. Die Bescheiddaten werden elektronisch bereitgestellt."/>
+    <variable name="1030_unterschriftlinie" wert="Datum, Unterschrift"/>
+    <variable name="1030_unterschriftlinie_zeile2" wert="(Unterschrift der gesetzlichen Vertreter)"/>
+    <export name="export.dokument.typ"/>
+    <export name="export.meta.finanzamtname"/>
+    <export name="export.steuernamen"/>
+    <export name="export.meta.programmversion"/>
+    <export name="export.druckmodus.hinweis"/>
+    <export name="export.meta.datenuebermittlung.datum"/>
+    <export name="export.meta.datenuebermittlung.zeit"/>
+    <export name="export.unterschriftendatumMitOrt"/>
+    <export name="export.block103031.beschreibung"/>
+    <export name="export.block1030.unterschriftlinie"/>
+    <export name="export.mitwirkung.aufbereiteteTelefonNr"/>
+    <export name="export.mitwirkung.aufbereiteteTelefonNr.ende"/>
+  </fixation>
+  <dokument>
+    <seite/>
+    <text groesse="15" fett="ja">Gewerbesteuererklärung ${export.meta.veranlagungszeitraum}</text>
+    <text groesse="10">${export.steuernamen}</text>
+    <leerzeile/>
+    <text groesse="10">An das ${export.meta.finanzamtname}</text>
+    <text groesse="10" fett="ja">${steuernummer_oder_ordnungsbegriff_seite1}</text>
+    <text groesse="9">Telenummer: ${export.meta.telenummer}</text>
+    <text groesse="9">Ausgefertigt am ${export.meta.ausfertigungsdatum}</text>
+    <text groesse="9" bedingung="Bedingung_mitSendAuthVersendet">Authentifiziert übermittelt am ${export.meta.datenuebermittlung.datum} um ${export.meta.datenuebermittlung.zeit}</text>
+    <text groesse="9" bedingung="Bedingung_nichtFuerFABestimmt">Ausdruck für Ihre Unterlagen - nicht an das Finanzamt senden.</text>
+    <text groesse="9" bedingung="Bedingung_istFZDoderKEeU" param.negiert="ja">Bitte unterschreiben und an das Finanzamt senden.</text>
+"""
+
+UNTERSCHRIFT = """    <leerzeile/>
+    <text groesse="11" fett="ja">Unterschrift</text>
+    <text groesse="9" bedingung="Bedingung_istFZDoderKEeU">${export.mitwirkung.berater} ${export.mitwirkung.nachname.ende} ${export.mitwirkung.vorname.ende}, ${export.mitwirkung.strasse.ende}, ${export.mitwirkung.ort.ende} ${export.mitwirkung.aufbereiteteTelefonNr.ende}</text>
+    <text groesse="9" bedingung="Bedingung_istFZDoderKEeU" param.negiert="ja">${export.mitwirkung.berater} ${export.mitwirkung.nachname} ${export.mitwirkung.vorname}, ${export.mitwirkung.strasse}, ${export.mitwirkung.ort} ${export.mitwirkung.aufbereiteteTelefonNr} ${export.mitwirkung.aufbereiteteTelefonNr.ende}</text>
+    <text groesse="9">${export.block103031.beschreibung.zusatz}</text>
+    <text groesse="9">${export.block103031.beschreibung}</text>
+    <text groesse="9">${export.block103031.beschreibung.1} ${export.block103031.beschreibung.2} ${export.block103031.beschreibung.3}</text>
+    <leerzeile/>
+    <text groesse="9">${export.unterschriftendatumMitOrt}</text>
+    <text groesse="9">${export.block1030.unterschriftlinie}</text>
+    <text groesse="8">${export.block1030.unterschriftlinie.zeile2}</text>
+    <leerzeile/>
+    <text groesse="7">${export.schluesselbereich.herstellerid}  Dokumenttyp: ${export.dokument.typ}</text>
+"""
+
+FUSS = """  </dokument>
+</kavoprint>
+"""
+
+
+def lies(name):
+    with open(os.path.join(TABELLEN, name), encoding="utf-8", newline="") as datei:
+        return list(csv.DictReader(datei, delimiter="\t", quoting=csv.QUOTE_NONE))
+
+
+def titel(pfad):
+    return pfad.rsplit("/", 1)[1].replace("_", " ").replace("ue", "ü").replace("Koerper", "Körper")
+
+
+def main():
+    container = [c["pfad"] for c in lies("container.tsv")]
+    felder = lies("felder.tsv")
+    nach_container = {}
+    for feld in felder:
+        nach_container.setdefault(feld["container"], []).append(feld)
+    teile = [KOPF]
+    for name, formular_titel, instanztext in FORMULARE:
+        teile.append("    <formular name=%s titel=%s instanztext=%s>\n" % (quoteattr(name), quoteattr(formular_titel),
+                                                                          quoteattr(instanztext)))
+        for pfad in container:
+            if not pfad.startswith("/" + name + "/") or pfad not in nach_container:
+                continue
+            usb = ' usbtitel="Beteiligte(r)"' if name == "EMU_B" else ""
+            teile.append("      <abschnitt titel=%s%s>\n" % (quoteattr(titel(pfad)), usb))
+            for feld in nach_container[pfad]:
+                teile.append("        <feld pfad=%s text=%s/>\n" % (quoteattr(pfad + "/" + feld["name"]),
+                                                                     quoteattr(feld["druckText"])))
+            teile.append("      </abschnitt>\n")
+        teile.append("    </formular>\n")
+        if name == "GewSt1A":
+            teile.append(UNTERSCHRIFT)
+    teile.append(FUSS)
+    with open(ZIEL, "w", encoding="utf-8", newline="\n") as ziel:
+        ziel.write("".join(teile))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
