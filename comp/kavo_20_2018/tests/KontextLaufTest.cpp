@@ -184,3 +184,83 @@ TEST(KontextLauf, ACheckerWithoutDispatcherRefusesToRunThroughTheRuntimeInterfac
 }
 
 } // namespace
+
+namespace {
+
+// The rule ids of the timing lines, each with its group: "vorab", "global"
+// (instance vector {0}) or the rule's form, then its kind.
+std::map<std::string, int> gruppen(const RecordingLogger& logger) {
+    std::map<std::string, int> out;
+    for (const std::string& zeile : logger.getTexte(RecordingLogger::Level::Trace)) {
+        const std::size_t ende = zeile.find_first_of("(:");
+        const std::string id = zeile.substr(0, ende);
+        const bool global = zeile.compare(ende, 4, "(0):") == 0;
+        for (std::size_t i = 0; i < kavo_20_2018::anzahlRegeln; ++i) {
+            const kavo_20_2018::RegelEintrag& r = kavo_20_2018::regelEintraege[i];
+            if (id != r.id) continue;
+            const char* art = r.art == kavo_20_2018::RegelArt::Hinweis ? " hinweis" : " fehler";
+            ++out[r.art == kavo_20_2018::RegelArt::Vorab ? std::string("vorab")
+                                                          : (global ? std::string("global") : r.vordruck) + art];
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> ids(const RecordingLogger& logger) {
+    std::vector<std::string> out;
+    for (const std::string& zeile : logger.getTexte(RecordingLogger::Level::Trace))
+        out.push_back(zeile.substr(0, zeile.find_first_of("(:")));
+    return out;
+}
+
+} // namespace
+
+TEST(KontextLauf, AFullRunRunsEveryRuleOfEachKindAndFormGroup) {
+    using Zaehler = std::map<std::string, int>;
+    const Zaehler fehler = {{"vorab", 2},          {"global fehler", 136}, {"Vorsatzdat fehler", 5},
+                            {"GewSt1A fehler", 75}, {"OHG fehler", 56},     {"BEG fehler", 35},
+                            {"SIG_GewSt fehler", 11}};
+    const Zaehler hinweise = {{"vorab", 2}, {"global hinweis", 2}, {"GewSt1A hinweis", 1}, {"OHG hinweis", 1}};
+    Zaehler alle = fehler;
+    for (const auto& h : hinweise) alle[h.first] = h.second;
+    ASSERT_EQ(324u, kavo_20_2018::anzahlRegeln);
+    for (std::size_t i = 0; i < kavo_20_2018::anzahlRegeln; ++i)
+        EXPECT_NE(nullptr, kavo_20_2018::regelEintraege[i].funktion) << kavo_20_2018::regelEintraege[i].id;
+    const std::pair<int, Zaehler> faelle[] = {{0, fehler}, {1, hinweise}, {2, alle}};
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.first);
+        Lauf l;
+        l.logger.setEnabled(RecordingLogger::Level::Trace, true);
+        l.wert("Zeitraum", {1, 1});
+        l.wert("4000101", {1, 1});
+        l.wert("4040102", {1, 1});
+        l.wert("4050201", {1, 1});
+        l.wert("4060101", {1, 1});
+        l.wert("4031730", {1, 1}, 1);
+        l.modus.setRegelart(fall.first);
+        l.dispatcher.pruefeVorabRegeln(l.kontext);
+        l.dispatcher.pruefeRegeln(l.kontext, l.modus);
+        EXPECT_EQ(fall.second, gruppen(l.logger));
+    }
+}
+
+TEST(KontextLauf, ThePartialCheckOfEveryFieldRunsExactlyItsRules) {
+    int felderMitRegeln = 0;
+    for (std::size_t n = 0; n < kavo_20_2018::anzahlFeldRegeln; ++n) {
+        const kavo_20_2018::FeldRegeln& feld = kavo_20_2018::feldRegeln[n];
+        std::vector<std::string> erwartet;
+        for (const kavo_20_2018::RegelListe* liste : {&feld.vorab, &feld.fehler, &feld.hinweise})
+            for (const kavo_20_2018::RegelEintrag* r : *liste) erwartet.push_back(r->id);
+        if (erwartet.empty()) continue;
+        ++felderMitRegeln;
+        SCOPED_TRACE(feld.name);
+        Lauf l;
+        l.logger.setEnabled(RecordingLogger::Level::Trace, true);
+        l.modus.setRegelart(2);
+        std::map<std::string, RtInternalIdentifier> felder;
+        felder.emplace(feld.name, RtInternalIdentifier(feld.name, {1, 1}, -2));
+        l.dispatcher.pruefeTeilValidierung(l.kontext, l.modus, felder);
+        EXPECT_EQ(erwartet, ids(l.logger));
+    }
+    EXPECT_LT(0, felderMitRegeln);
+}
