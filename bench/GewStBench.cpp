@@ -336,12 +336,12 @@ int operation(const std::string& art, const std::string& text, iface::ITamrinDat
 
 }  // namespace
 
-extern "C" __attribute__((noinline)) int kavo_bench_aufwaermen(const std::string& art, const std::string& text,
+extern "C" __attribute__((noipa)) int kavo_bench_aufwaermen(const std::string& art, const std::string& text,
                                                               iface::ITamrinDataProcessingService* service) {
     return operation(art, text, service);
 }
 
-extern "C" __attribute__((noinline)) int kavo_bench_gemessen(const std::string& art, const std::string& text,
+extern "C" __attribute__((noipa)) int kavo_bench_gemessen(const std::string& art, const std::string& text,
                                                             iface::ITamrinDataProcessingService* service) {
     return operation(art, text, service);
 }
