@@ -20,15 +20,17 @@ const std::string& MetaEntity::getName() const {
 }
 
 const boost::any& MetaEntity::getWert(const std::string& key) const {
+    // setWert takes allowed keys only, so a stored value needs no second
+    // lookup; the allowed keys are asked only for a key without a value.
+    const auto it = werte_.find(key);
+    if (it != werte_.end()) {
+        return it->second;
+    }
     if (schluessel_.count(key) == 0) {
         throw SchluesselNichtDefiniertException(key, this);
     }
-    const auto it = werte_.find(key);
-    if (it == werte_.end()) {
-        static const boost::any leer;
-        return leer;
-    }
-    return it->second;
+    static const boost::any leer;
+    return leer;
 }
 
 void MetaEntity::setWert(const std::string& key, const boost::any& value) {
