@@ -355,10 +355,12 @@ void CheckCommand::formalePruefung(const std::set<RtInternalIdentifier>* relevan
       ergebnisse.emplace(gruppe, std::make_pair(std::string("X"), std::string("X")));
     }
   }
-  for (const auto& eintrag : ergebnisse) {
-    RtInternalIdentifier identifier(eintrag.first);
+  // Every value goes into the store and its entry here is given up at once,
+  // so that a large declaration's values are not held twice.
+  for (auto eintrag = ergebnisse.begin(); eintrag != ergebnisse.end(); eintrag = ergebnisse.erase(eintrag)) {
+    RtInternalIdentifier identifier(eintrag->first);
     identifier.setUsb(daten_.getUsbMapping().toInternal(identifier));
-    daten_.addValue(identifier, eintrag.second.first, eintrag.second.second);
+    daten_.addValue(identifier, eintrag->second.first, eintrag->second.second);
   }
   daten_.addStaticValues();
   daten_.registerFaultyOccurrences();
