@@ -3,9 +3,11 @@
 # bytes: the bare SAX2 parse, the declaration read and the full check, for
 # the bundled sample and the scaled declarations; prints the ratios.
 #   bash bench/instructions.sh [BUILD_DIR]        (default: build)
-# Needs valgrind. The largest declaration takes a few minutes.
+# Needs valgrind (not part of the build's packages: apt-get install valgrind).
+# The largest declaration takes a few minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+command -v valgrind >/dev/null || { echo "instructions.sh: valgrind is not installed" >&2; exit 1; }
 build=${1:-build}
 bench="$build/bench/gewst_bench"
 tmp=$(mktemp -d)
@@ -32,6 +34,6 @@ for f in "${files[@]}"; do
   p=$(count parsen "$f")
   r=$(count lesen "$f")
   c=$(count pruefen "$f")
-  printf '%-26s %8d %14d %14d %14d %7.2f %7.2f %9d\n' "$(basename "$f" .xml)" "$fields" "$p" "$r" "$c" \
-    "$(echo "$r / $p" | bc -l)" "$(echo "$c / $p" | bc -l)" $((c / fields))
+  awk -v n="$(basename "$f" .xml)" -v fl="$fields" -v p="$p" -v r="$r" -v c="$c" \
+    'BEGIN { printf "%-26s %8d %14d %14d %14d %7.2f %7.2f %9d\n", n, fl, p, r, c, r / p, c / p, c / fl }'
 done
