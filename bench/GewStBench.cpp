@@ -237,12 +237,25 @@ void Pruefen(benchmark::State& state, std::size_t i) {
 // ---------------------------------------------------------------- fresh processes
 
 // Runs this program again in a child mode; its wall and CPU seconds and peak
-// resident memory.
+// resident memory. The peak is the child's own high-water mark, which it
+// writes into a file: the kernel's figure for a waited-for child also counts
+// what the parent held when it started the child.
 struct Kind {
     double wand;
     double cpu;
     double maxRssKiB;
 };
+
+const char* const HWM_UMGEBUNG = "KAVO_BENCH_HWM_DATEI";
+
+double eigeneSpitzeKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string zeile;
+    while (std::getline(status, zeile)) {
+        if (zeile.rfind("VmHWM:", 0) == 0) return std::stod(zeile.substr(6));
+    }
+    return 0;
+}
 
 Kind starteKind(const std::vector<std::string>& argumente) {
     std::vector<char*> argv;
@@ -264,8 +277,10 @@ Kind starteKind(const std::vector<std::string>& argumente) {
     }
     clock_gettime(CLOCK_MONOTONIC, &b);
     auto sek = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    double spitze = 0;
+    if (const char* datei = std::getenv(HWM_UMGEBUNG)) std::ifstream(datei) >> spitze;
     return {static_cast<double>(b.tv_sec - a.tv_sec) + static_cast<double>(b.tv_nsec - a.tv_nsec) * 1e-9,
-            sek(nutzung.ru_utime) + sek(nutzung.ru_stime), static_cast<double>(nutzung.ru_maxrss)};
+            sek(nutzung.ru_utime) + sek(nutzung.ru_stime), spitze};
 }
 
 double& nurParsenCpu() {
@@ -291,6 +306,8 @@ void Speicher(benchmark::State& state, std::size_t i) {
     const Erklaerung& e = erklaerungen()[i];
     const std::string datei = "/tmp/kavo_bench_" + std::to_string(getpid()) + "_" + e.name + ".xml";
     std::ofstream(datei, std::ios::binary) << e.text;
+    const std::string hwm = "/tmp/kavo_bench_" + std::to_string(getpid()) + "_hwm";
+    setenv(HWM_UMGEBUNG, hwm.c_str(), 1);
     double kib = 0;
     double parseKib = 0;
     for (auto _ : state) {
@@ -300,20 +317,26 @@ void Speicher(benchmark::State& state, std::size_t i) {
         parseKib = starteKind({"--kind=parsen", datei}).maxRssKiB;
     }
     std::remove(datei.c_str());
+    std::remove(hwm.c_str());
     state.counters["spitze_MiB"] = kib / 1024.0;
     state.counters["nur_parsen_MiB"] = parseKib / 1024.0;
 }
 
 // The child's work: parse the file bare, or check it as kavo-host does.
 int kind(const std::string& art, const std::string& datei) {
-    const std::string text = kavo::bench::leseDatei(datei);
-    if (art == "parsen") {
-        bareParse(text);
-        return 0;
+    int rc = 0;
+    {
+        const std::string text = kavo::bench::leseDatei(datei);
+        if (art == "parsen") {
+            bareParse(text);
+        } else {
+            const auto service = Plugin::get().service();
+            std::string ergebnis;
+            rc = laufFertig(pruefen(*service, text, ergebnis)) ? 0 : 1;
+        }
     }
-    const auto service = Plugin::get().service();
-    std::string ergebnis;
-    return laufFertig(pruefen(*service, text, ergebnis)) ? 0 : 1;
+    if (const char* hwm = std::getenv(HWM_UMGEBUNG)) std::ofstream(hwm) << eigeneSpitzeKiB();
+    return rc;
 }
 
 // One operation on the file, after one run to warm up, inside a function of
