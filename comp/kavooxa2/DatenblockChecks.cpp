@@ -107,6 +107,12 @@ int CheckEingefuegtKennzeichen::process(iface::IProcessingOptions&, OXADaten& bl
                                         ResultCollector&) {
     const std::unique_ptr<tamrinrules_37_0::IDatenIterator> it(block.createIterator());
     bool gefunden = false;
+    // The iterator yields the occurrences of one field one after another:
+    // its metadata answer is asked once for them all.
+    std::string letzterName;
+    const tamrinrules_37_0::IMetaFeld* letztesMetaFeld = nullptr;
+    bool letztesEingefuegt = false;
+    bool hatLetzten = false;
     for (; it->isValid(); it->next()) {
         const tamrinrules_37_0::IIdentifier* feld = it->getIdentifier();
         if (feld == nullptr) {
@@ -118,19 +124,27 @@ int CheckEingefuegtKennzeichen::process(iface::IProcessingOptions&, OXADaten& bl
             if (metadaten_ == nullptr) {
                 throw std::runtime_error("Es liegen keine Meta-Informationen vor");
             }
-            const tamrinrules_37_0::IMetaFeld* metaFeld = boost::any_cast<const tamrinrules_37_0::IMetaFeld*>(
-                metadaten_->getWertParams("MetaFeld", {boost::any(name)}));
-            if (metaFeld == nullptr) {
+            if (!hatLetzten || name != letzterName) {
+                letztesMetaFeld = boost::any_cast<const tamrinrules_37_0::IMetaFeld*>(
+                    metadaten_->getWertParams("MetaFeld", {boost::any(name)}));
+                letztesEingefuegt = false;
+                if (letztesMetaFeld != nullptr) {
+                    // A field without the mark answers an empty value; any
+                    // other type is a fault of the metadata.
+                    const boost::any& wert = letztesMetaFeld->getWert("EingefuegtKennzeichen");
+                    const std::string kennzeichen = wert.empty() ? std::string() : boost::any_cast<std::string>(wert);
+                    letztesEingefuegt = kennzeichen == "J" || kennzeichen == "P";
+                }
+                letzterName = name;
+                hatLetzten = true;
+            }
+            if (letztesMetaFeld == nullptr) {
                 logToHost(LOG_STUFE_WARNUNG, "Unbekanntes Feld " + zitiert(name) +
                                                  " - Meta-Informationen nicht gefunden, evtl. ist der XML-Datensatz "
                                                  "nicht korrekt aufgebaut.");
                 continue;
             }
-            // A field without the mark answers an empty value; any other type
-            // is a fault of the metadata.
-            const boost::any& wert = metaFeld->getWert("EingefuegtKennzeichen");
-            const std::string kennzeichen = wert.empty() ? std::string() : boost::any_cast<std::string>(wert);
-            if (kennzeichen == "J" || kennzeichen == "P") {
+            if (letztesEingefuegt) {
                 logToHost(LOG_STUFE_FEHLER, "Nutzdaten enthalten das Feld " + zitiert(name) +
                                                 " mit dem Eingefuegt-Kennzeichen \"J\" oder \"P\"");
                 gefunden = true;

@@ -59,12 +59,31 @@ std::string ErklHandler::position() const {
 
 std::string ErklHandler::transcode(const XMLCh* chars, int length) {
     std::string text;
+    transcodeInto(text, chars, length);
+    return text;
+}
+
+void ErklHandler::transcodeInto(std::string& target, const XMLCh* chars, int length, bool anhaengen) {
+    // Names, numbers and most values are ASCII: one byte per code unit, no
+    // transcoder and no string of its own.
+    const XMLCh* ende = chars;
+    bool ascii = true;
+    if (length < 0) {
+        for (; *ende != 0; ++ende) ascii = ascii && *ende < 0x80;
+    } else {
+        for (const XMLCh* grenze = chars + length; ende != grenze; ++ende) ascii = ascii && *ende < 0x80;
+    }
+    if (!anhaengen) target.clear();
+    if (ascii) {
+        target.append(chars, ende);
+        return;
+    }
     try {
-        text = util::xml::transcodeToString(chars, length, transcoder_, util::xml::kTranscodeThrow);
+        target += util::xml::transcodeToString(chars, static_cast<int>(ende - chars), transcoder_,
+                                               util::xml::kTranscodeThrow);
     } catch (const std::runtime_error& e) {
         raiseError(iface::RC_XML_FEHLER, e.what());
     }
-    return text;
 }
 
 void ErklHandler::logWarning(const std::string& text) { logToHost(LOG_STUFE_WARNUNG, position() + ": " + text); }
@@ -93,7 +112,7 @@ void ErklHandler::startDTD(const XMLCh*, const XMLCh*, const XMLCh*) {
 }
 
 void ErklHandler::characters(const XMLCh* chars, XMLSize_t length) {
-    textBuffer_ += transcode(chars, static_cast<int>(length));
+    transcodeInto(textBuffer_, chars, static_cast<int>(length), true);
 }
 
 std::string ErklHandler::takeText() {
@@ -115,6 +134,10 @@ std::string ErklHandler::attributeValue(const Attributes& attributes, XMLSize_t 
     return transcode(attributes.getValue(i), -1);
 }
 
+void ErklHandler::attributeValueInto(std::string& target, const Attributes& attributes, XMLSize_t i) {
+    transcodeInto(target, attributes.getValue(i), -1);
+}
+
 int ErklHandler::enterElement(const std::string& name, Ebene& ebene, int maximum, bool quiet) {
     if (elementName_ == name) {
         if (ebene.innen) raiseError(iface::RC_XML_FEHLER, "Element " + name + " darf nicht verschachtelt werden");
@@ -134,7 +157,7 @@ void ErklHandler::startElement(const XMLCh*, const XMLCh* localname, const XMLCh
     if (++tiefe_ > util::xml::kMaxElementDepth) raiseError(iface::RC_XML_FEHLER, util::xml::kElementDepthExceeded);
     previousStartOffset_ = startOffset_;
     startOffset_ = static_cast<std::int64_t>(xmlReader_->getSrcOffset()) + markLength_;
-    elementName_ = transcode(localname, -1);
+    transcodeInto(elementName_, localname, -1);
     textBuffer_.clear();
 
     switch (enterElement(v::NUTZDATENBLOCK, nutzdatenblock_, 2, true)) {
@@ -347,7 +370,7 @@ void ErklHandler::endElement(const XMLCh*, const XMLCh* localname, const XMLCh*)
     --tiefe_;
     previousEndOffset_ = endOffset_;
     endOffset_ = static_cast<std::int64_t>(xmlReader_->getSrcOffset()) + markLength_;
-    endedElementName_ = transcode(localname, -1);
+    transcodeInto(endedElementName_, localname, -1);
 }
 
 bool ErklHandler::endEnvelopeElement() {
@@ -483,21 +506,26 @@ void ErklHandler::storeFeld() {
         }
     }
 
-    const tamrinrules_37_0::IMetaFeld* metaFeld = nullptr;
-    if (metadaten_ != nullptr) {
-        metaFeld = boost::any_cast<const tamrinrules_37_0::IMetaFeld*>(
-            metadaten_->getWertParams("MetaFeld", {boost::any(nrText_)}));
-    }
-    if (metaFeld == nullptr) {
-        logWarning("Feld " + nrText_ + " unbekannt");
-    } else {
-        const boost::any& pfadName = metaFeld->getWert("PfadName");
-        const std::string pfad = pfadName.empty() ? std::string() : boost::any_cast<std::string>(pfadName);
-        if (pfad.empty()) {
-            logWarning("Feldwert-Typ vom Feld " + nrText_ + " unbekannt");
-        } else {
-            name = pfad;
+    auto bekannt = feldPfade_.find(nrText_);
+    if (bekannt == feldPfade_.end()) {
+        const tamrinrules_37_0::IMetaFeld* metaFeld = nullptr;
+        if (metadaten_ != nullptr) {
+            metaFeld = boost::any_cast<const tamrinrules_37_0::IMetaFeld*>(
+                metadaten_->getWertParams("MetaFeld", {boost::any(nrText_)}));
         }
+        FeldPfad eintrag{metaFeld != nullptr, std::string()};
+        if (metaFeld != nullptr) {
+            const boost::any& pfadName = metaFeld->getWert("PfadName");
+            if (!pfadName.empty()) eintrag.pfad = boost::any_cast<std::string>(pfadName);
+        }
+        bekannt = feldPfade_.emplace(nrText_, std::move(eintrag)).first;
+    }
+    if (!bekannt->second.bekannt) {
+        logWarning("Feld " + nrText_ + " unbekannt");
+    } else if (bekannt->second.pfad.empty()) {
+        logWarning("Feldwert-Typ vom Feld " + nrText_ + " unbekannt");
+    } else {
+        name = bekannt->second.pfad;
     }
 
     const OXAIdentifier identifier(name, {lfdNr, index}, usb);

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <xercesc/sax2/Attributes.hpp>
@@ -113,6 +114,9 @@ protected:
     [[noreturn]] virtual void raiseError(int code, const std::string& text);
     // A negative length stands for a zero-terminated text.
     virtual std::string transcode(const XMLCh* chars, int length);
+    // The same into `target`, replacing its text (or appended to it), so that
+    // the handler's strings keep their buffers from element to element.
+    void transcodeInto(std::string& target, const XMLCh* chars, int length, bool anhaengen = false);
 
     // 1: the level's own element (entered now), 2: a child of the level,
     // 0: neither (warned about unless quiet). maximum 0 means no limit.
@@ -129,6 +133,7 @@ protected:
     bool isXsiAttribute(const Attributes& attributes, XMLSize_t i) const;
     std::string attributeName(const Attributes& attributes, XMLSize_t i);
     std::string attributeValue(const Attributes& attributes, XMLSize_t i);
+    void attributeValueInto(std::string& target, const Attributes& attributes, XMLSize_t i);
     std::string position() const;
 
     int errorCode_;
@@ -166,6 +171,12 @@ protected:
     std::string usbText_;
     std::string wertText_;
     std::string aliasText_;
+    // Field number -> path (or why there is none), looked up once per parse.
+    struct FeldPfad {
+        bool bekannt;
+        std::string pfad;
+    };
+    std::unordered_map<std::string, FeldPfad> feldPfade_;
 };
 
 }  // namespace kavo::oxa2

@@ -61,7 +61,7 @@ void ErklNdsHandler::readVordruckAttributes(const Attributes& attributes) {
     for (XMLSize_t i = 0; i < attributes.getLength(); ++i) {
         const std::string attribut = attributeName(attributes, i);
         if (attribut == v::ATTR_LFD_NR) {
-            lfdNrText_ = attributeValue(attributes, i);
+            attributeValueInto(lfdNrText_, attributes, i);
         } else if (attribut != v::ATTR_NAME && !isXsiAttribute(attributes, i)) {
             logToHost(LOG_STUFE_WARNUNG, "Unbekanntes Attribut " + attribut + " in Vordruck wird ignoriert");
         }
@@ -72,7 +72,7 @@ void ErklNdsHandler::readKzAttributes(const Attributes& attributes) {
     for (XMLSize_t i = 0; i < attributes.getLength(); ++i) {
         const std::string attribut = attributeName(attributes, i);
         if (attribut == v::ATTR_KZ_USB) {
-            usbText_ = attributeValue(attributes, i);
+            attributeValueInto(usbText_, attributes, i);
         } else if (attribut != v::ATTR_KZ_NR && attribut != v::ATTR_KZ_SB && attribut != v::ATTR_KZ_WERT &&
                    !isXsiAttribute(attributes, i)) {
             logToHost(LOG_STUFE_WARNUNG, "Unbekanntes Attribut " + attribut + " in Kennzahl wird ignoriert");
@@ -88,13 +88,13 @@ void ErklNdsHandler::startFeld(const std::string& name, const Attributes& attrib
     for (XMLSize_t i = 0; i < attributes.getLength(); ++i) {
         const std::string attribut = attributeName(attributes, i);
         if (attribut == v::ATTR_INDEX) {
-            indexText_ = attributeValue(attributes, i);
+            attributeValueInto(indexText_, attributes, i);
             hatIndex = true;
         } else if (attribut == v::ATTR_NR) {
-            nrText_ = attributeValue(attributes, i);
+            attributeValueInto(nrText_, attributes, i);
             hatNr = true;
         } else if (attribut == v::ATTR_WERT) {
-            wertText_ = attributeValue(attributes, i);
+            attributeValueInto(wertText_, attributes, i);
             hatWert = true;
         } else if (attribut != v::ATTR_FORMAT && !isXsiAttribute(attributes, i)) {
             logToHost(LOG_STUFE_WARNUNG, "Unbekanntes Feldattribut " + attribut + " wird ignoriert");

@@ -51,19 +51,19 @@ void ErklZwsHandler::startFeld(const std::string& name, const Attributes& attrib
     for (XMLSize_t i = 0; i < attributes.getLength(); ++i) {
         const std::string attribut = attributeName(attributes, i);
         if (attribut == v::ATTR_INDEX) {
-            indexText_ = attributeValue(attributes, i);
+            attributeValueInto(indexText_, attributes, i);
             hatIndex = true;
         } else if (attribut == v::ATTR_LFD_NR) {
-            lfdNrText_ = attributeValue(attributes, i);
+            attributeValueInto(lfdNrText_, attributes, i);
             hatLfdNr = true;
         } else if (attribut == v::ATTR_NR) {
-            nrText_ = attributeValue(attributes, i);
+            attributeValueInto(nrText_, attributes, i);
             hatNr = true;
         } else if (attribut == v::ATTR_WERT) {
-            wertText_ = attributeValue(attributes, i);
+            attributeValueInto(wertText_, attributes, i);
             hatWert = true;
         } else if (attribut == v::ATTR_ALIAS) {
-            aliasText_ = attributeValue(attributes, i);
+            attributeValueInto(aliasText_, attributes, i);
         } else if (!isXsiAttribute(attributes, i)) {
             logWarning("Unbekanntes Feldattribut " + attribut + "  wird ignoriert");
         }

@@ -276,9 +276,29 @@ void CheckCommand::formalePruefung(const std::set<RtInternalIdentifier>* relevan
   IDaten* daten = daten_.getDaten();
   if (daten != nullptr) {
     std::unique_ptr<IDatenIterator> iterator(daten->createIterator());
+    // The occurrences of one field come one after another: the metadata's
+    // answers about the field are asked once for all of them.
+    std::string letzterPfad;
+    bool hatLetzten = false;
+    bool istFeld = false;
+    const std::string* uniqueNameVon = nullptr;
+    const std::vector<long>* maxIndices = nullptr;
+    const IFormatDefinition* format = nullptr;
+    bool mitUsb = false;
     for (FeldWerteIteratorWrapper werte(logger_.getLogger(), iterator.get()); werte.isValid(); werte.advance()) {
       const IIdentifier& u = *werte.current();
-      const bool istFeld = meta_->existsFeld(u.getPfad());
+      if (!hatLetzten || u.getPfad() != letzterPfad) {
+        hatLetzten = false;
+        istFeld = meta_->existsFeld(u.getPfad());
+        if (istFeld) {
+          uniqueNameVon = &meta_->getUniqueName(u.getPfad());
+          maxIndices = &meta_->getMaxIndices(*uniqueNameVon);
+          format = meta_->getFormatDefinition(*uniqueNameVon);
+          mitUsb = meta_->getMaxUsb(*uniqueNameVon) != INDEX_NICHT_GESETZT;
+        }
+        letzterPfad = u.getPfad();
+        hatLetzten = true;
+      }
       if (!istFeld) {
         if (!meta_->existsContainer(u.getPfad()) || eindeutig) {
           daten_.addUnknown(u);
@@ -287,15 +307,14 @@ void CheckCommand::formalePruefung(const std::set<RtInternalIdentifier>* relevan
         }
         continue;
       }
-      const std::string& uniqueName = meta_->getUniqueName(u.getPfad());
-      if (!pruefeIndizes(ergebnis, u, meta_->getMaxIndices(uniqueName))) continue;
+      const std::string& uniqueName = *uniqueNameVon;
+      if (!pruefeIndizes(ergebnis, u, *maxIndices)) continue;
       if (!pruefeUsb(ergebnis, u, uniqueName)) continue;
       if (logger_.isTraceEnabled()) logger_.trace("Field == " + daten->getXPath(u));
 
       const RtInternalIdentifier intern(uniqueName, u.getIndizes(), u.getUsb());
       if (eingeschraenkt && !istRelevant(einschraenkung, intern)) continue;
 
-      const IFormatDefinition* format = meta_->getFormatDefinition(uniqueName);
       if (format != nullptr && pruefftKeineWerte(*format)) {
         ergebnisse.emplace(intern, std::make_pair(std::string("X"), std::string("X")));
         continue;
@@ -321,7 +340,7 @@ void CheckCommand::formalePruefung(const std::set<RtInternalIdentifier>* relevan
       const std::string intern_wert =
           format != nullptr ? format->konvertiere(wert, konvertierungsInformation_, false, defdaten_) : wert;
       const bool neu = ergebnisse.emplace(intern, std::make_pair(wert, intern_wert)).second;
-      if (neu && meta_->getMaxUsb(uniqueName) != INDEX_NICHT_GESETZT) {
+      if (neu && mitUsb) {
         daten_.getUsbMapping().preassign(intern, intern_wert);
       }
     }
@@ -336,10 +355,12 @@ void CheckCommand::formalePruefung(const std::set<RtInternalIdentifier>* relevan
       ergebnisse.emplace(gruppe, std::make_pair(std::string("X"), std::string("X")));
     }
   }
-  for (const auto& eintrag : ergebnisse) {
-    RtInternalIdentifier identifier(eintrag.first);
+  // Every value goes into the store and its entry here is given up at once,
+  // so that a large declaration's values are not held twice.
+  for (auto eintrag = ergebnisse.begin(); eintrag != ergebnisse.end(); eintrag = ergebnisse.erase(eintrag)) {
+    RtInternalIdentifier identifier(eintrag->first);
     identifier.setUsb(daten_.getUsbMapping().toInternal(identifier));
-    daten_.addValue(identifier, eintrag.second.first, eintrag.second.second);
+    daten_.addValue(identifier, eintrag->second.first, eintrag->second.second);
   }
   daten_.addStaticValues();
   daten_.registerFaultyOccurrences();

@@ -32,20 +32,40 @@ FeldInstanzStore::Schluessel elternSchluessel(const RtInternalIdentifier& identi
 
 FeldInstanzStore::FeldInstanzStore(const IMetaDataValidierung* meta) : meta_(meta) {}
 
+FeldInstanzStore::Angaben& FeldInstanzStore::angabenVon(const std::string& name) {
+  const auto bekannt = angaben_.find(name);
+  if (bekannt != angaben_.end()) return bekannt->second;
+  Angaben angaben{meta_->isIndexField(name), std::string(), nullptr};
+  if (angaben.indexFeld) angaben.container = getParentPath(meta_->getPfadName(name));
+  if (meta_->hasIndexFields()) {
+    const std::string pfadName = meta_->getPfadName(name);
+    const std::string pfad = meta_->existsContainer(pfadName) ? pfadName : getParentPath(pfadName);
+    const auto vorhanden = positionen_.find(pfad);
+    if (vorhanden != positionen_.end()) {
+      angaben.positionen = &vorhanden->second;
+    } else {
+      std::vector<IndexFeldPosition> positionen;
+      for (const std::string& indexFeld : indexFelderUnter(pfad)) {
+        positionen.push_back(IndexFeldPosition{&indexFeld, countSlashes(indexFeld) - 2, nullptr});
+      }
+      angaben.positionen = &positionen_.emplace(pfad, std::move(positionen)).first->second;
+    }
+  }
+  return angaben_.emplace(name, std::move(angaben)).first->second;
+}
+
 void FeldInstanzStore::addValue(const RtInternalIdentifier& identifier, const std::string& wert) {
   const std::vector<int>& indizes = identifier.getIndizes();
-  if (meta_->isIndexField(identifier.getPfad()) && hatElternSchluessel(identifier)) {
-    const std::string container = getParentPath(meta_->getPfadName(identifier.getPfad()));
-    instanzen_[container][elternSchluessel(identifier)][wert] = indizes[indizes.size() - 2];
+  Angaben& angaben = angabenVon(identifier.getPfad());
+  if (angaben.indexFeld && hatElternSchluessel(identifier)) {
+    instanzen_[angaben.container][elternSchluessel(identifier)][wert] = indizes[indizes.size() - 2];
   }
-  if (!meta_->hasIndexFields()) return;
-  const std::string pfadName = meta_->getPfadName(identifier.getPfad());
-  const std::string pfad = meta_->existsContainer(pfadName) ? pfadName : getParentPath(pfadName);
-  for (const std::string& indexFeld : indexFelderUnter(pfad)) {
-    const int position = countSlashes(indexFeld) - 2;
-    if (position < 0 || static_cast<std::size_t>(position) >= indizes.size()) continue;
-    gesehen_[indexFeld][Schluessel(indizes.begin(), indizes.begin() + position)].insert(
-        indizes[static_cast<std::size_t>(position)]);
+  if (angaben.positionen == nullptr) return;
+  for (IndexFeldPosition& feld : *angaben.positionen) {
+    if (feld.position < 0 || static_cast<std::size_t>(feld.position) >= indizes.size()) continue;
+    if (feld.gesehen == nullptr) feld.gesehen = &gesehen_[*feld.indexFeld];
+    (*feld.gesehen)[Schluessel(indizes.begin(), indizes.begin() + feld.position)].insert(
+        indizes[static_cast<std::size_t>(feld.position)]);
   }
 }
 
@@ -103,6 +123,8 @@ std::set<RtInternalIdentifier> FeldInstanzStore::proposeStaticValues() {
     }
   }
   gesehen_.clear();
+  angaben_.clear();
+  positionen_.clear();
   indexFeldCache_.clear();
   return vorschlaege;
 }

@@ -20,6 +20,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "tamrinrules/core/RtInternalIdentifier.h"
@@ -54,6 +55,22 @@ class FeldInstanzStore {
  private:
   const std::set<std::string>& indexFelderUnter(const std::string& pfad);
 
+  // What addValue needs of a field, looked up in the metadata once per name
+  // (until proposeStaticValues, which empties the tables the pointers lead
+  // into).
+  struct IndexFeldPosition {
+    const std::string* indexFeld;
+    int position;
+    std::map<Schluessel, std::set<int>>* gesehen;
+  };
+  struct Angaben {
+    bool indexFeld;
+    std::string container;
+    // Null when the data kind has no index fields.
+    std::vector<IndexFeldPosition>* positionen;
+  };
+  Angaben& angabenVon(const std::string& name);
+
   const IMetaDataValidierung* meta_;
   // container path -> parent key -> semantic value -> instance number
   std::map<std::string, std::map<Schluessel, std::map<std::string, int>>> instanzen_;
@@ -63,6 +80,8 @@ class FeldInstanzStore {
   std::map<std::string, std::set<std::string>> indexFeldCache_;
   // unique name -> parent keys of marked occurrences
   std::map<std::string, std::multiset<Schluessel>> markiert_;
+  std::unordered_map<std::string, Angaben> angaben_;
+  std::unordered_map<std::string, std::vector<IndexFeldPosition>> positionen_;
 };
 
 }  // namespace tamrinrules_37_0

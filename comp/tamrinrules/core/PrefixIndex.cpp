@@ -13,6 +13,11 @@ void PrefixIndex::add(const RtInternalIdentifier& identifier) {
   praefix.push_back(identifier.getUsb());
   for (std::size_t laenge = 1; laenge <= indizes.size() + 1; ++laenge) {
     if (laenge > 1) praefix.push_back(indizes[laenge - 2]);
+    if (erweitertePositionen_.empty() || *erweitertePositionen_.begin() >= static_cast<int>(laenge)) {
+      // No widened position within the prefix: it is its only variant.
+      fuegeEin(praefix);
+      continue;
+    }
     // Positions already widened to wildcards must see this prefix too, in
     // every combination, as if it had been there when they were widened.
     std::vector<Praefix> varianten(1, praefix);

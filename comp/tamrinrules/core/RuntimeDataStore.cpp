@@ -81,14 +81,24 @@ void RuntimeDataStore::addValue(const RtInternalIdentifier& identifier, const st
   werte_.emplace(identifier, Werte(gegeben, intern));
 }
 
+RuntimeDataStore::Angaben& RuntimeDataStore::angabenVon(const std::string& name) {
+  const auto bekannt = angaben_.find(name);
+  if (bekannt != angaben_.end()) return bekannt->second;
+  Angaben angaben{meta_->existsFeldEindeutig(name), meta_->getMaxUsb(name) != INDEX_NICHT_GESETZT, nullptr,
+                  &instanzen_[getFirstPathElement(meta_->getPfadName(name))]};
+  return angaben_.emplace(name, angaben).first->second;
+}
+
 void RuntimeDataStore::recordOccurrence(const RtInternalIdentifier& identifier) {
   const std::vector<int>& indizes = identifier.getIndizes();
   std::size_t anzahl = indizes.size();
-  if (meta_->existsFeldEindeutig(identifier.getPfad()) && !indizes.empty()) {
+  Angaben& angaben = angabenVon(identifier.getPfad());
+  if (angaben.eindeutig && !indizes.empty()) {
     std::vector<int> schluessel;
     collectIndizesOhneLetzten(identifier, schluessel);
     const int letzter = indizes.back();
-    std::map<std::vector<int>, int>& hoechste = pfade_[identifier.getPfad()].hoechsterLetzterIndex;
+    if (angaben.pfad == nullptr) angaben.pfad = &pfade_[identifier.getPfad()];
+    std::map<std::vector<int>, int>& hoechste = angaben.pfad->hoechsterLetzterIndex;
     const auto eintrag = hoechste.insert(std::make_pair(schluessel, letzter));
     if (!eintrag.second) eintrag.first->second = std::max(eintrag.first->second, letzter);
     maxZeile_ = std::max(maxZeile_, letzter);
@@ -99,9 +109,8 @@ void RuntimeDataStore::recordOccurrence(const RtInternalIdentifier& identifier) 
     maxIndex_[i] = std::max(maxIndex_[i], indizes[i]);
   }
   maxUsb_ = std::max(maxUsb_, identifier.getUsb());
-  if (meta_->getMaxUsb(identifier.getPfad()) != INDEX_NICHT_GESETZT) hatUsbFeld_ = true;
-  std::set<int>& formInstanzen =
-      instanzen_[getFirstPathElement(meta_->getPfadName(identifier.getPfad()))][identifier.getUsb()];
+  if (angaben.mitUsb) hatUsbFeld_ = true;
+  std::set<int>& formInstanzen = (*angaben.instanzen)[identifier.getUsb()];
   if (!indizes.empty()) formInstanzen.insert(indizes.front());
   prefixIndex_.add(identifier);
 }

@@ -158,6 +158,16 @@ class RuntimeDataStore {
     bool angefragt;
   };
   using Werte = std::pair<std::string, std::string>;
+  // What recording an occurrence needs of its field or container, looked up
+  // in the metadata once per name; the pointers lead into pfade_ and
+  // instanzen_, whose entries never move.
+  struct Angaben {
+    bool eindeutig;
+    bool mitUsb;
+    PfadEintrag* pfad;
+    InstanzenJeUsb* instanzen;
+  };
+  Angaben& angabenVon(const std::string& name);
 
   void recordOccurrence(const RtInternalIdentifier& identifier);
   void markiere(const RtInternalIdentifier& identifier);
@@ -192,6 +202,7 @@ class RuntimeDataStore {
   std::set<RtInternalIdentifier> containerVorkommen_;
   std::vector<int> maxIndex_;
   PrefixIndex prefixIndex_;
+  std::unordered_map<std::string, Angaben> angaben_;
 };
 
 }  // namespace tamrinrules_37_0

@@ -14,7 +14,11 @@ UsbMapping::UsbMapping(const IMetaDataValidierung* meta)
     : zaehler_(0), nachIndexFeld_(!meta->getUsbIndexFelder().empty()), incorrect_(false), meta_(meta) {}
 
 std::string UsbMapping::schluessel(const RtInternalIdentifier& identifier, bool nullAlsEins) const {
-  std::string ergebnis = getFirstPathElement(meta_->getPfadName(identifier.getPfad()));
+  auto form = formJeName_.find(identifier.getPfad());
+  if (form == formJeName_.end()) {
+    form = formJeName_.emplace(identifier.getPfad(), getFirstPathElement(meta_->getPfadName(identifier.getPfad()))).first;
+  }
+  std::string ergebnis = form->second;
   if (nachIndexFeld_) {
     const std::vector<int>& indizes = identifier.getIndizes();
     int instanz = indizes.empty() ? 0 : indizes.front();

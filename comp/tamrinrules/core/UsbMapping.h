@@ -22,6 +22,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 #include "tamrinrules/core/RtInternalIdentifier.h"
 
@@ -66,6 +67,8 @@ class UsbMapping {
   bool nachIndexFeld_;
   bool incorrect_;
   const IMetaDataValidierung* meta_;
+  // The form of each name asked for, found in the metadata once.
+  mutable std::unordered_map<std::string, std::string> formJeName_;
 };
 
 }  // namespace tamrinrules_37_0

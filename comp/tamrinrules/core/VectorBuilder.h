@@ -10,6 +10,7 @@
 //
 // A value on the stack of one rule call; only allocation failures throw.
 
+#include <utility>
 #include <vector>
 
 namespace tamrinrules_37_0 {
@@ -24,13 +25,21 @@ class VectorBuilder {
   virtual ~VectorBuilder() {}
 
   // Appends one element.
-  VectorBuilder& add(const T& wert) {
+  VectorBuilder& add(const T& wert) & {
     werte_.push_back(wert);
     return *this;
   }
+  // The same on a builder that lives only for the expression, which then
+  // hands its elements over instead of copying them.
+  VectorBuilder&& add(const T& wert) && {
+    werte_.push_back(wert);
+    return std::move(*this);
+  }
 
   // A copy of the elements appended so far.
-  std::vector<T> build() const { return werte_; }
+  std::vector<T> build() const& { return werte_; }
+  // The elements of a builder that lives only for the expression.
+  std::vector<T> build() && { return std::move(werte_); }
 
  private:
   std::vector<T> werte_;

@@ -12,6 +12,16 @@
 
 namespace tamrinrules_37_0 {
 
+namespace {
+
+// Machine code for the pattern where the library can make it; matching then
+// gives the same answers faster. Without it the interpreter matches.
+void compileJit(pcre2_code* code) {
+    if (code != nullptr) pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
+}
+
+}  // namespace
+
 Regex::Regex(const std::string& pattern, bool utf, std::uint32_t extraOptions) {
     std::uint32_t options = extraOptions | PCRE2_ANCHORED | PCRE2_ENDANCHORED;
     if (utf) {
@@ -24,9 +34,10 @@ Regex::Regex(const std::string& pattern, bool utf, std::uint32_t extraOptions) {
     if (code_ == nullptr) {
         throw std::runtime_error("Pattern " + pattern + " nicht valide");
     }
+    compileJit(code_);
 }
 
-Regex::Regex(const Regex& other) : code_(pcre2_code_copy(other.code_)) {}
+Regex::Regex(const Regex& other) : code_(pcre2_code_copy(other.code_)) { compileJit(code_); }
 
 Regex::Regex(Regex&& other) noexcept : code_(other.code_) { other.code_ = nullptr; }
 
@@ -51,8 +62,13 @@ bool RegexMatcher::find() {
     if (pattern_->code_ == nullptr || matchData_ == nullptr) {
         return false;
     }
-    const int rc = pcre2_match(pattern_->code_, reinterpret_cast<PCRE2_SPTR>(subject_->data()), subject_->size(),
-                               position_, 0, matchData_, nullptr);
+    const auto text = reinterpret_cast<PCRE2_SPTR>(subject_->data());
+    int rc = pcre2_match(pattern_->code_, text, subject_->size(), position_, 0, matchData_, nullptr);
+    if (rc == PCRE2_ERROR_JIT_STACKLIMIT) {
+        // The machine code's stack is smaller than the interpreter's limits:
+        // the interpreter answers as it would have without machine code.
+        rc = pcre2_match(pattern_->code_, text, subject_->size(), position_, PCRE2_NO_JIT, matchData_, nullptr);
+    }
     if (rc <= 0) {
         return false;
     }
@@ -113,19 +129,34 @@ RegexCache& regexCache() {
     return cache;
 }
 
-}  // namespace
-
-const Regex& getCachedRegex(const std::string& pattern, bool utf) {
+// The cache's pattern under its lock, compiled on the first ask.
+const Regex& getCachedRegexGesperrt(CacheKey key) {
     RegexCache& cache = regexCache();
     boost::lock_guard<boost::mutex> lock(cache.mutex);
-    CacheKey key(pattern, utf);
     auto it = cache.entries.find(key);
     if (it == cache.entries.end()) {
-        Regex compiled(pattern, utf, 0);
+        Regex compiled(key.first, key.second, 0);
         ++cache.compiles;
         it = cache.entries.emplace(std::move(key), std::move(compiled)).first;
     }
     return it->second;
+}
+
+}  // namespace
+
+const Regex& getCachedRegex(const std::string& pattern, bool utf) {
+    // Every thread remembers the patterns it has asked for, so that a pattern
+    // once compiled is found without the process-wide lock (entries of the
+    // cache are never removed, the remembered addresses stay valid).
+    thread_local std::unordered_map<CacheKey, const Regex*, CacheKeyHash> gemerkt;
+    CacheKey key(pattern, utf);
+    const auto bekannt = gemerkt.find(key);
+    if (bekannt != gemerkt.end()) {
+        return *bekannt->second;
+    }
+    const Regex& regex = getCachedRegexGesperrt(key);
+    gemerkt.emplace(std::move(key), &regex);
+    return regex;
 }
 
 std::size_t getCachedRegexCompileCount() { return regexCache().compiles.load(); }

@@ -20,6 +20,15 @@ const std::string& textVon(const IMetaEntity& entity, const std::string& key) {
     return boost::any_cast<const std::string&>(entity.getWert(key));
 }
 
+std::optional<bool> festerFlag(const MetaDatenartVZApp& datenart, const std::string& key) {
+    try {
+        const bool* wert = boost::any_cast<bool>(&datenart.getWert(key));
+        return wert == nullptr ? std::nullopt : std::optional<bool>(*wert);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 MetaDataValidierungIntern::MetaDataValidierungIntern(const MetaDatenartVZApp* datenart, char dezimaltrenner,
@@ -35,7 +44,10 @@ MetaDataValidierungIntern::MetaDataValidierungIntern(const MetaDatenartVZApp* da
       vzFuerDatumsErgaenzung_(vzFuerDatumsErgaenzung),
       quelldatenart_(quelldatenart),
       maxUsbNachName_(maxUsbNachName),
-      maxZeileNachName_(maxZeileNachName) {}
+      maxZeileNachName_(maxZeileNachName),
+      encodingUtf8_(festerFlag(*datenart, KEY_EncodingUTF8)),
+      feldnamenEindeutig_(festerFlag(*datenart, KEY_Feldnamen_Eindeutig)),
+      indexFields_(festerFlag(*datenart, KEY_IndexFields)) {}
 
 MetaDataValidierungIntern::~MetaDataValidierungIntern() {}
 
@@ -56,12 +68,14 @@ bool MetaDataValidierungIntern::flag(const std::string& key) const {
 const std::string& MetaDataValidierungIntern::getAnwendung() const { return text(KEY_Anwendung); }
 const std::string& MetaDataValidierungIntern::getDatenart() const { return text(KEY_Datenart); }
 bool MetaDataValidierungIntern::isVZbasiert() const { return flag(KEY_VZbasiert); }
-bool MetaDataValidierungIntern::isEncodingUTF8() const { return flag(KEY_EncodingUTF8); }
+bool MetaDataValidierungIntern::isEncodingUTF8() const { return encodingUtf8_ ? *encodingUtf8_ : flag(KEY_EncodingUTF8); }
 const std::string& MetaDataValidierungIntern::getVZ() const { return text(KEY_VZ); }
 const std::string& MetaDataValidierungIntern::getAppVersion() const { return text(KEY_AppVersion); }
 const std::string& MetaDataValidierungIntern::getVersion() const { return text(KEY_Version); }
-bool MetaDataValidierungIntern::isFeldnamenEindeutig() const { return flag(KEY_Feldnamen_Eindeutig); }
-bool MetaDataValidierungIntern::hasIndexFields() const { return flag(KEY_IndexFields); }
+bool MetaDataValidierungIntern::isFeldnamenEindeutig() const {
+    return feldnamenEindeutig_ ? *feldnamenEindeutig_ : flag(KEY_Feldnamen_Eindeutig);
+}
+bool MetaDataValidierungIntern::hasIndexFields() const { return indexFields_ ? *indexFields_ : flag(KEY_IndexFields); }
 
 int MetaDataValidierungIntern::getJahrFuerDatumsErgaenzung() const { return isVZbasiert() ? vz_ : 2000; }
 

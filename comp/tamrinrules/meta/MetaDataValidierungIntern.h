@@ -23,6 +23,7 @@
 // afterwards every operation only reads.
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -101,6 +102,12 @@ private:
     const std::map<std::string, int>* maxUsbNachName_;
     const std::map<std::string, int>* maxZeileNachName_;
     std::set<const RtInternalIdentifier*> keineReferenzen_;
+    // The flags that every value's check asks, read once: the data kind's
+    // values are complete when it makes this object. Empty when the data
+    // kind holds no bool under the key (the call then fails as it would).
+    std::optional<bool> encodingUtf8_;
+    std::optional<bool> feldnamenEindeutig_;
+    std::optional<bool> indexFields_;
 };
 
 } // namespace tamrinrules_37_0

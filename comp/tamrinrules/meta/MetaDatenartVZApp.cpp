@@ -185,6 +185,10 @@ MetaDatenartVZApp::MetaDatenartVZApp(const MetaDatenartEintrag* descriptor, cons
         }
     }
 
+    for (const auto& eintrag : pfadNachUniqueName_) {
+        feldNachUniqueNameEindeutig_.emplace(eintrag.first, getFeldNachPfad(eintrag.second));
+    }
+
     for (const IMetaContainer* c : vordrucke_) {
         MetaContainer* vordruck = containerNachPfad_.at(boost::any_cast<const std::string&>(c->getWert(ck::KEY_PfadName)));
         const std::string& usbPfad = vordruck->getUsbIndexFeldPfad();
@@ -613,9 +617,9 @@ const IMetaFeld* MetaDatenartVZApp::findeFeld(const std::string& pfadOderName) c
 }
 
 const IMetaFeld* MetaDatenartVZApp::findeFeldEindeutig(const std::string& uniqueName) const {
-    const auto pfad = pfadNachUniqueName_.find(uniqueName);
-    if (pfad != pfadNachUniqueName_.end()) {
-        return getFeldNachPfad(pfad->second);
+    const auto feld = feldNachUniqueNameEindeutig_.find(uniqueName);
+    if (feld != feldNachUniqueNameEindeutig_.end()) {
+        return feld->second;
     }
     return getFeldNachUniqueName(uniqueName);
 }

@@ -27,6 +27,7 @@
 // raises the date library's exception from the constructor.
 
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <set>
 #include <string>
@@ -176,6 +177,8 @@ private:
     std::map<std::string, const IMetaRegel*> regelnNachPfad_;
     std::map<std::string, const IMetaRegel*> regelnNachName_;
     std::map<std::string, std::string> pfadNachUniqueName_;
+    // The field of each name in pfadNachUniqueName_, found once.
+    std::unordered_map<std::string, const IMetaFeld*> feldNachUniqueNameEindeutig_;
     std::map<std::string, std::vector<const IMetaFeld*>> vordruckPflichtfelder_;
     std::vector<const IMetaFeld*> pflichtfelder_;
     bool quelldatenart_;

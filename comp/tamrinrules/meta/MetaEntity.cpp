@@ -1,5 +1,9 @@
 #include "tamrinrules/meta/MetaEntity.h"
 
+#include <map>
+#include <mutex>
+#include <vector>
+
 namespace tamrinrules_37_0 {
 
 SchluesselNichtDefiniertException::SchluesselNichtDefiniertException(const std::string& key,
@@ -8,11 +12,45 @@ SchluesselNichtDefiniertException::SchluesselNichtDefiniertException(const std::
       key_(key),
       entity_(entity) {}
 
-MetaEntity::MetaEntity(const char* const* allowedKeys) {
-    for (const char* const* key = allowedKeys; key != nullptr && *key != nullptr; ++key) {
-        schluessel_.insert(*key);
+namespace {
+
+// The allowed keys of a table as a set, built once per process for each
+// table: the fields, containers and rules of a rule set share the table of
+// their kind, and copying a finished set costs no comparisons. A table is
+// known again only when it holds the same texts in the same order.
+struct Tabelle {
+    std::vector<std::string> eintraege;
+    std::set<std::string> schluessel;
+};
+
+bool gleich(const Tabelle& tabelle, const char* const* allowedKeys) {
+    std::size_t i = 0;
+    for (const char* const* key = allowedKeys; key != nullptr && *key != nullptr; ++key, ++i) {
+        if (i == tabelle.eintraege.size() || tabelle.eintraege[i] != *key) {
+            return false;
+        }
     }
+    return i == tabelle.eintraege.size();
 }
+
+std::set<std::string> schluesselVon(const char* const* allowedKeys) {
+    static std::mutex mutex;
+    static std::map<const char* const*, Tabelle> tabellen;
+    std::lock_guard<std::mutex> lock(mutex);
+    Tabelle& tabelle = tabellen[allowedKeys];
+    if (!gleich(tabelle, allowedKeys)) {
+        tabelle = Tabelle();
+        for (const char* const* key = allowedKeys; key != nullptr && *key != nullptr; ++key) {
+            tabelle.eintraege.emplace_back(*key);
+            tabelle.schluessel.insert(*key);
+        }
+    }
+    return tabelle.schluessel;
+}
+
+} // namespace
+
+MetaEntity::MetaEntity(const char* const* allowedKeys) : schluessel_(schluesselVon(allowedKeys)) {}
 
 const std::string& MetaEntity::getName() const {
     static const std::string name("MetaEntity");
@@ -20,15 +58,17 @@ const std::string& MetaEntity::getName() const {
 }
 
 const boost::any& MetaEntity::getWert(const std::string& key) const {
+    // setWert takes allowed keys only, so a stored value needs no second
+    // lookup; the allowed keys are asked only for a key without a value.
+    const auto it = werte_.find(key);
+    if (it != werte_.end()) {
+        return it->second;
+    }
     if (schluessel_.count(key) == 0) {
         throw SchluesselNichtDefiniertException(key, this);
     }
-    const auto it = werte_.find(key);
-    if (it == werte_.end()) {
-        static const boost::any leer;
-        return leer;
-    }
-    return it->second;
+    static const boost::any leer;
+    return leer;
 }
 
 void MetaEntity::setWert(const std::string& key, const boost::any& value) {

@@ -32,7 +32,7 @@ void DatumParsen(benchmark::State& state) {
         benchmark::DoNotOptimize(parseDatumGeprueft(datum));
     }
 }
-BENCHMARK(DatumParsen);
+BENCHMARK(DatumParsen)->ThreadRange(1, 8)->UseRealTime();
 
 void DatumPruefen(benchmark::State& state, int teilBekanntArt, const char* wert) {
     const FormatDefinitionDatum format(MetaFormatDatumEintrag{"dd.MM.yyyy", true, teilBekanntArt});

@@ -78,3 +78,22 @@ TEST(MetaEntityTest, KeyConstantsThatDoNotFollowTheNamingRule) {
     EXPECT_EQ("Name", MetaRegelSchluessel::KEY_Name);
     EXPECT_EQ("Name", MetaContainerSchluessel::KEY_Name);
 }
+
+TEST(MetaEntityTest, ATableWhoseTextsChangedAtTheSameAddressGivesItsNewKeys) {
+    // Entities remember the keys of a table by its address; a table that
+    // holds other texts there now (a reused buffer) must not get the old set.
+    const char* tabelle[] = {"PfadName", "Name", nullptr, nullptr};
+    const MetaEntity erste(tabelle);
+    tabelle[1] = "MaxZeile";
+    const MetaEntity zweite(tabelle);
+    tabelle[2] = "Name";
+    const MetaEntity dritte(tabelle);
+    tabelle[1] = nullptr;
+    const MetaEntity vierte(tabelle);
+
+    EXPECT_EQ((std::set<std::string>{"Name", "PfadName"}), erste.getSchluessel());
+    EXPECT_EQ((std::set<std::string>{"MaxZeile", "PfadName"}), zweite.getSchluessel());
+    EXPECT_EQ((std::set<std::string>{"MaxZeile", "Name", "PfadName"}), dritte.getSchluessel());
+    EXPECT_EQ((std::set<std::string>{"PfadName"}), vierte.getSchluessel());
+    EXPECT_EQ((std::set<std::string>{"MaxZeile", "Name", "PfadName"}), MetaEntity(SCHLUESSEL).getSchluessel());
+}
