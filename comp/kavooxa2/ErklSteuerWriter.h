@@ -12,7 +12,9 @@
 //
 // The container name map leaves out every container mapped to the empty
 // text and renames those mapped to another text. Fields the metadata marks
-// transient are not written. Erstelldatum and Erstellzeit are written as
+// transient are not written. Of the Vorsatz values (StNr ... AbsOrt) exactly
+// those the declaration holds are written, an empty one as an empty element,
+// so that the NDS text reads back to the same values. Erstelldatum and Erstellzeit are written as
 // given when together they are a complete, valid date and time
 // (YYYYMMDD, hhmmss), as the time of writing when the declaration has no
 // Erstelldatum; anything else is a failure.
