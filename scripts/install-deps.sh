@@ -9,6 +9,7 @@ packages=(
   libboost-dev libboost-thread-dev libboost-date-time-dev libboost-system-dev
   libxerces-c-dev libpcre2-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
 )
 
 missing=()
