@@ -311,15 +311,13 @@ private:
 
     std::string wahl(const std::vector<std::string>& aus) { return aus[static_cast<std::size_t>(bis(0, static_cast<int>(aus.size()) - 1))]; }
 
-    // An envelope text: no blanks at its ends; now and then a line break.
+    // An envelope text, blanks at its ends too and now and then a line break.
     std::string freitext(int min, int max) {
         std::string t;
         for (int i = bis(min, max); i > 0; --i) {
             t += bis(0, 19) == 0 ? wahl({"\r\n", "\r", "\n"})
                                  : ZEICHEN[static_cast<std::size_t>(bis(0, static_cast<int>(ZEICHEN.size()) - 1))];
         }
-        while (!t.empty() && t.back() == ' ') t.pop_back();
-        while (!t.empty() && t.front() == ' ') t.erase(0, 1);
         return t.empty() ? "x" : t;
     }
 
