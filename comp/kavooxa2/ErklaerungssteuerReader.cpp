@@ -21,6 +21,7 @@
 #include "kavooxa2/OXANutzdatenListe.h"
 #include "util/xml/UnicodeTranscoder.h"
 #include "util/xml/XercesInit.h"
+#include "util/xml/XmlReader.h"
 
 namespace kavo::oxa2 {
 
@@ -122,8 +123,10 @@ int ErklaerungssteuerReader::readErklXmlDaten(OXAErklDaten& daten, bool isNds, c
 
     try {
         xmlReader->parse(*quelle);
-        dataStart_ = handler->getDataStart();
-        dataEnd_ = handler->getDataEnd();
+        // The parser's offsets start behind a byte-order mark.
+        const std::int64_t bom = static_cast<std::int64_t>(util::xml::byteOrderMarkLength(text.data(), text.size()));
+        dataStart_ = handler->getDataStart() + bom;
+        dataEnd_ = handler->getDataEnd() + bom;
         if (progress) progress->reportProgress(iface::PROGRESS_PHASE_READ, textLength, textLength);
     } catch (const ReaderException& e) {
         errorText_ = "XML Reader: " + e.getMessage();

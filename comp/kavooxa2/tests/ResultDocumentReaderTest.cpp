@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,27 @@ TEST(ResultDocumentReader, ADocumentWrittenIsReadBackAndWrittenAgainBeforeTheNew
     erwartet.addHinweis(HINWEIS);
     EXPECT_EQ(kavo::oxa2::writeResultDocument(host.hostContext(), options, erwartet),
               kavo::oxa2::writeResultDocument(host.hostContext(), options, zweiter));
+    EXPECT_TRUE(host.log().empty());
+}
+
+// Former bug (found by the fuzz target result_document): behind a byte-order
+// mark every text was read three bytes too early, and the document written
+// from such texts could not be read again.
+TEST(ResultDocumentReader, ADocumentWithAByteOrderMarkIsReadAsItStands) {
+    kavo::oxa2::testing::StepTestHost host;
+    std::ifstream datei(std::string(KAVO_TEST_DATA_DIR) + "/ergebnis_mit_bom.xml", std::ios::binary);
+    ASSERT_TRUE(datei.good());
+    const std::string dokument((std::istreambuf_iterator<char>(datei)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(0, dokument.compare(0, 3, "\xEF\xBB\xBF"));
+
+    const ResultCollector gelesen = ResultCollector::readResultDocument(dokument);
+    const Finding erwartet("T0", "", "", "", "", "", "", "10421", "Die Versionsnummer des Datensatzes fehlt.");
+    EXPECT_EQ(std::vector<Finding>{erwartet}, fehlerOf(gelesen));
+
+    kavo::plugin2::standin::ProcessingOptions options;
+    const ResultCollector wieder =
+        ResultCollector::readResultDocument(kavo::oxa2::writeResultDocument(host.hostContext(), options, gelesen));
+    EXPECT_EQ(std::vector<Finding>{erwartet}, fehlerOf(wieder));
     EXPECT_TRUE(host.log().empty());
 }
 

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <map>
 #include <new>
 #include <stdexcept>
@@ -234,7 +235,7 @@ private:
     }
 
     std::size_t srcOffset() const {
-        const XMLFilePos offset = reader_->getSrcOffset();
+        const XMLFilePos offset = reader_->getSrcOffset() + byteOrderMarkLength(data_, length_);
         return offset < length_ ? static_cast<std::size_t>(offset) : length_;
     }
 
@@ -474,6 +475,16 @@ XmlResultSet readXmlResultSet(const char* data, std::size_t length, const XmlQue
                             nullptr);
 }
 
+std::size_t byteOrderMarkLength(const char* data, std::size_t length) {
+    const auto starts = [&](const char* mark, std::size_t n) {
+        return data != nullptr && length >= n && std::memcmp(data, mark, n) == 0;
+    };
+    if (starts("\xEF\xBB\xBF", 3)) return 3;
+    if (starts("\x00\x00\xFE\xFF", 4) || starts("\xFF\xFE\x00\x00", 4)) return 4;
+    if (starts("\xFE\xFF", 2) || starts("\xFF\xFE", 2)) return 2;
+    return 0;
+}
+
 XmlResultSet readXmlResultSet(const char* data, std::size_t length, const XmlQueryNode& root,
                               const std::string& stopPath, XmlParseContext* context,
                               const std::string& expectedEncoding, XmlTransformationTable* table,
@@ -520,7 +531,8 @@ XmlResultSet readXmlResultSet(const char* data, std::size_t length, const XmlQue
             state.encodingDeclared = encoding.isEncodingDeclared();
         }
         while (more) {
-            state.stepStart = static_cast<std::size_t>(state.reader->getSrcOffset());
+            state.stepStart =
+                static_cast<std::size_t>(state.reader->getSrcOffset()) + byteOrderMarkLength(data, length);
             more = state.reader->parseNext(state.token);
             if (handler.stopped()) break;
         }

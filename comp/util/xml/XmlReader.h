@@ -86,6 +86,12 @@ XmlResultSet readXmlResultSet(const char* data, std::size_t length, const XmlQue
                               const std::string& expectedEncoding, XmlTransformationTable* table,
                               std::string* output);
 
+// The length of the byte-order mark at the start of the input: 3 for UTF-8,
+// 2 for UTF-16, 4 for UCS-4, 0 without one. The parser skips it and counts its
+// source offsets (getSrcOffset) from the byte after it; a caller that turns
+// those offsets into positions in the input adds this length.
+std::size_t byteOrderMarkLength(const char* data, std::size_t length);
+
 // The decoded value of the first element or attribute at path. Raises
 // std::runtime_error "Fehler beim Lesen der XML-Daten (XPath: <path>): " and
 // the decoding failure, or the run's message when the run failed before the
