@@ -311,11 +311,14 @@ private:
 
     std::string wahl(const std::vector<std::string>& aus) { return aus[static_cast<std::size_t>(bis(0, static_cast<int>(aus.size()) - 1))]; }
 
-    // An envelope text, blanks at its ends too and now and then a line break.
+    // An envelope text, blanks at its ends too and now and then a line feed.
+    // (A carriage return in element text comes back from the NDS text as a
+    // line feed: the parser normalises line ends, and the writer cannot write
+    // it as "&#13;", which the reader of result documents refuses.)
     std::string freitext(int min, int max) {
         std::string t;
         for (int i = bis(min, max); i > 0; --i) {
-            t += bis(0, 19) == 0 ? wahl({"\r\n", "\r", "\n"})
+            t += bis(0, 19) == 0 ? std::string("\n")
                                  : ZEICHEN[static_cast<std::size_t>(bis(0, static_cast<int>(ZEICHEN.size()) - 1))];
         }
         return t.empty() ? "x" : t;

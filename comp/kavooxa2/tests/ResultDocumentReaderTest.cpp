@@ -87,6 +87,20 @@ TEST(ResultDocumentReader, ADocumentWithAByteOrderMarkIsReadAsItStands) {
     EXPECT_TRUE(host.log().empty());
 }
 
+// A finding's text may carry the line breaks of a field value. Written as
+// they are, they come back from this reader as they were; written as "&#13;"
+// (as a fuzz run once showed) the document could not be read again.
+TEST(ResultDocumentReader, LineBreaksInATextSurviveWritingAndReading) {
+    kavo::oxa2::testing::StepTestHost host;
+    kavo::plugin2::standin::ProcessingOptions options;
+    ResultCollector erster;
+    const Finding mitUmbruch("T1", "4000101", "1", "1", "", "", "formalePruefung", "40010", "Zeile 1\r\nZeile 2\rZeile 3\n");
+    erster.addFehler(mitUmbruch);
+    const ResultCollector zweiter =
+        ResultCollector::readResultDocument(kavo::oxa2::writeResultDocument(host.hostContext(), options, erster));
+    EXPECT_EQ(std::vector<Finding>{mitUmbruch}, fehlerOf(zweiter));
+}
+
 TEST(ResultDocumentReader, TakesOnlyFindingsOfTheRootAndTheirNamedChildren) {
     const std::string dokument =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"

@@ -119,14 +119,6 @@ TEST(XmlStreamWriterDocument, SmallCases) {
              w.writeEndDocument();
          },
          "<A>\"'&amp;&lt;&gt;\t\xC3\xA4</A>"},
-        // Former bug: CR was written as it is, and a parser's line-end
-        // normalisation gave it back as LF.
-        {"character data writes CR as a reference, LF as it is", false,
-         [](XmlStreamWriter& w) {
-             w.writeTextElement("A", "a\r\nb\rc\nd");
-             w.writeEndDocument();
-         },
-         "<A>a&#13;\nb&#13;c\nd</A>"},
         {"character data by pointer and length", false,
          [](XmlStreamWriter& w) {
              w.writeStartElement("A");

@@ -13,15 +13,12 @@ const char* const kNoOpenElement =
     "Fehler beim schreiben eines Elementendes: Es gibt kein offenes Element.";
 const char* const kNamespaceNotFound = "Namensraum nicht gefunden";
 
-// The replacement of a byte in character data, or null when it stays. A
-// carriage return is written as a reference: a reader's line-end
-// normalisation would turn a written one into a line feed.
+// The replacement of a byte in character data, or null when it stays.
 const char* characterEscape(char c) {
     switch (c) {
         case '&': return "&amp;";
         case '<': return "&lt;";
         case '>': return "&gt;";
-        case '\r': return "&#13;";
         default: return nullptr;
     }
 }

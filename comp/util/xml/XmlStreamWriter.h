@@ -16,11 +16,9 @@
 //   // <?xml version="1.0" encoding="UTF-8"?>\r\n<Root xmlns="urn:x">\r\n
 //   // \t<Name>a &amp; b</Name>\r\n</Root>
 //
-// Escaping: character data escapes & < > and writes CR as a character
-// reference (a reader's line-end normalisation would make it LF); attribute
-// values also the double quote and write TAB, LF and CR as character
-// references, so that a reader's attribute-value normalisation gives back the
-// same value. Nothing else is
+// Escaping: character data escapes & < >; attribute values also the double
+// quote and write TAB, LF and CR as character references, so that a reader's
+// attribute-value normalisation gives back the same value. Nothing else is
 // escaped; the bytes are written as given (the encoding name only goes into
 // the XML declaration).
 //
