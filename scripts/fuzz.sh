@@ -29,7 +29,7 @@ declarations=(examples/*.xml tools/tests/data/*.xml comp/gewst/tests/data/*.xml 
 seeds_of() {
   case "$1" in
     zws_read | nds_read | xml_query) printf '%s\n' "${declarations[@]}" fuzz/seeds/result_document/* ;;
-    result_document) printf '%s\n' fuzz/seeds/result_document/* ;;
+    result_document) printf '%s\n' fuzz/seeds/result_document/* comp/kavooxa2/tests/data/ergebnis_*.xml ;;
     service_requests) printf '%s\n' fuzz/seeds/service_requests/* ;;
   esac
 }
