@@ -101,6 +101,25 @@ TEST(ResultDocumentReader, LineBreaksInATextSurviveWritingAndReading) {
     EXPECT_EQ(std::vector<Finding>{mitUmbruch}, fehlerOf(zweiter));
 }
 
+// Former bug (found by the fuzz target result_document): the parser took a
+// four-byte sequence above U+10FFFF inside a text, and every text behind it
+// was cut out four bytes too early ("rId>2" for the id 20842).
+TEST(ResultDocumentReader, ADocumentThatIsNoUtf8IsAnXmlError) {
+    kavo::oxa2::testing::StepTestHost host;
+    std::ifstream datei(std::string(KAVO_TEST_DATA_DIR) + "/ergebnis_kein_utf8.xml", std::ios::binary);
+    ASSERT_TRUE(datei.good());
+    const std::string dokument((std::istreambuf_iterator<char>(datei)), std::istreambuf_iterator<char>());
+    EXPECT_THROW(ResultCollector::readResultDocument(dokument), XmlError);
+    EXPECT_EQ((std::vector<LogLine>{{4, "Fehler beim Einlesen des Ergebnis-XML-Dokuments"}}), host.log());
+
+    // Characters of four bytes that are UTF-8 stay readable.
+    std::string gueltig = dokument;
+    gueltig.replace(gueltig.find("\xF7"), 4, "\xF0\x9F\x98\x80");
+    const ResultCollector gelesen = ResultCollector::readResultDocument(gueltig);
+    ASSERT_EQ(1u, gelesen.getFehlerAnzahl());
+    EXPECT_EQ("20842", gelesen.getFehler(0).fachlicheId);
+}
+
 TEST(ResultDocumentReader, TakesOnlyFindingsOfTheRootAndTheirNamedChildren) {
     const std::string dokument =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
