@@ -10,6 +10,7 @@ packages=(
   libxerces-c-dev libpcre2-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libhpdf-dev poppler-utils qpdf
+  clang libclang-rt-14-dev
 )
 
 missing=()

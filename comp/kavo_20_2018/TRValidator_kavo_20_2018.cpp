@@ -1,8 +1,7 @@
 #include "kavo_20_2018/TRValidator_kavo_20_2018.h"
 
+#include <mutex>
 #include <stdexcept>
-
-#include <boost/thread/once.hpp>
 
 #include "kavo_20_2018/Meta_kavo_20_2018.h"
 #include "tamrinrules/core/ErgebnisWrapper.h"
@@ -21,7 +20,7 @@ void pruefeLogger(const tamrinrules_37_0::ILogger* logger, const char* operation
 } // namespace
 
 TRValidator_kavo_20_2018::TRValidator_kavo_20_2018()
-    : einmal_(BOOST_ONCE_INIT), meta_(nullptr), validierung_(nullptr) {}
+    : meta_(nullptr), validierung_(nullptr) {}
 
 TRValidator_kavo_20_2018::~TRValidator_kavo_20_2018() {
     dispatcher_.reset();
@@ -30,7 +29,7 @@ TRValidator_kavo_20_2018::~TRValidator_kavo_20_2018() {
 }
 
 void TRValidator_kavo_20_2018::initialisiere() {
-    boost::call_once(einmal_, [this] {
+    std::call_once(einmal_, [this] {
         const Meta_kavo_20_2018* meta = dynamic_cast<const Meta_kavo_20_2018*>(Meta_kavo_20_2018::getInstance());
         if (meta == nullptr) throw std::logic_error("Validator_kavo_20_2018: unerwartete Metadaten");
         std::unique_ptr<R_kavo_20_2018> dispatcher(new R_kavo_20_2018(meta));

@@ -26,11 +26,11 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 
 #include <boost/any.hpp>
-#include <boost/thread/once.hpp>
 
 #include "kavo_20_2018/R_kavo_20_2018.h"
 #include "tamrinrules/core/ITRValidator.h"
@@ -68,7 +68,7 @@ private:
                 tamrinrules_37_0::IErgebnis* ergebnis, const tamrinrules_37_0::ValidierungsModus& modus,
                 tamrinrules_37_0::ILogger* logger);
 
-    boost::once_flag einmal_;
+    std::once_flag einmal_;
     const Meta_kavo_20_2018* meta_;
     tamrinrules_37_0::IMetaDataValidierung* validierung_;
     std::unique_ptr<R_kavo_20_2018> dispatcher_;

@@ -178,20 +178,31 @@ void writeErstellDatumZeit(const OXAErklDaten& erklaerung, XmlStreamWriter& writ
                             zeitpunkt.formatHour() + zeitpunkt.formatMinute() + zeitpunkt.formatSecond());
 }
 
+// A Vorsatz value is written exactly when the declaration holds it (an empty
+// one as an empty element): an element written for an absent value would read
+// back as an empty value, which the formal check reports, and an empty value
+// left out would read back as absent.
+void writeVorsatzWert(const OXAErklDaten& erklaerung, const std::string& name, const std::string& wert,
+                      XmlStreamWriter& writer) {
+    if (erklaerung.getWerte().count(OXAIdentifier("/Vorsatzdat/Vorsatzdaten/" + name, false)) != 0) {
+        writer.writeTextElement(name, wert);
+    }
+}
+
 void writeVorsatz(const OXAErklDaten& erklaerung, XmlStreamWriter& writer) {
     writer.writeStartElement(v::VORSATZ);
     writer.writeAttribute(v::ATTR_ORD_NR_ART, erklaerung.getOrdNrArt());
     writer.writeAttribute(v::ATTR_UNTERFALLART, erklaerung.getUnterfallart());
     writer.writeAttribute(v::ATTR_VORGANG, erklaerung.getVorgang());
-    writer.writeTextElementIfNotEmpty(v::STNR, erklaerung.getStNr());
-    writer.writeTextElementIfNotEmpty(v::ID, erklaerung.getID());
-    writer.writeTextElementIfNotEmpty(v::ID_EHEFRAU, erklaerung.getIDEhefrau());
-    writer.writeTextElement(v::ZEITRAUM, erklaerung.getZeitraum());
+    writeVorsatzWert(erklaerung, v::STNR, erklaerung.getStNr(), writer);
+    writeVorsatzWert(erklaerung, v::ID, erklaerung.getID(), writer);
+    writeVorsatzWert(erklaerung, v::ID_EHEFRAU, erklaerung.getIDEhefrau(), writer);
+    writeVorsatzWert(erklaerung, v::ZEITRAUM, erklaerung.getZeitraum(), writer);
     writeErstellDatumZeit(erklaerung, writer);
-    writer.writeTextElement(v::ABS_NAME, erklaerung.getAbsName());
-    writer.writeTextElement(v::ABS_STR, erklaerung.getAbsStr());
-    writer.writeTextElement(v::ABS_PLZ, erklaerung.getAbsPlz());
-    writer.writeTextElement(v::ABS_ORT, erklaerung.getAbsOrt());
+    writeVorsatzWert(erklaerung, v::ABS_NAME, erklaerung.getAbsName(), writer);
+    writeVorsatzWert(erklaerung, v::ABS_STR, erklaerung.getAbsStr(), writer);
+    writeVorsatzWert(erklaerung, v::ABS_PLZ, erklaerung.getAbsPlz(), writer);
+    writeVorsatzWert(erklaerung, v::ABS_ORT, erklaerung.getAbsOrt(), writer);
     writer.writeTextElement(v::COPYRIGHT, erklaerung.getCopyright());
     writer.writeTextElement(v::TELE_NUMMER, erklaerung.getTeleNummer());
     writer.writeEndElement();

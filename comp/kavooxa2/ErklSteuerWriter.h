@@ -12,7 +12,10 @@
 //
 // The container name map leaves out every container mapped to the empty
 // text and renames those mapped to another text. Fields the metadata marks
-// transient are not written. Erstelldatum and Erstellzeit are written as the
+// transient are not written. Of the Vorsatz values (StNr ... AbsOrt) exactly
+// those the declaration holds are written, an empty one as an empty element,
+// so that the NDS text reads back to the same values. Erstelldatum and
+// Erstellzeit are written as the
 // moment they read as together (YYYYMMDD, hhmmss; parseCompactDateTime, so
 // what a short text leaves out is 0: "20190315" with the time "1030" is
 // 10:30:00 of that day), as the time of writing when the declaration has no

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "HostUmgebung.h"
+#include "LeseHilfe.h"
 #include "TestMetadaten.h"
 #include "kavoapi/HostErrorCodes.h"
 #include "kavoapi/HostFactory.h"
@@ -195,6 +196,36 @@ TEST_F(ErklSteuerWriterTest, WholeDocumentWithFormsInContainerOrderAndSubAreasLa
                                                      {20, 4, 6}, {20, 5, 6}, {20, 6, 6}};
     EXPECT_EQ(fortschritt, host.progressReports());
     EXPECT_EQ(0, host.liveObjects(iface::FACTORY_PROGRESS_REPORTER));
+}
+
+// Former bug: AbsName, AbsStr, AbsPlz, AbsOrt and Zeitraum were always
+// written, so an absent AbsPlz came back from the NDS text as an empty value,
+// which the formal check reports; an empty StNr was left out and came back
+// absent.
+TEST_F(ErklSteuerWriterTest, VorsatzValuesAreWrittenExactlyWhenHeld) {
+    fuelleUmschlag();
+    erklaerung->getWerte().erase(OXAIdentifier("/Vorsatzdat/Vorsatzdaten/AbsPlz", false));
+    erklaerung->getWerte().erase(OXAIdentifier("/Vorsatzdat/Vorsatzdaten/Zeitraum", false));
+    erklaerung->setStNr("");
+    erklaerung->setAbsStr("");
+    ASSERT_EQ(0, schreibe()) << ::testing::PrintToString(logTexte(4));
+    const std::string vorsatz = "\t\t\t<Vorsatz ordNrArt=\"S\" unterfallart=\"20\" vorgang=\"01\">\r\n"
+                                "\t\t\t\t<StNr/>\r\n"
+                                "\t\t\t\t<Erstelldatum>20190315</Erstelldatum>\r\n"
+                                "\t\t\t\t<Erstellzeit>103000</Erstellzeit>\r\n"
+                                "\t\t\t\t<AbsName>Name</AbsName>\r\n"
+                                "\t\t\t\t<AbsStr/>\r\n"
+                                "\t\t\t\t<AbsOrt>Ort</AbsOrt>\r\n"
+                                "\t\t\t\t<Copyright>(C) Test</Copyright>\r\n"
+                                "\t\t\t\t<TeleNummer/>\r\n"
+                                "\t\t\t</Vorsatz>\r\n";
+    ASSERT_TRUE(request.hasNdsText());
+    EXPECT_NE(std::string::npos, request.getNdsText().find(vorsatz)) << request.getNdsText();
+
+    const test::Gelesen wieder = test::lese(context.get(), request.getNdsText(), true, &metadaten());
+    ASSERT_EQ(0, wieder.rc);
+    ASSERT_NE(nullptr, wieder.erklaerung());
+    EXPECT_EQ(erklaerung->getWerte(), wieder.erklaerung()->getWerte());
 }
 
 TEST_F(ErklSteuerWriterTest, ContainerMapRenamesAndLeavesOut) {

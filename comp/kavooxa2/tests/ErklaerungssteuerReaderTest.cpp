@@ -380,6 +380,11 @@ TEST_F(ReaderTest, DataRangeOfTheRequest) {
         {"no data part and no root block", "<T><Nutzdatenblock/></T>", "", true},
         // A data part without a Nutzdatenblock holds no data to hand over.
         {"no block at all", "<T><DatenTeil><x/></DatenTeil></T>", "", true},
+        // Former bug: the parser counts its offsets behind a byte-order mark,
+        // and the range lay three bytes before the block.
+        {"byte-order mark before the document",
+         "\xEF\xBB\xBF<T><Kopf/><DatenTeil>\n  <Nutzdatenblock><Nutzdaten/></Nutzdatenblock>\n</DatenTeil></T>",
+         "\n  <Nutzdatenblock><Nutzdaten/></Nutzdatenblock>", true},
     };
     for (const BereichFall& fall : faelle) {
         SCOPED_TRACE(fall.beschreibung);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,60 @@ TEST(ResultDocumentReader, ADocumentStartingWithAByteOrderMarkIsReadAlike) {
     EXPECT_EQ(std::vector<Finding>{REGEL_FEHLER}, fehlerOf(mit));
     EXPECT_EQ(std::vector<Finding>{HINWEIS}, hinweiseOf(mit));
     EXPECT_EQ(fehlerOf(ohne), fehlerOf(mit));
+}
+
+// Former bug (found by the fuzz target result_document): behind a byte-order
+// mark every text was read three bytes too early, and the document written
+// from such texts could not be read again.
+TEST(ResultDocumentReader, ADocumentWithAByteOrderMarkIsReadAsItStands) {
+    kavo::oxa2::testing::StepTestHost host;
+    std::ifstream datei(std::string(KAVO_TEST_DATA_DIR) + "/ergebnis_mit_bom.xml", std::ios::binary);
+    ASSERT_TRUE(datei.good());
+    const std::string dokument((std::istreambuf_iterator<char>(datei)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(0, dokument.compare(0, 3, "\xEF\xBB\xBF"));
+
+    const ResultCollector gelesen = ResultCollector::readResultDocument(dokument);
+    const Finding erwartet("T0", "", "", "", "", "", "", "10421", "Die Versionsnummer des Datensatzes fehlt.");
+    EXPECT_EQ(std::vector<Finding>{erwartet}, fehlerOf(gelesen));
+
+    kavo::plugin2::standin::ProcessingOptions options;
+    const ResultCollector wieder =
+        ResultCollector::readResultDocument(kavo::oxa2::writeResultDocument(host.hostContext(), options, gelesen));
+    EXPECT_EQ(std::vector<Finding>{erwartet}, fehlerOf(wieder));
+    EXPECT_TRUE(host.log().empty());
+}
+
+// A finding's text may carry the line breaks of a field value. Written as
+// they are, they come back from this reader as they were; written as "&#13;"
+// (as a fuzz run once showed) the document could not be read again.
+TEST(ResultDocumentReader, LineBreaksInATextSurviveWritingAndReading) {
+    kavo::oxa2::testing::StepTestHost host;
+    kavo::plugin2::standin::ProcessingOptions options;
+    ResultCollector erster;
+    const Finding mitUmbruch("T1", "4000101", "1", "1", "", "", "formalePruefung", "40010", "Zeile 1\r\nZeile 2\rZeile 3\n");
+    erster.addFehler(mitUmbruch);
+    const ResultCollector zweiter =
+        ResultCollector::readResultDocument(kavo::oxa2::writeResultDocument(host.hostContext(), options, erster));
+    EXPECT_EQ(std::vector<Finding>{mitUmbruch}, fehlerOf(zweiter));
+}
+
+// Former bug (found by the fuzz target result_document): the parser took a
+// four-byte sequence above U+10FFFF inside a text, and every text behind it
+// was cut out four bytes too early ("rId>2" for the id 20842).
+TEST(ResultDocumentReader, ADocumentThatIsNoUtf8IsAnXmlError) {
+    kavo::oxa2::testing::StepTestHost host;
+    std::ifstream datei(std::string(KAVO_TEST_DATA_DIR) + "/ergebnis_kein_utf8.xml", std::ios::binary);
+    ASSERT_TRUE(datei.good());
+    const std::string dokument((std::istreambuf_iterator<char>(datei)), std::istreambuf_iterator<char>());
+    EXPECT_THROW(ResultCollector::readResultDocument(dokument), XmlError);
+    EXPECT_EQ((std::vector<LogLine>{{4, "Fehler beim Einlesen des Ergebnis-XML-Dokuments"}}), host.log());
+
+    // Characters of four bytes that are UTF-8 stay readable.
+    std::string gueltig = dokument;
+    gueltig.replace(gueltig.find("\xF7"), 4, "\xF0\x9F\x98\x80");
+    const ResultCollector gelesen = ResultCollector::readResultDocument(gueltig);
+    ASSERT_EQ(1u, gelesen.getFehlerAnzahl());
+    EXPECT_EQ("20842", gelesen.getFehler(0).fachlicheId);
 }
 
 TEST(ResultDocumentReader, TakesOnlyFindingsOfTheRootAndTheirNamedChildren) {

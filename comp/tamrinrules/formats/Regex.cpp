@@ -5,8 +5,7 @@
 
 #include <atomic>
 #include <boost/functional/hash.hpp>
-#include <boost/thread/locks.hpp>
-#include <boost/thread/mutex.hpp>
+#include <mutex>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -117,7 +116,7 @@ struct CacheKeyHash {
 };
 
 struct RegexCache {
-    boost::mutex mutex;
+    std::mutex mutex;
     // unordered_map keeps element addresses on rehash, so handed-out
     // references stay valid while entries are added.
     std::unordered_map<CacheKey, Regex, CacheKeyHash> entries;
@@ -132,7 +131,7 @@ RegexCache& regexCache() {
 // The cache's pattern under its lock, compiled on the first ask.
 const Regex& getCachedRegexGesperrt(CacheKey key) {
     RegexCache& cache = regexCache();
-    boost::lock_guard<boost::mutex> lock(cache.mutex);
+    std::lock_guard<std::mutex> lock(cache.mutex);
     auto it = cache.entries.find(key);
     if (it == cache.entries.end()) {
         Regex compiled(key.first, key.second, 0);

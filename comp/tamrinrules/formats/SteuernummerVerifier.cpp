@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <boost/lexical_cast.hpp>
-#include <boost/thread/locks.hpp>
+#include <mutex>
 #include <stdexcept>
 #include <vector>
 
@@ -238,7 +238,7 @@ const Regex& SteuernummerVerifier::getDisplayPattern(const IFormatierung& f) con
                              f.getTrenner1() + "([0-9]{" + std::to_string(f.getStellenBezirk()) + "})" +
                              f.getTrenner2() + "([0-9]{" + std::to_string(f.getStellenUnterscheidungsnummer()) +
                              "})" + f.getTrenner3() + "([0-9]{1})@([0-9]{2})";
-    boost::lock_guard<boost::mutex> guard(lock);
+    std::lock_guard<std::mutex> guard(lock);
     auto it = patternCache.find(text);
     if (it == patternCache.end()) {
         it = patternCache.emplace(text, Regex(text, true)).first;

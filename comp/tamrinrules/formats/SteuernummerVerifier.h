@@ -21,8 +21,8 @@
 // definition data raise inside verify.
 #pragma once
 
-#include <boost/thread/mutex.hpp>
 #include <map>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -63,7 +63,7 @@ private:
     // The compiled display pattern of a Land's formatting, from the cache.
     const Regex& getDisplayPattern(const IFormatierung& formatierung) const;
 
-    mutable boost::mutex lock;
+    mutable std::mutex lock;
     mutable std::map<std::string, Regex> patternCache;
 };
 

@@ -295,42 +295,42 @@ const boost::any& MetaFeld::getWert(const std::string& key) const {
         return datenart_->getWert(KEY_Dezimaltrenner);
     }
     if (key == fk::KEY_Name) {
-        boost::call_once(nameFlag_, [this] { berechneName(); });
+        std::call_once(nameFlag_, [this] { berechneName(); });
         return name_;
     }
     if (key == fk::KEY_Pflichtfeld) {
-        boost::call_once(pflichtfeldFlag_, [this] { berechnePflichtfeld(); });
+        std::call_once(pflichtfeldFlag_, [this] { berechnePflichtfeld(); });
         return pflichtfeld_;
     }
     if (key == fk::KEY_VordruckPflichtfeld) {
-        boost::call_once(vordruckPflichtfeldFlag_, [this] { berechneVordruckPflichtfeld(); });
+        std::call_once(vordruckPflichtfeldFlag_, [this] { berechneVordruckPflichtfeld(); });
         return vordruckPflichtfeld_;
     }
     if (key == fk::KEY_IndexFieldRequired4SbKzQuery) {
-        boost::call_once(indexFeldFlag_, [this] { berechneIndexFeld(); });
+        std::call_once(indexFeldFlag_, [this] { berechneIndexFeld(); });
         return indexFeld_;
     }
     if (formatSchluessel().count(key) != 0) {
         if (key == fk::KEY_EnumerationCategoryValues) {
-            boost::call_once(kategorienFlag_, [this] { berechneKategorien(); });
+            std::call_once(kategorienFlag_, [this] { berechneKategorien(); });
             return kategorien_;
         }
         const std::string& typ = getFeldtyp();
         const bool laenge = key == fk::KEY_MinLaenge || key == fk::KEY_MaxLaenge;
         if (typ == TYP_ENUMERATION && key == fk::KEY_Fehlertext) {
-            boost::call_once(enumFehlertextFlag_, [this] { berechneEnumFehlertext(); });
+            std::call_once(enumFehlertextFlag_, [this] { berechneEnumFehlertext(); });
             return enumFehlertext_;
         }
         if (typ == TYP_ENUMERATION && laenge) {
-            boost::call_once(enumLaengenFlag_, [this] { berechneEnumLaengen(); });
+            std::call_once(enumLaengenFlag_, [this] { berechneEnumLaengen(); });
             return key == fk::KEY_MinLaenge ? enumMinLaenge_ : enumMaxLaenge_;
         }
         if (typ == TYP_STRING && laenge && dynamic_cast<const FormatDefinitionString*>(format_) != nullptr) {
             if (key == fk::KEY_MinLaenge) {
-                boost::call_once(stringMinLaengeFlag_, [this] { berechneStringMinLaenge(); });
+                std::call_once(stringMinLaengeFlag_, [this] { berechneStringMinLaenge(); });
                 return stringMinLaenge_;
             }
-            boost::call_once(stringMaxLaengeFlag_, [this] { berechneStringMaxLaenge(); });
+            std::call_once(stringMaxLaengeFlag_, [this] { berechneStringMaxLaenge(); });
             return stringMaxLaenge_;
         }
         if (format_ == nullptr) {

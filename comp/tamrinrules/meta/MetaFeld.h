@@ -21,7 +21,7 @@
 // record are not owned and must outlive it.
 //
 // Threads: after initIndizes the field is read-only; the values computed on
-// first use are each built under a boost::once_flag (the two enumeration
+// first use are each built under a std::once_flag (the two enumeration
 // lengths share one), so concurrent first queries are safe.
 //
 // Failures: a key outside the 48 raises SchluesselNichtDefiniertException;
@@ -29,6 +29,7 @@
 // operations; konvertiereInIntern raises FormalUngueltigException.
 
 #include <map>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -36,7 +37,6 @@
 #include <vector>
 
 #include <boost/any.hpp>
-#include <boost/thread/once.hpp>
 
 #include "tamrinrules/core/GenerierteEintraege.h"
 #include "tamrinrules/meta/MetaEntity.h"
@@ -137,24 +137,24 @@ private:
     void berechneStringMinLaenge() const;
     void berechneStringMaxLaenge() const;
 
-    mutable boost::once_flag nameFlag_ = BOOST_ONCE_INIT;
+    mutable std::once_flag nameFlag_;
     mutable boost::any name_;
-    mutable boost::once_flag pflichtfeldFlag_ = BOOST_ONCE_INIT;
+    mutable std::once_flag pflichtfeldFlag_;
     mutable boost::any pflichtfeld_;
-    mutable boost::once_flag vordruckPflichtfeldFlag_ = BOOST_ONCE_INIT;
+    mutable std::once_flag vordruckPflichtfeldFlag_;
     mutable boost::any vordruckPflichtfeld_;
-    mutable boost::once_flag indexFeldFlag_ = BOOST_ONCE_INIT;
+    mutable std::once_flag indexFeldFlag_;
     mutable boost::any indexFeld_;
-    mutable boost::once_flag kategorienFlag_ = BOOST_ONCE_INIT;
+    mutable std::once_flag kategorienFlag_;
     mutable boost::any kategorien_;
-    mutable boost::once_flag enumFehlertextFlag_ = BOOST_ONCE_INIT;
+    mutable std::once_flag enumFehlertextFlag_;
     mutable boost::any enumFehlertext_;
-    mutable boost::once_flag enumLaengenFlag_ = BOOST_ONCE_INIT;
+    mutable std::once_flag enumLaengenFlag_;
     mutable boost::any enumMinLaenge_;
     mutable boost::any enumMaxLaenge_;
-    mutable boost::once_flag stringMinLaengeFlag_ = BOOST_ONCE_INIT;
+    mutable std::once_flag stringMinLaengeFlag_;
     mutable boost::any stringMinLaenge_;
-    mutable boost::once_flag stringMaxLaengeFlag_ = BOOST_ONCE_INIT;
+    mutable std::once_flag stringMaxLaengeFlag_;
     mutable boost::any stringMaxLaenge_;
 
     const MetaDatenartVZApp* datenart_;

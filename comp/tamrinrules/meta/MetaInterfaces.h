@@ -30,7 +30,7 @@
 
 namespace tamrinrules_37_0 {
 
-class AbfrageErgebnis;
+struct AbfrageErgebnis;
 class DarstellungsInformation;
 class IDefdatenSteuernummer;
 class IFormatDefinition;

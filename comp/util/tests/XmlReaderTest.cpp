@@ -107,6 +107,46 @@ TEST(XmlReaderRun, MatchesInDocumentOrderWithOffsets) {
     EXPECT_EQ(doc.substr(doc.find("<R>") + 3, doc.size() - doc.find("<R>") - 7), rawTexts(whole, 0)[0]);
 }
 
+// Former bug: the parser counts its offsets behind a byte-order mark, and
+// every range lay that many bytes too early (a fuzzed result document read
+// "et>T" as its ticket).
+TEST(XmlReaderRun, RangesBehindAByteOrderMark) {
+    const auto utf16le = [](const std::string& text) {
+        std::string out("\xFF\xFE", 2);
+        for (char c : text) out += std::string(1, c) + '\0';
+        return out;
+    };
+    const auto ucs4be = [](const std::string& text) {
+        std::string out("\0\0\xFE\xFF", 4);
+        for (char c : text) out += std::string(3, '\0') + c;
+        return out;
+    };
+    struct Fall {
+        const char* label;
+        std::string doc;
+        std::size_t bom;
+        std::string content;  // raw bytes between the tags of B
+    };
+    const std::string xml = "<A><B>xyz</B></A>";
+    const Fall faelle[] = {
+        {"UTF-8 without a mark", xml, 0, "xyz"},
+        {"UTF-8", "\xEF\xBB\xBF" + xml, 3, "xyz"},
+        {"UTF-8 with a declaration", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + xml, 3, "xyz"},
+        {"UTF-16LE", utf16le(xml), 2, std::string("x\0y\0z\0", 6)},
+        {"UCS-4BE", ucs4be(xml), 4, std::string("\0\0\0x\0\0\0y\0\0\0z", 12)},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.label);
+        EXPECT_EQ(fall.bom, byteOrderMarkLength(fall.doc.data(), fall.doc.size()));
+        const XmlResultSet set = read(fall.doc, rootOf({XmlQueryNode("A/B", -1)}));
+        ASSERT_EQ(0, set.getStatus()) << set.getMessage();
+        EXPECT_EQ((Strings{fall.content}), rawTexts(set, 0));
+        if (fall.bom != 2 && fall.bom != 4) {
+            EXPECT_EQ("xyz", set.getValue(0));
+        }
+    }
+}
+
 TEST(XmlReaderRun, PositionsLocalNamesAndEmptyElements) {
     const std::string doc =
         "<p:R xmlns:p=\"urn:p\"><p:A>1</p:A><X/><p:A>2</p:A><A></A><A/></p:R>";

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <map>
 #include <new>
 #include <stdexcept>
@@ -487,6 +488,16 @@ XmlResultSet readXmlResultSet(const char* data, std::size_t length, const XmlQue
                             nullptr);
 }
 
+std::size_t byteOrderMarkLength(const char* data, std::size_t length) {
+    const auto starts = [&](const char* mark, std::size_t n) {
+        return data != nullptr && length >= n && std::memcmp(data, mark, n) == 0;
+    };
+    if (starts("\xEF\xBB\xBF", 3)) return 3;
+    if (starts("\x00\x00\xFE\xFF", 4) || starts("\xFF\xFE\x00\x00", 4)) return 4;
+    if (starts("\xFE\xFF", 2) || starts("\xFF\xFE", 2)) return 2;
+    return 0;
+}
+
 XmlResultSet readXmlResultSet(const char* data, std::size_t length, const XmlQueryNode& root,
                               const std::string& stopPath, XmlParseContext* context,
                               const std::string& expectedEncoding, XmlTransformationTable* table,
@@ -576,16 +587,6 @@ XmlResultSet readXmlResultSet(const char* data, std::size_t length, const XmlQue
     }
 }
 
-std::size_t byteOrderMarkLength(const char* data, std::size_t length) {
-    const auto startsWith = [&](const char* mark, std::size_t n) {
-        return length >= n && std::equal(mark, mark + n, data);
-    };
-    if (data == nullptr) return 0;
-    if (startsWith("\x00\x00\xFE\xFF", 4) || startsWith("\xFF\xFE\x00\x00", 4)) return 4;
-    if (startsWith("\xEF\xBB\xBF", 3)) return 3;
-    if (startsWith("\xFE\xFF", 2) || startsWith("\xFF\xFE", 2)) return 2;
-    return 0;
-}
 
 namespace {
 

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "kavoapi/IPluginContext.h"
+#include "standin/FaultInjection.h"
 #include "standin/HostLogger.h"
 #include "standin/HostServices.h"
 #include "standin/MessageTexts.h"
@@ -86,6 +87,16 @@ public:
     std::vector<ProgressReport> progressReports() const;
     void clearProgressReports();
 
+    // Fault injection (FaultInjection.h). While the plan is active the
+    // factories count as calls and hand out the failing stand-ins; the
+    // definition data and message texts that a host passes into the
+    // plug-in's operations are these two.
+    FaultPlan& faults() { return faults_; }
+    FaultySettings& faultySettings() { return faultySettings_; }
+    FaultyLogger& faultyLogger() { return faultyLogger_; }
+    FaultyHostServices& faultyHostServices() { return faultyHostServices_; }
+    FaultyMessageTexts& faultyMessageTexts() { return faultyMessageTexts_; }
+
     // Counting hooks of the objects this environment makes.
     std::atomic<int>& contextCounter() { return liveContexts_; }
     std::atomic<int>& objectCounter(int factoryId);
@@ -97,6 +108,11 @@ private:
     HostLogger logger_;
     HostServices hostServices_;
     MessageTexts messageTexts_;
+    FaultPlan faults_;
+    FaultySettings faultySettings_{settings_, faults_};
+    FaultyLogger faultyLogger_{logger_, faults_};
+    FaultyHostServices faultyHostServices_{hostServices_, faults_};
+    FaultyMessageTexts faultyMessageTexts_{messageTexts_, faults_};
     std::array<std::atomic<bool>, MAX_FACTORY_ID + 1> offered_;
     std::atomic<int> liveContexts_{0};
     std::array<std::atomic<int>, MAX_FACTORY_ID + 1> liveObjects_;

@@ -3,6 +3,8 @@
 #include "kavoapi/HostFactory.h"
 
 #include <atomic>
+#include <memory>
+#include <new>
 
 #include "standin/FileObjects.h"
 #include "standin/HostEnvironment.h"
@@ -45,27 +47,57 @@ T* make(HostEnvironment& environment, int id, Args&&... args) {
     }
 }
 
+// Under an active fault plan the factory call counts as a call into the host
+// and what it hands out is the failing stand-in. Factories never throw: the
+// call that is to fail answers null whatever the plan's kind.
+bool factoryFails(HostEnvironment& environment) {
+    if (!environment.faults().active()) return false;
+    try {
+        return environment.faults().call(true);
+    } catch (const standin::HostFault&) {
+        return true;
+    }
+}
+
+template <class Faulty, class Iface, class T, class... Args>
+Iface* makeObject(HostEnvironment& environment, int id, Args&&... args) {
+    if (factoryFails(environment)) return nullptr;
+    if (!environment.faults().active()) return make<T>(environment, id, std::forward<Args>(args)...);
+    try {
+        std::unique_ptr<Iface> inner(new T(std::forward<Args>(args)...));
+        return new Counted<Faulty>(environment.objectCounter(id), std::move(inner), environment.faults());
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 ISettings* settingsFactory(IPluginContext* context) {
     HostEnvironment* environment = offering(context, FACTORY_SETTINGS);
-    return environment == nullptr ? nullptr : &environment->settings();
+    if (environment == nullptr || factoryFails(*environment)) return nullptr;
+    if (environment->faults().active()) return &environment->faultySettings();
+    return &environment->settings();
 }
 
 IFilePath* filePathFactory(IPluginContext* context) {
     HostEnvironment* environment = offering(context, FACTORY_FILE_PATH);
-    return environment == nullptr ? nullptr : make<standin::FilePath>(*environment, FACTORY_FILE_PATH);
+    return environment == nullptr
+               ? nullptr
+               : makeObject<standin::FaultyFilePath, IFilePath, standin::FilePath>(*environment, FACTORY_FILE_PATH);
 }
 
 IFileSystemObject* fileSystemObjectFactory(IPluginContext* context) {
     HostEnvironment* environment = offering(context, FACTORY_FILE_SYSTEM_OBJECT);
     return environment == nullptr ? nullptr
-                                  : make<standin::FileSystemObject>(*environment, FACTORY_FILE_SYSTEM_OBJECT);
+                                  : makeObject<standin::FaultyFileSystemObject, IFileSystemObject,
+                                               standin::FileSystemObject>(*environment, FACTORY_FILE_SYSTEM_OBJECT);
 }
 
 IProgressReporter* progressReporterFactory(IPluginContext* context) {
     HostEnvironment* environment = offering(context, FACTORY_PROGRESS_REPORTER);
     return environment == nullptr
                ? nullptr
-               : make<standin::ProgressReporter>(*environment, FACTORY_PROGRESS_REPORTER, *environment);
+               : makeObject<standin::FaultyProgressReporter, IProgressReporter, standin::ProgressReporter>(
+                     *environment, FACTORY_PROGRESS_REPORTER, *environment);
 }
 
 IPublicKeyChecker* publicKeyCheckerFactory(IPluginContext* context) {
@@ -84,6 +116,8 @@ IHersteller* herstellerFactory(IPluginContext* context) {
 IHostLogger* loggerFactory() {
     HostEnvironment* environment = HostEnvironment::current();
     if (environment == nullptr || !environment->isServiceOffered(FACTORY_LOGGER)) return nullptr;
+    if (factoryFails(*environment)) return nullptr;
+    if (environment->faults().active()) return &environment->faultyLogger();
     return &environment->logger();
 }
 

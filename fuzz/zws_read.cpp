@@ -1,0 +1,7 @@
+// A declaration in ZWS form, read through the data-processing service.
+#include "DeklarationLesen.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    kavo::fuzz::leseDeklaration(kavo::fuzz::Form::Zws, data, size);
+    return 0;
+}
