@@ -223,24 +223,17 @@ private:
         return k;
     }
 
-    // value := term { (+|-) term }; term := factor { (*|/) factor }
-    KnotenPtr wert(Typ& typ) {
-        KnotenPtr links = produkt(typ);
-        while (lex_.ist("+") || lex_.ist("-")) {
-            std::string op = lex_.nimm().text;
-            Typ rechts;
-            KnotenPtr b = produkt(rechts);
-            links = arithmetik(op, std::move(links), typ, std::move(b), rechts);
-        }
-        return links;
-    }
+    // value := term { (+|-) term }; term := factor { (*|/) factor }, each
+    // applied left to right.
+    KnotenPtr wert(Typ& typ) { return kette(typ, "+", "-", &Parser::produkt); }
+    KnotenPtr produkt(Typ& typ) { return kette(typ, "*", "/", &Parser::faktor); }
 
-    KnotenPtr produkt(Typ& typ) {
-        KnotenPtr links = faktor(typ);
-        while (lex_.ist("*") || lex_.ist("/")) {
+    KnotenPtr kette(Typ& typ, const char* op1, const char* op2, KnotenPtr (Parser::*glied)(Typ&)) {
+        KnotenPtr links = (this->*glied)(typ);
+        while (lex_.ist(op1) || lex_.ist(op2)) {
             std::string op = lex_.nimm().text;
             Typ rechts;
-            KnotenPtr b = faktor(rechts);
+            KnotenPtr b = (this->*glied)(rechts);
             links = arithmetik(op, std::move(links), typ, std::move(b), rechts);
         }
         return links;

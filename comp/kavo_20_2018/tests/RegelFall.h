@@ -55,11 +55,11 @@ struct RegelFall {
     std::vector<std::string> daten;
     std::vector<std::string> erwartet;
     // Rule ids whose findings are compared; empty: all findings.
-    std::vector<std::string> regeln = {};
+    std::vector<std::string> regeln;
     // Occurrences (as in the data lines, without value) for a partial
     // validation, and the findings it must give; no partial run when empty.
-    std::vector<std::string> teil = {};
-    std::vector<std::string> erwartetTeil = {};
+    std::vector<std::string> teil;
+    std::vector<std::string> erwartetTeil;
 };
 
 // The findings of a full check (rule kind 2: errors and hints) as lines.
