@@ -4,7 +4,9 @@
 #   bash scripts/fuzz.sh [seconds] [target...]
 # seconds: time per target (default 60); targets: names as in fuzz/ (default
 # all). FUZZ_PARALLEL=n runs n targets at once (default 1); FUZZ_ARGS adds
-# libFuzzer options (for example "-jobs=4 -workers=4"). Each target starts from
+# libFuzzer options (for example "-runs=1000000"); FUZZ_INSTANCES=k runs k
+# processes of each target on its one corpus (default 1), and the executions of
+# all k are added up. Each target starts from
 # its seeds (the sample declarations, the test fixtures, fuzz/seeds/) and keeps
 # what it finds in build-fuzz/corpus/<target>. Fails on any crash, leak, hang
 # or sanitizer report; the input that caused it is left in
@@ -49,17 +51,30 @@ done
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
-run_one() {
-  local t="$1"
-  local log="$build/logs/$t.log"
+instances="${FUZZ_INSTANCES:-1}"
+
+run_instance() {
+  local t="$1" log="$2"
   # shellcheck disable=SC2086
-  if "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2560 -max_len=65536 \
-      -dict=fuzz/envelope.dict -artifact_prefix="$build/artifacts/$t-" -print_final_stats=1 \
-      ${FUZZ_ARGS:-} "$build/corpus/$t" "$build/seeds/$t" >"$log" 2>&1; then
-    echo "fuzz $t: $(grep -h -E '^stat::number_of_executed_units' "$log" | awk '{s += $2} END {print s + 0}') executions, no finding"
+  "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2560 -max_len=65536 \
+    -dict=fuzz/envelope.dict -artifact_prefix="$build/artifacts/$t-" -print_final_stats=1 \
+    ${FUZZ_ARGS:-} "$build/corpus/$t" "$build/seeds/$t" >"$log" 2>&1
+}
+
+run_one() {
+  local t="$1" ok=1 i
+  local logs=() ipids=()
+  for ((i = 1; i <= instances; i++)); do
+    logs+=("$build/logs/$t$([ "$instances" -gt 1 ] && echo ".$i").log")
+    run_instance "$t" "${logs[-1]}" &
+    ipids+=($!)
+  done
+  for i in "${ipids[@]}"; do wait "$i" || ok=0; done
+  if [ $ok -eq 1 ]; then
+    echo "fuzz $t: $(grep -h -E '^stat::number_of_executed_units' "${logs[@]}" | awk '{s += $2} END {print s + 0}') executions, no finding"
   else
-    echo "fuzz $t: FAILED (log: $log)"
-    grep -h -E 'ERROR: |SUMMARY: |runtime error|Test unit written' "$log" | head -20 || true
+    echo "fuzz $t: FAILED (logs: ${logs[*]})"
+    grep -h -E 'ERROR: |SUMMARY: |runtime error|Test unit written' "${logs[@]}" | head -20 || true
     return 1
   fi
 }

@@ -682,7 +682,8 @@ public:
         s << "// " << r_.datei << ":" << r_.zeile << "\n";
         s << "void " << klasse << "::" << r_.id << "(MainValidatorController& kontext, const std::vector<long>& instanzen) {\n";
         s << "    const int hinweis = " << (r_.art == "hinweis" ? 1 : 0) << ";\n";
-        s << "    kontext.setAktuelleRegel(" << textLiteral(r_.pfad()) << ", hinweis, " << r_.usbFlag << ");\n";
+        s << "    static const std::string regel(" << textLiteral(r_.pfad()) << ");\n";
+        s << "    kontext.setAktuelleRegel(regel, hinweis, " << r_.usbFlag << ");\n";
         s << bereich();
         if (r_.gebunden) s << "    if (!bereich.restrictTo(instanzen)) return;\n";
         else s << "    (void)instanzen;\n";
@@ -725,7 +726,7 @@ private:
             for (const std::string& n : g.namen) s << ".add(" << textLiteral(n) << ")";
             s << ".build());\n";
         }
-        s << "    const std::vector<long> unten = VectorBuilder<long>(3)";
+        s << "    static const std::vector<long> unten = VectorBuilder<long>(3)";
         for (long u : r_.unten) s << ".add(" << u << ")";
         s << ".build();\n";
         s << "    const std::vector<long> oben = VectorBuilder<long>(3)";
@@ -742,8 +743,9 @@ private:
         return s.str();
     }
 
-    // Templates and lists, built once before the walk, in the order the
-    // condition names them.
+    // Templates and lists, in the order the condition names them. They depend
+    // on nothing but the rule, so each is built once, on the rule's first
+    // call, and is read only after that (from any thread).
     void sammleVorlagen(const Knoten& k) {
         switch (k.art) {
             case Knoten::Art::Praesenz:
@@ -752,7 +754,7 @@ private:
                 for (const Vorlage& v : k.vorlagen) namen.push_back(vorlagenName(v));
                 const std::string l = "l" + std::to_string(++listen_);
                 std::ostringstream s;
-                s << "    const std::vector<RtIdentifierTemplate> " << l << " = VectorBuilder<RtIdentifierTemplate>("
+                s << "    static const std::vector<RtIdentifierTemplate> " << l << " = VectorBuilder<RtIdentifierTemplate>("
                   << namen.size() << ")";
                 for (const std::string& n : namen) s << ".add(" << n << ")";
                 s << ".build();\n";
@@ -780,8 +782,7 @@ private:
         const std::string n = "t" + std::to_string(vorlagen_.size() + 1);
         vorlagen_[v.schluessel()] = n;
         std::ostringstream s;
-        s << "    RtIdentifierTemplate " << n << ";\n";
-        s << "    RtIdentifierTemplateBuilder().setName(" << textLiteral(v.name) << ").setIstFeldname("
+        s << "    static const RtIdentifierTemplate " << n << " = RtIdentifierTemplateBuilder().setName(" << textLiteral(v.name) << ").setIstFeldname("
           << (v.istFeldname ? "true" : "false") << ")";
         if (!v.kategorie.empty()) s << ".setEnumerationCategory(" << textLiteral(v.kategorie) << ")";
         if (v.usb.von == v.usb.bis) s << ".setUsb(" << v.usb.von << ")";
@@ -790,7 +791,7 @@ private:
             if (i.von == i.bis) s << ".addIndex(" << i.von << ")";
             else s << ".addIndexInterval(" << i.von << ", " << i.bis << ")";
         }
-        s << ".build(" << n << ");\n";
+        s << ".build();\n";
         vorlagenText_ += s.str();
         return n;
     }
@@ -826,13 +827,13 @@ private:
                 aufruf = "kontext." + k.name + "(r, state, " + listeVon_.at(&k) + ")";
                 break;
             case Knoten::Art::Instanz:
-                s << e << "const std::string form(" << textLiteral(k.text) << ");\n";
-                s << e << "const RtIdentifierTemplate leer;\n";
+                s << e << "static const std::string form(" << textLiteral(k.text) << ");\n";
+                s << e << "static const RtIdentifierTemplate leer;\n";
                 aufruf = "kontext." + k.name + "(r, form, " + instanzWert(k.args[0]) + ", " + instanzWert(k.args[1]) +
                          ", state, leer)";
                 break;
             case Knoten::Art::Menge: {
-                s << e << "const std::multiset<OXAString> menge = SetBuilder<OXAString>()";
+                s << e << "static const std::multiset<OXAString> menge = SetBuilder<OXAString>()";
                 for (const std::string& m : k.texte) s << ".add(std::string(" << textLiteral(m) << "))";
                 s << ".build();\n";
                 aufruf = "kontext." + k.name + "(r, state, " + vorlagen_.at(k.vorlagen[0].schluessel()) + ", menge)";
@@ -943,7 +944,7 @@ private:
                 s << e << "leseVZ(" << n << ");\n";
                 return n;
             case Knoten::Art::Literal:
-                s << e << "const OXARationalNumber " << n << "(std::string(" << textLiteral(k.text) << "));\n";
+                s << e << "static const OXARationalNumber " << n << "(std::string(" << textLiteral(k.text) << "));\n";
                 return n;
             case Knoten::Art::Arithmetik:
                 s << e << "const OXARationalNumber " << n << "(" << operanden[0] << " " << k.name << " " << operanden[1]
