@@ -58,8 +58,11 @@ void OxaLoggerAdapter::fatal(const std::string& text) const { logOxa(LOG_STUFE_F
 
 bool OxaLoggerAdapter::isDebugEnabled() const {
     if (settings_ == nullptr) return false;
-    bool value = false;
-    return settings_->getBool(iface::settingkeys::LOG_DEBUG, value) == iface::SETTING_OK && value;
+    if (!debug_) {
+        bool value = false;
+        debug_ = settings_->getBool(iface::settingkeys::LOG_DEBUG, value) == iface::SETTING_OK && value;
+    }
+    return *debug_;
 }
 
 }  // namespace kavo::oxa2

@@ -11,10 +11,13 @@
 //   when destroyed, at its level; the destructor lets no exception escape.
 // - OxaLoggerAdapter lets the rule-engine runtime log through the host: every
 //   line is "OXA  " + the runtime's text. Debug and trace are enabled by the
-//   host's boolean setting "log.debug"; the settings object belongs to the
-//   host and is never deleted here.
+//   host's boolean setting "log.debug", read on the first question and kept
+//   (one adapter serves one check, whose rules ask many times; a failing read
+//   is not kept and fails again on the next question); the settings object
+//   belongs to the host and is never deleted here. Not shared between threads.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "kavoapi/IHostLogger.h"
@@ -68,6 +71,7 @@ public:
 
 private:
     const kavo::plugin2::iface::ISettings* settings_;
+    mutable std::optional<bool> debug_;
 };
 
 }  // namespace kavo::oxa2

@@ -7,6 +7,7 @@
 #include <boost/lexical_cast/bad_lexical_cast.hpp>
 #include <boost/numeric/conversion/cast.hpp>
 
+#include <charconv>
 #include <cstdint>
 #include <iomanip>
 #include <limits>
@@ -41,11 +42,12 @@ std::ostringstream classicOutput() {
     return out;
 }
 
+// The digits with a leading minus, as the classic locale writes them.
 template <typename T>
 std::string writeInteger(T value) {
-    std::ostringstream out = classicOutput();
-    out << value;
-    return out.str();
+    char digits[24];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+    return std::string(digits, end.ptr);
 }
 
 template <typename T>

@@ -4,6 +4,7 @@
 #include <limits>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 #include "tamrinrules/core/IndexKonstanten.h"
 #include "tamrinrules/core/PrefixIndex.h"
@@ -16,8 +17,8 @@ const int IndexRange::PRUNING_SCHWELLE = 100;
 
 // --- IndexRange -----------------------------------------------------------------
 
-IndexRange::IndexRange(const std::vector<int>& lower, const std::vector<int>& upper)
-    : lower_(lower), upper_(upper), orakelEbene_(-1), werteLieferant_(nullptr), orakel_(nullptr), filter_(nullptr) {
+IndexRange::IndexRange(std::vector<int> lower, std::vector<int> upper)
+    : lower_(std::move(lower)), upper_(std::move(upper)), orakelEbene_(-1), werteLieferant_(nullptr), orakel_(nullptr), filter_(nullptr) {
   init();
 }
 

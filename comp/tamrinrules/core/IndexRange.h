@@ -48,7 +48,7 @@ class IndexRange {
 
   // An upper vector shorter than the lower one is completed with the lower
   // bounds (those levels are fixed); a longer one is cut.
-  IndexRange(const std::vector<int>& lower, const std::vector<int>& upper);
+  IndexRange(std::vector<int> lower, std::vector<int> upper);
   // The form the generated rules build (vectors of long): an entry outside
   // the 32-bit range raises std::runtime_error.
   IndexRange(const std::vector<long>& lower, const std::vector<long>& upper);

@@ -1,6 +1,7 @@
 #include "tamrinrules/core/RtIdentifierTemplateFunktionen.h"
 
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include <boost/lexical_cast.hpp>
@@ -54,7 +55,7 @@ RtInternalIdentifier resolveIdentifier(const RtIdentifierTemplate& vorlage, cons
   SemanticIndexSpec indexSpec;
   if (vorlage.getSemanticIndexTemplate() != nullptr) indexSpec = vorlage.getSemanticIndexTemplate()->instantiate(state);
   if (semantisch && indexSpec.isNone()) indexSpec = SemanticIndexSpec(state.getSemantischerWert());
-  return RtInternalIdentifier(vorlage.getName(), indizes, usb, vorlage.getEnumerationCategory(), indexSpec);
+  return RtInternalIdentifier(vorlage.getName(), std::move(indizes), usb, vorlage.getEnumerationCategory(), indexSpec);
 }
 
 RtInternalIdentifier createInternalIdentifier(const std::string& name, const IterationState& state) {
@@ -75,7 +76,7 @@ RtInternalIdentifier createInternalIdentifier(const std::string& name, const Ite
       break;
     }
   }
-  return RtInternalIdentifier(name, indizes, state.getIndex(0), enumerationCategory,
+  return RtInternalIdentifier(name, std::move(indizes), state.getIndex(0), enumerationCategory,
                               semanticIndex.isNone() ? vorbereitet : semanticIndex);
 }
 

@@ -72,13 +72,13 @@ std::size_t SemanticIndexSpec::hash() const {
 
 RtInternalIdentifier::RtInternalIdentifier() : usb_(INDEX_NICHT_GESETZT) {}
 
-RtInternalIdentifier::RtInternalIdentifier(const std::string& pfad, const std::vector<int>& indizes, int usb)
-    : usb_(usb), indizes_(indizes), pfad_(pfad) {}
+RtInternalIdentifier::RtInternalIdentifier(const std::string& pfad, std::vector<int> indizes, int usb)
+    : usb_(usb), indizes_(std::move(indizes)), pfad_(pfad) {}
 
-RtInternalIdentifier::RtInternalIdentifier(const std::string& pfad, const std::vector<int>& indizes, int usb,
+RtInternalIdentifier::RtInternalIdentifier(const std::string& pfad, std::vector<int> indizes, int usb,
                                            const std::string& enumerationCategory,
                                            const SemanticIndexSpec& semanticIndex)
-    : usb_(usb), indizes_(indizes), pfad_(pfad), semanticIndex_(semanticIndex),
+    : usb_(usb), indizes_(std::move(indizes)), pfad_(pfad), semanticIndex_(semanticIndex),
       enumerationCategory_(enumerationCategory) {}
 
 RtInternalIdentifier::RtInternalIdentifier(const std::string& pfad, const std::vector<int>& usbUndIndizes,

@@ -70,8 +70,8 @@ class RtInternalIdentifier {
  public:
   // USB -2, no indices, empty path, no semantic index, no category.
   RtInternalIdentifier();
-  RtInternalIdentifier(const std::string& pfad, const std::vector<int>& indizes, int usb);
-  RtInternalIdentifier(const std::string& pfad, const std::vector<int>& indizes, int usb,
+  RtInternalIdentifier(const std::string& pfad, std::vector<int> indizes, int usb);
+  RtInternalIdentifier(const std::string& pfad, std::vector<int> indizes, int usb,
                        const std::string& enumerationCategory, const SemanticIndexSpec& semanticIndex);
   // The first element of usbUndIndizes is the USB number, the rest are the
   // indices (an empty vector gives USB -2 and no indices).
