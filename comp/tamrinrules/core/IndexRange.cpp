@@ -87,17 +87,21 @@ bool IndexRange::restrictTo(const std::vector<int>& instanzen) {
 }
 
 bool IndexRange::restrictTo(const std::vector<long>& instanzen) {
-  std::vector<int> schmal;
-  schmal.reserve(instanzen.size());
-  for (long w : instanzen) {
-    if (w < std::numeric_limits<int>::min() || w > std::numeric_limits<int>::max()) {
-      // Fix the levels before it, as the int form does up to a refused entry.
-      restrictTo(schmal);
-      return false;
-    }
-    schmal.push_back(static_cast<int>(w));
+  // As the int form; an entry outside the int range, even one beyond the
+  // levels, is refused like one outside its level, with the levels before it
+  // fixed.
+  std::size_t i = 0;
+  for (; i < instanzen.size() && i + 1 < lower_.size(); ++i) {
+    const long instanz = instanzen[i];
+    if (instanz == INDEX_BELIEBIG) continue;
+    if (instanz < lower_[i + 1] || instanz > upper_[i + 1]) return false;
+    lower_[i + 1] = static_cast<int>(instanz);
+    upper_[i + 1] = static_cast<int>(instanz);
   }
-  return restrictTo(schmal);
+  for (; i < instanzen.size(); ++i) {
+    if (instanzen[i] < std::numeric_limits<int>::min() || instanzen[i] > std::numeric_limits<int>::max()) return false;
+  }
+  return true;
 }
 
 IterationState IndexRange::getFirstIterationState() const {
@@ -185,7 +189,7 @@ IterationState IndexRangeIterator::next() {
 
 void IndexRangeIterator::next(IterationState& state) {
   if (!hasNext_) throw std::runtime_error("NoSuchElement");
-  state = IterationState(current_, currentSemantic_);
+  state.setze(current_, currentSemantic_);
   hasNext_ = advance(0, false);
 }
 

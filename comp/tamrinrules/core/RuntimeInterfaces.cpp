@@ -53,6 +53,11 @@ IterationState& IterationState::operator=(const IterationState& other) {
 
 IterationState::~IterationState() {}
 
+void IterationState::setze(const std::vector<int>& indizes, const std::string& semantischerWert) {
+    indizes_.assign(indizes.begin(), indizes.end());
+    semantischerWert_.assign(semantischerWert);
+}
+
 int IterationState::getIndex(int ebene) const {
     if (ebene < 0 || static_cast<std::size_t>(ebene) >= indizes_.size()) {
         return NICHT_GESETZT;

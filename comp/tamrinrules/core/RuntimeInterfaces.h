@@ -54,8 +54,13 @@ public:
     IterationState();
     IterationState(const std::vector<int>& indizes, const std::string& semantischerWert);
     IterationState(const IterationState& other);
+    IterationState(IterationState&& other) noexcept = default;
     IterationState& operator=(const IterationState& other);
+    IterationState& operator=(IterationState&& other) noexcept = default;
     virtual ~IterationState();
+
+    // Takes these indices and this semantic value, keeping the storage it has.
+    void setze(const std::vector<int>& indizes, const std::string& semantischerWert);
 
     const std::vector<int>& getIndizes() const { return indizes_; }
     // The index at a level; -2 (not set) for a level the state does not have.

@@ -106,6 +106,32 @@ TEST(IndexRange, RestrictToTheDispatchersInstance) {
     EXPECT_EQ(range.restrictTo(fall.instanzen), fall.passt);
     EXPECT_EQ(range.getLower(), fall.lower);
     EXPECT_EQ(range.getUpper(), fall.upper);
+    // The generated rules' form (vectors of long) decides alike.
+    IndexRange breit(std::vector<long>{-2, 1, 1}, std::vector<long>{-2, 3, 4});
+    EXPECT_EQ(breit.restrictTo(std::vector<long>(fall.instanzen.begin(), fall.instanzen.end())), fall.passt);
+    EXPECT_EQ(breit.getLower(), fall.lower);
+    EXPECT_EQ(breit.getUpper(), fall.upper);
+  }
+}
+
+TEST(IndexRange, AnInstanceBeyondThirtyTwoBitsLiesOutsideEveryLevel) {
+  const long zuGross = 1L << 32;
+  struct Fall {
+    std::vector<long> instanzen;
+    Indizes lower;
+    Indizes upper;
+  };
+  const Fall faelle[] = {
+      {{zuGross}, {-2, 1, 1}, {-2, 3, 4}},
+      {{2, -zuGross}, {-2, 2, 1}, {-2, 2, 4}},     // the level before it stays fixed
+      {{2, 3, zuGross}, {-2, 2, 3}, {-2, 2, 3}},   // even beyond the levels
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(::testing::PrintToString(fall.instanzen));
+    IndexRange range(std::vector<long>{-2, 1, 1}, std::vector<long>{-2, 3, 4});
+    EXPECT_FALSE(range.restrictTo(fall.instanzen));
+    EXPECT_EQ(range.getLower(), fall.lower);
+    EXPECT_EQ(range.getUpper(), fall.upper);
   }
 }
 
