@@ -177,7 +177,7 @@ bool RtInternalIdentifier::operator<(const RtInternalIdentifier& other) const {
 
 std::size_t RtInternalIdentifier::hash() const {
   std::size_t seed = 0;
-  boost::hash_combine(seed, boost::hash<std::string>()(pfad_));
+  boost::hash_combine(seed, std::hash<std::string>()(pfad_));
   boost::hash_combine(seed, boost::hash_range(indizes_.begin(), indizes_.end()));
   boost::hash_combine(seed, usb_);
   boost::hash_combine(seed, semanticIndex_.hash());
