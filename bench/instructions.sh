@@ -35,5 +35,5 @@ for f in "${files[@]}"; do
   r=$(count lesen "$f")
   c=$(count pruefen "$f")
   awk -v n="$(basename "$f" .xml)" -v fl="$fields" -v p="$p" -v r="$r" -v c="$c" \
-    'BEGIN { printf "%-26s %8d %14d %14d %14d %7.2f %7.2f %9d\n", n, fl, p, r, c, r / p, c / p, c / fl }'
+    'BEGIN { printf "%-26s %8d %14.0f %14.0f %14.0f %7.2f %7.2f %9.0f\n", n, fl, p, r, c, r / p, c / p, c / fl }'
 done

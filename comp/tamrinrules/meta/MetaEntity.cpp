@@ -1,7 +1,9 @@
 #include "tamrinrules/meta/MetaEntity.h"
 
 #include <map>
+#include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace tamrinrules_37_0 {
@@ -16,11 +18,12 @@ namespace {
 
 // The allowed keys of a table as a set, built once per process for each
 // table: the fields, containers and rules of a rule set share the table of
-// their kind, and copying a finished set costs no comparisons. A table is
-// known again only when it holds the same texts in the same order.
+// their kind and the one set of its keys. A table is known again only when it
+// holds the same texts in the same order; a set replaced for another table at
+// the same address lives on in the entities that hold it.
 struct Tabelle {
     std::vector<std::string> eintraege;
-    std::set<std::string> schluessel;
+    std::shared_ptr<const std::set<std::string>> schluessel = std::make_shared<const std::set<std::string>>();
 };
 
 bool gleich(const Tabelle& tabelle, const char* const* allowedKeys) {
@@ -33,17 +36,19 @@ bool gleich(const Tabelle& tabelle, const char* const* allowedKeys) {
     return i == tabelle.eintraege.size();
 }
 
-std::set<std::string> schluesselVon(const char* const* allowedKeys) {
+std::shared_ptr<const std::set<std::string>> schluesselVon(const char* const* allowedKeys) {
     static std::mutex mutex;
     static std::map<const char* const*, Tabelle> tabellen;
     std::lock_guard<std::mutex> lock(mutex);
     Tabelle& tabelle = tabellen[allowedKeys];
     if (!gleich(tabelle, allowedKeys)) {
-        tabelle = Tabelle();
+        tabelle.eintraege.clear();
+        auto schluessel = std::make_shared<std::set<std::string>>();
         for (const char* const* key = allowedKeys; key != nullptr && *key != nullptr; ++key) {
             tabelle.eintraege.emplace_back(*key);
-            tabelle.schluessel.insert(*key);
+            schluessel->insert(*key);
         }
+        tabelle.schluessel = std::move(schluessel);
     }
     return tabelle.schluessel;
 }
@@ -64,7 +69,7 @@ const boost::any& MetaEntity::getWert(const std::string& key) const {
     if (it != werte_.end()) {
         return it->second;
     }
-    if (schluessel_.count(key) == 0) {
+    if (schluessel_->count(key) == 0) {
         throw SchluesselNichtDefiniertException(key, this);
     }
     static const boost::any leer;
@@ -72,7 +77,7 @@ const boost::any& MetaEntity::getWert(const std::string& key) const {
 }
 
 void MetaEntity::setWert(const std::string& key, const boost::any& value) {
-    if (schluessel_.count(key) == 0) {
+    if (schluessel_->count(key) == 0) {
         throw SchluesselNichtDefiniertException(key, this);
     }
     werte_[key] = value;

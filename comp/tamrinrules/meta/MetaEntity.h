@@ -20,6 +20,7 @@
 // metadata tree is built; afterwards any thread may read.
 
 #include <map>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -48,10 +49,11 @@ private:
 
 class MetaEntity : public IMetaEntity {
 public:
-    // Copies the null-terminated table (a null table allows no key).
+    // Takes the keys of the null-terminated table (a null table allows no
+    // key); entities built from one table share one set of its keys.
     explicit MetaEntity(const char* const* allowedKeys);
 
-    const std::set<std::string>& getSchluessel() const override { return schluessel_; }
+    const std::set<std::string>& getSchluessel() const override { return *schluessel_; }
     // The text "MetaEntity"; entities that embed a store name themselves.
     const std::string& getName() const override;
     const boost::any& getWert(const std::string& key) const override;
@@ -60,7 +62,7 @@ public:
     void setWert(const std::string& key, const boost::any& value);
 
 private:
-    std::set<std::string> schluessel_;
+    std::shared_ptr<const std::set<std::string>> schluessel_;
     std::map<std::string, boost::any> werte_;
 };
 
