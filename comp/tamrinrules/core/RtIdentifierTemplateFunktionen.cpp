@@ -53,7 +53,8 @@ RtInternalIdentifier resolveIdentifier(const RtIdentifierTemplate& vorlage, cons
   }
   const int usb = ebenenIndex(vorlage.getUsbInterval().getVon(), state.getIndex(0));
   SemanticIndexSpec indexSpec;
-  if (vorlage.getSemanticIndexTemplate() != nullptr) indexSpec = vorlage.getSemanticIndexTemplate()->instantiate(state);
+  const SemanticIndexTemplate* semantik = vorlage.getSemanticIndexTemplate();
+  if (semantik != nullptr && semantik->getArt() != 0) indexSpec = semantik->instantiate(state);
   if (semantisch && indexSpec.isNone()) indexSpec = SemanticIndexSpec(state.getSemantischerWert());
   return RtInternalIdentifier(vorlage.getName(), std::move(indizes), usb, vorlage.getEnumerationCategory(), indexSpec);
 }
