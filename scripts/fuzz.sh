@@ -65,7 +65,7 @@ run_one() {
   local t="$1" ok=1 i
   local logs=() ipids=()
   for ((i = 1; i <= instances; i++)); do
-    logs+=("$build/logs/$t$([ "$instances" -gt 1 ] && echo ".$i").log")
+    if [ "$instances" -gt 1 ]; then logs+=("$build/logs/$t.$i.log"); else logs+=("$build/logs/$t.log"); fi
     run_instance "$t" "${logs[-1]}" &
     ipids+=($!)
   done
