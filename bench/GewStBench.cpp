@@ -146,7 +146,8 @@ struct Erklaerung {
     std::size_t felder;
 };
 
-const Skalierung SKALIERUNGEN[] = {{1, 10, 10}, {10, 1000, 1000}, {99, 10000, 1000}};
+// No valid declaration has more participants than kavo::bench::MAX_BETEILIGTE.
+const Skalierung SKALIERUNGEN[] = {{1, 10, 10}, {10, 1000, 500}, {99, 10000, 500}};
 
 std::string skalierungsName(const Skalierung& s) {
     return "beg" + std::to_string(s.beg) + "_ohg" + std::to_string(s.ohg) + "_usb" + std::to_string(s.beteiligte);
