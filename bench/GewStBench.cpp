@@ -33,7 +33,6 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -46,10 +45,8 @@
 #include <xercesc/util/PlatformUtils.hpp>
 
 #include "Erklaerungen.h"
-#include "HostSession.h"
+#include "Pruefung.h"
 #include "kavoapi/HostErrorCodes.h"
-#include "kavoapi/ITamrinDataProcessingService.h"
-#include "standin/ProcessingObjects.h"
 
 extern char** environ;
 
@@ -59,9 +56,6 @@ namespace xc = XERCES_CPP_NAMESPACE;
 namespace iface = kavo::plugin2::iface;
 namespace standin = kavo::plugin2::standin;
 using kavo::bench::Skalierung;
-
-const char* const DATENTYP = "GewSt_2018";
-const char* const DATENART = "GewSt";
 
 // ---------------------------------------------------------------- the floor
 
@@ -80,62 +74,19 @@ void bareParse(const std::string& text) {
 
 // ---------------------------------------------------------------- the plug-in
 
-// The host session with the loaded plug-in, made once per process.
-class Plugin {
-public:
-    static Plugin& get() {
-        static Plugin plugin;
-        return plugin;
-    }
-
-    std::unique_ptr<iface::ITamrinDataProcessingService> service() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        std::unique_ptr<iface::ITamrinDataProcessingService> s(session_.loader().createDataProcessingService(DATENTYP));
-        if (!s) throw std::runtime_error("no data-processing service: " + session_.loader().lastError());
-        return s;
-    }
-
-    iface::IHostServices* hostServices() { return &session_.environment().hostServices(); }
-    iface::IHostMessageTexts* messageTexts() { return &session_.environment().messageTexts(); }
-
-private:
-    Plugin() {
-        std::string fehler;
-        // Errors only: a scaled declaration must not fill the terminal.
-        if (!session_.configure("", {{"host.log.stufe", "4"}}, fehler) ||
-            !session_.loadPlugin(KAVO_BENCH_PLUGIN, fehler)) {
-            throw std::runtime_error("cannot load the plug-in: " + fehler);
-        }
-    }
-
-    kavo::cli::HostSession session_;
-    std::mutex mutex_;
-};
-
-bool istNds(const std::string& text) { return text.find("<Vordruck ") != std::string::npos; }
-
-// Reads the text into a new request; the read's code.
-int lesen(iface::ITamrinDataProcessingService& service, standin::ProcessingRequest& request, const std::string& text) {
-    request.setDatenText(text);
-    request.options().datenart = DATENART;
-    return istNds(text) ? service.readNds(&request, nullptr) : service.readZws(&request, nullptr);
+// The plug-in, loaded once per process.
+kavo::bench::Plugin& plugin() {
+    // Errors only: a scaled declaration must not fill the terminal.
+    static kavo::bench::Plugin p(kavo::bench::Plugin::Einstellungen{{"host.log.stufe", "4"}});
+    return p;
 }
 
-// One full run; the process call's code (or the read's when that failed).
+using kavo::bench::istNds;
+using kavo::bench::laufFertig;
+using kavo::bench::lesen;
+
 int pruefen(iface::ITamrinDataProcessingService& service, const std::string& text, std::string& ergebnis) {
-    Plugin& plugin = Plugin::get();
-    standin::ProcessingRequest request;
-    const int rc = lesen(service, request, text);
-    if (rc != iface::RC_OK) return rc;
-    std::string freitext;
-    ergebnis.clear();
-    const int prc = service.process(&request, plugin.hostServices(), plugin.messageTexts(), ergebnis, freitext);
-    request.clearNutzdaten();
-    return prc;
-}
-
-bool laufFertig(int rc) {
-    return rc == iface::RC_OK || rc == iface::RC_FEHLER_GEFUNDEN || rc == iface::RC_HINWEISE_GEFUNDEN;
+    return kavo::bench::pruefen(plugin(), service, text, ergebnis);
 }
 
 // ---------------------------------------------------------------- declarations
@@ -146,7 +97,8 @@ struct Erklaerung {
     std::size_t felder;
 };
 
-const Skalierung SKALIERUNGEN[] = {{1, 10, 10}, {10, 1000, 1000}, {99, 10000, 1000}};
+// No valid declaration has more participants than kavo::bench::MAX_BETEILIGTE.
+const Skalierung SKALIERUNGEN[] = {{1, 10, 10}, {10, 1000, 500}, {99, 10000, 500}};
 
 std::string skalierungsName(const Skalierung& s) {
     return "beg" + std::to_string(s.beg) + "_ohg" + std::to_string(s.ohg) + "_usb" + std::to_string(s.beteiligte);
@@ -201,7 +153,7 @@ void Parse(benchmark::State& state, std::size_t i) {
 
 void Lesen(benchmark::State& state, std::size_t i) {
     const Erklaerung& e = erklaerungen()[i];
-    const auto service = Plugin::get().service();
+    const auto service = plugin().service();
     double sekunden = 0;
     for (auto _ : state) {
         standin::ProcessingRequest request;
@@ -221,7 +173,7 @@ void Lesen(benchmark::State& state, std::size_t i) {
 
 void Pruefen(benchmark::State& state, std::size_t i) {
     const Erklaerung& e = erklaerungen()[i];
-    const auto service = Plugin::get().service();
+    const auto service = plugin().service();
     std::string ergebnis;
     const double start = threadCpu();
     for (auto _ : state) {
@@ -330,7 +282,7 @@ int kind(const std::string& art, const std::string& datei) {
         if (art == "parsen") {
             bareParse(text);
         } else {
-            const auto service = Plugin::get().service();
+            const auto service = plugin().service();
             std::string ergebnis;
             rc = laufFertig(pruefen(*service, text, ergebnis)) ? 0 : 1;
         }
@@ -374,7 +326,7 @@ namespace {
 int zaehle(const std::string& art, const std::string& datei) {
     const std::string text = kavo::bench::leseDatei(datei);
     std::unique_ptr<iface::ITamrinDataProcessingService> service;
-    if (art != "parsen") service = Plugin::get().service();
+    if (art != "parsen") service = plugin().service();
     if (kavo_bench_aufwaermen(art, text, service.get()) != 0) return 1;
     return kavo_bench_gemessen(art, text, service.get());
 }
@@ -384,7 +336,7 @@ int zaehle(const std::string& art, const std::string& datei) {
 void Threads(benchmark::State& state) {
     // Each thread its own service and its own declaration of the sample's
     // size class (a different ticket).
-    const auto service = Plugin::get().service();
+    const auto service = plugin().service();
     const std::string text = kavo::bench::skalierteErklaerung(SKALIERUNGEN[0], state.thread_index() + 1);
     std::string ergebnis;
     for (auto _ : state) {

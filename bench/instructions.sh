@@ -23,7 +23,7 @@ printf '%-26s %8s %14s %14s %14s %7s %7s %9s\n' declaration fields parse read ch
 cp examples/gewst2018_zws.xml "$tmp/beispiel_zws.xml"
 cp examples/gewst2018_nds.xml "$tmp/beispiel_nds.xml"
 files=("$tmp/beispiel_zws.xml" "$tmp/beispiel_nds.xml")
-for s in "1 10 10" "10 1000 1000" "99 10000 1000"; do
+for s in "1 10 10" "10 1000 500" "99 10000 500"; do
   set -- $s
   f="$tmp/beg$1_ohg$2_usb$3.xml"
   "$bench" --erzeuge "$1" "$2" "$3" "$f"
