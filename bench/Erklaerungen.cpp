@@ -1,7 +1,6 @@
 #include "Erklaerungen.h"
 
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -211,7 +210,13 @@ std::string feldZeile(const std::string& einrueckung, const std::string& nr, int
 std::string leseDatei(const std::string& pfad) {
     std::ifstream datei(pfad, std::ios::binary);
     if (!datei) throw std::runtime_error("cannot read " + pfad);
-    return std::string(std::istreambuf_iterator<char>(datei), std::istreambuf_iterator<char>());
+    // Read at its size: the memory benchmark counts what a host holds, the
+    // text once.
+    datei.seekg(0, std::ios::end);
+    std::string text(static_cast<std::size_t>(datei.tellg()), '\0');
+    datei.seekg(0);
+    if (!datei.read(text.data(), static_cast<std::streamsize>(text.size()))) throw std::runtime_error("cannot read " + pfad);
+    return text;
 }
 
 std::string skalierteErklaerung(const Skalierung& skalierung, int variante) {

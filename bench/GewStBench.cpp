@@ -274,18 +274,18 @@ void Speicher(benchmark::State& state, std::size_t i) {
     state.counters["nur_parsen_MiB"] = parseKib / 1024.0;
 }
 
-// The child's work: parse the file bare, or check it as kavo-host does.
+// The child's work: parse the file bare, or check it as a host does that
+// reads the file into its request (the text is held once either way).
 int kind(const std::string& art, const std::string& datei) {
     int rc = 0;
-    {
-        const std::string text = kavo::bench::leseDatei(datei);
-        if (art == "parsen") {
-            bareParse(text);
-        } else {
-            const auto service = plugin().service();
-            std::string ergebnis;
-            rc = laufFertig(pruefen(*service, text, ergebnis)) ? 0 : 1;
-        }
+    if (art == "parsen") {
+        bareParse(kavo::bench::leseDatei(datei));
+    } else {
+        const auto service = plugin().service();
+        standin::ProcessingRequest request;
+        request.setDatenText(kavo::bench::leseDatei(datei));
+        std::string ergebnis;
+        rc = laufFertig(kavo::bench::pruefen(plugin(), *service, request, ergebnis)) ? 0 : 1;
     }
     if (const char* hwm = std::getenv(HWM_UMGEBUNG)) std::ofstream(hwm) << eigeneSpitzeKiB();
     return rc;

@@ -31,17 +31,31 @@ std::unique_ptr<iface::ITamrinDataProcessingService> Plugin::service() {
 
 bool istNds(const std::string& text) { return text.find("<Vordruck ") != std::string::npos; }
 
+namespace {
+
+int leseAnfrage(iface::ITamrinDataProcessingService& service, plugin2::standin::ProcessingRequest& request) {
+    request.options().datenart = DATENART;
+    return istNds(request.getDatenText()) ? service.readNds(&request, nullptr) : service.readZws(&request, nullptr);
+}
+
+}  // namespace
+
 int lesen(iface::ITamrinDataProcessingService& service, plugin2::standin::ProcessingRequest& request,
           const std::string& text) {
     request.setDatenText(text);
-    request.options().datenart = DATENART;
-    return istNds(text) ? service.readNds(&request, nullptr) : service.readZws(&request, nullptr);
+    return leseAnfrage(service, request);
 }
 
 int pruefen(Plugin& plugin, iface::ITamrinDataProcessingService& service, const std::string& text,
             std::string& ergebnis) {
     plugin2::standin::ProcessingRequest request;
-    const int rc = lesen(service, request, text);
+    request.setDatenText(text);
+    return pruefen(plugin, service, request, ergebnis);
+}
+
+int pruefen(Plugin& plugin, iface::ITamrinDataProcessingService& service, plugin2::standin::ProcessingRequest& request,
+            std::string& ergebnis) {
+    const int rc = leseAnfrage(service, request);
     if (rc != iface::RC_OK) return rc;
     std::string freitext;
     ergebnis.clear();

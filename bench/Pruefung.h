@@ -47,6 +47,9 @@ int lesen(plugin2::iface::ITamrinDataProcessingService& service, plugin2::standi
 // when that failed), the result document in `ergebnis`.
 int pruefen(Plugin& plugin, plugin2::iface::ITamrinDataProcessingService& service, const std::string& text,
             std::string& ergebnis);
+// The same on a request that already holds the declaration text.
+int pruefen(Plugin& plugin, plugin2::iface::ITamrinDataProcessingService& service,
+            plugin2::standin::ProcessingRequest& request, std::string& ergebnis);
 
 // Whether the run got through the check, with or without findings.
 bool laufFertig(int rc);

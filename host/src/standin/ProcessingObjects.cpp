@@ -48,6 +48,11 @@ void ProcessingRequest::setDatenText(const std::string& text) {
     setQuellBereich(nullptr);
 }
 
+void ProcessingRequest::setDatenText(std::string&& text) {
+    datenText_ = std::move(text);
+    setQuellBereich(nullptr);
+}
+
 std::string ProcessingRequest::getQuellBereichText() const {
     if (!hasQuellBereich_ || !quellBereichGueltig_) return std::string();
     return datenText_.substr(quellOffset_, quellLaenge_);

@@ -81,6 +81,7 @@ public:
 
     ProcessingOptions& options() { return options_; }
     void setDatenText(const std::string& text);
+    void setDatenText(std::string&& text);
 
     // Whether the plug-in set a range, and whether that range lies inside the
     // text. The bytes of a range inside the text, copied out; empty otherwise.
