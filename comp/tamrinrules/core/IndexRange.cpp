@@ -75,33 +75,32 @@ void IndexRange::init() {
   semanticLevel_ = semantisch == lower_.end() ? -1 : static_cast<int>(semantisch - lower_.begin());
 }
 
-bool IndexRange::restrictTo(const std::vector<int>& instanzen) {
-  for (std::size_t i = 0; i < instanzen.size() && i + 1 < lower_.size(); ++i) {
-    const int instanz = instanzen[i];
+namespace {
+
+// Fixes level i + 1 to each non-zero entry i; false at the first entry
+// outside its level's bounds. Entries beyond the levels are not looked at.
+template <typename Zahl>
+bool fixiereEbenen(const std::vector<Zahl>& instanzen, std::vector<int>& lower, std::vector<int>& upper) {
+  for (std::size_t i = 0; i < instanzen.size() && i + 1 < lower.size(); ++i) {
+    const Zahl instanz = instanzen[i];
     if (instanz == INDEX_BELIEBIG) continue;
-    if (instanz < lower_[i + 1] || instanz > upper_[i + 1]) return false;
-    lower_[i + 1] = instanz;
-    upper_[i + 1] = instanz;
+    if (instanz < lower[i + 1] || instanz > upper[i + 1]) return false;
+    lower[i + 1] = static_cast<int>(instanz);
+    upper[i + 1] = static_cast<int>(instanz);
   }
   return true;
 }
 
+}  // namespace
+
+bool IndexRange::restrictTo(const std::vector<int>& instanzen) { return fixiereEbenen(instanzen, lower_, upper_); }
+
 bool IndexRange::restrictTo(const std::vector<long>& instanzen) {
-  // As the int form; an entry outside the int range, even one beyond the
-  // levels, is refused like one outside its level, with the levels before it
-  // fixed.
-  std::size_t i = 0;
-  for (; i < instanzen.size() && i + 1 < lower_.size(); ++i) {
-    const long instanz = instanzen[i];
-    if (instanz == INDEX_BELIEBIG) continue;
-    if (instanz < lower_[i + 1] || instanz > upper_[i + 1]) return false;
-    lower_[i + 1] = static_cast<int>(instanz);
-    upper_[i + 1] = static_cast<int>(instanz);
-  }
-  for (; i < instanzen.size(); ++i) {
-    if (instanzen[i] < std::numeric_limits<int>::min() || instanzen[i] > std::numeric_limits<int>::max()) return false;
-  }
-  return true;
+  // Within the levels an entry outside the int range lies outside its level;
+  // beyond them it is refused too.
+  if (!fixiereEbenen(instanzen, lower_, upper_)) return false;
+  const auto ausserhalb = [](long w) { return w < std::numeric_limits<int>::min() || w > std::numeric_limits<int>::max(); };
+  return std::none_of(instanzen.begin(), instanzen.end(), ausserhalb);
 }
 
 IterationState IndexRange::getFirstIterationState() const {
