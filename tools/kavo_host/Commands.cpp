@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <ostream>
-#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "OutputTargets.h"
