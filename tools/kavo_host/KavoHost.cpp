@@ -103,7 +103,8 @@ int runKavoHost(const std::vector<std::string>& arguments, std::ostream& out, st
     try {
         int status = run(arguments, out, err);
         // Every report went to `out`; one that did not arrive (a full
-        // device, a closed pipe) fails the call.
+        // device, a pipe whose reader left while SIGPIPE is ignored) fails
+        // the call.
         errno = 0;
         out.flush();
         if (!out) {
