@@ -183,7 +183,8 @@ void writeErstellDatumZeit(const OXAErklDaten& erklaerung, XmlStreamWriter& writ
     const std::string datum = zeitpunkt.formatYear() + zeitpunkt.formatMonth() + zeitpunkt.formatDay();
     const std::string zeit = zeitpunkt.formatHour() + zeitpunkt.formatMinute() + zeitpunkt.formatSecond();
     if (!erklaerung.getErstelldatum().empty()) {
-        const bool nurZiffern = std::all_of(gegeben.begin(), gegeben.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const bool nurZiffern =
+            std::all_of(gegeben.begin(), gegeben.end(), [](char c) { return c >= '0' && c <= '9'; });
         if (!nurZiffern || (datum + zeit).compare(0, gegeben.size(), gegeben) != 0) {
             throw std::runtime_error(ERSTELLZEIT_FALSCH);
         }

@@ -170,7 +170,9 @@ TEST_F(PluginLoaderTest, ATruncatedOrForeignModuleIsRefusedBeforeItIsLoaded) {
     for (int i = 0; i < header.e_phnum; ++i) {
         ElfW(Phdr) segment;
         std::memcpy(&segment, module.data() + header.e_phoff + i * sizeof segment, sizeof segment);
-        if (segment.p_type == PT_LOAD) segmentsEnd = std::max<std::size_t>(segmentsEnd, segment.p_offset + segment.p_filesz);
+        if (segment.p_type == PT_LOAD) {
+            segmentsEnd = std::max<std::size_t>(segmentsEnd, segment.p_offset + segment.p_filesz);
+        }
     }
     ASSERT_LT(segmentsEnd, module.size());
     const auto changed = [&module](std::size_t offset, const void* bytes, std::size_t n) {

@@ -142,8 +142,8 @@ TEST(KavoHostEdgeTest, WritesOnlyWhereItMayAndLeavesEverythingElseAsItWas) {
     limited.fileSizeLimit = 4096;
 
     std::vector<Probe> probes = {
-        {"a FIFO", {"convert", "-o", fifo, decl}, {}, 3, head + "Cannot write: " + fifo + " ist keine regulaere Datei\n",
-         "", {}, ""},
+        {"a FIFO", {"convert", "-o", fifo, decl}, {}, 3,
+         head + "Cannot write: " + fifo + " ist keine regulaere Datei\n", "", {}, ""},
         {"a directory", {"convert", "-o", directory, decl}, {}, 3,
          head + "Cannot write: " + directory + " ist keine regulaere Datei\n", "", {}, ""},
         {"a link to a FIFO", {"convert", "-o", linkToFifo, decl}, {}, 3,
@@ -280,8 +280,8 @@ TEST(KavoHostEdgeTest, OutsideInputIsTakenOrRefusedClearly) {
         {"a NUL behind the root", {"check", nul}, {}, 3, "==> " + nul + " <==\n" + xmlRefused,
          "[4] XML Reader: Das Zeichen U+0000 ist in XML nicht erlaubt (Byte " + std::to_string(sample.size()) + ")\n",
          {}, ""},
-        {"a comment that looks like NDS", {"check", comment}, {}, 0, "==> " + comment + " <==\nRead as ZWS: 0\n" + ERFOLG,
-         "", {}, ""},
+        {"a comment that looks like NDS", {"check", comment}, {}, 0,
+         "==> " + comment + " <==\nRead as ZWS: 0\n" + ERFOLG, "", {}, ""},
         {"a creation date in ISO form is checked as before", {"check", iso}, {}, 0,
          "==> " + iso + " <==\nRead as ZWS: 0\n" + ERFOLG, "", {}, ""},
         {"a creation date in ISO form is not converted", {"convert", "-o", scratch.file("iso.nds.xml"), iso}, {}, 3,
