@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "kavoapi/SettingKeys.h"
+
 namespace kavo::plugin2::standin {
 
 namespace {
@@ -24,6 +26,9 @@ std::string lowerAscii(std::string text) {
     }
     return text;
 }
+
+// Text settings that read as the empty text while they are not set.
+bool isEmptyUnlessSet(const std::string& key) { return key == iface::settingkeys::DRUCKVORLAGE; }
 
 }  // namespace
 
@@ -62,7 +67,11 @@ int Settings::getBool(const std::string& key, bool& value) const {
 
 int Settings::getString(const std::string& key, std::string& value) const {
     auto it = values_.find(key);
-    if (it == values_.end()) return iface::SETTING_UNKNOWN;
+    if (it == values_.end()) {
+        if (!isEmptyUnlessSet(key)) return iface::SETTING_UNKNOWN;
+        value.clear();
+        return iface::SETTING_OK;
+    }
     value = it->second;
     return iface::SETTING_OK;
 }
