@@ -170,14 +170,17 @@ std::unique_ptr<iface::ITamrinDataProcessingService> checkingService(HostSession
     return service;
 }
 
-// The test marker of the transfer header (the text of its first element
-// named Testmerker, with or without a prefix, trimmed of blanks); empty when
-// the text has none. The marker is digits, so no entity is decoded.
+// The test marker of the transfer header: the text of the first element
+// named Testmerker, with or without a prefix, trimmed of blanks; empty when
+// there is none or it is empty. The marker is digits, so no entity is
+// decoded.
 std::string transferTestmarker(const std::string& text) {
     static const std::string name = "Testmerker";
     for (std::string::size_type p = text.find(name); p != std::string::npos; p = text.find(name, p + 1)) {
         const std::string::size_type end = p + name.size();
-        if (p == 0 || end >= text.size() || text[end] != '>') continue;
+        if (p == 0 || end >= text.size() || std::string_view(" \t\r\n/>").find(text[end]) == std::string_view::npos) {
+            continue;
+        }
         std::string::size_type open = p - 1;
         if (text[open] == ':') {
             while (open > 0 && isNameChar(text[open - 1])) --open;
@@ -185,9 +188,11 @@ std::string transferTestmarker(const std::string& text) {
             --open;
         }
         if (text[open] != '<') continue;
-        const std::string::size_type close = text.find('<', end + 1);
+        const std::string::size_type startEnd = text.find('>', end);
+        if (startEnd == std::string::npos || text[startEnd - 1] == '/') return std::string();
+        const std::string::size_type close = text.find('<', startEnd);
         if (close == std::string::npos) return std::string();
-        const std::string value = text.substr(end + 1, close - end - 1);
+        const std::string value = text.substr(startEnd + 1, close - startEnd - 1);
         const std::string::size_type first = value.find_first_not_of(" \t\r\n");
         if (first == std::string::npos) return std::string();
         return value.substr(first, value.find_last_not_of(" \t\r\n") - first + 1);

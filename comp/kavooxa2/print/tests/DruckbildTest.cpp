@@ -74,11 +74,11 @@ std::string mitFeldern(std::string text, const std::string& vor,
     return stelle == std::string::npos ? text : text.insert(stelle, neu);
 }
 
-std::string ohneTestmerker(std::string text) {
-    const std::string::size_type anfang = text.find("<Testmerker>");
-    const std::string::size_type ende = text.find("</Testmerker>");
-    EXPECT_NE(std::string::npos, ende);
-    return ende == std::string::npos ? text : text.erase(anfang, ende + 13 - anfang);
+// The sample's test marker element replaced by `element`.
+const std::string TESTMERKER = "<Testmerker>700000004</Testmerker>";
+std::string mitTestmerker(std::string text, const std::string& element) {
+    const std::string::size_type stelle = text.find(TESTMERKER);
+    return stelle == std::string::npos ? text : text.replace(stelle, TESTMERKER.size(), element);
 }
 
 const std::vector<std::string> MITWIRKUNG = {"4002002", "40016"};
@@ -104,9 +104,12 @@ protected:
         fs::remove_all(verzeichnis);
         fs::create_directories(verzeichnis);
         const std::string beispiel = lies(std::string(KAVO_EXAMPLES_DIR) + "/gewst2018_zws.xml");
-        ASSERT_NE(std::string::npos, beispiel.find("<Testmerker>700000004</Testmerker>"));
-        const std::string ke = ohneTestmerker(ohneFelder(beispiel, MITWIRKUNG));
+        ASSERT_NE(std::string::npos, beispiel.find(TESTMERKER));
+        const std::string ke = mitTestmerker(ohneFelder(beispiel, MITWIRKUNG), "");
         schreibe("fzd.xml", beispiel);
+        schreibe("fzd_praefix.xml",
+                 mitTestmerker(beispiel, "<t:Testmerker xmlns:t=\"urn:kavo:tamrin:transfer:11\"> 700000009 </t:Testmerker>"));
+        schreibe("fzd_echt.xml", mitTestmerker(beispiel, "<Testmerker>000000000</Testmerker>"));
         schreibe("ke.xml", ke);
         schreibe("fzd_signiert.xml", mitFeldern(beispiel, "4000201", SIGNIERT));
         schreibe("ke_signiert.xml", mitFeldern(ke, "4000201", SIGNIERT));
@@ -158,6 +161,8 @@ TEST_F(DruckbildTest, EachKindOfDocumentSaysWhatItIs) {
           "Bundesfinanzamtsnummer|9181", "Unterfallart|20"},
          {"Bitte unterschreiben", "nicht an das Finanzamt senden"},
          false},
+        {"FZD with a test marker under a prefix", "fzd_praefix.xml", {}, {"Testfall (Testmerker 700000009)"}, {}, false},
+        {"FZD with the marker of a real case", "fzd_echt.xml", {}, {"Dokumenttyp: FZD"}, {"Testfall"}, false},
         {"KE: no advisor, no test marker, printed for real",
          "ke.xml",
          {},
