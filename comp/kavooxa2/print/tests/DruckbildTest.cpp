@@ -3,6 +3,7 @@
 // test marker) as a user would, and pdftotext -layout reads the PDFs back.
 // The checks look at texts and lines only, not at positions or fonts.
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,8 +14,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -84,8 +83,9 @@ std::string mitTestmerker(std::string text, const std::string& element) {
 const std::vector<std::string> MITWIRKUNG = {"4002002", "40016"};
 const std::vector<std::pair<std::string, std::string>> SIGNIERT = {{"4000013", "X"}};
 const std::vector<std::pair<std::string, std::string>> FONDS = {
-    {"4060101", "9181081508155"}, {"4060201", "Spezialfonds Süd"}, {"4060301", "1000"},
-    {"4060401", "400"},           {"4062301", "400"},              {"4004005", "400"}};
+    {"4060101", "9181081508155"}, {"4060201", "Spezialfonds Süd"},
+    {"4060301", "1000"},          {"4060401", "400"},
+    {"4062301", "400"},           {"4004005", "400"}};
 
 struct Fall {
     std::string name;
@@ -108,7 +108,8 @@ protected:
         const std::string ke = mitTestmerker(ohneFelder(beispiel, MITWIRKUNG), "");
         schreibe("fzd.xml", beispiel);
         schreibe("fzd_praefix.xml",
-                 mitTestmerker(beispiel, "<t:Testmerker xmlns:t=\"urn:kavo:tamrin:transfer:11\"> 700000009 </t:Testmerker>"));
+                 mitTestmerker(beispiel,
+                               "<t:Testmerker xmlns:t=\"urn:kavo:tamrin:transfer:11\"> 700000009 </t:Testmerker>"));
         schreibe("fzd_echt.xml", mitTestmerker(beispiel, "<Testmerker>000000000</Testmerker>"));
         schreibe("ke.xml", ke);
         schreibe("fzd_signiert.xml", mitFeldern(beispiel, "4000201", SIGNIERT));
@@ -128,7 +129,8 @@ protected:
 bool aufEinerZeile(const std::vector<std::string>& zeilen, const std::string& erwartet) {
     std::vector<std::string> teile;
     std::string::size_type anfang = 0;
-    for (std::string::size_type strich; (strich = erwartet.find('|', anfang)) != std::string::npos; anfang = strich + 1) {
+    for (std::string::size_type strich; (strich = erwartet.find('|', anfang)) != std::string::npos;
+         anfang = strich + 1) {
         teile.push_back(erwartet.substr(anfang, strich - anfang));
     }
     teile.push_back(erwartet.substr(anfang));
@@ -153,15 +155,21 @@ TEST_F(DruckbildTest, EachKindOfDocumentSaysWhatItIs) {
         {"FZD: the sample, a test case prepared with an advisor",
          "fzd.xml",
          {},
-         {"Testfall (Testmerker 700000004)", "Dokumenttyp: FZD", "Bei der Anfertigung dieser Steuererklärung hat mitgewirkt:",
-          "Berger Thomas", "Marienplatz 8", "Ich versichere, die Angaben in dieser Steuererklärung",
-          "Angaben zum Datensatz", "(C) 2019 Musterverlag Steuersoftware", "Name des Absenders|Steuerberatung Berger",
+         {"Testfall (Testmerker 700000004)", "Dokumenttyp: FZD",
+          "Bei der Anfertigung dieser Steuererklärung hat mitgewirkt:", "Berger Thomas", "Marienplatz 8",
+          "Ich versichere, die Angaben in dieser Steuererklärung", "Angaben zum Datensatz",
+          "(C) 2019 Musterverlag Steuersoftware", "Name des Absenders|Steuerberatung Berger",
           "Straße des Absenders|Marienplatz 8", "Postleitzahl des Absenders|80331", "Ort des Absenders|München",
           "Erstellungsdatum des Datensatzes|20190315", "Erstellungszeit des Datensatzes|103000",
           "Bundesfinanzamtsnummer|9181", "Unterfallart|20"},
          {"Bitte unterschreiben", "nicht an das Finanzamt senden"},
          false},
-        {"FZD with a test marker under a prefix", "fzd_praefix.xml", {}, {"Testfall (Testmerker 700000009)"}, {}, false},
+        {"FZD with a test marker under a prefix",
+         "fzd_praefix.xml",
+         {},
+         {"Testfall (Testmerker 700000009)"},
+         {},
+         false},
         {"FZD with the marker of a real case", "fzd_echt.xml", {}, {"Dokumenttyp: FZD"}, {"Testfall"}, false},
         {"KE: no advisor, no test marker, printed for real",
          "ke.xml",
@@ -208,7 +216,8 @@ TEST_F(DruckbildTest, EachKindOfDocumentSaysWhatItIs) {
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
         const std::string pdf = pfad(fall.deklaration + ".pdf");
-        std::string befehl = std::string("'") + KAVO_HOST_EXE + "' print --plugin '" + KAVO_GEWST_PLUGIN + "' -o '" + pdf + "'";
+        std::string befehl =
+            std::string("'") + KAVO_HOST_EXE + "' print --plugin '" + KAVO_GEWST_PLUGIN + "' -o '" + pdf + "'";
         for (const std::string& option : fall.optionen) befehl += " " + option;
         const std::string lauf = ausgabe(befehl + " '" + pfad(fall.deklaration) + "'");
         ASSERT_NE(std::string::npos, lauf.find("Result code: 0")) << lauf;
