@@ -144,6 +144,23 @@ TEST(Settings, UnknownKeysLeaveTheOutputAlone) {
     EXPECT_FALSE(settings.has("test.datum"));
 }
 
+TEST(Settings, AnUnsetPrintTemplateReadsAsTheEmptyText) {
+    Settings settings;
+    std::string vorlage = "vorher";
+    EXPECT_EQ(iface::SETTING_OK, settings.getString(iface::settingkeys::DRUCKVORLAGE, vorlage));
+    EXPECT_EQ("", vorlage);
+    // Only the text read: the other reads of the key, and other unset text
+    // keys, still say there is no value.
+    int i = 3;
+    EXPECT_EQ(iface::SETTING_UNKNOWN, settings.getInt(iface::settingkeys::DRUCKVORLAGE, i));
+    std::string datum = "vorher";
+    EXPECT_EQ(iface::SETTING_UNKNOWN, settings.getString(iface::settingkeys::TEST_DATUM, datum));
+    EXPECT_EQ("vorher", datum);
+    settings.set(iface::settingkeys::DRUCKVORLAGE, "/vorlagen/eigen.xml");
+    EXPECT_EQ(iface::SETTING_OK, settings.getString(iface::settingkeys::DRUCKVORLAGE, vorlage));
+    EXPECT_EQ("/vorlagen/eigen.xml", vorlage);
+}
+
 TEST(Settings, LoadsAFileUnderThePlainKeysThePluginReads) {
     Settings settings;
     std::string error;

@@ -158,6 +158,36 @@ std::unique_ptr<iface::ITamrinDataProcessingService> checkingService(HostSession
     return service;
 }
 
+// The test marker of the transfer header: the text of the first element
+// named Testmerker, with or without a prefix, trimmed of blanks; empty when
+// there is none or it is empty. The marker is digits, so no entity is
+// decoded.
+std::string transferTestmarker(const std::string& text) {
+    static const std::string name = "Testmerker";
+    for (std::string::size_type p = text.find(name); p != std::string::npos; p = text.find(name, p + 1)) {
+        const std::string::size_type end = p + name.size();
+        if (p == 0 || end >= text.size() || std::string_view(" \t\r\n/>").find(text[end]) == std::string_view::npos) {
+            continue;
+        }
+        std::string::size_type open = p - 1;
+        if (text[open] == ':') {
+            while (open > 0 && isNameChar(text[open - 1])) --open;
+            if (open == 0 || open == p - 1) continue;
+            --open;
+        }
+        if (text[open] != '<') continue;
+        const std::string::size_type startEnd = text.find('>', end);
+        if (startEnd == std::string::npos || text[startEnd - 1] == '/') return std::string();
+        const std::string::size_type close = text.find('<', startEnd);
+        if (close == std::string::npos) return std::string();
+        const std::string value = text.substr(startEnd + 1, close - startEnd - 1);
+        const std::string::size_type first = value.find_first_not_of(" \t\r\n");
+        if (first == std::string::npos) return std::string();
+        return value.substr(first, value.find_last_not_of(" \t\r\n") - first + 1);
+    }
+    return std::string();
+}
+
 // The request options that check and print take from the command line.
 void setRequestOptions(const Invocation& invocation, const std::string& dataKind, standin::ProcessingOptions& options) {
     options.datenart = dataKind;
@@ -323,6 +353,13 @@ ExitStatus runPrint(HostSession& session, const Invocation& invocation, std::ost
         options.vorschau = invocation.preview;
         options.uebermittlungszeitpunkt = invocation.transmissionTime;
         if (!readDeclaration(session, invocation, *service, path, request, out)) return EXIT_STATUS_FAILURE;
+        // The print marks a test case by the marker: the declaration's, or
+        // one that counts as a test case when --test-case says it is one.
+        options.testmerker = transferTestmarker(request.getDatenText());
+        if (invocation.testCase && (options.testmerker.empty() || options.testmerker == "0" ||
+                                    options.testmerker == "000000000")) {
+            options.testmerker = "1";
+        }
 
         std::string ergebnis;
         std::string freitext;

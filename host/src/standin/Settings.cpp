@@ -10,6 +10,8 @@
 #include <sstream>
 #include <utility>
 
+#include "kavoapi/SettingKeys.h"
+
 namespace kavo::plugin2::standin {
 
 namespace {
@@ -54,6 +56,9 @@ bool readSettingsFile(const std::string& path, std::string& content) {
     return ok;
 }
 
+// Text settings that read as the empty text while they are not set.
+bool isEmptyUnlessSet(const std::string& key) { return key == iface::settingkeys::DRUCKVORLAGE; }
+
 }  // namespace
 
 int Settings::getInt(const std::string& key, int& value) const {
@@ -91,7 +96,11 @@ int Settings::getBool(const std::string& key, bool& value) const {
 
 int Settings::getString(const std::string& key, std::string& value) const {
     auto it = values_.find(key);
-    if (it == values_.end()) return iface::SETTING_UNKNOWN;
+    if (it == values_.end()) {
+        if (!isEmptyUnlessSet(key)) return iface::SETTING_UNKNOWN;
+        value.clear();
+        return iface::SETTING_OK;
+    }
     value = it->second;
     return iface::SETTING_OK;
 }

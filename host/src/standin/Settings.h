@@ -17,6 +17,11 @@
 // optional sign; truth values are "true"/"false", "ja"/"nein" or "1"/"0" in
 // any letter case. Set everything before the host hands the object out; reads
 // are then safe from any thread.
+//
+// A key that holds no value reads as SETTING_UNKNOWN, except a text setting
+// the host defines as empty when nobody sets it: the print template
+// (settingkeys::DRUCKVORLAGE) reads as the empty text with SETTING_OK, the
+// answer for "use the built-in template".
 
 #include <map>
 #include <string>
