@@ -20,7 +20,7 @@
 
 #include <boost/any.hpp>
 
-#include "tamrinrules/meta/MetaInterfaces.h"
+#include "tamrinrules/base/MetaInterfaces.h"
 
 namespace testsupport {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "tamrinrules/core/RuntimeInterfaces.h"
+#include "tamrinrules/base/RuntimeInterfaces.h"
 
 namespace testsupport {
 

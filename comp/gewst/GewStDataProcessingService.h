@@ -34,7 +34,7 @@
 #include "kavoapi/ITamrinDataProcessingService.h"
 #include "kavooxa2/BasePluginService.h"
 #include "kavooxa2/DruckvorlageInfo.h"
-#include "tamrinrules/core/ITRValidator.h"
+#include "tamrinrules/base/ITRValidator.h"
 
 namespace kavo::gewst {
 

@@ -27,7 +27,7 @@
 #include <string>
 
 #include "kavooxa2/IOrdnungsbegriff.h"
-#include "tamrinrules/meta/MetaInterfaces.h"
+#include "tamrinrules/base/MetaInterfaces.h"
 
 namespace kavo::gewst {
 

@@ -32,7 +32,7 @@
 
 #include "kavooxa2/ProcessingSteps.h"
 #include "kavooxa2/RequestChecks.h"
-#include "tamrinrules/core/ITRValidator.h"
+#include "tamrinrules/base/ITRValidator.h"
 
 namespace kavo::gewst {
 

@@ -22,7 +22,7 @@
 #pragma once
 
 #include "kavoapi/IPluginRegistry.h"
-#include "tamrinrules/core/ITRValidator.h"
+#include "tamrinrules/base/ITRValidator.h"
 
 namespace kavo::gewst {
 

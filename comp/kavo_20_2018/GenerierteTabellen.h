@@ -2,7 +2,7 @@
 #define KAVO_20_2018_GENERIERTETABELLEN_H
 
 // The constant tables of the GewSt 2018 rule set, in the layout of
-// tamrinrules/core/GenerierteEintraege.h: the descriptor of the data kind,
+// tamrinrules/base/GenerierteEintraege.h: the descriptor of the data kind,
 // the field table (354 records and a terminator) with its format and SbKz
 // records, the container table (39 records and a terminator), an empty rule
 // table, and the permitted characters of values.
@@ -13,7 +13,7 @@
 // are initialised constantly, so reading them from another static's
 // constructor is safe. Nothing here owns memory or throws.
 
-#include "tamrinrules/core/GenerierteEintraege.h"
+#include "tamrinrules/base/GenerierteEintraege.h"
 
 #include <cstddef>
 

@@ -5,7 +5,7 @@
 #include "kavo_20_2018/R_kavo_20_2018.h"
 #include "tamrinrules/core/MainValidatorController.h"
 #include "tamrinrules/core/RuntimeDataStore.h"
-#include "tamrinrules/core/ValidationLogger.h"
+#include "tamrinrules/base/ValidationLogger.h"
 
 namespace kavo_20_2018 {
 

@@ -35,7 +35,7 @@
 #include <boost/any.hpp>
 
 #include "tamrinrules/meta/MetaDatenartVZApp.h"
-#include "tamrinrules/meta/MetaInterfaces.h"
+#include "tamrinrules/base/MetaInterfaces.h"
 
 namespace kavo_20_2018 {
 

@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "kavo_20_2018/RegelTabellen.h"
-#include "tamrinrules/core/OXARationalNumber.h"
-#include "tamrinrules/core/RtInternalIdentifier.h"
-#include "tamrinrules/core/RuntimeInterfaces.h"
+#include "tamrinrules/base/OXARationalNumber.h"
+#include "tamrinrules/base/RtInternalIdentifier.h"
+#include "tamrinrules/base/RuntimeInterfaces.h"
 
 namespace kavo_20_2018 {
 

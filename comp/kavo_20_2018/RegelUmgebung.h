@@ -14,20 +14,20 @@
 #include <vector>
 
 #include "kavo_20_2018/R_kavo_20_2018.h"
-#include "tamrinrules/core/IndexKonstanten.h"
+#include "tamrinrules/base/IndexKonstanten.h"
 #include "tamrinrules/core/IndexRange.h"
 #include "tamrinrules/core/MainValidatorController.h"
 #include "tamrinrules/core/OXADate.h"
-#include "tamrinrules/core/OXARationalNumber.h"
-#include "tamrinrules/core/OXAString.h"
+#include "tamrinrules/base/OXARationalNumber.h"
+#include "tamrinrules/base/OXAString.h"
 #include "tamrinrules/core/RtIdentifierTemplate.h"
 #include "tamrinrules/core/RtIdentifierTemplateBuilder.h"
 #include "tamrinrules/core/RtIdentifierTemplateFunktionen.h"
-#include "tamrinrules/core/RtInternalIdentifier.h"
+#include "tamrinrules/base/RtInternalIdentifier.h"
 #include "tamrinrules/core/RuntimeController.h"
 #include "tamrinrules/core/RuntimeDataStore.h"
 #include "tamrinrules/core/SetBuilder.h"
 #include "tamrinrules/core/VectorBuilder.h"
-#include "tamrinrules/core/Vergleichsoperator.h"
+#include "tamrinrules/base/Vergleichsoperator.h"
 
 #endif

@@ -33,7 +33,7 @@
 #include <boost/any.hpp>
 
 #include "kavo_20_2018/R_kavo_20_2018.h"
-#include "tamrinrules/core/ITRValidator.h"
+#include "tamrinrules/base/ITRValidator.h"
 
 namespace kavo_20_2018 {
 

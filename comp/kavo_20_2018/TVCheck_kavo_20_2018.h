@@ -33,7 +33,7 @@
 #include "kavo_20_2018/RegelLauf.h"
 #include "kavo_20_2018/RegelTabellen.h"
 #include "tamrinrules/core/ITeilValidierungChecker.h"
-#include "tamrinrules/core/RtInternalIdentifier.h"
+#include "tamrinrules/base/RtInternalIdentifier.h"
 
 namespace kavo_20_2018 {
 

@@ -49,7 +49,7 @@
 #include "kavooxa2/IOrdnungsbegriff.h"
 #include "kavooxa2/OXAIdentifier.h"
 #include "kavooxa2/ProcessingSteps.h"
-#include "tamrinrules/meta/MetaInterfaces.h"
+#include "tamrinrules/base/MetaInterfaces.h"
 
 namespace kavo::oxa2 {
 

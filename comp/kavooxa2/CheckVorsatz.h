@@ -13,7 +13,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "kavooxa2/ProcessingSteps.h"
-#include "tamrinrules/meta/MetaInterfaces.h"
+#include "tamrinrules/base/MetaInterfaces.h"
 
 namespace kavo::oxa2 {
 

@@ -38,7 +38,7 @@
 #include "kavoapi/HostErrorCodes.h"
 #include "kavoapi/IProgressReporter.h"
 #include "kavooxa2/OXAErklDaten.h"
-#include "tamrinrules/meta/MetaInterfaces.h"
+#include "tamrinrules/base/MetaInterfaces.h"
 #include "util/xml/UnicodeTranscoder.h"
 
 namespace kavo::oxa2 {

@@ -43,7 +43,7 @@
 #include "kavoapi/IPluginContext.h"
 #include "kavoapi/IProcessingRequest.h"
 #include "kavooxa2/OXADaten.h"
-#include "tamrinrules/meta/MetaInterfaces.h"
+#include "tamrinrules/base/MetaInterfaces.h"
 #include "util/xml/XmlStreamWriter.h"
 
 namespace kavo::oxa2 {

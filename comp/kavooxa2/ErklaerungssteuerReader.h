@@ -25,7 +25,7 @@
 #include "kavoapi/IPluginContext.h"
 #include "kavoapi/IProcessingRequest.h"
 #include "kavooxa2/OXAErklDaten.h"
-#include "tamrinrules/meta/MetaInterfaces.h"
+#include "tamrinrules/base/MetaInterfaces.h"
 
 namespace kavo::oxa2 {
 

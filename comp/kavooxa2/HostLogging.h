@@ -23,7 +23,7 @@
 #include "kavoapi/IHostLogger.h"
 #include "kavoapi/IPluginContext.h"
 #include "kavoapi/ISettings.h"
-#include "tamrinrules/core/RuntimeInterfaces.h"
+#include "tamrinrules/base/RuntimeInterfaces.h"
 
 namespace kavo::oxa2 {
 

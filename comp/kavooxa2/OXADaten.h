@@ -21,7 +21,7 @@
 #include "kavoapi/INutzdaten.h"
 #include "kavoapi/IPrintDaten.h"
 #include "kavooxa2/OXAIdentifier.h"
-#include "tamrinrules/core/RuntimeInterfaces.h"
+#include "tamrinrules/base/RuntimeInterfaces.h"
 
 namespace kavo::oxa2 {
 

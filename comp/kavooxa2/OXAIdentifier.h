@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "kavoapi/IPrintDaten.h"
-#include "tamrinrules/core/RuntimeInterfaces.h"
-#include "tamrinrules/meta/MetaInterfaces.h"
+#include "tamrinrules/base/RuntimeInterfaces.h"
+#include "tamrinrules/base/MetaInterfaces.h"
 
 namespace kavo::oxa2 {
 

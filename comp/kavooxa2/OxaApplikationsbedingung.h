@@ -6,7 +6,7 @@
 #pragma once
 
 #include "kavoapi/IProcessingOptions.h"
-#include "tamrinrules/core/RuntimeInterfaces.h"
+#include "tamrinrules/base/RuntimeInterfaces.h"
 
 namespace kavo::oxa2 {
 

@@ -25,8 +25,8 @@
 
 #include "kavoapi/IProcessingOptions.h"
 #include "kavooxa2/ResultCollector.h"
-#include "tamrinrules/core/RuntimeInterfaces.h"
-#include "tamrinrules/meta/MetaInterfaces.h"
+#include "tamrinrules/base/RuntimeInterfaces.h"
+#include "tamrinrules/base/MetaInterfaces.h"
 
 namespace kavo::oxa2 {
 

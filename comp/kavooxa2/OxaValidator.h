@@ -36,9 +36,9 @@
 #include "kavooxa2/OXAIdentifier.h"
 #include "kavooxa2/OxaApplikationsbedingung.h"
 #include "kavooxa2/ProcessingSteps.h"
-#include "tamrinrules/core/ITRValidator.h"
-#include "tamrinrules/core/RuntimeInterfaces.h"
-#include "tamrinrules/meta/MetaInterfaces.h"
+#include "tamrinrules/base/ITRValidator.h"
+#include "tamrinrules/base/RuntimeInterfaces.h"
+#include "tamrinrules/base/MetaInterfaces.h"
 
 namespace kavo::oxa2 {
 

@@ -31,8 +31,8 @@
 
 #include "kavoapi/ISelectListService.h"
 #include "kavooxa2/BasePluginService.h"
-#include "tamrinrules/core/ITRValidator.h"
-#include "tamrinrules/meta/MetaInterfaces.h"
+#include "tamrinrules/base/ITRValidator.h"
+#include "tamrinrules/base/MetaInterfaces.h"
 
 namespace kavo::oxa2 {
 

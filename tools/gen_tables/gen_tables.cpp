@@ -1,6 +1,6 @@
 // gen_tables: turns the table files of a rule set (tab-separated text, see
 // comp/kavo_20_2018/tables/README.md) into one C++ source that defines the
-// constant records of tamrinrules/core/GenerierteEintraege.h.
+// constant records of tamrinrules/base/GenerierteEintraege.h.
 //
 //   gen_tables <table directory> <output .cpp> <namespace> <header to include>
 //

@@ -11,7 +11,7 @@
 #include <boost/any.hpp>
 
 #include "kavo_20_2018/Meta_kavo_20_2018.h"
-#include "tamrinrules/core/ITRValidator.h"
+#include "tamrinrules/base/ITRValidator.h"
 
 namespace kavo::gewst::test {
 

@@ -19,7 +19,7 @@
 #include "kavo_20_2018/TVCheck_kavo_20_2018.h"
 #include "tamrinrules/core/MainValidatorController.h"
 #include "tamrinrules/core/RuntimeDataStore.h"
-#include "tamrinrules/core/ValidationLogger.h"
+#include "tamrinrules/base/ValidationLogger.h"
 #include "tamrinrules/formats/KonvertierungsInformation.h"
 #include "testsupport/RecordingErgebnis.h"
 #include "testsupport/RecordingLogger.h"

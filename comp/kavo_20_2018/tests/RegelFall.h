@@ -35,7 +35,7 @@
 #include <utility>
 #include <vector>
 
-#include "tamrinrules/core/RuntimeInterfaces.h"
+#include "tamrinrules/base/RuntimeInterfaces.h"
 #include "testsupport/RecordingErgebnis.h"
 
 namespace regelfall {

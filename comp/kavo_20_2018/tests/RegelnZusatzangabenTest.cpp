@@ -11,7 +11,7 @@
 
 #include "RegelFall.h"
 #include "RegelTexte.h"
-#include "tamrinrules/core/RuntimeInterfaces.h"
+#include "tamrinrules/base/RuntimeInterfaces.h"
 
 namespace {
 

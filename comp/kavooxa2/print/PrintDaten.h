@@ -26,7 +26,7 @@
 #include "kavoapi/IProcessingOptions.h"
 #include "kavooxa2/OXADaten.h"
 #include "kavooxa2/OXAIdentifier.h"
-#include "tamrinrules/core/ITRValidator.h"
+#include "tamrinrules/base/ITRValidator.h"
 
 namespace kavo::oxa2 {
 

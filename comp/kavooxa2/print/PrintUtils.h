@@ -20,7 +20,7 @@
 #include "kavoapi/IProcessingRequest.h"
 #include "kavooxa2/DruckvorlageInfo.h"
 #include "print2/IPrintEngine.h"
-#include "tamrinrules/core/ITRValidator.h"
+#include "tamrinrules/base/ITRValidator.h"
 
 namespace kavo::oxa2 {
 

@@ -12,7 +12,7 @@
 
 #include "kavo_20_2018/Meta_kavo_20_2018.h"
 #include "kavooxa2/OXAErklDaten.h"
-#include "tamrinrules/core/RtExternalIdentifier.h"
+#include "tamrinrules/base/RtExternalIdentifier.h"
 #include "testsupport/FakeMetadaten.h"
 
 namespace {

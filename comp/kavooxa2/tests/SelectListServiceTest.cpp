@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "HostUmgebung.h"
-#include "tamrinrules/core/ITRValidator.h"
+#include "tamrinrules/base/ITRValidator.h"
 #include "testsupport/FakeMetadaten.h"
 
 namespace kavo::oxa2 {

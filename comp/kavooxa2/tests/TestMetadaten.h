@@ -18,7 +18,7 @@
 
 #include <boost/any.hpp>
 
-#include "tamrinrules/meta/MetaInterfaces.h"
+#include "tamrinrules/base/MetaInterfaces.h"
 
 namespace kavo::oxa2::test {
 

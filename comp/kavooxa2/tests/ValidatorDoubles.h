@@ -17,7 +17,7 @@
 
 #include "kavooxa2/OXAIdentifier.h"
 #include "kavooxa2/OxaApplikationsbedingung.h"
-#include "tamrinrules/core/ITRValidator.h"
+#include "tamrinrules/base/ITRValidator.h"
 
 namespace kavo::oxa2::testing {
 

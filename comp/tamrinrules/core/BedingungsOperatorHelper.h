@@ -15,7 +15,7 @@
 // interface (its destructor is protected and not virtual). Stateless; nothing
 // throws.
 
-#include "tamrinrules/core/OXARationalNumber.h"
+#include "tamrinrules/base/OXARationalNumber.h"
 
 namespace tamrinrules_37_0 {
 namespace BedingungsOperatorHelper {

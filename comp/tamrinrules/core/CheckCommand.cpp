@@ -5,14 +5,14 @@
 #include <boost/any.hpp>
 
 #include "tamrinrules/core/FeldWerteIteratorWrapper.h"
-#include "tamrinrules/core/IdentifierFunktionen.h"
-#include "tamrinrules/core/IndexKonstanten.h"
-#include "tamrinrules/core/RtExternalIdentifier.h"
-#include "tamrinrules/core/RuntimeStringUtil.h"
+#include "tamrinrules/base/IdentifierFunktionen.h"
+#include "tamrinrules/base/IndexKonstanten.h"
+#include "tamrinrules/base/RtExternalIdentifier.h"
+#include "tamrinrules/base/RuntimeStringUtil.h"
 #include "tamrinrules/formats/FehlerLookup.h"
 #include "tamrinrules/formats/IFormatDefinition.h"
 #include "tamrinrules/formats/Utf8Zeichen.h"
-#include "tamrinrules/meta/MetaInterfaces.h"
+#include "tamrinrules/base/MetaInterfaces.h"
 
 namespace tamrinrules_37_0 {
 

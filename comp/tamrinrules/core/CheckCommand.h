@@ -42,10 +42,10 @@
 #include <vector>
 
 #include "tamrinrules/core/LegalCharTester.h"
-#include "tamrinrules/core/RtInternalIdentifier.h"
+#include "tamrinrules/base/RtInternalIdentifier.h"
 #include "tamrinrules/core/RuntimeDataStore.h"
-#include "tamrinrules/core/RuntimeInterfaces.h"
-#include "tamrinrules/core/ValidationLogger.h"
+#include "tamrinrules/base/RuntimeInterfaces.h"
+#include "tamrinrules/base/ValidationLogger.h"
 #include "tamrinrules/formats/KonvertierungsInformation.h"
 
 namespace tamrinrules_37_0 {

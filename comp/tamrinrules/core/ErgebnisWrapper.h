@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "tamrinrules/core/RtExternalIdentifier.h"
-#include "tamrinrules/core/RuntimeInterfaces.h"
+#include "tamrinrules/base/RtExternalIdentifier.h"
+#include "tamrinrules/base/RuntimeInterfaces.h"
 
 namespace tamrinrules_37_0 {
 

@@ -2,11 +2,11 @@
 
 #include <boost/any.hpp>
 
-#include "tamrinrules/core/IdentifierFunktionen.h"
-#include "tamrinrules/core/IndexKonstanten.h"
-#include "tamrinrules/core/RuntimeStringUtil.h"
+#include "tamrinrules/base/IdentifierFunktionen.h"
+#include "tamrinrules/base/IndexKonstanten.h"
+#include "tamrinrules/base/RuntimeStringUtil.h"
 #include "tamrinrules/formats/IFormatDefinition.h"
-#include "tamrinrules/meta/MetaInterfaces.h"
+#include "tamrinrules/base/MetaInterfaces.h"
 
 namespace tamrinrules_37_0 {
 

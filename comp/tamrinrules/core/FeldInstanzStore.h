@@ -23,7 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "tamrinrules/core/RtInternalIdentifier.h"
+#include "tamrinrules/base/RtInternalIdentifier.h"
 
 namespace tamrinrules_37_0 {
 

@@ -10,7 +10,7 @@
 // enabled) and raises std::runtime_error with the same text; everything else
 // passes on what the iterator and the logger raise.
 
-#include "tamrinrules/core/RuntimeInterfaces.h"
+#include "tamrinrules/base/RuntimeInterfaces.h"
 
 namespace tamrinrules_37_0 {
 

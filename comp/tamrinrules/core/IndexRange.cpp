@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "tamrinrules/core/IndexKonstanten.h"
+#include "tamrinrules/base/IndexKonstanten.h"
 #include "tamrinrules/core/PrefixIndex.h"
 #include "tamrinrules/core/RtIdentifierTemplate.h"
 #include "tamrinrules/core/RuntimeDataStore.h"

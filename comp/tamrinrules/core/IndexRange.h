@@ -32,7 +32,7 @@
 #include <string>
 #include <vector>
 
-#include "tamrinrules/core/RuntimeInterfaces.h"
+#include "tamrinrules/base/RuntimeInterfaces.h"
 
 namespace tamrinrules_37_0 {
 

@@ -5,20 +5,20 @@
 #include <vector>
 
 #include "tamrinrules/core/CheckCommand.h"
-#include "tamrinrules/core/IdentifierFunktionen.h"
-#include "tamrinrules/core/IndexKonstanten.h"
+#include "tamrinrules/base/IdentifierFunktionen.h"
+#include "tamrinrules/base/IndexKonstanten.h"
 #include "tamrinrules/core/OccurrenceSet.h"
 #include "tamrinrules/core/RtIdentifierTemplateFunktionen.h"
 #include "tamrinrules/core/RuntimeDataStore.h"
-#include "tamrinrules/core/RuntimeStringUtil.h"
+#include "tamrinrules/base/RuntimeStringUtil.h"
 #include "tamrinrules/core/TamrinRulesException.h"
-#include "tamrinrules/core/ValidationLogger.h"
+#include "tamrinrules/base/ValidationLogger.h"
 #include "tamrinrules/formats/FehlerLookup.h"
 #include "tamrinrules/formats/IFormatDefinition.h"
 #include "tamrinrules/formats/Regex.h"
 #include "tamrinrules/formats/UniversalStringTranscoder.h"
 #include "tamrinrules/meta/MetaFeld.h"
-#include "tamrinrules/meta/MetaInterfaces.h"
+#include "tamrinrules/base/MetaInterfaces.h"
 #include "tamrinrules/meta/MetaViewHelpers.h"
 
 namespace tamrinrules_37_0 {

@@ -43,10 +43,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "tamrinrules/core/RtExternalIdentifier.h"
-#include "tamrinrules/core/RtInternalIdentifier.h"
+#include "tamrinrules/base/RtExternalIdentifier.h"
+#include "tamrinrules/base/RtInternalIdentifier.h"
 #include "tamrinrules/core/RuntimeController.h"
-#include "tamrinrules/core/RuntimeInterfaces.h"
+#include "tamrinrules/base/RuntimeInterfaces.h"
 
 namespace tamrinrules_37_0 {
 

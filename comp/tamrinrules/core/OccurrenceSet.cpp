@@ -1,10 +1,10 @@
 #include "tamrinrules/core/OccurrenceSet.h"
 
-#include "tamrinrules/core/IdentifierFunktionen.h"
-#include "tamrinrules/core/IndexKonstanten.h"
+#include "tamrinrules/base/IdentifierFunktionen.h"
+#include "tamrinrules/base/IndexKonstanten.h"
 #include "tamrinrules/core/RtIdentifierTemplateFunktionen.h"
 #include "tamrinrules/core/RuntimeDataStore.h"
-#include "tamrinrules/core/RuntimeStringUtil.h"
+#include "tamrinrules/base/RuntimeStringUtil.h"
 
 namespace tamrinrules_37_0 {
 

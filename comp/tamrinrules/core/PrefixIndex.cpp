@@ -1,6 +1,6 @@
 #include "tamrinrules/core/PrefixIndex.h"
 
-#include "tamrinrules/core/IndexKonstanten.h"
+#include "tamrinrules/base/IndexKonstanten.h"
 
 namespace tamrinrules_37_0 {
 

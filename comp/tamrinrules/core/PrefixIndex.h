@@ -29,7 +29,7 @@
 #include <boost/unordered_map.hpp>
 #include <boost/unordered_set.hpp>
 
-#include "tamrinrules/core/RtInternalIdentifier.h"
+#include "tamrinrules/base/RtInternalIdentifier.h"
 
 namespace tamrinrules_37_0 {
 

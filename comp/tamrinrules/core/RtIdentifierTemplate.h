@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "tamrinrules/core/RtInternalIdentifier.h"
-#include "tamrinrules/core/RuntimeInterfaces.h"
+#include "tamrinrules/base/RtInternalIdentifier.h"
+#include "tamrinrules/base/RuntimeInterfaces.h"
 
 namespace tamrinrules_37_0 {
 

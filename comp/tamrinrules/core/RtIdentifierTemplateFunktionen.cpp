@@ -6,9 +6,9 @@
 
 #include <boost/lexical_cast.hpp>
 
-#include "tamrinrules/core/IndexKonstanten.h"
+#include "tamrinrules/base/IndexKonstanten.h"
 #include "tamrinrules/core/RtIdentifierTemplateBuilder.h"
-#include "tamrinrules/core/RuntimeStringUtil.h"
+#include "tamrinrules/base/RuntimeStringUtil.h"
 
 namespace tamrinrules_37_0 {
 

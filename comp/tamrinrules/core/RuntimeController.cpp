@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <climits>
 
-#include "tamrinrules/core/IndexKonstanten.h"
+#include "tamrinrules/base/IndexKonstanten.h"
 #include "tamrinrules/core/RtIdentifierTemplateFunktionen.h"
 #include "tamrinrules/core/RuntimeDataStore.h"
-#include "tamrinrules/core/ValidationLogger.h"
+#include "tamrinrules/base/ValidationLogger.h"
 #include "tamrinrules/formats/DatumsOperationen.h"
 #include "tamrinrules/formats/FormatDefinitionDatum.h"
 #include "tamrinrules/formats/Regex.h"
 #include "tamrinrules/formats/Utf8Zeichen.h"
-#include "tamrinrules/meta/MetaInterfaces.h"
+#include "tamrinrules/base/MetaInterfaces.h"
 
 namespace tamrinrules_37_0 {
 

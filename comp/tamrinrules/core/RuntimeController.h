@@ -51,13 +51,13 @@
 
 #include "tamrinrules/core/BedingungsOperatorHelper.h"
 #include "tamrinrules/core/OXADate.h"
-#include "tamrinrules/core/OXARationalNumber.h"
-#include "tamrinrules/core/OXAString.h"
-#include "tamrinrules/core/RtIdentifierPattern.h"
+#include "tamrinrules/base/OXARationalNumber.h"
+#include "tamrinrules/base/OXAString.h"
+#include "tamrinrules/base/RtIdentifierPattern.h"
 #include "tamrinrules/core/RtIdentifierTemplate.h"
-#include "tamrinrules/core/RtInternalIdentifier.h"
-#include "tamrinrules/core/RuntimeInterfaces.h"
-#include "tamrinrules/core/Vergleichsoperator.h"
+#include "tamrinrules/base/RtInternalIdentifier.h"
+#include "tamrinrules/base/RuntimeInterfaces.h"
+#include "tamrinrules/base/Vergleichsoperator.h"
 
 namespace tamrinrules_37_0 {
 

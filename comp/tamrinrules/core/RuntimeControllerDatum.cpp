@@ -9,7 +9,7 @@
 #include "tamrinrules/core/RuntimeController.h"
 #include "tamrinrules/formats/DatumsOperationen.h"
 #include "tamrinrules/formats/FormatDefinitionDatumBereich.h"
-#include "tamrinrules/meta/MetaInterfaces.h"
+#include "tamrinrules/base/MetaInterfaces.h"
 
 namespace tamrinrules_37_0 {
 

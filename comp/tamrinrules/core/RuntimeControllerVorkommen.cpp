@@ -7,19 +7,19 @@
 #include <set>
 #include <utility>
 
-#include "tamrinrules/core/IdentifierFunktionen.h"
+#include "tamrinrules/base/IdentifierFunktionen.h"
 #include "tamrinrules/core/IndexRange.h"
 #include "tamrinrules/core/OccurrenceSet.h"
 #include "tamrinrules/core/RtIdentifierTemplateFunktionen.h"
 #include "tamrinrules/core/RuntimeController.h"
 #include "tamrinrules/core/RuntimeDataStore.h"
-#include "tamrinrules/core/RuntimeStringUtil.h"
-#include "tamrinrules/core/ValidationLogger.h"
+#include "tamrinrules/base/RuntimeStringUtil.h"
+#include "tamrinrules/base/ValidationLogger.h"
 #include "tamrinrules/formats/DatumBereich.h"
 #include "tamrinrules/formats/FormatDefinitionVordefiniert.h"
 #include "tamrinrules/formats/FormatViewHelpers.h"
 #include "tamrinrules/formats/Utf8Zeichen.h"
-#include "tamrinrules/meta/MetaInterfaces.h"
+#include "tamrinrules/base/MetaInterfaces.h"
 
 namespace tamrinrules_37_0 {
 

@@ -31,9 +31,9 @@
 
 #include "tamrinrules/core/FeldInstanzStore.h"
 #include "tamrinrules/core/PrefixIndex.h"
-#include "tamrinrules/core/RtExternalIdentifier.h"
-#include "tamrinrules/core/RtInternalIdentifier.h"
-#include "tamrinrules/core/RuntimeInterfaces.h"
+#include "tamrinrules/base/RtExternalIdentifier.h"
+#include "tamrinrules/base/RtInternalIdentifier.h"
+#include "tamrinrules/base/RuntimeInterfaces.h"
 #include "tamrinrules/core/UsbMapping.h"
 
 namespace tamrinrules_37_0 {

@@ -14,7 +14,7 @@
 #include <string>
 #include <type_traits>
 
-#include "tamrinrules/core/OXAString.h"
+#include "tamrinrules/base/OXAString.h"
 
 namespace tamrinrules_37_0 {
 

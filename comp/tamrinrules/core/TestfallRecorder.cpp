@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "tamrinrules/core/ErgebnisWrapper.h"
-#include "tamrinrules/core/IndexKonstanten.h"
-#include "tamrinrules/core/RuntimeStringUtil.h"
-#include "tamrinrules/meta/MetaInterfaces.h"
+#include "tamrinrules/base/IndexKonstanten.h"
+#include "tamrinrules/base/RuntimeStringUtil.h"
+#include "tamrinrules/base/MetaInterfaces.h"
 #include "tamrinrules/meta/MetaViewHelpers.h"
 
 namespace tamrinrules_37_0 {

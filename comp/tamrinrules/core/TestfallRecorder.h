@@ -25,7 +25,7 @@
 #include <set>
 #include <string>
 
-#include "tamrinrules/core/RuntimeInterfaces.h"
+#include "tamrinrules/base/RuntimeInterfaces.h"
 
 namespace tamrinrules_37_0 {
 

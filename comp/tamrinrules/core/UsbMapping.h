@@ -24,7 +24,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "tamrinrules/core/RtInternalIdentifier.h"
+#include "tamrinrules/base/RtInternalIdentifier.h"
 
 namespace tamrinrules_37_0 {
 

@@ -1,6 +1,6 @@
 #include "tamrinrules/formats/DatumBereich.h"
 
-#include "tamrinrules/core/Vergleichsoperator.h"
+#include "tamrinrules/base/Vergleichsoperator.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #include "tamrinrules/formats/DatumsDarstellung.h"
 
-#include "tamrinrules/core/RuntimeStringUtil.h"
+#include "tamrinrules/base/RuntimeStringUtil.h"
 #include "tamrinrules/formats/UngueltigeDarstellungsInformationException.h"
 
 #include <boost/date_time/posix_time/posix_time_types.hpp>

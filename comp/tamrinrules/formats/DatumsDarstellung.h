@@ -27,7 +27,7 @@
 #include <utility>
 #include <vector>
 
-#include "tamrinrules/formats/DarstellungsInformation.h"
+#include "tamrinrules/base/DarstellungsInformation.h"
 #include "tamrinrules/formats/DatumsParser.h"
 
 namespace tamrinrules_37_0 {

@@ -1,7 +1,7 @@
 #include "tamrinrules/formats/DatumsParser.h"
 
 #include "tamrinrules/formats/Regex.h"
-#include "tamrinrules/core/RuntimeStringUtil.h"
+#include "tamrinrules/base/RuntimeStringUtil.h"
 #include "tamrinrules/formats/Uhr.h"
 
 #include <boost/date_time/gregorian/gregorian.hpp>

@@ -25,7 +25,7 @@
 
 #include <string>
 
-#include "tamrinrules/core/GenerierteEintraege.h"
+#include "tamrinrules/base/GenerierteEintraege.h"
 #include "tamrinrules/formats/FormatDefinitionDatum.h"
 
 namespace tamrinrules_37_0 {

@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "tamrinrules/core/GenerierteEintraege.h"
+#include "tamrinrules/base/GenerierteEintraege.h"
 #include "tamrinrules/formats/IFormatDefinition.h"
 
 namespace tamrinrules_37_0 {

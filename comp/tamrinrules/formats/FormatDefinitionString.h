@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "tamrinrules/core/GenerierteEintraege.h"
+#include "tamrinrules/base/GenerierteEintraege.h"
 #include "tamrinrules/formats/GecachtesMuster.h"
 #include "tamrinrules/formats/IFormatDefinition.h"
 

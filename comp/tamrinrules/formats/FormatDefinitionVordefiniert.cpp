@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "tamrinrules/core/GenerierteEintraege.h"
+#include "tamrinrules/base/GenerierteEintraege.h"
 #include "tamrinrules/formats/FehlerLookup.h"
 #include "tamrinrules/formats/KonvertierungsInformation.h"
-#include "tamrinrules/core/RuntimeStringUtil.h"
+#include "tamrinrules/base/RuntimeStringUtil.h"
 #include "tamrinrules/formats/UniversalStringTranscoder.h"
 #include "tamrinrules/formats/Utf8Zeichen.h"
 #include "tamrinrules/formats/VordefinierteFeldtypen.h"

@@ -3,8 +3,8 @@
 #include "tamrinrules/formats/FehlerLookup.h"
 #include "tamrinrules/formats/FormatTexte.h"
 #include "tamrinrules/formats/KonvertierungsInformation.h"
-#include "tamrinrules/core/RuntimeStringUtil.h"
-#include "tamrinrules/meta/MetaInterfaces.h"
+#include "tamrinrules/base/RuntimeStringUtil.h"
+#include "tamrinrules/base/MetaInterfaces.h"
 
 #include <algorithm>
 

@@ -17,8 +17,8 @@
 
 #include <string>
 
-#include "tamrinrules/core/GenerierteEintraege.h"
-#include "tamrinrules/core/RationalNumber.h"
+#include "tamrinrules/base/GenerierteEintraege.h"
+#include "tamrinrules/base/RationalNumber.h"
 #include "tamrinrules/formats/GecachtesMuster.h"
 #include "tamrinrules/formats/IFormatDefinition.h"
 

@@ -1,6 +1,6 @@
 #include "tamrinrules/formats/IFormatDefinition.h"
 
-#include "tamrinrules/core/GenerierteEintraege.h"
+#include "tamrinrules/base/GenerierteEintraege.h"
 #include "tamrinrules/formats/FormatDefinitionDatum.h"
 #include "tamrinrules/formats/FormatDefinitionDatumBereich.h"
 #include "tamrinrules/formats/FormatDefinitionJa.h"

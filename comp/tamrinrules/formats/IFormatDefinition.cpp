@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <set>
 
-#include "tamrinrules/core/RuntimeInterfaces.h"
-#include "tamrinrules/core/RuntimeStringUtil.h"
+#include "tamrinrules/base/RuntimeInterfaces.h"
+#include "tamrinrules/base/RuntimeStringUtil.h"
 
 namespace tamrinrules_37_0 {
 

@@ -68,7 +68,7 @@ private:
 // The format factory: a new definition owned by the caller, or null for a
 // code outside 0 to 8. The record is handed unchanged to the chosen class;
 // its layout depends on the code (the format records of
-// tamrinrules/core/GenerierteEintraege.h). Exceptions of a constructor pass
+// tamrinrules/base/GenerierteEintraege.h). Exceptions of a constructor pass
 // to the caller.
 IFormatDefinition* createFormatDefinition(int formatTyp, const void* formatEintrag);
 

@@ -18,7 +18,7 @@
 
 #include <string>
 
-#include "tamrinrules/formats/DarstellungsInformation.h"
+#include "tamrinrules/base/DarstellungsInformation.h"
 #include "tamrinrules/formats/DatumsDarstellung.h"
 #include "tamrinrules/formats/UngueltigeDarstellungsInformationException.h"
 

@@ -4,8 +4,8 @@
 #include <sstream>
 #include <vector>
 
-#include "tamrinrules/core/IndexKonstanten.h"
-#include "tamrinrules/core/RuntimeStringUtil.h"
+#include "tamrinrules/base/IndexKonstanten.h"
+#include "tamrinrules/base/RuntimeStringUtil.h"
 
 namespace tamrinrules_37_0 {
 

@@ -17,8 +17,8 @@
 #include <map>
 #include <string>
 
-#include "tamrinrules/core/RtExternalIdentifier.h"
-#include "tamrinrules/core/RuntimeInterfaces.h"
+#include "tamrinrules/base/RtExternalIdentifier.h"
+#include "tamrinrules/base/RuntimeInterfaces.h"
 
 namespace tamrinrules_37_0 {
 

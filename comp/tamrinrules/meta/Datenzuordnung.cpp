@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <utility>
 
-#include "tamrinrules/core/ITRValidator.h"
-#include "tamrinrules/core/RtExternalIdentifier.h"
-#include "tamrinrules/core/RuntimeStringUtil.h"
+#include "tamrinrules/base/ITRValidator.h"
+#include "tamrinrules/base/RtExternalIdentifier.h"
+#include "tamrinrules/base/RuntimeStringUtil.h"
 #include "tamrinrules/meta/ErgebnisFacade.h"
 #include "tamrinrules/meta/LoggerImpl.h"
 #include "tamrinrules/meta/MetaDatenartVZApp.h"

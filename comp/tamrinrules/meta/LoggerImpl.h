@@ -18,7 +18,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "tamrinrules/core/RuntimeInterfaces.h"
+#include "tamrinrules/base/RuntimeInterfaces.h"
 
 namespace tamrinrules_37_0 {
 

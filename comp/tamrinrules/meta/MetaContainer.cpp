@@ -6,7 +6,7 @@
 
 #include <boost/lexical_cast.hpp>
 
-#include "tamrinrules/core/RuntimeStringUtil.h"
+#include "tamrinrules/base/RuntimeStringUtil.h"
 #include "tamrinrules/meta/MetaDatenartVZApp.h"
 #include "tamrinrules/meta/MetaFeld.h"
 #include "tamrinrules/meta/MetaSchluessel.h"

@@ -25,10 +25,10 @@
 
 #include <boost/any.hpp>
 
-#include "tamrinrules/core/GenerierteEintraege.h"
-#include "tamrinrules/core/RtInternalIdentifier.h"
+#include "tamrinrules/base/GenerierteEintraege.h"
+#include "tamrinrules/base/RtInternalIdentifier.h"
 #include "tamrinrules/meta/MetaEntity.h"
-#include "tamrinrules/meta/MetaInterfaces.h"
+#include "tamrinrules/base/MetaInterfaces.h"
 
 namespace tamrinrules_37_0 {
 

@@ -31,7 +31,7 @@
 #include <boost/date_time/posix_time/ptime.hpp>
 #include <boost/unordered_set.hpp>
 
-#include "tamrinrules/meta/MetaInterfaces.h"
+#include "tamrinrules/base/MetaInterfaces.h"
 
 namespace tamrinrules_37_0 {
 

@@ -6,9 +6,9 @@
 
 #include <boost/date_time/gregorian/gregorian_types.hpp>
 
-#include "tamrinrules/core/IdentifierFunktionen.h"
-#include "tamrinrules/core/RuntimeStringUtil.h"
-#include "tamrinrules/core/RtExternalIdentifier.h"
+#include "tamrinrules/base/IdentifierFunktionen.h"
+#include "tamrinrules/base/RuntimeStringUtil.h"
+#include "tamrinrules/base/RtExternalIdentifier.h"
 #include "tamrinrules/meta/Datenzuordnung.h"
 #include "tamrinrules/meta/MetaContainer.h"
 #include "tamrinrules/meta/MetaDataValidierungIntern.h"

@@ -37,9 +37,9 @@
 #include <boost/any.hpp>
 #include <boost/date_time/posix_time/ptime.hpp>
 
-#include "tamrinrules/core/GenerierteEintraege.h"
+#include "tamrinrules/base/GenerierteEintraege.h"
 #include "tamrinrules/meta/MetaEntity.h"
-#include "tamrinrules/meta/MetaInterfaces.h"
+#include "tamrinrules/base/MetaInterfaces.h"
 #include "tamrinrules/meta/MetaLokalePflichtInfo.h"
 
 namespace tamrinrules_37_0 {

@@ -27,7 +27,7 @@
 
 #include <boost/any.hpp>
 
-#include "tamrinrules/meta/MetaInterfaces.h"
+#include "tamrinrules/base/MetaInterfaces.h"
 
 namespace tamrinrules_37_0 {
 

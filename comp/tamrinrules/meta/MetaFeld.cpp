@@ -4,10 +4,10 @@
 
 #include <boost/lexical_cast.hpp>
 
-#include "tamrinrules/core/RtExternalIdentifier.h"
-#include "tamrinrules/core/RuntimeStringUtil.h"
-#include "tamrinrules/core/ValidationLogger.h"
-#include "tamrinrules/formats/DarstellungsInformation.h"
+#include "tamrinrules/base/RtExternalIdentifier.h"
+#include "tamrinrules/base/RuntimeStringUtil.h"
+#include "tamrinrules/base/ValidationLogger.h"
+#include "tamrinrules/base/DarstellungsInformation.h"
 #include "tamrinrules/formats/FormatDefinitionDatumBereich.h"
 #include "tamrinrules/formats/FormatDefinitionString.h"
 #include "tamrinrules/formats/IFormatDefinition.h"

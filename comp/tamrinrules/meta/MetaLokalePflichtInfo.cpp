@@ -6,7 +6,7 @@
 #include <boost/lexical_cast.hpp>
 
 #include "tamrinrules/core/IndexRange.h"
-#include "tamrinrules/meta/MetaInterfaces.h"
+#include "tamrinrules/base/MetaInterfaces.h"
 
 namespace tamrinrules_37_0 {
 

@@ -24,8 +24,8 @@
 #include <utility>
 #include <vector>
 
-#include "tamrinrules/core/RtIdentifierPattern.h"
-#include "tamrinrules/core/RtInternalIdentifier.h"
+#include "tamrinrules/base/RtIdentifierPattern.h"
+#include "tamrinrules/base/RtInternalIdentifier.h"
 
 namespace tamrinrules_37_0 {
 

@@ -16,7 +16,7 @@
 #include <set>
 #include <string>
 
-#include "tamrinrules/core/RtInternalIdentifier.h"
+#include "tamrinrules/base/RtInternalIdentifier.h"
 
 namespace tamrinrules_37_0 {
 

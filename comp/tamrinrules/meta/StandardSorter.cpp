@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "tamrinrules/core/CheckCommand.h"
-#include "tamrinrules/core/RtExternalIdentifier.h"
-#include "tamrinrules/core/RuntimeStringUtil.h"
+#include "tamrinrules/base/RtExternalIdentifier.h"
+#include "tamrinrules/base/RuntimeStringUtil.h"
 #include "tamrinrules/formats/IFormatDefinition.h"
 #include "tamrinrules/meta/DatenImpl.h"
 #include "tamrinrules/meta/ErgebnisFacade.h"

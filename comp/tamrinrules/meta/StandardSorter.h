@@ -36,8 +36,8 @@
 #include <utility>
 #include <vector>
 
-#include "tamrinrules/core/RuntimeInterfaces.h"
-#include "tamrinrules/meta/MetaInterfaces.h"
+#include "tamrinrules/base/RuntimeInterfaces.h"
+#include "tamrinrules/base/MetaInterfaces.h"
 
 namespace tamrinrules_37_0 {
 

@@ -7,8 +7,8 @@
 #include <boost/algorithm/string/predicate.hpp>
 #include <boost/lexical_cast.hpp>
 
-#include "tamrinrules/core/RationalNumber.h"
-#include "tamrinrules/core/RuntimeStringUtil.h"
+#include "tamrinrules/base/RationalNumber.h"
+#include "tamrinrules/base/RuntimeStringUtil.h"
 #include "tamrinrules/formats/Utf8Zeichen.h"
 #include "tamrinrules/meta/MetaFeld.h"
 #include "tamrinrules/meta/MetaSchluessel.h"

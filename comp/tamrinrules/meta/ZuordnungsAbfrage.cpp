@@ -5,9 +5,9 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "tamrinrules/core/IdentifierFunktionen.h"
-#include "tamrinrules/core/RationalNumber.h"
-#include "tamrinrules/core/RuntimeStringUtil.h"
+#include "tamrinrules/base/IdentifierFunktionen.h"
+#include "tamrinrules/base/RationalNumber.h"
+#include "tamrinrules/base/RuntimeStringUtil.h"
 #include "tamrinrules/formats/Utf8Zeichen.h"
 #include "tamrinrules/meta/MetaSchluessel.h"
 #include "tamrinrules/meta/ZuordnungsSammler.h"

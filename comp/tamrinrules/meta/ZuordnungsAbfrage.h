@@ -42,10 +42,10 @@
 #include <string>
 #include <vector>
 
-#include "tamrinrules/core/RtExternalIdentifier.h"
-#include "tamrinrules/core/RtInternalIdentifier.h"
-#include "tamrinrules/core/RuntimeInterfaces.h"
-#include "tamrinrules/meta/MetaInterfaces.h"
+#include "tamrinrules/base/RtExternalIdentifier.h"
+#include "tamrinrules/base/RtInternalIdentifier.h"
+#include "tamrinrules/base/RuntimeInterfaces.h"
+#include "tamrinrules/base/MetaInterfaces.h"
 #include "tamrinrules/meta/MetaZuordnung.h"
 #include "tamrinrules/meta/WertTransformation.h"
 #include "tamrinrules/meta/ZuordnungsSammler.h"

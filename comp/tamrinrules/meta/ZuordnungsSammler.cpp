@@ -4,8 +4,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "tamrinrules/core/RationalNumber.h"
-#include "tamrinrules/core/RtExternalIdentifier.h"
+#include "tamrinrules/base/RationalNumber.h"
+#include "tamrinrules/base/RtExternalIdentifier.h"
 #include "tamrinrules/meta/MetaFeld.h"
 #include "tamrinrules/meta/MetaSchluessel.h"
 #include "tamrinrules/meta/WertTransformation.h"

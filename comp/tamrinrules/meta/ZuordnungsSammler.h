@@ -31,9 +31,9 @@
 #include <string>
 #include <vector>
 
-#include "tamrinrules/core/RtInternalIdentifier.h"
-#include "tamrinrules/core/RuntimeInterfaces.h"
-#include "tamrinrules/meta/MetaInterfaces.h"
+#include "tamrinrules/base/RtInternalIdentifier.h"
+#include "tamrinrules/base/RuntimeInterfaces.h"
+#include "tamrinrules/base/MetaInterfaces.h"
 #include "tamrinrules/meta/MetaZuordnung.h"
 
 namespace tamrinrules_37_0 {

@@ -12,8 +12,8 @@
 
 #include "kavooxa2/OXADaten.h"
 #include "kavooxa2/print/PrintDaten.h"
-#include "tamrinrules/core/ITRValidator.h"
-#include "tamrinrules/meta/MetaInterfaces.h"
+#include "tamrinrules/base/ITRValidator.h"
+#include "tamrinrules/base/MetaInterfaces.h"
 
 namespace kavo::oxa2 {
 namespace {

@@ -1,4 +1,4 @@
-#include "tamrinrules/core/GenerierteEintraege.h"
+#include "tamrinrules/base/GenerierteEintraege.h"
 
 #include <type_traits>
 

@@ -1,6 +1,6 @@
-#include "tamrinrules/core/IdentifierFunktionen.h"
-#include "tamrinrules/core/RtExternalIdentifier.h"
-#include "tamrinrules/core/RtInternalIdentifier.h"
+#include "tamrinrules/base/IdentifierFunktionen.h"
+#include "tamrinrules/base/RtExternalIdentifier.h"
+#include "tamrinrules/base/RtInternalIdentifier.h"
 
 #include <gtest/gtest.h>
 

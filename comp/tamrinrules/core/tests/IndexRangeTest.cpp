@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "tamrinrules/core/IndexKonstanten.h"
+#include "tamrinrules/base/IndexKonstanten.h"
 #include "tamrinrules/core/PrefixIndex.h"
 #include "tamrinrules/core/RtIdentifierTemplate.h"
 #include "tamrinrules/core/RuntimeDataStore.h"

@@ -18,12 +18,12 @@
 #include <vector>
 
 #include "tamrinrules/core/OXADate.h"
-#include "tamrinrules/core/OXARationalNumber.h"
-#include "tamrinrules/core/OXAString.h"
+#include "tamrinrules/base/OXARationalNumber.h"
+#include "tamrinrules/base/OXAString.h"
 #include "tamrinrules/core/RtIdentifierTemplateBuilder.h"
 #include "tamrinrules/core/RuntimeController.h"
 #include "tamrinrules/core/RuntimeDataStore.h"
-#include "tamrinrules/core/ValidationLogger.h"
+#include "tamrinrules/base/ValidationLogger.h"
 #include "tamrinrules/core/tests/LaufzeitFakes.h"
 #include "tamrinrules/formats/KonvertierungsInformation.h"
 #include "testsupport/RecordingLogger.h"

@@ -13,7 +13,7 @@
 
 #include <boost/any.hpp>
 
-#include "tamrinrules/core/RuntimeInterfaces.h"
+#include "tamrinrules/base/RuntimeInterfaces.h"
 #include "tamrinrules/core/tests/KontextFakes.h"
 #include "tamrinrules/formats/IFormatDefinition.h"
 #include "testsupport/MapDaten.h"

@@ -19,7 +19,7 @@
 
 #include "tamrinrules/formats/IFormatDefinition.h"
 #include "tamrinrules/formats/KonvertierungsInformation.h"
-#include "tamrinrules/meta/MetaInterfaces.h"
+#include "tamrinrules/base/MetaInterfaces.h"
 #include "testsupport/FakeMetaView.h"
 
 namespace coretest {

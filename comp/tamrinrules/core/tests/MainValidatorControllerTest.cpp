@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "tamrinrules/core/CheckCommand.h"
-#include "tamrinrules/core/GenerierteEintraege.h"
+#include "tamrinrules/base/GenerierteEintraege.h"
 #include "tamrinrules/core/MainValidatorController.h"
 #include "tamrinrules/core/TamrinRulesException.h"
 #include "tamrinrules/core/tests/LaufTestFakes.h"

@@ -1,4 +1,4 @@
-#include "tamrinrules/core/OXARationalNumber.h"
+#include "tamrinrules/base/OXARationalNumber.h"
 
 #include <gtest/gtest.h>
 

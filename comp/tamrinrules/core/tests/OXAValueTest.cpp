@@ -1,5 +1,5 @@
 #include "tamrinrules/core/OXADate.h"
-#include "tamrinrules/core/OXAString.h"
+#include "tamrinrules/base/OXAString.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tamrinrules/core/RationalNumber.h"
+#include "tamrinrules/base/RationalNumber.h"
 
 #include <gtest/gtest.h>
 

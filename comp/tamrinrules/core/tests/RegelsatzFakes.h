@@ -13,7 +13,7 @@
 
 #include "tamrinrules/core/MainValidatorController.h"
 #include "tamrinrules/core/RuntimeDataStore.h"
-#include "tamrinrules/core/RuntimeInterfaces.h"
+#include "tamrinrules/base/RuntimeInterfaces.h"
 #include "testsupport/MapDaten.h"
 
 namespace lauftest {

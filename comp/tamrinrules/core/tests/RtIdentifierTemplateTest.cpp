@@ -1,4 +1,4 @@
-#include "tamrinrules/core/RtIdentifierPattern.h"
+#include "tamrinrules/base/RtIdentifierPattern.h"
 #include "tamrinrules/core/RtIdentifierTemplate.h"
 #include "tamrinrules/core/RtIdentifierTemplateBuilder.h"
 #include "tamrinrules/core/RtIdentifierTemplateFunktionen.h"
@@ -13,7 +13,7 @@
 
 #include <boost/lexical_cast.hpp>
 
-#include "tamrinrules/core/OXARationalNumber.h"
+#include "tamrinrules/base/OXARationalNumber.h"
 
 using namespace tamrinrules_37_0;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tamrinrules/core/RationalNumber.h"
+#include "tamrinrules/base/RationalNumber.h"
 #include "tamrinrules/core/tests/KontextFakes.h"
 
 using namespace kontexttest;

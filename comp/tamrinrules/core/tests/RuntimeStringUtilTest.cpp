@@ -1,4 +1,4 @@
-#include "tamrinrules/core/RuntimeStringUtil.h"
+#include "tamrinrules/base/RuntimeStringUtil.h"
 #include "tamrinrules/core/LegalCharTester.h"
 
 #include <gtest/gtest.h>

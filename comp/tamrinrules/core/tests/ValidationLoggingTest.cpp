@@ -1,6 +1,6 @@
 #include "tamrinrules/core/ErgebnisWrapper.h"
 #include "tamrinrules/core/TestfallRecorder.h"
-#include "tamrinrules/core/ValidationLogger.h"
+#include "tamrinrules/base/ValidationLogger.h"
 
 #include <gtest/gtest.h>
 

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "tamrinrules/core/GenerierteEintraege.h"
+#include "tamrinrules/base/GenerierteEintraege.h"
 #include "tamrinrules/core/IndexRange.h"
 #include "tamrinrules/core/MainValidatorController.h"
-#include "tamrinrules/core/RtExternalIdentifier.h"
+#include "tamrinrules/base/RtExternalIdentifier.h"
 #include "tamrinrules/core/RtIdentifierTemplateBuilder.h"
 #include "tamrinrules/core/ValidationCommand.h"
-#include "tamrinrules/core/Vergleichsoperator.h"
+#include "tamrinrules/base/Vergleichsoperator.h"
 #include "tamrinrules/core/tests/LaufTestFakes.h"
 #include "tamrinrules/meta/DatenImpl.h"
 #include "testsupport/RecordingErgebnis.h"

@@ -1,4 +1,4 @@
-#include "tamrinrules/core/Vergleichsoperator.h"
+#include "tamrinrules/base/Vergleichsoperator.h"
 
 #include <gtest/gtest.h>
 

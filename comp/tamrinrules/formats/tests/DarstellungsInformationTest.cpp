@@ -1,4 +1,4 @@
-#include "tamrinrules/formats/DarstellungsInformation.h"
+#include "tamrinrules/base/DarstellungsInformation.h"
 
 #include <gtest/gtest.h>
 

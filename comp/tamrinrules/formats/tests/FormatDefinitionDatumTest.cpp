@@ -1,7 +1,7 @@
 #include "tamrinrules/formats/FormatDefinitionDatum.h"
 
-#include "tamrinrules/core/ValidationLogger.h"
-#include "tamrinrules/core/RuntimeStringUtil.h"
+#include "tamrinrules/base/ValidationLogger.h"
+#include "tamrinrules/base/RuntimeStringUtil.h"
 #include "tamrinrules/formats/UngueltigesDatumException.h"
 
 #include "FormatFehlerTexte.h"

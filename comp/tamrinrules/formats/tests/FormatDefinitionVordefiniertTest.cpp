@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "TestDefdatenSteuernummer.h"
-#include "tamrinrules/core/GenerierteEintraege.h"
-#include "tamrinrules/formats/DarstellungsInformation.h"
+#include "tamrinrules/base/GenerierteEintraege.h"
+#include "tamrinrules/base/DarstellungsInformation.h"
 #include "tamrinrules/formats/KonvertierungsInformation.h"
 #include "testsupport/MapDaten.h"
 #include "testsupport/RecordingErgebnis.h"

@@ -4,7 +4,7 @@
 #include "FormatTestHilfen.h"
 
 #include "tamrinrules/formats/Regex.h"
-#include "tamrinrules/core/RuntimeStringUtil.h"
+#include "tamrinrules/base/RuntimeStringUtil.h"
 
 #include <boost/any.hpp>
 

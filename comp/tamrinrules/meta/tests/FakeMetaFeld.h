@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tamrinrules/meta/MetaInterfaces.h"
+#include "tamrinrules/base/MetaInterfaces.h"
 
 namespace metatest {
 

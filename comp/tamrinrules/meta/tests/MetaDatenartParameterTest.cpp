@@ -6,8 +6,8 @@
 
 #include "TestTabellen.h"
 #include "ZuordnungsFakes.h"
-#include "tamrinrules/core/RtExternalIdentifier.h"
-#include "tamrinrules/core/RtIdentifierPattern.h"
+#include "tamrinrules/base/RtExternalIdentifier.h"
+#include "tamrinrules/base/RtIdentifierPattern.h"
 #include "tamrinrules/meta/Datenzuordnung.h"
 #include "tamrinrules/meta/DatenImpl.h"
 #include "tamrinrules/meta/MetaDatenartVZApp.h"

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "TestTabellen.h"
-#include "tamrinrules/formats/DarstellungsInformation.h"
+#include "tamrinrules/base/DarstellungsInformation.h"
 #include "tamrinrules/formats/FormatDefinitionString.h"
 #include "tamrinrules/meta/MetaDatenartVZApp.h"
 #include "tamrinrules/meta/MetaSchluessel.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <sstream>
 
-#include "tamrinrules/core/RtExternalIdentifier.h"
+#include "tamrinrules/base/RtExternalIdentifier.h"
 #include "tamrinrules/meta/DatenImpl.h"
 #include "tamrinrules/meta/ErgebnisFacade.h"
 #include "tamrinrules/meta/LoggerImpl.h"

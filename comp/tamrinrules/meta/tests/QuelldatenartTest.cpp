@@ -9,7 +9,7 @@
 
 #include "ZuordnungsFakes.h"
 #include "ZuordnungsTestDaten.h"
-#include "tamrinrules/core/RtExternalIdentifier.h"
+#include "tamrinrules/base/RtExternalIdentifier.h"
 #include "tamrinrules/meta/Datenzuordnung.h"
 #include "tamrinrules/meta/MetaDatenartInfo.h"
 #include "tamrinrules/meta/MetaDatenartVZApp.h"

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "TestTabellen.h"
-#include "tamrinrules/core/RtExternalIdentifier.h"
+#include "tamrinrules/base/RtExternalIdentifier.h"
 #include "tamrinrules/meta/DatenImpl.h"
 #include "tamrinrules/meta/MetaDatenartVZApp.h"
 #include "testsupport/MapDaten.h"

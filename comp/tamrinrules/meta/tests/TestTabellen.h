@@ -24,7 +24,7 @@
 //
 // and one rule /GewSt1A/R001 with four references (one to an unknown field).
 
-#include "tamrinrules/core/GenerierteEintraege.h"
+#include "tamrinrules/base/GenerierteEintraege.h"
 
 namespace metatest {
 

@@ -16,8 +16,8 @@
 
 #include <boost/any.hpp>
 
-#include "tamrinrules/core/RtExternalIdentifier.h"
-#include "tamrinrules/meta/MetaInterfaces.h"
+#include "tamrinrules/base/RtExternalIdentifier.h"
+#include "tamrinrules/base/MetaInterfaces.h"
 #include "tamrinrules/meta/MetaZuordnung.h"
 
 namespace metatest {

@@ -1,7 +1,7 @@
 #include "ZuordnungsTestDaten.h"
 
 #include "TestTabellen.h"
-#include "tamrinrules/core/RtExternalIdentifier.h"
+#include "tamrinrules/base/RtExternalIdentifier.h"
 
 namespace metatest {
 

@@ -23,9 +23,9 @@
 
 #include <boost/any.hpp>
 
-#include "tamrinrules/core/ITRValidator.h"
+#include "tamrinrules/base/ITRValidator.h"
 #include "tamrinrules/meta/MetaDatenartVZApp.h"
-#include "tamrinrules/meta/MetaInterfaces.h"
+#include "tamrinrules/base/MetaInterfaces.h"
 #include "tamrinrules/meta/ZuordnungsAbfrage.h"
 
 namespace metatest {

@@ -24,8 +24,8 @@
 
 #include <string>
 
-#include "tamrinrules/core/OXAString.h"
-#include "tamrinrules/core/RationalNumber.h"
+#include "tamrinrules/base/OXAString.h"
+#include "tamrinrules/base/RationalNumber.h"
 
 namespace tamrinrules_37_0 {
 

@@ -1,4 +1,4 @@
-#include "tamrinrules/core/RuntimeStringUtil.h"
+#include "tamrinrules/base/RuntimeStringUtil.h"
 
 #include <cstdlib>
 

@@ -1,8 +1,8 @@
-#include "tamrinrules/core/ValidationLogger.h"
+#include "tamrinrules/base/ValidationLogger.h"
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 
-#include "tamrinrules/core/RuntimeStringUtil.h"
+#include "tamrinrules/base/RuntimeStringUtil.h"
 
 namespace tamrinrules_37_0 {
 

@@ -24,7 +24,7 @@
 
 #include <boost/date_time/posix_time/posix_time_types.hpp>
 
-#include "tamrinrules/core/OXARationalNumber.h"
+#include "tamrinrules/base/OXARationalNumber.h"
 
 namespace tamrinrules_37_0 {
 

@@ -1,4 +1,4 @@
-#include "tamrinrules/core/OXAString.h"
+#include "tamrinrules/base/OXAString.h"
 
 namespace tamrinrules_37_0 {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "tamrinrules/core/RtInternalIdentifier.h"
+#include "tamrinrules/base/RtInternalIdentifier.h"
 
 namespace tamrinrules_37_0 {
 

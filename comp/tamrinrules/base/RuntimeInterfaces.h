@@ -25,7 +25,7 @@
 
 #include <boost/date_time/posix_time/ptime.hpp>
 
-#include "tamrinrules/formats/DarstellungsInformation.h"
+#include "tamrinrules/base/DarstellungsInformation.h"
 
 namespace tamrinrules_37_0 {
 

@@ -1,10 +1,10 @@
-#include "tamrinrules/core/IdentifierFunktionen.h"
+#include "tamrinrules/base/IdentifierFunktionen.h"
 
 #include <boost/lexical_cast.hpp>
 
-#include "tamrinrules/core/IndexKonstanten.h"
-#include "tamrinrules/core/RuntimeStringUtil.h"
-#include "tamrinrules/meta/MetaInterfaces.h"
+#include "tamrinrules/base/IndexKonstanten.h"
+#include "tamrinrules/base/RuntimeStringUtil.h"
+#include "tamrinrules/base/MetaInterfaces.h"
 
 namespace tamrinrules_37_0 {
 

@@ -1,10 +1,10 @@
-#include "tamrinrules/core/RtIdentifierPattern.h"
+#include "tamrinrules/base/RtIdentifierPattern.h"
 
 #include <boost/lexical_cast.hpp>
 
-#include "tamrinrules/core/IdentifierFunktionen.h"
-#include "tamrinrules/core/IndexKonstanten.h"
-#include "tamrinrules/core/RuntimeStringUtil.h"
+#include "tamrinrules/base/IdentifierFunktionen.h"
+#include "tamrinrules/base/IndexKonstanten.h"
+#include "tamrinrules/base/RuntimeStringUtil.h"
 
 namespace tamrinrules_37_0 {
 

@@ -19,7 +19,7 @@
 
 #include <boost/date_time/posix_time/ptime.hpp>
 
-#include "tamrinrules/core/RuntimeInterfaces.h"
+#include "tamrinrules/base/RuntimeInterfaces.h"
 
 namespace tamrinrules_37_0 {
 

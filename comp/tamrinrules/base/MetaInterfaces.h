@@ -26,7 +26,7 @@
 #include <boost/date_time/posix_time/ptime.hpp>
 #include <boost/unordered_set.hpp>
 
-#include "tamrinrules/meta/TypesafeEnum.h"
+#include "tamrinrules/base/TypesafeEnum.h"
 
 namespace tamrinrules_37_0 {
 

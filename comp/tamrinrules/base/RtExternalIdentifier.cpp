@@ -1,4 +1,4 @@
-#include "tamrinrules/core/RtExternalIdentifier.h"
+#include "tamrinrules/base/RtExternalIdentifier.h"
 
 namespace tamrinrules_37_0 {
 

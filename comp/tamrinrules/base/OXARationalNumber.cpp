@@ -1,4 +1,4 @@
-#include "tamrinrules/core/OXARationalNumber.h"
+#include "tamrinrules/base/OXARationalNumber.h"
 
 namespace tamrinrules_37_0 {
 

@@ -1,12 +1,12 @@
-#include "tamrinrules/core/RtInternalIdentifier.h"
+#include "tamrinrules/base/RtInternalIdentifier.h"
 
 #include <utility>
 
 #include <boost/functional/hash.hpp>
 
-#include "tamrinrules/core/IdentifierFunktionen.h"
-#include "tamrinrules/core/IndexKonstanten.h"
-#include "tamrinrules/meta/MetaInterfaces.h"
+#include "tamrinrules/base/IdentifierFunktionen.h"
+#include "tamrinrules/base/IndexKonstanten.h"
+#include "tamrinrules/base/MetaInterfaces.h"
 
 namespace tamrinrules_37_0 {
 

@@ -20,8 +20,8 @@
 
 #include <boost/any.hpp>
 
-#include "tamrinrules/core/RuntimeInterfaces.h"
-#include "tamrinrules/meta/MetaInterfaces.h"
+#include "tamrinrules/base/RuntimeInterfaces.h"
+#include "tamrinrules/base/MetaInterfaces.h"
 
 namespace tamrinrules_37_0 {
 

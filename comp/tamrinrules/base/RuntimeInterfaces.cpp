@@ -1,4 +1,4 @@
-#include "tamrinrules/core/RuntimeInterfaces.h"
+#include "tamrinrules/base/RuntimeInterfaces.h"
 
 #include <locale>
 #include <sstream>
