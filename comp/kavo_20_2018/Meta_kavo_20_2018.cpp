@@ -7,6 +7,7 @@
 #include <boost/unordered_set.hpp>
 
 #include "kavo_20_2018/GenerierteTabellen.h"
+#include "tamrinrules/core/LaufzeitFuerMeta.h"
 #include "tamrinrules/meta/MetaLokalePflichtInfo.h"
 
 namespace kavo_20_2018 {
@@ -17,6 +18,7 @@ Meta_kavo_20_2018::Meta_kavo_20_2018()
     datenart_.setXMLReader(nullptr);
     // This rule set registers no additive mandatory fields.
     datenart_.setAdditivPflichtfeld(std::vector<tamrinrules_37_0::MetaLokalePflichtInfo>());
+    datenart_.setLaufzeit(&tamrinrules_37_0::LaufzeitFuerMeta::instanz());
     const boost::unordered_set<unsigned short> zeichen(erlaubteZeichen, erlaubteZeichen + anzahlErlaubteZeichen);
     datenart_.getMetaDataValidierung()->setErlaubteZeichen(zeichen);
 }

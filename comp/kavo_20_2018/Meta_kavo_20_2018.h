@@ -5,8 +5,8 @@
 // the runtime's model of the data kind (MetaDatenartVZApp) from the generated
 // tables (GenerierteTabellen.h), completes it with the rule set's own
 // settings (no XML reader or writer, no additive mandatory fields, the 188
-// permitted characters of values) and answers every metadata query by
-// forwarding it to that model.
+// permitted characters of values, the runtime's formal check and index walk)
+// and answers every metadata query by forwarding it to that model.
 //
 // One instance exists per process: getInstance builds it on the first
 // request (safe under concurrent first use) and it lives until the library

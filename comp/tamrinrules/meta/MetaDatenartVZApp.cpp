@@ -487,9 +487,12 @@ boost::any MetaDatenartVZApp::pflichtFelder(const std::vector<boost::any>& param
         std::set<RtInternalIdentifier> pflicht;
         const auto* lokale =
             boost::any_cast<std::vector<MetaLokalePflichtInfo>>(&entity_.getWert(KEY_AdditivPflichtfeld));
-        if (lokale != nullptr) {
+        if (lokale != nullptr && !lokale->empty()) {
+            if (laufzeit_ == nullptr) {
+                return boost::any();
+            }
             for (const MetaLokalePflichtInfo& info : *lokale) {
-                info.collectPflichtfelder(angefragt, gruppe.getUsb(), pflicht);
+                info.collectPflichtfelder(angefragt, gruppe.getUsb(), pflicht, *laufzeit_);
             }
         }
         const auto identifier = [meta](const IMetaFeld* feld, unsigned long ersterIndex, int usbNummer) {
@@ -570,7 +573,7 @@ boost::any MetaDatenartVZApp::sortiereDaten(const std::vector<boost::any>& param
         }
         logger = *l;
     }
-    StandardSorter sorter(metaDataValidierung_);
+    StandardSorter sorter(metaDataValidierung_, laufzeit_);
     return static_cast<const IDaten*>(sorter.sort(*daten, *ergebnis, logger));
 }
 

@@ -15,7 +15,7 @@
 //   datenart.getWert("MetaFeld");                         // throws: needs a parameter
 //
 // Lifecycle: the constructor builds everything; the generated metadata then
-// calls the three setters once; from then on the object is read-only and
+// calls the setters once; from then on the object is read-only and
 // every operation may run on any thread. The setters are not synchronised.
 //
 // Failures: getWert of a key that needs parameters, or of
@@ -40,6 +40,7 @@
 #include "tamrinrules/base/GenerierteEintraege.h"
 #include "tamrinrules/meta/MetaEntity.h"
 #include "tamrinrules/base/MetaInterfaces.h"
+#include "tamrinrules/meta/MetaLaufzeit.h"
 #include "tamrinrules/meta/MetaLokalePflichtInfo.h"
 
 namespace tamrinrules_37_0 {
@@ -108,6 +109,11 @@ public:
     void setXMLWriter(const IXMLWriter* writer);
     // Stored under "AdditivPflichtfeld".
     void setAdditivPflichtfeld(const std::vector<MetaLokalePflichtInfo>& liste);
+    // The runtime that runs the formal check before "SortedData" and walks
+    // the index combinations of the "PflichtFelder" records; not owned, it
+    // must outlive the object. Without it, data come back unsorted and a
+    // request that meets a local record gets the empty answer.
+    void setLaufzeit(const IMetaLaufzeit* laufzeit) { laufzeit_ = laufzeit; }
 
     // The category values under path + ";" + category; empty when none.
     std::map<std::string, std::string> getEnumerationCategoryValues(const std::string& pfad,
@@ -185,6 +191,7 @@ private:
     bool zieldatenart_;
     std::map<std::string, std::map<std::string, std::string>> enumerationCategories_;
     MetaDataValidierungIntern* metaDataValidierung_;
+    const IMetaLaufzeit* laufzeit_ = nullptr;
     boost::posix_time::ptime vzFuerDatumsErgaenzung_;
     std::map<std::string, int> maxUsbNachName_;
     std::map<std::string, int> maxZeileNachName_;

@@ -5,8 +5,8 @@
 
 #include <boost/lexical_cast.hpp>
 
-#include "tamrinrules/core/IndexRange.h"
 #include "tamrinrules/base/MetaInterfaces.h"
+#include "tamrinrules/meta/MetaLaufzeit.h"
 
 namespace tamrinrules_37_0 {
 
@@ -74,7 +74,8 @@ bool MetaLokalePflichtInfo::liegtImBereich(const RtInternalIdentifier& identifie
 }
 
 void MetaLokalePflichtInfo::collectPflichtfelder(const std::set<RtInternalIdentifier>& identifier, int wert,
-                                                 std::set<RtInternalIdentifier>& pflichtfelder) const {
+                                                 std::set<RtInternalIdentifier>& pflichtfelder,
+                                                 const IMetaLaufzeit& laufzeit) const {
     std::vector<int> von;
     std::vector<int> bis;
     if (indexEbenen_.empty()) {
@@ -104,12 +105,7 @@ void MetaLokalePflichtInfo::collectPflichtfelder(const std::set<RtInternalIdenti
             bis.push_back(groesster);
         }
     }
-    const IndexRange bereich(von, bis);
-    IndexRangeIterator it = bereich.iterator();
-    IterationState kombination;
-    while (it.hasNext()) {
-        it.next(kombination);
-        const std::vector<int>& indizes = kombination.getIndizes();
+    laufzeit.kombinationen(von, bis, [&](const std::vector<int>& indizes) {
         std::vector<RtInternalIdentifier> ausgeloest;
         for (const RtIdentifierPattern& muster : ausloeser_) {
             ausgeloest.push_back(muster.instantiate(indizes, wert));
@@ -125,7 +121,7 @@ void MetaLokalePflichtInfo::collectPflichtfelder(const std::set<RtInternalIdenti
                 pflichtfelder.insert(muster.instantiate(indizes, wert));
             }
         }
-    }
+    });
 }
 
 } // namespace tamrinrules_37_0

@@ -30,6 +30,7 @@
 namespace tamrinrules_37_0 {
 
 class IMetaDataValidierung;
+class IMetaLaufzeit;
 
 class MetaLokalePflichtInfo {
 public:
@@ -38,9 +39,10 @@ public:
                           const std::string& letzterBereich);
 
     // Adds to `pflichtfelder` the occurrences this record requires for the
-    // given occurrences; `wert` is their sub-area number.
+    // given occurrences; `wert` is their sub-area number. The runtime's walk
+    // visits the index combinations.
     void collectPflichtfelder(const std::set<RtInternalIdentifier>& identifier, int wert,
-                              std::set<RtInternalIdentifier>& pflichtfelder) const;
+                              std::set<RtInternalIdentifier>& pflichtfelder, const IMetaLaufzeit& laufzeit) const;
 
     const std::vector<RtIdentifierPattern>& getAusloeser() const { return ausloeser_; }
     const std::vector<RtIdentifierPattern>& getPflicht() const { return pflicht_; }

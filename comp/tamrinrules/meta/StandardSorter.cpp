@@ -5,13 +5,13 @@
 #include <memory>
 #include <stdexcept>
 
-#include "tamrinrules/core/CheckCommand.h"
 #include "tamrinrules/base/RtExternalIdentifier.h"
 #include "tamrinrules/base/RuntimeStringUtil.h"
 #include "tamrinrules/formats/IFormatDefinition.h"
 #include "tamrinrules/meta/DatenImpl.h"
 #include "tamrinrules/meta/ErgebnisFacade.h"
 #include "tamrinrules/meta/LoggerImpl.h"
+#include "tamrinrules/meta/MetaLaufzeit.h"
 
 namespace tamrinrules_37_0 {
 
@@ -206,20 +206,19 @@ void AbstractSorter::sortiere(DataGroupNode::Kinder& kinder, const SortInfo& sor
     }
 }
 
-StandardSorter::StandardSorter(IMetaDataValidierung* meta) : AbstractSorter(meta) {}
+StandardSorter::StandardSorter(IMetaDataValidierung* meta, const IMetaLaufzeit* laufzeit)
+    : AbstractSorter(meta), laufzeit_(laufzeit) {}
 
 const SortInfo& StandardSorter::getSortInfo() const { return meta_->getSortInfo(); }
 
 bool StandardSorter::pruefeDaten(const SortInfo& sortInfo, IDaten* daten, IErgebnis* ergebnis,
                                  const ILogger* logger) {
-    if (sortInfo.empty()) {
+    if (sortInfo.empty() || laufzeit_ == nullptr) {
         return false;
     }
     RofoLoggerImpl rofoLogger(logger);
-    ValidatorInternDummy regeln;
-    CheckCommand pruefung(&regeln, meta_, &rofoLogger, daten);
     RofoErgebnisImpl rofoErgebnis(ergebnis);
-    pruefung.formalePruefung(nullptr, &rofoErgebnis);
+    laufzeit_->formalePruefung(meta_, daten, &rofoErgebnis, &rofoLogger);
     return rofoErgebnis.getAnzahl(1) + rofoErgebnis.getAnzahl(0) < 1;
 }
 

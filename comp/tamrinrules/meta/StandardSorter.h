@@ -41,6 +41,8 @@
 
 namespace tamrinrules_37_0 {
 
+class IMetaLaufzeit;
+
 // One field occurrence: its path as the data named it, its indices below its
 // container instance (the row; all indices for a field outside any
 // instance), its sub-area number and its value.
@@ -118,15 +120,6 @@ private:
     const IMetaDataValidierung* meta_;
 };
 
-// A rule set without rules, so that the formal check runs alone.
-class ValidatorInternDummy : public IValidatorIntern {
-public:
-    void pruefeVorabRegeln(MainValidatorController&) override {}
-    void pruefeRegeln(MainValidatorController&, const ValidierungsModus&) override {}
-    void pruefeTeilValidierung(MainValidatorController&, const ValidierungsModus&,
-                               const std::map<std::string, RtInternalIdentifier>&) override {}
-};
-
 class ISorter {
 public:
     virtual ~ISorter() {}
@@ -162,17 +155,21 @@ private:
 
 class StandardSorter : public AbstractSorter {
 public:
-    explicit StandardSorter(IMetaDataValidierung* meta);
+    // The runtime runs the formal check; it is not owned.
+    StandardSorter(IMetaDataValidierung* meta, const IMetaLaufzeit* laufzeit);
 
     // The view's sort information.
     const SortInfo& getSortInfo() const override;
-    // False without sort information; else the formal check of every value,
-    // reported into `ergebnis` (findings "testIDNummer" dropped): true when
-    // nothing was reported.
+    // False without sort information or without a runtime; else the formal
+    // check of every value, reported into `ergebnis` (findings "testIDNummer"
+    // dropped): true when nothing was reported.
     bool pruefeDaten(const SortInfo& sortInfo, IDaten* daten, IErgebnis* ergebnis,
                      const ILogger* logger) override;
     // The i-th instance gets the index i + 1.
     void nummeriereNeu(std::vector<DataGroupNode>& instanzen) override;
+
+private:
+    const IMetaLaufzeit* laufzeit_;
 };
 
 } // namespace tamrinrules_37_0

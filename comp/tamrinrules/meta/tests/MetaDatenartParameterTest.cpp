@@ -8,6 +8,7 @@
 #include "ZuordnungsFakes.h"
 #include "tamrinrules/base/RtExternalIdentifier.h"
 #include "tamrinrules/base/RtIdentifierPattern.h"
+#include "tamrinrules/core/LaufzeitFuerMeta.h"
 #include "tamrinrules/meta/Datenzuordnung.h"
 #include "tamrinrules/meta/DatenImpl.h"
 #include "tamrinrules/meta/MetaDatenartVZApp.h"
@@ -38,6 +39,7 @@ protected:
             zeichen.insert(c);
         }
         datenart.getMetaDataValidierung()->setErlaubteZeichen(zeichen);
+        datenart.setLaufzeit(&LaufzeitFuerMeta::instanz());
     }
 
     // The "PflichtFelder" answer as sorted texts; "empty" for an empty value.
@@ -119,6 +121,9 @@ TEST_F(MetaDatenartParameterTest, LocalMandatoryRecordsAddTheirOccurrences) {
     EXPECT_EQ((std::vector<std::string>{"(7)/EMU_B/Angaben_zu_den_Beteiligten/4031700[2,1]"}),
               pflichtFelder({zeiger(emu)}))
         << "the sub-area number of the request goes into the records";
+    datenart.setLaufzeit(nullptr);
+    EXPECT_EQ((std::vector<std::string>{"empty"}), pflichtFelder({zeiger(gewst)}))
+        << "without a runtime the records cannot be walked";
 }
 
 TEST_F(MetaDatenartParameterTest, SortedDataChecksItsParametersBeforeSorting) {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "TestTabellen.h"
+#include "tamrinrules/core/LaufzeitFuerMeta.h"
 #include "tamrinrules/meta/MetaDatenartVZApp.h"
 
 using namespace tamrinrules_37_0;
@@ -53,7 +54,7 @@ TEST(MetaLokalePflichtInfoTest, RequiredOccurrencesFollowTheCombinationsTheTrigg
         const MetaLokalePflichtInfo info(nullptr, muster(f.ausloeser), muster(f.pflicht), f.ersterBereich,
                                          f.letzterBereich);
         std::set<RtInternalIdentifier> pflicht;
-        info.collectPflichtfelder(f.gegeben, f.usb, pflicht);
+        info.collectPflichtfelder(f.gegeben, f.usb, pflicht, LaufzeitFuerMeta::instanz());
         EXPECT_EQ(f.erwartet, pflicht);
     }
 }
@@ -66,12 +67,12 @@ TEST(MetaLokalePflichtInfoTest, TheMatchUsesTheMetadataViewForSingleInstanceLeve
     const MetaLokalePflichtInfo mitSicht(datenart.getMetaDataValidierung(), muster({"4001503[1,1]"}),
                                          muster({"4002801[1,1]"}), "", "");
     std::set<RtInternalIdentifier> pflicht;
-    mitSicht.collectPflichtfelder(gegeben, -2, pflicht);
+    mitSicht.collectPflichtfelder(gegeben, -2, pflicht, LaufzeitFuerMeta::instanz());
     EXPECT_EQ((std::set<RtInternalIdentifier>{{"4002801", {1, 1}, -2}}), pflicht);
 
     const MetaLokalePflichtInfo ohneSicht(nullptr, muster({"4001503[1,1]"}), muster({"4002801[1,1]"}), "", "");
     pflicht.clear();
-    ohneSicht.collectPflichtfelder(gegeben, -2, pflicht);
+    ohneSicht.collectPflichtfelder(gegeben, -2, pflicht, LaufzeitFuerMeta::instanz());
     EXPECT_TRUE(pflicht.empty());
 }
 

@@ -7,6 +7,7 @@
 
 #include "TestTabellen.h"
 #include "tamrinrules/base/RtExternalIdentifier.h"
+#include "tamrinrules/core/LaufzeitFuerMeta.h"
 #include "tamrinrules/meta/DatenImpl.h"
 #include "tamrinrules/meta/MetaDatenartVZApp.h"
 #include "testsupport/MapDaten.h"
@@ -112,7 +113,7 @@ protected:
     // Sorts and returns the content; `gleich` tells whether the same object came back.
     std::vector<std::string> sortiere(const std::vector<Wert>& werte, bool* gleich = nullptr) {
         IDaten* eingabe = daten(werte);
-        StandardSorter sorter(datenart.getMetaDataValidierung());
+        StandardSorter sorter(datenart.getMetaDataValidierung(), &LaufzeitFuerMeta::instanz());
         const std::unique_ptr<IDaten> ergebnis(sorter.sort(eingabe, &befunde, nullptr));
         if (gleich != nullptr) {
             *gleich = ergebnis.get() == eingabe;
@@ -190,10 +191,17 @@ TEST_F(StandardSorterTest, DataComeBackUnsortedWithoutSortInformationOrAfterAFor
     const std::vector<Wert> werte = {{"L_NR", {1, 1}, -2, "2"}, {"L_NR", {2, 1}, -2, "x"}};
     {
         DatenImpl* eingabe = daten(werte);
-        StandardSorter sorter(ohneSortierung.getMetaDataValidierung());
+        StandardSorter sorter(ohneSortierung.getMetaDataValidierung(), &LaufzeitFuerMeta::instanz());
         const std::unique_ptr<IDaten> ergebnis(sorter.sort(eingabe, &befunde, nullptr));
         EXPECT_EQ(eingabe, ergebnis.get());
         EXPECT_TRUE(befunde.getBefunde().empty()) << "nothing is checked";
+    }
+    {
+        DatenImpl* eingabe = daten({{"L_NR", {1, 1}, -2, "2"}, {"L_NR", {2, 1}, -2, "1"}});
+        StandardSorter ohneLaufzeit(datenart.getMetaDataValidierung(), nullptr);
+        const std::unique_ptr<IDaten> ergebnis(ohneLaufzeit.sort(eingabe, &befunde, nullptr));
+        EXPECT_EQ(eingabe, ergebnis.get()) << "without a runtime nothing is checked, so nothing is sorted";
+        EXPECT_TRUE(befunde.getBefunde().empty());
     }
     bool gleich = false;
     EXPECT_EQ((std::vector<std::string>{"L_NR[1,1]=2", "L_NR[2,1]=x"}), sortiere(werte, &gleich));
@@ -211,7 +219,7 @@ TEST_F(StandardSorterTest, AnUnknownEntityLeavesTheCallersDataAlone) {
     struct Sorter : StandardSorter {
         using StandardSorter::StandardSorter;
         bool pruefeDaten(const SortInfo&, IDaten*, IErgebnis*, const ILogger*) override { return true; }
-    } ohnePruefung(datenart.getMetaDataValidierung());
+    } ohnePruefung(datenart.getMetaDataValidierung(), &LaufzeitFuerMeta::instanz());
     eingabe->setze("/L/Unbekannt", {1, 1}, -2, "?");
     try {
         ohnePruefung.sort(eingabe, &befunde, nullptr);
@@ -229,7 +237,7 @@ TEST_F(StandardSorterTest, ContainerValuesAndFieldsOutsideInstancesAreKept) {
         bool pruefeDaten(const SortInfo&, IDaten*, IErgebnis*, const ILogger*) override { return true; }
         void vorSortierung(DataGroupNode& baum) override { wurzelFelder = baum.getFelder().size(); }
         std::size_t wurzelFelder = 0;
-    } sorter(datenart.getMetaDataValidierung());
+    } sorter(datenart.getMetaDataValidierung(), &LaufzeitFuerMeta::instanz());
     DatenImpl* eingabe = daten({{"/L", {2}, -2, "zwei"},
                                 {"L_NR", {2, 1}, -2, "1"},
                                 {"/L", {1}, -2, "eins"},
@@ -259,7 +267,7 @@ TEST_F(StandardSorterTest, EachSubAreaIsSortedApartAndKeepsItsContainerValues) {
     struct Sorter : StandardSorter {
         using StandardSorter::StandardSorter;
         bool pruefeDaten(const SortInfo&, IDaten*, IErgebnis*, const ILogger*) override { return true; }
-    } sorter(datenart.getMetaDataValidierung());
+    } sorter(datenart.getMetaDataValidierung(), &LaufzeitFuerMeta::instanz());
     DatenImpl* eingabe = daten({{"/E", {1}, 2, "a2"},
                                 {"/E", {1}, 3, "a3"},
                                 {"E_NR", {1, 1}, 2, "5"},
