@@ -2,11 +2,30 @@
 # sources of its folder, a header check, a test executable with its CTest label
 # and an optional benchmark executable.
 
-# kavo_component(<target> DIR <dir> [EXCLUDE <subdir>...] [DEPS <lib>...])
+# kavo_include_root(<target> <dir> <path>)
+# Gives the target an include root of its own in the build tree that holds
+# only <dir>, under <path> ("tamrinrules/meta" for "tamrinrules/meta/X.h").
+# A consumer sees the headers of the targets it links and nothing else: an
+# include of a folder that is not linked fails to compile.
+function(kavo_include_root target dir path)
+  set(root ${PROJECT_BINARY_DIR}/include_roots/${target})
+  get_filename_component(parent ${root}/${path} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  if(NOT IS_SYMLINK ${root}/${path})
+    file(CREATE_LINK ${dir} ${root}/${path} SYMBOLIC)
+  endif()
+  target_include_directories(${target} PUBLIC ${root})
+endfunction()
+
+# kavo_component(<target> DIR <dir> [EXCLUDE <subdir>...] [DEPS <lib>...]
+#                [PRIVATE_DEPS <lib>...])
 # Sources are all .cpp files below DIR except those in tests/ and bench/ folders
-# and in the excluded subfolders (which belong to other targets).
+# and in the excluded subfolders (which belong to other targets). DEPS are
+# what the component's headers include (passed on to its users),
+# PRIVATE_DEPS what only its sources use. Its headers are included by their
+# path below comp/.
 function(kavo_component target)
-  cmake_parse_arguments(K "" "DIR" "EXCLUDE;DEPS" ${ARGN})
+  cmake_parse_arguments(K "" "DIR" "EXCLUDE;DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${K_DIR}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "/(tests|bench)/")
   foreach(ex IN LISTS K_EXCLUDE)
@@ -19,8 +38,9 @@ function(kavo_component target)
     set(srcs ${stub})
   endif()
   add_library(${target} STATIC ${srcs})
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/comp)
-  target_link_libraries(${target} PUBLIC ${K_DEPS})
+  file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR}/comp ${K_DIR})
+  kavo_include_root(${target} ${K_DIR} ${path})
+  target_link_libraries(${target} PUBLIC ${K_DEPS} PRIVATE ${K_PRIVATE_DEPS})
   kavo_header_check(${target} DIR ${K_DIR} EXCLUDE ${K_EXCLUDE})
 endfunction()
 

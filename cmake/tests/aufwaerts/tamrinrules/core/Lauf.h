@@ -1,0 +1,2 @@
+// The highest layer may include the lowest.
+#include "tamrinrules/base/Wert.h"
