@@ -7,6 +7,7 @@
 #include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -305,6 +306,29 @@ cairo_status_t anhaengen(void* ziel, const unsigned char* daten, unsigned int la
     return CAIRO_STATUS_SUCCESS;
 }
 
+// What the prints of the process share, used under druckSperre(): the fonts
+// by style and size, the characters the font has, the lines a text breaks
+// into, the layouts of single lines and the last template read. Labels and
+// headings come again in every form instance and every print, values mostly
+// do not, so the stores of texts are bounded.
+struct Vorrat {
+    std::vector<std::pair<bool, float>> schriften;
+    std::vector<PangoFontDescription*> beschreibungen;
+    std::unordered_map<gunichar, bool> abgedeckt;
+    std::unordered_map<std::string, std::vector<std::pair<std::string, float>>> umbrueche;
+    std::unordered_map<std::string, Layout> zeilen;
+    std::string vorlageText;
+    std::unique_ptr<Element> vorlage;
+};
+constexpr std::size_t VORRAT_TEXTE = 20000;
+
+Vorrat& vorrat() {
+    // Never destroyed: the layouts belong to the fonts, which live as long
+    // as the process.
+    static Vorrat* v = new Vorrat();
+    return *v;
+}
+
 // Decodes one UTF-8 character at `i`; false for a broken sequence.
 bool naechstesZeichen(const std::string& utf8, std::size_t& i, gunichar& punkt) {
     const unsigned char c = static_cast<unsigned char>(utf8[i]);
@@ -348,10 +372,7 @@ bool naechstesZeichen(const std::string& utf8, std::size_t& i, gunichar& punkt) 
 class Druck {
 public:
     Druck(plugin2::iface::IPrintDaten* daten, ObjectFactory* factory, const Schriften& schriften)
-        : daten_(daten), factory_(factory), schriften_(schriften) {}
-    ~Druck() {
-        for (PangoFontDescription* b : beschreibungen_) pango_font_description_free(b);
-    }
+        : daten_(daten), factory_(factory), schriften_(schriften), vorrat_(vorrat()) {}
     Druck(const Druck&) = delete;
     Druck& operator=(const Druck&) = delete;
 
@@ -421,7 +442,7 @@ private:
     // the line break become blanks.
     std::string druckbar(const std::string& utf8);
     // `utf8` (already druckbar) broken into lines no wider than `breite`.
-    const std::vector<Zeile>& umbrechen(const std::string& utf8, std::uint16_t schrift, float breite);
+    std::vector<Zeile> umbrechen(const std::string& utf8, std::uint16_t schrift, float breite);
     PangoLayout* neuesLayout(const std::string& utf8, std::uint16_t schrift, float breite);
     // The rows of a text of the template; `halten` keeps every row with the
     // next one (a heading, or a block that stays together).
@@ -437,6 +458,7 @@ private:
     plugin2::iface::IPrintDaten* daten_;
     ObjectFactory* factory_;
     const Schriften& schriften_;
+    Vorrat& vorrat_;
     BaseIntrusivePtr<FormatState> state_;
     BaseIntrusivePtr<DataSetServiceKAVODataImpl> service_;
     std::vector<BaseIntrusivePtr<IteratorAttendant>> attendants_;
@@ -445,12 +467,8 @@ private:
     bool gruppiert_ = false;
     std::map<std::string, Instanzen> formularFelder_;
 
-    std::vector<std::pair<bool, float>> schriftListe_;
-    std::vector<PangoFontDescription*> beschreibungen_;
     std::vector<std::string> texte_;
     std::unordered_map<std::string, std::uint32_t> textNummer_;
-    std::unordered_map<std::string, std::vector<Zeile>> umbrueche_;
-    std::unordered_map<gunichar, bool> abgedeckt_[2];
 
     struct Gesetzt {
         std::uint32_t text;
@@ -468,12 +486,15 @@ private:
 };
 
 std::uint16_t Druck::schrift(bool fett, float groesse) {
-    for (std::size_t i = 0; i < schriftListe_.size(); ++i) {
-        if (schriftListe_[i].first == fett && schriftListe_[i].second == groesse) return static_cast<std::uint16_t>(i);
+    // By half points: a template cannot make more than a few fonts.
+    groesse = std::round(groesse * 2) / 2;
+    auto& liste = vorrat_.schriften;
+    for (std::size_t i = 0; i < liste.size(); ++i) {
+        if (liste[i].first == fett && liste[i].second == groesse) return static_cast<std::uint16_t>(i);
     }
-    schriftListe_.emplace_back(fett, groesse);
-    beschreibungen_.push_back(neueBeschreibung(fett, groesse));
-    return static_cast<std::uint16_t>(schriftListe_.size() - 1);
+    liste.emplace_back(fett, groesse);
+    vorrat_.beschreibungen.push_back(neueBeschreibung(fett, groesse));
+    return static_cast<std::uint16_t>(liste.size() - 1);
 }
 
 std::uint32_t Druck::text(const std::string& utf8) {
@@ -500,7 +521,7 @@ std::string Druck::druckbar(const std::string& utf8) {
             ergebnis += ' ';
         } else {
             // Both faces have the same characters; the regular one decides.
-            auto& bekannt = abgedeckt_[0];
+            auto& bekannt = vorrat_.abgedeckt;
             auto it = bekannt.find(punkt);
             if (it == bekannt.end()) {
                 it = bekannt.emplace(punkt, pango_font_has_char(schriften_.normal, punkt) &&
@@ -523,7 +544,7 @@ std::string Druck::druckbar(const std::string& utf8) {
 
 PangoLayout* Druck::neuesLayout(const std::string& utf8, std::uint16_t schrift, float breite) {
     PangoLayout* layout = pango_layout_new(schriften_.kontext);
-    pango_layout_set_font_description(layout, beschreibungen_[schrift]);
+    pango_layout_set_font_description(layout, vorrat_.beschreibungen[schrift]);
     if (breite > 0) {
         pango_layout_set_width(layout, static_cast<int>(breite * PANGO_SCALE));
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
@@ -532,36 +553,37 @@ PangoLayout* Druck::neuesLayout(const std::string& utf8, std::uint16_t schrift, 
     return layout;
 }
 
-const std::vector<Druck::Zeile>& Druck::umbrechen(const std::string& utf8, std::uint16_t schrift, float breite) {
+std::vector<Druck::Zeile> Druck::umbrechen(const std::string& utf8, std::uint16_t schrift, float breite) {
     std::string schluessel = utf8;
     schluessel += '\0';
     schluessel += std::to_string(schrift) + "/" + std::to_string(breite);
-    // Labels come again in every form instance; values mostly do not, so
-    // the memory is bounded rather than kept for the whole print.
-    if (umbrueche_.size() > 20000) umbrueche_.clear();
-    const auto [it, neu] = umbrueche_.emplace(std::move(schluessel), std::vector<Zeile>());
-    if (!neu) return it->second;
-    std::vector<Zeile>& zeilen = it->second;
-    const Layout layout(neuesLayout(utf8, schrift, breite));
-    for (GSList* l = pango_layout_get_lines_readonly(layout.get()); l != nullptr; l = l->next) {
-        auto* zeile = static_cast<PangoLayoutLine*>(l->data);
-        std::string teil = utf8.substr(static_cast<std::size_t>(zeile->start_index),
-                                       static_cast<std::size_t>(zeile->length));
-        const std::size_t ende = teil.find_last_not_of(" \n");
-        teil.erase(ende == std::string::npos ? 0 : ende + 1);
-        PangoRectangle logisch{};
-        pango_layout_line_get_extents(zeile, nullptr, &logisch);
-        float weite = static_cast<float>(logisch.width) / PANGO_SCALE;
-        if (teil.size() != static_cast<std::size_t>(zeile->length)) {
-            // The blank a line ends at is no part of its width.
-            const Layout ohne(neuesLayout(teil, schrift, 0));
-            int w = 0;
-            pango_layout_get_size(ohne.get(), &w, nullptr);
-            weite = static_cast<float>(w) / PANGO_SCALE;
+    if (vorrat_.umbrueche.size() > VORRAT_TEXTE) vorrat_.umbrueche.clear();
+    const auto [it, neu] = vorrat_.umbrueche.emplace(std::move(schluessel), std::vector<std::pair<std::string, float>>());
+    if (neu) {
+        const Layout layout(neuesLayout(utf8, schrift, breite));
+        for (GSList* l = pango_layout_get_lines_readonly(layout.get()); l != nullptr; l = l->next) {
+            auto* zeile = static_cast<PangoLayoutLine*>(l->data);
+            std::string teil = utf8.substr(static_cast<std::size_t>(zeile->start_index),
+                                           static_cast<std::size_t>(zeile->length));
+            const std::size_t ende = teil.find_last_not_of(" \n");
+            teil.erase(ende == std::string::npos ? 0 : ende + 1);
+            PangoRectangle logisch{};
+            pango_layout_line_get_extents(zeile, nullptr, &logisch);
+            float weite = static_cast<float>(logisch.width) / PANGO_SCALE;
+            if (teil.size() != static_cast<std::size_t>(zeile->length)) {
+                // The blank a line ends at is no part of its width.
+                const Layout ohne(neuesLayout(teil, schrift, 0));
+                int w = 0;
+                pango_layout_get_size(ohne.get(), &w, nullptr);
+                weite = static_cast<float>(w) / PANGO_SCALE;
+            }
+            it->second.emplace_back(std::move(teil), weite);
         }
-        zeilen.push_back({text(teil), weite});
+        if (it->second.empty()) it->second.emplace_back(std::string(), 0.0f);
     }
-    if (zeilen.empty()) zeilen.push_back({text(std::string()), 0});
+    std::vector<Zeile> zeilen;
+    zeilen.reserve(it->second.size());
+    for (const auto& [teil, weite] : it->second) zeilen.push_back({text(teil), weite});
     return zeilen;
 }
 
@@ -946,12 +968,15 @@ bool Druck::zeichne(std::string& pdf) {
 
     // A line is drawn from a layout of its own text; lines that come again
     // (labels, headings) are laid out once.
-    std::unordered_map<std::uint64_t, Layout> layouts;
+    auto& layouts = vorrat_.zeilen;
+    std::string schluessel;
     auto zeige = [&](std::uint32_t text, std::uint16_t s, float x, float y) {
-        const std::uint64_t schluessel = (static_cast<std::uint64_t>(text) << 16) | s;
+        schluessel = texte_[text];
+        schluessel += '\0';
+        schluessel += std::to_string(s);
         auto it = layouts.find(schluessel);
         if (it == layouts.end()) {
-            if (layouts.size() > 20000) layouts.clear();
+            if (layouts.size() > VORRAT_TEXTE) layouts.clear();
             it = layouts.emplace(schluessel, Layout(neuesLayout(texte_[text], s, 0))).first;
         }
         cairo_move_to(cr.get(), x, SEITE_HOEHE - y);
@@ -999,12 +1024,19 @@ PdfPrintEngine::~PdfPrintEngine() = default;
 
 int PdfPrintEngine::createPdf(plugin2::iface::IProcessingRequest*, plugin2::iface::IPrintDaten* printDaten,
                               ObjectFactory* factory, const std::string& pageDescription, bool, int, int) {
-    Element wurzel;
-    if (printDaten == nullptr || factory == nullptr || !leseVorlage(pageDescription, wurzel)) {
-        logZeile(4, "Die Druckvorlage ist leer oder kein lesbares XML der Form kavoprint");
-        return PRINT_RC_VORLAGE_UNGUELTIG;
-    }
     const std::lock_guard<std::mutex> sperre(druckSperre());
+    // The template of the last print is kept as read: a host prints block
+    // after block with the same one.
+    Vorrat& v = vorrat();
+    if (printDaten == nullptr || factory == nullptr || v.vorlage == nullptr || v.vorlageText != pageDescription) {
+        auto wurzel = std::make_unique<Element>();
+        if (printDaten == nullptr || factory == nullptr || !leseVorlage(pageDescription, *wurzel)) {
+            logZeile(4, "Die Druckvorlage ist leer oder kein lesbares XML der Form kavoprint");
+            return PRINT_RC_VORLAGE_UNGUELTIG;
+        }
+        v.vorlage = std::move(wurzel);
+        v.vorlageText = pageDescription;
+    }
     const Schriften& s = schriften();
     if (!s.fehler.empty()) {
         logZeile(4, s.fehler);
@@ -1013,7 +1045,7 @@ int PdfPrintEngine::createPdf(plugin2::iface::IProcessingRequest*, plugin2::ifac
     std::string pdf;
     {
         Druck druck(printDaten, factory, s);
-        const int rc = druck.laufe(wurzel, konfiguration_);
+        const int rc = druck.laufe(*v.vorlage, konfiguration_);
         if (rc != 0) return rc;
         if (!druck.zeichne(pdf)) return PRINT_RC_PDF_FEHLER;
     }
