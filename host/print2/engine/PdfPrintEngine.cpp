@@ -478,6 +478,9 @@ private:
     };
     std::vector<std::vector<Gesetzt>> seiten_;
     std::vector<Reihe> wartend_;
+    // Where the last heading among the waiting rows starts.
+    std::size_t ueberschrift_ = KEINE;
+    static constexpr std::size_t KEINE = static_cast<std::size_t>(-1);
     bool seiteLeer_ = true;
     float y_ = 0;
     std::string kopf_;
@@ -590,6 +593,7 @@ std::vector<Druck::Zeile> Druck::umbrechen(const std::string& utf8, std::uint16_
 void Druck::textZeilen(const std::string& utf8, bool fett, float groesse, float x, float maxBreite, float davor,
                        bool halten) {
     const std::uint16_t s = schrift(fett, groesse);
+    if (halten) ueberschrift_ = wartend_.size();
     std::istringstream absaetze(utf8);
     std::string absatz;
     while (std::getline(absaetze, absatz)) {
@@ -631,6 +635,7 @@ void Druck::setze() {
         if (!r.stuecke.empty()) seiteLeer_ = false;
     }
     wartend_.clear();
+    ueberschrift_ = KEINE;
 }
 
 void Druck::neueSeite() {
@@ -909,6 +914,12 @@ void Druck::druckeFeld(const Element& feldElement, DataField* feld, const std::s
         BaseIntrusivePtr<FormatStateVariables> hier = lokal();
         if (hier->hasOwnVariable("haru.platzDavor") && hier->getStringVariable("haru.platzDavor", abstand)) {
             platz = std::min(20.0f, std::max(0.0f, static_cast<float>(std::atof(abstand.c_str()))));
+        }
+        // The space the attendants ask for before the first field of a block
+        // goes before the heading that waits for it.
+        if (ueberschrift_ < wartend_.size()) {
+            wartend_[ueberschrift_].davor += platz;
+            platz = 0;
         }
         const std::uint16_t normal = schrift(false, 9);
         const std::uint16_t kzSchrift = schrift(true, 8);
