@@ -306,6 +306,70 @@ cairo_status_t anhaengen(void* ziel, const unsigned char* daten, unsigned int la
     return CAIRO_STATUS_SUCCESS;
 }
 
+// One line of text ready to draw: its glyphs at their places from the
+// line's start, with the text and the clusters that tie glyphs to
+// characters (so that a reader finds the text). A line Pango shapes in a way
+// this does not follow (right to left, glyphs the font lacks) keeps its
+// layout and is drawn by Pango.
+struct Glyphenzeile {
+    struct FontWeg {
+        void operator()(cairo_scaled_font_t* f) const { cairo_scaled_font_destroy(f); }
+    };
+    std::unique_ptr<cairo_scaled_font_t, FontWeg> font;
+    std::string text;
+    std::vector<cairo_glyph_t> glyphen;
+    std::vector<cairo_text_cluster_t> cluster;
+    Layout layout;
+};
+
+Glyphenzeile glyphenzeile(Layout layout) {
+    Glyphenzeile z;
+    PangoLayoutLine* zeile = pango_layout_get_line_readonly(layout.get(), 0);
+    const char* ganz = pango_layout_get_text(layout.get());
+    bool einfach = zeile != nullptr;
+    double x = 0;
+    for (GSList* r = zeile == nullptr ? nullptr : zeile->runs; einfach && r != nullptr; r = r->next) {
+        const auto* lauf = static_cast<const PangoGlyphItem*>(r->data);
+        const PangoItem* item = lauf->item;
+        cairo_scaled_font_t* font = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(item->analysis.font));
+        if (item->analysis.level % 2 != 0 || font == nullptr || (z.font && z.font.get() != font)) {
+            einfach = false;
+            break;
+        }
+        if (!z.font) z.font.reset(cairo_scaled_font_reference(font));
+        const PangoGlyphString* g = lauf->glyphs;
+        for (int i = 0; i < g->num_glyphs; ++i) {
+            const PangoGlyphInfo& info = g->glyphs[i];
+            if ((info.glyph & PANGO_GLYPH_UNKNOWN_FLAG) != 0 || info.glyph == PANGO_GLYPH_EMPTY) {
+                einfach = false;
+                break;
+            }
+            z.glyphen.push_back({info.glyph, x + static_cast<double>(info.geometry.x_offset) / PANGO_SCALE,
+                                 static_cast<double>(info.geometry.y_offset) / PANGO_SCALE});
+            x += static_cast<double>(info.geometry.width) / PANGO_SCALE;
+            // A cluster starts where the glyph's character offset changes.
+            if (i == 0 || g->log_clusters[i] != g->log_clusters[i - 1]) {
+                const int naechster = [&] {
+                    for (int k = i + 1; k < g->num_glyphs; ++k) {
+                        if (g->log_clusters[k] != g->log_clusters[i]) return g->log_clusters[k];
+                    }
+                    return item->length;
+                }();
+                z.cluster.push_back({naechster - g->log_clusters[i], 0});
+            }
+            ++z.cluster.back().num_glyphs;
+        }
+        z.text.append(ganz + item->offset, static_cast<std::size_t>(item->length));
+    }
+    if (!einfach) {
+        z.glyphen.clear();
+        z.cluster.clear();
+        z.font.reset();
+        z.layout = std::move(layout);
+    }
+    return z;
+}
+
 // What the prints of the process share, used under druckSperre(): the fonts
 // by style and size, the characters the font has, the lines a text breaks
 // into, the layouts of single lines and the last template read. Labels and
@@ -316,7 +380,7 @@ struct Vorrat {
     std::vector<PangoFontDescription*> beschreibungen;
     std::unordered_map<gunichar, bool> abgedeckt;
     std::unordered_map<std::string, std::vector<std::pair<std::string, float>>> umbrueche;
-    std::unordered_map<std::string, Layout> zeilen;
+    std::unordered_map<std::string, Glyphenzeile> zeilen;
     std::string vorlageText;
     std::unique_ptr<Element> vorlage;
 };
@@ -981,6 +1045,7 @@ bool Druck::zeichne(std::string& pdf) {
     // (labels, headings) are laid out once.
     auto& layouts = vorrat_.zeilen;
     std::string schluessel;
+    std::vector<cairo_glyph_t> glyphen;
     auto zeige = [&](std::uint32_t text, std::uint16_t s, float x, float y) {
         schluessel = texte_[text];
         schluessel += '\0';
@@ -988,10 +1053,24 @@ bool Druck::zeichne(std::string& pdf) {
         auto it = layouts.find(schluessel);
         if (it == layouts.end()) {
             if (layouts.size() > VORRAT_TEXTE) layouts.clear();
-            it = layouts.emplace(schluessel, Layout(neuesLayout(texte_[text], s, 0))).first;
+            it = layouts.emplace(schluessel, glyphenzeile(Layout(neuesLayout(texte_[text], s, 0)))).first;
         }
-        cairo_move_to(cr.get(), x, SEITE_HOEHE - y);
-        pango_cairo_show_layout_line(cr.get(), pango_layout_get_line_readonly(it->second.get(), 0));
+        const Glyphenzeile& z = it->second;
+        if (z.layout) {
+            cairo_move_to(cr.get(), x, SEITE_HOEHE - y);
+            pango_cairo_show_layout_line(cr.get(), pango_layout_get_line_readonly(z.layout.get(), 0));
+            return;
+        }
+        if (z.glyphen.empty()) return;
+        glyphen.assign(z.glyphen.begin(), z.glyphen.end());
+        for (cairo_glyph_t& g : glyphen) {
+            g.x += x;
+            g.y += SEITE_HOEHE - y;
+        }
+        cairo_set_scaled_font(cr.get(), z.font.get());
+        cairo_show_text_glyphs(cr.get(), z.text.data(), static_cast<int>(z.text.size()), glyphen.data(),
+                               static_cast<int>(glyphen.size()), z.cluster.data(), static_cast<int>(z.cluster.size()),
+                               static_cast<cairo_text_cluster_flags_t>(0));
     };
     const std::uint16_t fussSchrift = schrift(false, 7);
     const std::vector<Zeile> version = umbrechen(druckbar(variable("export.meta.programmversion")), fussSchrift,
