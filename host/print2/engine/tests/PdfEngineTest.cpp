@@ -2,6 +2,7 @@
 // and the PDFs read back with the poppler tools (text with its layout, the
 // words' boxes, the fonts, the document information).
 
+#include <cstdlib>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -318,6 +319,21 @@ TEST(PdfEngineTest, ATemplateNestedTooDeeplyIsRefused) {
         EXPECT_NE(std::string::npos, d.lauf.out.find(fall.ergebnis)) << d.lauf.out;
         EXPECT_EQ(fall.exitStatus == 0, d.text.find("flach") != std::string::npos);
     }
+}
+
+TEST(PdfEngineTest, WithoutItsFontThePrintFailsAndSaysWhy) {
+    ScratchDir ort;
+    // A fontconfig that knows no font at all.
+    writeWholeFile(ort.file("fonts.conf"), "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+    setenv("FONTCONFIG_FILE", ort.file("fonts.conf").c_str(), 1);
+    const Druck d = drucke(ort, "ohne_schrift", readWholeFile(EXAMPLES + "/gewst2018_zws.xml"));
+    unsetenv("FONTCONFIG_FILE");
+    EXPECT_EQ(3, d.lauf.exitStatus);
+    EXPECT_NE(std::string::npos, d.lauf.out.find("Result code: 610501103")) << d.lauf.out;
+    EXPECT_NE(std::string::npos,
+              d.lauf.err.find("kavoprint: Die Schrift Liberation Sans Regular ist nicht installiert (Paket fonts-liberation2)"))
+        << d.lauf.err;
+    EXPECT_EQ(std::string::npos, d.lauf.out.find("Written:"));
 }
 
 }  // namespace
