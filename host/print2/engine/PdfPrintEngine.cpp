@@ -177,6 +177,16 @@ struct Schriften {
     PangoFont* normal = nullptr;
     PangoFont* fett = nullptr;
     std::string fehler;
+
+    Schriften() = default;
+    Schriften(const Schriften&) = delete;
+    Schriften& operator=(const Schriften&) = delete;
+    ~Schriften() {
+        for (void* objekt : {static_cast<void*>(fett), static_cast<void*>(normal), static_cast<void*>(kontext),
+                             static_cast<void*>(fontmap)}) {
+            if (objekt != nullptr) g_object_unref(objekt);
+        }
+    }
 };
 
 std::string schriftDatei(bool fett, std::string& fehler) {
@@ -215,17 +225,16 @@ PangoFontDescription* neueBeschreibung(bool fett, double groesse) {
     return beschreibung;
 }
 
-Schriften ladeSchriften() {
-    Schriften s;
+void ladeSchriften(Schriften& s) {
     const std::string normal = schriftDatei(false, s.fehler);
     const std::string fett = s.fehler.empty() ? schriftDatei(true, s.fehler) : std::string();
-    if (!s.fehler.empty()) return s;
+    if (!s.fehler.empty()) return;
     FcConfig* eigene = FcConfigCreate();
     if (!FcConfigAppFontAddFile(eigene, reinterpret_cast<const FcChar8*>(normal.c_str())) ||
         !FcConfigAppFontAddFile(eigene, reinterpret_cast<const FcChar8*>(fett.c_str()))) {
         FcConfigDestroy(eigene);
         s.fehler = "Die Schriftdateien " + normal + " und " + fett + " koennen nicht gelesen werden";
-        return s;
+        return;
     }
     s.fontmap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
     pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(s.fontmap), eigene);
@@ -244,13 +253,14 @@ Schriften ladeSchriften() {
         pango_font_description_free(beschreibung);
     }
     if (s.normal == nullptr || s.fett == nullptr) s.fehler = std::string("Die Schrift ") + SCHRIFTFAMILIE + " kann nicht geladen werden";
-    return s;
 }
 
 // Loaded once for the process and kept: fontconfig and Pango take tens of
 // milliseconds to set up, a small print takes a few.
 const Schriften& schriften() {
-    static const Schriften s = ladeSchriften();
+    static Schriften s;
+    static std::once_flag einmal;
+    std::call_once(einmal, [] { ladeSchriften(s); });
     return s;
 }
 
@@ -383,14 +393,19 @@ struct Vorrat {
     std::unordered_map<std::string, Glyphenzeile> zeilen;
     std::string vorlageText;
     std::unique_ptr<Element> vorlage;
+
+    Vorrat() = default;
+    Vorrat(const Vorrat&) = delete;
+    Vorrat& operator=(const Vorrat&) = delete;
+    ~Vorrat() {
+        for (PangoFontDescription* b : beschreibungen) pango_font_description_free(b);
+    }
 };
 constexpr std::size_t VORRAT_TEXTE = 20000;
 
 Vorrat& vorrat() {
-    // Never destroyed: the layouts belong to the fonts, which live as long
-    // as the process.
-    static Vorrat* v = new Vorrat();
-    return *v;
+    static Vorrat v;
+    return v;
 }
 
 // Decodes one UTF-8 character at `i`; false for a broken sequence.
@@ -1154,3 +1169,13 @@ int PdfPrintEngine::createPdf(plugin2::iface::IProcessingRequest*, plugin2::ifac
 }
 
 }  // namespace kavo::print2
+
+#if defined(__SANITIZE_ADDRESS__)
+// The fonts are released at the end of the process, but fontconfig keeps the
+// character sets of the font files it read in a cache of its own, freed only
+// by FcFini, which a library must not call for the whole process. The stacks
+// of such allocations end inside fontconfig (it has no frame pointers).
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+#endif
