@@ -371,6 +371,15 @@ Glyphenzeile glyphenzeile(Layout layout) {
         }
         z.text.append(ganz + item->offset, static_cast<std::size_t>(item->length));
     }
+    // cairo refuses clusters that do not cover the text and the glyphs
+    // exactly, and then draws nothing more on the page.
+    std::size_t bytes = 0;
+    std::size_t glyphen = 0;
+    for (const cairo_text_cluster_t& c : z.cluster) {
+        bytes += static_cast<std::size_t>(c.num_bytes);
+        glyphen += static_cast<std::size_t>(c.num_glyphs);
+    }
+    einfach = einfach && bytes == z.text.size() && glyphen == z.glyphen.size();
     if (!einfach) {
         z.glyphen.clear();
         z.cluster.clear();
@@ -1113,8 +1122,10 @@ bool Druck::zeichne(std::string& pdf) {
         zeige(nummer.text, fussSchrift, RECHTS - nummer.breite, UNTEN - 26);
         cairo_show_page(cr.get());
     }
+    const cairo_status_t gezeichnet = cairo_status(cr.get());
     cairo_surface_finish(flaeche.get());
-    const cairo_status_t status = cairo_surface_status(flaeche.get());
+    const cairo_status_t status =
+        gezeichnet != CAIRO_STATUS_SUCCESS ? gezeichnet : cairo_surface_status(flaeche.get());
     if (status != CAIRO_STATUS_SUCCESS) {
         logZeile(4, std::string("Das PDF kann nicht erzeugt werden: ") + cairo_status_to_string(status));
         return false;

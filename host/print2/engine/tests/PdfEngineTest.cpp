@@ -318,6 +318,9 @@ TEST(PdfEngineTest, ATemplateNestedTooDeeplyIsRefused) {
         EXPECT_EQ(fall.exitStatus, d.lauf.exitStatus) << d.lauf.err;
         EXPECT_NE(std::string::npos, d.lauf.out.find(fall.ergebnis)) << d.lauf.out;
         EXPECT_EQ(fall.exitStatus == 0, d.text.find("flach") != std::string::npos);
+        EXPECT_EQ(fall.exitStatus != 0,
+                  d.lauf.err.find("kavoprint: Die Druckvorlage ist tiefer als 256 Ebenen verschachtelt") != std::string::npos)
+            << d.lauf.err;
     }
 }
 
