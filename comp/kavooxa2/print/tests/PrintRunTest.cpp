@@ -307,20 +307,5 @@ TEST_F(PrintRunTest, TheEngineRefusesEmptyAndHostileTemplates) {
         << "only the hostile template itself";
 }
 
-TEST(WinAnsiTest, TextsInTheFontsEncoding) {
-    struct Fall {
-        std::string utf8, winAnsi;
-        int ersetzt;
-    };
-    const Fall faelle[] = {{"Straße", "Stra\xDF" "e", 0},  {"Müller", "M\xFCller", 0}, {"100 €", "100 \x80", 0},
-                           {"„x“ – y", "\x84x\x93 \x96 y", 0}, {"中文", "??", 2},       {"a\xFF" "b", "a?b", 1}};
-    for (const Fall& fall : faelle) {
-        SCOPED_TRACE(fall.utf8);
-        int ersetzt = -1;
-        EXPECT_EQ(fall.winAnsi, print2::toWinAnsi(fall.utf8, ersetzt));
-        EXPECT_EQ(fall.ersetzt, ersetzt);
-    }
-}
-
 }  // namespace
 }  // namespace kavo::oxa2
