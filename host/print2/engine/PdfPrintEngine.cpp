@@ -484,6 +484,9 @@ private:
     std::string ersetzeVariablen(const std::string& text) const;
     // True when the element names no condition or its condition holds.
     bool bedingungErfuellt(const Element& element);
+    // True when `klasse` is empty or the condition of that class holds.
+    bool bedingungErfuellt(const std::string& klasse, const std::map<std::string, std::string>& parameter,
+                           const std::string& kontext);
 
     // The data fields of the block by form (the first step of the Kennung)
     // and form instance (the first index), in the block's order: made once,
@@ -503,7 +506,9 @@ private:
     void dokument(const Element& element);
     void formular(const Element& element);
     void abschnitt(const Element& element, std::vector<Eintrag>& eintraege);
-    void druckeFeld(const Element& feldElement, DataField* feld, const std::string& zeilenText);
+    // `koepfe`: the section's headings that may stand before a field.
+    void druckeFeld(const Element& feldElement, DataField* feld, const std::string& zeilenText,
+                    const std::vector<const Element*>& koepfe);
 
     // --- the lines -------------------------------------------------------------
     struct Stueck {
@@ -681,7 +686,8 @@ std::vector<Druck::Zeile> Druck::umbrechen(const std::string& utf8, std::uint16_
 void Druck::textZeilen(const std::string& utf8, bool fett, float groesse, float x, float maxBreite, float davor,
                        bool halten) {
     const std::uint16_t s = schrift(fett, groesse);
-    if (halten) ueberschrift_ = wartend_.size();
+    // A heading that comes to no line leaves the last one where it was.
+    if (halten && utf8.find_first_not_of(" \t\r\n") != std::string::npos) ueberschrift_ = wartend_.size();
     std::istringstream absaetze(utf8);
     std::string absatz;
     while (std::getline(absaetze, absatz)) {
@@ -776,7 +782,15 @@ std::string Druck::ersetzeVariablen(const std::string& text) const {
 }
 
 bool Druck::bedingungErfuellt(const Element& element) {
-    const std::string klasse = element.attr("bedingung");
+    std::map<std::string, std::string> parameter;
+    for (const auto& a : element.attribute) {
+        if (a.first.compare(0, 6, "param.") == 0) parameter[a.first.substr(6)] = a.second;
+    }
+    return bedingungErfuellt(element.attr("bedingung"), parameter, element.name);
+}
+
+bool Druck::bedingungErfuellt(const std::string& klasse, const std::map<std::string, std::string>& parameter,
+                              const std::string& kontext) {
     if (klasse.empty()) return true;
     BaseIntrusivePtr<Bedingung> bedingung = factory_->create<Bedingung>(klasse);
     if (!bedingung) {
@@ -784,13 +798,9 @@ bool Druck::bedingungErfuellt(const Element& element) {
         ++fehlendeKlassen_;
         return false;
     }
-    std::map<std::string, std::string> parameter;
-    for (const auto& a : element.attribute) {
-        if (a.first.compare(0, 6, "param.") == 0) parameter[a.first.substr(6)] = a.second;
-    }
     bedingung->setParameters(parameter);
-    const FormatContext kontext(element.name);
-    return bedingung->evaluate(state_.get(), &kontext);
+    const FormatContext formatKontext(kontext);
+    return bedingung->evaluate(state_.get(), &formatKontext);
 }
 
 bool Druck::bereite(const Element& wurzel, const std::string& konfiguration, int& rc) {
@@ -966,6 +976,10 @@ void Druck::abschnitt(const Element& element, std::vector<Eintrag>& eintraege) {
         if (a.zeile != b.zeile) return a.zeile < b.zeile;
         return a.position < b.position;
     });
+    std::vector<const Element*> koepfe;
+    for (const Element& k : element.kinder) {
+        if (k.name == "kopf") koepfe.push_back(&k);
+    }
     state_->openContext();
     textZeilen(element.attr("titel"), true, 10.5f, RAND, RECHTS - RAND, 6, true);
     for (const auto& a : attendants_) a->beginIteration(state_.get(), nullptr);
@@ -978,25 +992,43 @@ void Druck::abschnitt(const Element& element, std::vector<Eintrag>& eintraege) {
             if (usb != -2) {
                 for (const auto& a : attendants_) a->beginUntersachbereich(state_.get(), nullptr, usb);
                 for (const auto& a : attendants_) a->beginMzi(state_.get(), nullptr, 1);
-                textZeilen(element.attr("usbtitel", "Unterbereich") + " " + std::to_string(usb), true, 9, RAND + 10,
-                           RECHTS - RAND - 10, 3, true);
+                // The sub-area's condition is asked about its first field.
+                service_->setCurrentDataField(e.feld);
+                const bool mitTitel = bedingungErfuellt(element.attr("usbbedingung"), {}, "usbtitel");
+                service_->setCurrentDataField(nullptr);
+                if (mitTitel) {
+                    textZeilen(element.attr("usbtitel", "Unterbereich") + " " + std::to_string(usb), true, 9,
+                               RAND + 10, RECHTS - RAND - 10, 3, true);
+                }
             }
         }
         if (e.zeile != zeile) {
             zeile = e.zeile;
             for (const auto& a : attendants_) a->beginMzi(state_.get(), nullptr, static_cast<int>(zeile));
         }
-        druckeFeld(*e.feldElement, e.feld, zeilen.size() > 1 ? " (Zeile " + std::to_string(e.zeile) + ")" : "");
+        druckeFeld(*e.feldElement, e.feld, zeilen.size() > 1 ? " (Zeile " + std::to_string(e.zeile) + ")" : "",
+                   koepfe);
     }
     for (const auto& a : attendants_) a->endIteration(state_.get(), nullptr);
     state_->closeContext();
 }
 
-void Druck::druckeFeld(const Element& feldElement, DataField* feld, const std::string& zeilenText) {
+void Druck::druckeFeld(const Element& feldElement, DataField* feld, const std::string& zeilenText,
+                       const std::vector<const Element*>& koepfe) {
     state_->openContext();
     service_->setCurrentDataField(feld);
     for (const auto& a : attendants_) a->beginDataField(state_.get(), nullptr, feld);
     if (bedingungErfuellt(feldElement)) {
+        // Asked in the field's context, before its visit ends: a condition
+        // such as a change of Sachbereich compares the field with the one
+        // printed before it.
+        const std::size_t blockKopf = ueberschrift_;
+        const std::size_t feldKopf = wartend_.size();
+        for (const Element* kopf : koepfe) {
+            if (bedingungErfuellt(*kopf)) {
+                textZeilen(ersetzeVariablen(kopf->text), true, schriftgroesse(*kopf), RAND, RECHTS - RAND, 3, true);
+            }
+        }
         float platz = 0;
         std::string abstand;
         BaseIntrusivePtr<FormatStateVariables> hier = lokal();
@@ -1004,9 +1036,11 @@ void Druck::druckeFeld(const Element& feldElement, DataField* feld, const std::s
             platz = std::min(20.0f, std::max(0.0f, static_cast<float>(std::atof(abstand.c_str()))));
         }
         // The space the attendants ask for before the first field of a block
-        // goes before the heading that waits for it.
-        if (ueberschrift_ < wartend_.size()) {
-            wartend_[ueberschrift_].davor += platz;
+        // goes before the block's heading that waits for it, or else before
+        // the field's own heading.
+        const std::size_t vor = blockKopf < feldKopf ? blockKopf : feldKopf < wartend_.size() ? feldKopf : KEINE;
+        if (vor != KEINE) {
+            wartend_[vor].davor += platz;
             platz = 0;
         }
         const std::uint16_t normal = schrift(false, 9);

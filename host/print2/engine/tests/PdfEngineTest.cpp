@@ -2,6 +2,7 @@
 // and the PDFs read back with the poppler tools (text with its layout, the
 // words' boxes, the fonts, the document information).
 
+#include <algorithm>
 #include <cstdlib>
 #include <regex>
 #include <set>
@@ -32,9 +33,9 @@ std::string ersetze(std::string text, const std::string& alt, const std::string&
     return text;
 }
 
-// The sample without its Mitwirkung fields (a KE when printed unsigned).
-std::string ohneMitwirkung() {
-    std::istringstream zeilen(readWholeFile(EXAMPLES + "/gewst2018_zws.xml"));
+// A declaration without its Mitwirkung fields (a KE when printed unsigned).
+std::string ohneMitwirkung(const std::string& erklaerung = readWholeFile(EXAMPLES + "/gewst2018_zws.xml")) {
+    std::istringstream zeilen(erklaerung);
     std::string text;
     for (std::string zeile; std::getline(zeilen, zeile);) {
         if (!std::regex_search(zeile, std::regex("nr=\"(4002002|40016\\d\\d)\""))) text += zeile + "\n";
@@ -185,7 +186,8 @@ TEST(PdfEngineTest, EveryCharacterFromTheEmbeddedFontAndTheDocumentInformation) 
 }
 
 // The headings the built-in template can print: form and section titles,
-// sub-area headings and the document's bold texts.
+// sub-area headings, the headings before a field and the document's bold
+// texts.
 class Ueberschriften {
 public:
     Ueberschriften() {
@@ -202,6 +204,11 @@ public:
         for (auto it = std::sregex_iterator(vorlage.begin(), vorlage.end(), usb); it != std::sregex_iterator(); ++it) {
             unterbereiche_.insert(entities((*it)[1]));
         }
+        // A variable in a field's heading stands for a word.
+        const std::regex kopf(R"re(<kopf[^>]*>([^<]*)</kopf>)re");
+        for (auto it = std::sregex_iterator(vorlage.begin(), vorlage.end(), kopf); it != std::sregex_iterator(); ++it) {
+            koepfe_.insert(std::regex_replace(entities((*it)[1]), std::regex(R"re(\$\{[^}]*\})re"), R"(\S+)"));
+        }
     }
     // A line that is a heading and nothing else (a form title may carry its
     // instance, a heading that goes on "(Fortsetzung)").
@@ -209,19 +216,26 @@ public:
         zeile = std::regex_replace(zeile, std::regex(R"re(^\s+|\s+$)re"), "");
         zeile = std::regex_replace(zeile, std::regex(R"re( - [^ ]+ \d+$| \(Fortsetzung\)$)re"), "");
         if (titel_.count(zeile) != 0) return true;
-        for (const std::string& u : unterbereiche_) {
-            if (std::regex_match(zeile, std::regex(std::regex_replace(u, std::regex(R"([()])"), R"(\$&)") + R"( \d+)"))) {
-                return true;
-            }
-        }
-        return false;
+        return unterbereich(zeile) ||
+               std::any_of(koepfe_.begin(), koepfe_.end(), [&](const std::string& k) {
+                   return std::regex_match(zeile, std::regex(k));
+               });
     }
-    std::size_t anzahl() const { return titel_.size() + unterbereiche_.size(); }
+    // A line that is a sub-area's heading.
+    bool unterbereich(std::string zeile) const {
+        zeile = std::regex_replace(zeile, std::regex(R"re(^\s+|\s+$)re"), "");
+        return std::any_of(unterbereiche_.begin(), unterbereiche_.end(), [&](const std::string& u) {
+            const std::string muster = std::regex_replace(u, std::regex(R"([()])"), R"(\$&)") + R"( \d+)";
+            return std::regex_match(zeile, std::regex(muster));
+        });
+    }
+    std::size_t anzahl() const { return titel_.size() + unterbereiche_.size() + koepfe_.size(); }
 
 private:
     static std::string entities(std::string text) { return std::regex_replace(text, std::regex("&amp;"), "&"); }
     std::set<std::string> titel_;
     std::set<std::string> unterbereiche_;
+    std::set<std::string> koepfe_;
 };
 
 // The last line of each page above its footer, which starts at the line with
@@ -246,6 +260,7 @@ TEST(PdfEngineTest, NoPageEndsWithAHeadingAndTheSignatureBlockStaysTogether) {
     ASSERT_GT(ueberschriften.anzahl(), 20u);
     EXPECT_TRUE(ueberschriften.ist("  Beteiligte(r) 17"));
     EXPECT_TRUE(ueberschriften.ist("Unterschrift"));
+    EXPECT_TRUE(ueberschriften.ist("Sachbereich 17"));
     EXPECT_FALSE(ueberschriften.ist("Mitwirkung: Name      Berger"));
 
     ScratchDir ort;
@@ -255,13 +270,17 @@ TEST(PdfEngineTest, NoPageEndsWithAHeadingAndTheSignatureBlockStaysTogether) {
         std::string erklaerung;
         std::vector<std::string> optionen;
         std::string dokumenttyp;
+        // Sub-area headings: only a KE shows them.
+        int unterbereiche;
     };
+    const std::string beteiligte500 = kavo::bench::skalierteErklaerung({1, 10, 500});
     const Fall faelle[] = {
-        {"probe", probe, {}, "FZD"},
-        {"ke", ohneMitwirkung(), {}, "KE"},
-        {"ke_signiert", signiert(ohneMitwirkung()), {"--signed"}, "FZDoMStB"},
-        {"beteiligte500", kavo::bench::skalierteErklaerung({1, 10, 500}), {}, "FZD"},
-        {"beteiligte500_signiert", signiert(kavo::bench::skalierteErklaerung({1, 10, 500})), {"--signed"}, "FZD"},
+        {"probe", probe, {}, "FZD", 0},
+        {"ke", ohneMitwirkung(), {}, "KE", 2},
+        {"ke_signiert", signiert(ohneMitwirkung()), {"--signed"}, "FZDoMStB", 0},
+        {"beteiligte500", beteiligte500, {}, "FZD", 0},
+        {"beteiligte500_signiert", signiert(beteiligte500), {"--signed"}, "FZD", 0},
+        {"beteiligte500_ke", ohneMitwirkung(beteiligte500), {}, "KE", 500},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
@@ -273,6 +292,12 @@ TEST(PdfEngineTest, NoPageEndsWithAHeadingAndTheSignatureBlockStaysTogether) {
         for (std::size_t i = 0; i < letzte.size(); ++i) {
             EXPECT_FALSE(ueberschriften.ist(letzte[i])) << "page " << i + 1 << ": " << letzte[i];
         }
+        std::istringstream zeilen(d.text);
+        int unterbereiche = 0;
+        for (std::string zeile; std::getline(zeilen, zeile);) {
+            if (ueberschriften.unterbereich(zeile)) ++unterbereiche;
+        }
+        EXPECT_EQ(fall.unterbereiche, unterbereiche);
         // The signature block, from its title to the document type after
         // the signers' line, on one page.
         std::istringstream seiten(d.text);
