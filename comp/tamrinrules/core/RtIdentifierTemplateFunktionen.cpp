@@ -66,7 +66,7 @@ RtInternalIdentifier createInternalIdentifier(const std::string& name, const Ite
 RtInternalIdentifier createInternalIdentifier(const std::string& name, const IterationState& state,
                                               const std::string& enumerationCategory,
                                               const SemanticIndexSpec& semanticIndex) {
-  const std::vector<int>& ebenen = state.getIndizes();
+  const IndexVektor& ebenen = state.getIndizes();
   std::vector<int> indizes;
   if (!ebenen.empty()) indizes.assign(ebenen.begin() + 1, ebenen.end());
   SemanticIndexSpec vorbereitet;

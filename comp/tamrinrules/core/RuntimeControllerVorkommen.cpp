@@ -244,7 +244,7 @@ int& RuntimeController::zeilenNichtAufsteigend(int& out, const IterationState& s
   if (zeile == 1 || state.getIndizes().size() < 3 || mindestensEinerVorhanden(vorhanden, state, vorlagen) == 2) {
     return out;
   }
-  std::vector<int> indizes = state.getIndizes();
+  IndexVektor indizes = state.getIndizes();
   indizes[2] = zeile - 1;
   const IterationState davor(indizes, "");
   for (const RtIdentifierTemplate& vorlage : vorlagen) {
@@ -521,7 +521,7 @@ OXARationalNumber& RuntimeController::anzahlWert(OXARationalNumber& out, const I
 
 OXARationalNumber& RuntimeController::anzahlVorhandenMuster(OXARationalNumber& out, const IterationState& state,
                                                             const std::vector<RtIdentifierPattern>& muster) const {
-  const std::vector<int>& ebenen = state.getIndizes();
+  const IndexVektor& ebenen = state.getIndizes();
   const std::vector<int> indizes =
       ebenen.empty() ? std::vector<int>() : std::vector<int>(ebenen.begin() + 1, ebenen.end());
   int anzahl = 0;
@@ -683,7 +683,7 @@ int& RuntimeController::zeileDoppelt(int& out, const IterationState& state, cons
                                      const std::vector<int>& ebenen, ZeileDoppeltCache& cache) const {
   if (!cache.aufgebaut) {
     cache.aufgebaut = true;
-    std::vector<int> unten = state.getIndizes(), oben = state.getIndizes();
+    IndexVektor unten = state.getIndizes(), oben = state.getIndizes();
     const int letzte = static_cast<int>(unten.size()) - 1;
     for (int ebene : ebenen) {
       if (ebene < 0 || ebene >= letzte) continue;
@@ -720,13 +720,13 @@ int& RuntimeController::zeileDoppelt(int& out, const IterationState& state, cons
         }
         if (verschieden || !einerVorhanden) continue;
         std::set<std::vector<int>>& ziel = beideFehlen ? cache.teilweiseGleich : cache.gleich;
-        ziel.insert(kombination.getIndizes());
+        ziel.insert(kombination.getIndizes().alsVector());
         ziel.insert(frueher.first);
       }
-      gelesen.emplace_back(kombination.getIndizes(), zeile);
+      gelesen.emplace_back(kombination.getIndizes().alsVector(), zeile);
     }
   }
-  const std::vector<int>& zeile = state.getIndizes();
+  const std::vector<int> zeile = state.getIndizes().alsVector();
   out = cache.gleich.count(zeile) != 0 ? 0 : (cache.teilweiseGleich.count(zeile) != 0 ? 1 : 2);
   return out;
 }
