@@ -24,24 +24,31 @@ IndexRange::IndexRange(IndexVektor lower, IndexVektor upper)
 
 namespace {
 
-IndexVektor alsInt(const long* werte, std::size_t anzahl) {
-  IndexVektor out(anzahl);
+void alsInt(const long* werte, std::size_t anzahl, IndexVektor& out) {
+  out.resize(anzahl);
   for (std::size_t i = 0; i < anzahl; ++i) {
     const long w = werte[i];
     if (w < std::numeric_limits<int>::min() || w > std::numeric_limits<int>::max())
       throw std::runtime_error("Indexgrenze ausserhalb des Wertebereichs: " + std::to_string(w));
     out[i] = static_cast<int>(w);
   }
-  return out;
 }
 
 }  // namespace
 
 IndexRange::IndexRange(const std::vector<long>& lower, const std::vector<long>& upper)
-    : IndexRange(alsInt(lower.data(), lower.size()), alsInt(upper.data(), upper.size())) {}
+    : orakelEbene_(-1), werteLieferant_(nullptr), orakel_(nullptr), filter_(nullptr) {
+  alsInt(lower.data(), lower.size(), lower_);
+  alsInt(upper.data(), upper.size(), upper_);
+  init();
+}
 
 IndexRange::IndexRange(const long* lower, const long* upper, std::size_t anzahl)
-    : IndexRange(alsInt(lower, anzahl), alsInt(upper, anzahl)) {}
+    : orakelEbene_(-1), werteLieferant_(nullptr), orakel_(nullptr), filter_(nullptr) {
+  alsInt(lower, anzahl, lower_);
+  alsInt(upper, anzahl, upper_);
+  init();
+}
 
 IndexRange::IndexRange(const IndexVektor& lower, const IndexVektor& upper,
                        const std::vector<std::string>& quellen, RuntimeDataStore* werteLieferant)

@@ -14,15 +14,6 @@ IndexVektor::IndexVektor(const std::vector<int>& werte) : IndexVektor() {
 
 IndexVektor::IndexVektor(const int* anfang, const int* ende) : IndexVektor() { assign(anfang, ende); }
 
-IndexVektor::IndexVektor(const IndexVektor& other) : IndexVektor() { assign(other.begin(), other.end()); }
-
-IndexVektor::IndexVektor(IndexVektor&& other) noexcept : IndexVektor() { *this = std::move(other); }
-
-IndexVektor& IndexVektor::operator=(const IndexVektor& other) {
-  if (this != &other) assign(other.begin(), other.end());
-  return *this;
-}
-
 IndexVektor& IndexVektor::operator=(IndexVektor&& other) noexcept {
   if (this == &other) return *this;
   if (other.istInline()) {
@@ -43,10 +34,6 @@ IndexVektor& IndexVektor::operator=(IndexVektor&& other) noexcept {
   return *this;
 }
 
-IndexVektor::~IndexVektor() {
-  if (!istInline()) delete[] daten_;
-}
-
 void IndexVektor::reserve(std::size_t anzahl) {
   if (anzahl <= kapazitaet_) return;
   const std::size_t neueKapazitaet = std::max(anzahl, 2 * kapazitaet_);
@@ -62,25 +49,13 @@ void IndexVektor::push_back(int wert) {
   daten_[anzahl_++] = wert;
 }
 
-void IndexVektor::resize(std::size_t anzahl, int wert) {
-  reserve(anzahl);
-  if (anzahl > anzahl_) std::fill(daten_ + anzahl_, daten_ + anzahl, wert);
-  anzahl_ = anzahl;
-}
-
-void IndexVektor::assign(const int* anfang, const int* ende) {
+void IndexVektor::assignGross(const int* anfang, const int* ende) {
   const std::size_t anzahl = static_cast<std::size_t>(ende - anfang);
-  // A source inside this vector's own storage is never longer than its
-  // capacity, and copying it forward to the front is safe.
-  if (anzahl > kapazitaet_) {
-    int* neu = new int[anzahl];
-    std::copy(anfang, ende, neu);
-    if (!istInline()) delete[] daten_;
-    daten_ = neu;
-    kapazitaet_ = anzahl;
-  } else {
-    std::copy(anfang, ende, daten_);
-  }
+  int* neu = new int[anzahl];
+  std::copy(anfang, ende, neu);
+  if (!istInline()) delete[] daten_;
+  daten_ = neu;
+  kapazitaet_ = anzahl;
   anzahl_ = anzahl;
 }
 

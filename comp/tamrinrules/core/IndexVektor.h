@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace tamrinrules_37_0 {
@@ -38,11 +39,16 @@ class IndexVektor {
   // asked for.
   IndexVektor(const std::vector<int>& werte);  // NOLINT(google-explicit-constructor)
   IndexVektor(const int* anfang, const int* ende);
-  IndexVektor(const IndexVektor& other);
-  IndexVektor(IndexVektor&& other) noexcept;
-  IndexVektor& operator=(const IndexVektor& other);
+  IndexVektor(const IndexVektor& other) : IndexVektor() { assign(other.begin(), other.end()); }
+  IndexVektor(IndexVektor&& other) noexcept : IndexVektor() { *this = std::move(other); }
+  IndexVektor& operator=(const IndexVektor& other) {
+    if (this != &other) assign(other.begin(), other.end());
+    return *this;
+  }
   IndexVektor& operator=(IndexVektor&& other) noexcept;
-  ~IndexVektor();
+  ~IndexVektor() {
+    if (!istInline()) delete[] daten_;
+  }
 
   std::size_t size() const { return anzahl_; }
   bool empty() const { return anzahl_ == 0; }
@@ -62,14 +68,31 @@ class IndexVektor {
   void push_back(int wert);
   void pop_back() { --anzahl_; }
   // New entries take `wert`.
-  void resize(std::size_t anzahl, int wert = 0);
+  void resize(std::size_t anzahl, int wert = 0) {
+    if (anzahl > kapazitaet_) reserve(anzahl);
+    for (std::size_t i = anzahl_; i < anzahl; ++i) daten_[i] = wert;
+    anzahl_ = anzahl;
+  }
   void reserve(std::size_t anzahl);
-  void assign(const int* anfang, const int* ende);
+  // The common case, a few entries into inline storage, is written here so
+  // that it inlines into the rule calls' ranges and states.
+  void assign(const int* anfang, const int* ende) {
+    const std::size_t anzahl = static_cast<std::size_t>(ende - anfang);
+    if (anzahl > kapazitaet_) {
+      assignGross(anfang, ende);
+      return;
+    }
+    // A source inside this vector's own storage is never longer than its
+    // capacity, and copying it forward to the front is safe.
+    for (std::size_t i = 0; i < anzahl; ++i) daten_[i] = anfang[i];
+    anzahl_ = anzahl;
+  }
 
   std::vector<int> alsVector() const { return std::vector<int>(begin(), end()); }
 
  private:
   bool istInline() const { return daten_ == inline_; }
+  void assignGross(const int* anfang, const int* ende);
 
   int inline_[INLINE_KAPAZITAET];
   int* daten_;
