@@ -1,6 +1,7 @@
 #include "tamrinrules/core/RuntimeController.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 
 #include "tamrinrules/core/IndexKonstanten.h"
@@ -71,6 +72,31 @@ int RuntimeController::praesenz(const RtInternalIdentifier& identifier, bool usb
   return daten_->hasValue(identifier) ? 0 : 1;
 }
 
+namespace {
+
+std::atomic<bool> schnelleProbenAn(true);
+
+}  // namespace
+
+void RuntimeController::setSchnelleProben(bool an) { schnelleProbenAn.store(an); }
+
+bool RuntimeController::schnelleProbe(const IterationState& state, const RtIdentifierTemplate& vorlage, bool usbModus,
+                                      IndexVektor& indizes, int& usb) const {
+  // Without marks and outside a partial phase the validity test of a plain
+  // occurrence gives 1, unless the group test applies.
+  if (!schnelleProbenAn.load(std::memory_order_relaxed) || !daten_->isSchlicht()) return false;
+  if (usbModus && !meta_->isFeldnamenEindeutig()) return false;
+  return resolveSchlicht(vorlage, state, indizes, usb);
+}
+
+int RuntimeController::praesenz(const IterationState& state, const RtIdentifierTemplate& vorlage, bool usbModus) const {
+  IndexVektor indizes;
+  int usb = 0;
+  if (schnelleProbe(state, vorlage, usbModus, indizes, usb))
+    return daten_->findeSchlicht(vorlage.getName(), indizes.data(), indizes.size(), usb) != nullptr ? 0 : 1;
+  return praesenz(::tamrinrules_37_0::resolveIdentifier(vorlage, state), usbModus);
+}
+
 // --- values -------------------------------------------------------------------
 
 OXAString& RuntimeController::getStringWert(OXAString& out, const RtInternalIdentifier& identifier) const {
@@ -85,6 +111,14 @@ OXAString& RuntimeController::getStringWert(OXAString& out, const RtInternalIden
 
 OXAString& RuntimeController::getStringWert(OXAString& out, const IterationState& state,
                                             const RtIdentifierTemplate& vorlage) const {
+  IndexVektor indizes;
+  int usb = 0;
+  // A category replaces the text by its category value: today's path.
+  if (vorlage.getEnumerationCategory().empty() && schnelleProbe(state, vorlage, false, indizes, usb)) {
+    const std::string* wert = daten_->findeSchlicht(vorlage.getName(), indizes.data(), indizes.size(), usb);
+    out = wert == nullptr || wert->empty() ? STRING_FEHLEND : OXAString(*wert, false, false);
+    return out;
+  }
   return getStringWert(out, ::tamrinrules_37_0::resolveIdentifier(vorlage, state));
 }
 
@@ -97,7 +131,9 @@ OXARationalNumber& RuntimeController::getZahlWert(OXARationalNumber& out,
 
 OXARationalNumber& RuntimeController::getZahlWert(OXARationalNumber& out, const IterationState& state,
                                                   const RtIdentifierTemplate& vorlage) const {
-  return getZahlWert(out, ::tamrinrules_37_0::resolveIdentifier(vorlage, state));
+  OXAString text(STRING_FEHLEND);
+  out = OXARationalNumber(getStringWert(text, state, vorlage));
+  return out;
 }
 
 OXADate& RuntimeController::getDatumWert(OXADate& out, const RtInternalIdentifier& identifier) const {

@@ -56,6 +56,26 @@ bool besuche(const IterationState& state, const Vorlagen& vorlagen, const Vorber
   return false;
 }
 
+// As besuche, with the presence of each occurrence: a non-repeatable
+// template's from `praesenzAn` (which may answer without an identifier),
+// a repeatable one's from `praesenzVon` of each occurrence of its set.
+template <typename An, typename Von, typename Besucher>
+bool besuchePraesenzen(const IterationState& state, const Vorlagen& vorlagen, const Vorbereitung& vorbereiten,
+                       An&& praesenzAn, Von&& praesenzVon, Besucher&& besucher) {
+  for (const RtIdentifierTemplate& vorlage : vorlagen) {
+    if (!vorlage.isRepeatable()) {
+      if (besucher(praesenzAn(vorlage), vorlage)) return true;
+      continue;
+    }
+    OccurrenceSet menge(vorlage, state);
+    if (vorbereiten) vorbereiten(menge, vorlage);
+    for (OccurrenceIterator it = menge.iterator(); it.hasNext();) {
+      if (besucher(praesenzVon(it.next()), vorlage)) return true;
+    }
+  }
+  return false;
+}
+
 // Every template through its set, non-repeatable ones included.
 template <typename Besucher>
 bool besucheMengen(const IterationState& state, const Vorlagen& vorlagen, const Vorbereitung& vorbereiten,
@@ -113,9 +133,10 @@ bool RuntimeController::begrenzeAufDaten(OccurrenceSet& menge, bool usbModus) co
 int& RuntimeController::alleVorhanden(int& out, const IterationState& state, const Vorlagen& vorlagen) const {
   // The walk stops at the first occurrence that is not present, so over a
   // wide interval it visits no more than the present ones and one more.
-  const bool fehlt =
-      besuche(state, vorlagen, nullptr,
-              [this](const RtInternalIdentifier& id, const RtIdentifierTemplate&) { return praesenz(id, false) != 0; });
+  const bool fehlt = besuchePraesenzen(
+      state, vorlagen, nullptr, [&](const RtIdentifierTemplate& v) { return praesenz(state, v, false); },
+      [this](const RtInternalIdentifier& id) { return praesenz(id, false); },
+      [](int p, const RtIdentifierTemplate&) { return p != 0; });
   out = fehlt ? 2 : (einerGefiltert(vorlagen) ? 1 : 0);
   return out;
 }
@@ -123,13 +144,15 @@ int& RuntimeController::alleVorhanden(int& out, const IterationState& state, con
 int& RuntimeController::alleNichtVorhanden(int& out, const IterationState& state, const Vorlagen& vorlagen) const {
   // Over every sub-area or instance number the walk follows the data: the
   // occurrences it skips are absent and valid, so they cannot decide it.
-  const bool nichtAbwesend = besuche(
+  const bool nichtAbwesend = besuchePraesenzen(
       state, vorlagen,
       [this](OccurrenceSet& menge, const RtIdentifierTemplate& vorlage) {
         begrenzeAufDaten(menge, true);
         if (darfUeberspringen(menge, vorlage, *daten_)) menge.enablePruning(*daten_);
       },
-      [this](const RtInternalIdentifier& id, const RtIdentifierTemplate&) { return praesenz(id, true) != 1; });
+      [&](const RtIdentifierTemplate& v) { return praesenz(state, v, true); },
+      [this](const RtInternalIdentifier& id) { return praesenz(id, true); },
+      [](int p, const RtIdentifierTemplate&) { return p != 1; });
   out = nichtAbwesend ? 2 : 1;
   return out;
 }
@@ -137,14 +160,16 @@ int& RuntimeController::alleNichtVorhanden(int& out, const IterationState& state
 int& RuntimeController::mindestensEinerVorhanden(int& out, const IterationState& state,
                                                  const Vorlagen& vorlagen) const {
   out = 2;
-  besuche(
+  besuchePraesenzen(
       state, vorlagen,
       [this](OccurrenceSet& menge, const RtIdentifierTemplate&) {
         begrenzeAufDaten(menge, false);
         menge.enablePruning(*daten_);
       },
-      [this, &out](const RtInternalIdentifier& id, const RtIdentifierTemplate& vorlage) {
-        if (praesenz(id, false) != 0) return false;
+      [&](const RtIdentifierTemplate& v) { return praesenz(state, v, false); },
+      [this](const RtInternalIdentifier& id) { return praesenz(id, false); },
+      [&out](int p, const RtIdentifierTemplate& vorlage) {
+        if (p != 0) return false;
         out = isGefiltert(vorlage) ? 1 : 0;
         return true;
       });
@@ -156,9 +181,10 @@ int& RuntimeController::mindestensEinerNichtVorhanden(int& out, const IterationS
   // Unclamped: an occurrence beyond the data's highest indices is absent.
   // The walk stops at the first absent one; in a full validation only the
   // present and the marked occurrences lie before it.
-  const bool abwesend =
-      besuche(state, vorlagen, nullptr,
-              [this](const RtInternalIdentifier& id, const RtIdentifierTemplate&) { return praesenz(id, true) == 1; });
+  const bool abwesend = besuchePraesenzen(
+      state, vorlagen, nullptr, [&](const RtIdentifierTemplate& v) { return praesenz(state, v, true); },
+      [this](const RtInternalIdentifier& id) { return praesenz(id, true); },
+      [](int p, const RtIdentifierTemplate&) { return p == 1; });
   out = abwesend ? 1 : 2;
   return out;
 }
