@@ -186,7 +186,15 @@ void IndexRange::enablePruning(PrefixIndex* orakel) {
 // --- IndexRangeIterator ------------------------------------------------------------
 
 IndexRangeIterator::IndexRangeIterator(const IndexRange& range)
-    : range_(&range), hasNext_(false), current_(range.lower_) {
+    : range_(&range), hasNext_(false), einzeln_(false), current_(range.lower_) {
+  // Every level fixed, no semantic level and no filter: the box is its one
+  // combination, the lower vector (with or without an oracle, whose test
+  // the first value of a level never takes).
+  if (range.filter_ == nullptr && range.semanticLevel_ < 0 && range.lower_ == range.upper_) {
+    einzeln_ = true;
+    hasNext_ = true;
+    return;
+  }
   hasNext_ = advance(0, true);
 }
 
@@ -199,7 +207,7 @@ IterationState IndexRangeIterator::next() {
 void IndexRangeIterator::next(IterationState& state) {
   if (!hasNext_) throw std::runtime_error("NoSuchElement");
   state.setze(current_, currentSemantic_);
-  hasNext_ = advance(0, false);
+  hasNext_ = !einzeln_ && advance(0, false);
 }
 
 bool IndexRangeIterator::advance(std::size_t ebene, bool erstes) {

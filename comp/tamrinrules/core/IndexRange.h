@@ -130,6 +130,8 @@ class IndexRangeIterator {
 
   const IndexRange* range_;
   bool hasNext_;
+  // The range has exactly one combination and the walk needs no steps.
+  bool einzeln_;
   std::vector<std::string> semanticValues_;
   IndexVektor current_;
   std::string currentSemantic_;

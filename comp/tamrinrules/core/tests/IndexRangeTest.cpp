@@ -208,6 +208,17 @@ TEST(IndexRange, TheFilterDecidesOnCompleteCombinations) {
                                                   {-2, 2, 3}}));
 }
 
+TEST(IndexRange, AFixedBoxIsItsOneCombinationUnlessTheFilterRefusesIt) {
+  struct Gerade : IterationFilter {
+    bool accept(const IterationState& state) override { return state.getLetzterIndex() % 2 == 0; }
+  } filter;
+  EXPECT_EQ(alle(IndexRange({-2, 3, 2}, {-2, 3, 2}, &filter)), numerisch({{-2, 3, 2}}));
+  EXPECT_EQ(alle(IndexRange({-2, 3, 1}, {-2, 3, 1}, &filter)), Zustaende());
+  // An oracle from the start enters the first value of every level untested.
+  PrefixIndex leer;
+  EXPECT_EQ(alle(IndexRange({-2, 3, 1}, {-2, 3, 1}, &leer, -1)), numerisch({{-2, 3, 1}}));
+}
+
 TEST(IndexRange, ClampAndSetBounds) {
   IndexRange range(std::vector<int>{1, 1, 2}, std::vector<int>{99999, 1, 9});
   EXPECT_TRUE(range.clampUpper(0, 4));
