@@ -176,13 +176,14 @@ bool RtInternalIdentifier::operator<(const RtInternalIdentifier& other) const {
 }
 
 std::size_t RtInternalIdentifier::hash() const {
-  return schluesselHash(pfad_, indizes_.data(), indizes_.size(), usb_, semanticIndex_.hash());
+  return schluesselHash(std::hash<std::string>()(pfad_), indizes_.data(), indizes_.size(), usb_,
+                        semanticIndex_.hash());
 }
 
-std::size_t schluesselHash(const std::string& pfad, const int* indizes, std::size_t anzahl, int usb,
+std::size_t schluesselHash(std::size_t pfadHash, const int* indizes, std::size_t anzahl, int usb,
                            std::size_t semantikHash) {
   std::size_t seed = 0;
-  boost::hash_combine(seed, std::hash<std::string>()(pfad));
+  boost::hash_combine(seed, pfadHash);
   boost::hash_combine(seed, boost::hash_range(indizes, indizes + anzahl));
   boost::hash_combine(seed, usb);
   boost::hash_combine(seed, semantikHash);

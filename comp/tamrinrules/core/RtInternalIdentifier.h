@@ -131,7 +131,8 @@ class RtInternalIdentifier {
 
 // The hash of an identifier with these parts and a semantic index of that
 // hash (0 for none), for lookups that name an occurrence by its parts.
-std::size_t schluesselHash(const std::string& pfad, const int* indizes, std::size_t anzahl, int usb,
+// `pfadHash` is std::hash of the path.
+std::size_t schluesselHash(std::size_t pfadHash, const int* indizes, std::size_t anzahl, int usb,
                            std::size_t semantikHash);
 
 // For boost::hash and the Boost unordered containers.

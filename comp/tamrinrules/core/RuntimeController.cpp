@@ -93,7 +93,7 @@ int RuntimeController::praesenz(const IterationState& state, const RtIdentifierT
   IndexVektor indizes;
   int usb = 0;
   if (schnelleProbe(state, vorlage, usbModus, indizes, usb))
-    return daten_->findeSchlicht(vorlage.getName(), indizes.data(), indizes.size(), usb) != nullptr ? 0 : 1;
+    return daten_->findeSchlicht(vorlage.getName(), vorlage.getNameHash(), indizes.data(), indizes.size(), usb) != nullptr ? 0 : 1;
   return praesenz(::tamrinrules_37_0::resolveIdentifier(vorlage, state), usbModus);
 }
 
@@ -115,7 +115,7 @@ OXAString& RuntimeController::getStringWert(OXAString& out, const IterationState
   int usb = 0;
   // A category replaces the text by its category value: today's path.
   if (vorlage.getEnumerationCategory().empty() && schnelleProbe(state, vorlage, false, indizes, usb)) {
-    const std::string* wert = daten_->findeSchlicht(vorlage.getName(), indizes.data(), indizes.size(), usb);
+    const std::string* wert = daten_->findeSchlicht(vorlage.getName(), vorlage.getNameHash(), indizes.data(), indizes.size(), usb);
     out = wert == nullptr || wert->empty() ? STRING_FEHLEND : OXAString(*wert, false, false);
     return out;
   }

@@ -191,13 +191,16 @@ namespace {
 // An occurrence named by its parts, as a key of the values table.
 struct Schluesselteile {
   const std::string& pfad;
+  std::size_t pfadHash;
   const int* indizes;
   std::size_t anzahl;
   int usb;
 };
 
 struct SchluesselteileHash {
-  std::size_t operator()(const Schluesselteile& t) const { return schluesselHash(t.pfad, t.indizes, t.anzahl, t.usb, 0); }
+  std::size_t operator()(const Schluesselteile& t) const {
+    return schluesselHash(t.pfadHash, t.indizes, t.anzahl, t.usb, 0);
+  }
 };
 
 // The identifier's equality with a semantic index of kind 0.
@@ -211,9 +214,10 @@ struct SchluesselteileGleich {
 
 }  // namespace
 
-const std::string* RuntimeDataStore::findeSchlicht(const std::string& pfad, const int* indizes, std::size_t anzahl,
-                                                   int usb) const {
-  const auto it = werte_.find(Schluesselteile{pfad, indizes, anzahl, usb}, SchluesselteileHash(), SchluesselteileGleich());
+const std::string* RuntimeDataStore::findeSchlicht(const std::string& pfad, std::size_t pfadHash, const int* indizes,
+                                                   std::size_t anzahl, int usb) const {
+  const auto it = werte_.find(Schluesselteile{pfad, pfadHash, indizes, anzahl, usb}, SchluesselteileHash(),
+                              SchluesselteileGleich());
   return it == werte_.end() ? nullptr : &it->second.second;
 }
 

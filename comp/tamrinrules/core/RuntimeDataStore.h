@@ -89,7 +89,9 @@ class RuntimeDataStore {
   // A plain occurrence (no semantic index) named by its parts, without an
   // identifier object: the internal text stored for it, null when none
   // (the lookup of hasValue and getWert without category).
-  const std::string* findeSchlicht(const std::string& pfad, const int* indizes, std::size_t anzahl, int usb) const;
+  // `pfadHash` is std::hash of the path.
+  const std::string* findeSchlicht(const std::string& pfad, std::size_t pfadHash, const int* indizes,
+                                   std::size_t anzahl, int usb) const;
   // No occurrence is marked and no partial phase runs, so the validity test
   // of every plain occurrence without the group test gives 1. Preliminary
   // rules may mark occurrences while the rules run: ask at each probe.
