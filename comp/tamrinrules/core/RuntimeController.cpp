@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "tamrinrules/core/IndexKonstanten.h"
+#include "tamrinrules/core/OccurrenceSet.h"
 #include "tamrinrules/core/RtIdentifierTemplateFunktionen.h"
 #include "tamrinrules/core/RuntimeDataStore.h"
 #include "tamrinrules/core/ValidationLogger.h"
@@ -87,6 +88,32 @@ bool RuntimeController::schnelleProbe(const IterationState& state, const RtIdent
   if (!schnelleProbenAn.load(std::memory_order_relaxed) || !daten_->isSchlicht()) return false;
   if (usbModus && !meta_->isFeldnamenEindeutig()) return false;
   return resolveSchlicht(vorlage, state, indizes, usb);
+}
+
+bool RuntimeController::isSchnelleMenge(const OccurrenceSet& menge, const RtIdentifierTemplate& vorlage,
+                                        bool usbModus) const {
+  if (!schnelleProbenAn.load(std::memory_order_relaxed) || !daten_->isSchlicht()) return false;
+  if (usbModus && !meta_->isFeldnamenEindeutig()) return false;
+  const SemanticIndexTemplate* semantik = vorlage.getSemanticIndexTemplate();
+  if (semantik != nullptr && semantik->getArt() != 0) return false;
+  const IndexRange& range = menge.getRange();
+  if (range.getSemanticLevel() >= 0) return false;
+  // A combination holding the marker would name a semantic position.
+  for (int ebene = 1; ebene < range.getAnzahlEbenen(); ++ebene) {
+    const std::size_t e = static_cast<std::size_t>(ebene);
+    if (range.getLower()[e] <= INDEX_SEMANTISCHE_EBENE && INDEX_SEMANTISCHE_EBENE <= range.getUpper()[e]) return false;
+  }
+  return true;
+}
+
+int RuntimeController::praesenzBei(const IterationState& kombination, const RtIdentifierTemplate& vorlage) const {
+  const IndexVektor& ebenen = kombination.getIndizes();
+  const int* indizes = ebenen.empty() ? nullptr : ebenen.data() + 1;
+  const std::size_t anzahl = ebenen.empty() ? 0 : ebenen.size() - 1;
+  return daten_->findeSchlicht(vorlage.getName(), vorlage.getNameHash(), indizes, anzahl, kombination.getIndex(0)) !=
+                 nullptr
+             ? 0
+             : 1;
 }
 
 int RuntimeController::praesenz(const IterationState& state, const RtIdentifierTemplate& vorlage, bool usbModus) const {

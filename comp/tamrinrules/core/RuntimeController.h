@@ -111,6 +111,14 @@ class RuntimeController {
   // occurrence straight from the store's values table, without building the
   // identifier; every other probe resolves and asks as above.
   int praesenz(const IterationState& state, const RtIdentifierTemplate& vorlage, bool usbModus) const;
+  // Whether the combinations of a repeatable template's set may be probed
+  // with praesenzBei: the run allows direct answers (as above) and the set
+  // has no semantic level, no semantic-index template of a kind and no level
+  // whose interval holds the semantic marker.
+  bool isSchnelleMenge(const OccurrenceSet& menge, const RtIdentifierTemplate& vorlage, bool usbModus) const;
+  // The presence of the occurrence of the template's field at a combination
+  // of such a set (entry 0 the USB number, then the indices).
+  int praesenzBei(const IterationState& kombination, const RtIdentifierTemplate& vorlage) const;
   // Switches that answer off for the whole process (on by default), so that
   // a test can run the same checks through both paths. Thread-safe; meant to
   // be set while no run is in progress.

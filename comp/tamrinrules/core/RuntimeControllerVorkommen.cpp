@@ -56,21 +56,30 @@ bool besuche(const IterationState& state, const Vorlagen& vorlagen, const Vorber
   return false;
 }
 
-// As besuche, with the presence of each occurrence: a non-repeatable
-// template's from `praesenzAn` (which may answer without an identifier),
-// a repeatable one's from `praesenzVon` of each occurrence of its set.
-template <typename An, typename Von, typename Besucher>
-bool besuchePraesenzen(const IterationState& state, const Vorlagen& vorlagen, const Vorbereitung& vorbereiten,
-                       An&& praesenzAn, Von&& praesenzVon, Besucher&& besucher) {
+// As besuche, with the presence of each occurrence (the plain test, or with
+// usbModus the USB-aware one). The rule context may answer a non-repeatable
+// template's occurrence and a plain set's combinations without identifiers;
+// the visit order is the same either way.
+template <typename Besucher>
+bool besuchePraesenzen(const RuntimeController& kontext, bool usbModus, const IterationState& state,
+                       const Vorlagen& vorlagen, const Vorbereitung& vorbereiten, Besucher&& besucher) {
   for (const RtIdentifierTemplate& vorlage : vorlagen) {
     if (!vorlage.isRepeatable()) {
-      if (besucher(praesenzAn(vorlage), vorlage)) return true;
+      if (besucher(kontext.praesenz(state, vorlage, usbModus), vorlage)) return true;
       continue;
     }
     OccurrenceSet menge(vorlage, state);
     if (vorbereiten) vorbereiten(menge, vorlage);
+    if (kontext.isSchnelleMenge(menge, vorlage, usbModus)) {
+      IterationState kombination;
+      for (IndexRangeIterator it = menge.getRange().iterator(); it.hasNext();) {
+        it.next(kombination);
+        if (besucher(kontext.praesenzBei(kombination, vorlage), vorlage)) return true;
+      }
+      continue;
+    }
     for (OccurrenceIterator it = menge.iterator(); it.hasNext();) {
-      if (besucher(praesenzVon(it.next()), vorlage)) return true;
+      if (besucher(kontext.praesenz(it.next(), usbModus), vorlage)) return true;
     }
   }
   return false;
@@ -133,10 +142,8 @@ bool RuntimeController::begrenzeAufDaten(OccurrenceSet& menge, bool usbModus) co
 int& RuntimeController::alleVorhanden(int& out, const IterationState& state, const Vorlagen& vorlagen) const {
   // The walk stops at the first occurrence that is not present, so over a
   // wide interval it visits no more than the present ones and one more.
-  const bool fehlt = besuchePraesenzen(
-      state, vorlagen, nullptr, [&](const RtIdentifierTemplate& v) { return praesenz(state, v, false); },
-      [this](const RtInternalIdentifier& id) { return praesenz(id, false); },
-      [](int p, const RtIdentifierTemplate&) { return p != 0; });
+  const bool fehlt = besuchePraesenzen(*this, false, state, vorlagen, nullptr,
+                                       [](int p, const RtIdentifierTemplate&) { return p != 0; });
   out = fehlt ? 2 : (einerGefiltert(vorlagen) ? 1 : 0);
   return out;
 }
@@ -145,13 +152,11 @@ int& RuntimeController::alleNichtVorhanden(int& out, const IterationState& state
   // Over every sub-area or instance number the walk follows the data: the
   // occurrences it skips are absent and valid, so they cannot decide it.
   const bool nichtAbwesend = besuchePraesenzen(
-      state, vorlagen,
+      *this, true, state, vorlagen,
       [this](OccurrenceSet& menge, const RtIdentifierTemplate& vorlage) {
         begrenzeAufDaten(menge, true);
         if (darfUeberspringen(menge, vorlage, *daten_)) menge.enablePruning(*daten_);
       },
-      [&](const RtIdentifierTemplate& v) { return praesenz(state, v, true); },
-      [this](const RtInternalIdentifier& id) { return praesenz(id, true); },
       [](int p, const RtIdentifierTemplate&) { return p != 1; });
   out = nichtAbwesend ? 2 : 1;
   return out;
@@ -161,13 +166,11 @@ int& RuntimeController::mindestensEinerVorhanden(int& out, const IterationState&
                                                  const Vorlagen& vorlagen) const {
   out = 2;
   besuchePraesenzen(
-      state, vorlagen,
+      *this, false, state, vorlagen,
       [this](OccurrenceSet& menge, const RtIdentifierTemplate&) {
         begrenzeAufDaten(menge, false);
         menge.enablePruning(*daten_);
       },
-      [&](const RtIdentifierTemplate& v) { return praesenz(state, v, false); },
-      [this](const RtInternalIdentifier& id) { return praesenz(id, false); },
       [&out](int p, const RtIdentifierTemplate& vorlage) {
         if (p != 0) return false;
         out = isGefiltert(vorlage) ? 1 : 0;
@@ -181,10 +184,8 @@ int& RuntimeController::mindestensEinerNichtVorhanden(int& out, const IterationS
   // Unclamped: an occurrence beyond the data's highest indices is absent.
   // The walk stops at the first absent one; in a full validation only the
   // present and the marked occurrences lie before it.
-  const bool abwesend = besuchePraesenzen(
-      state, vorlagen, nullptr, [&](const RtIdentifierTemplate& v) { return praesenz(state, v, true); },
-      [this](const RtInternalIdentifier& id) { return praesenz(id, true); },
-      [](int p, const RtIdentifierTemplate&) { return p == 1; });
+  const bool abwesend = besuchePraesenzen(*this, true, state, vorlagen, nullptr,
+                                          [](int p, const RtIdentifierTemplate&) { return p == 1; });
   out = abwesend ? 1 : 2;
   return out;
 }
