@@ -109,7 +109,7 @@ void MetaLokalePflichtInfo::collectPflichtfelder(const std::set<RtInternalIdenti
     IterationState kombination;
     while (it.hasNext()) {
         it.next(kombination);
-        const std::vector<int>& indizes = kombination.getIndizes();
+        const std::vector<int> indizes = kombination.getIndizes().alsVector();
         std::vector<RtInternalIdentifier> ausgeloest;
         for (const RtIdentifierPattern& muster : ausloeser_) {
             ausgeloest.push_back(muster.instantiate(indizes, wert));
