@@ -482,8 +482,9 @@ Commands:
 
 Plug-in options:
   --plugin PATH          the plug-in module (default:
-                         ../comp/libkavoplugin_gewst2018.so from the directory
-                         of this program)
+                         libkavoplugin_gewst2018.so in the library folder
+                         beside this program's when installed, else
+                         ../comp/ from the directory of this program)
   --data-type NAME       GewSt_2018 (default) or GewStDueQPX_2018
 
 Settings, read by the plug-in and the host through the host's settings:
