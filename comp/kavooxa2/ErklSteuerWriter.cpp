@@ -1,5 +1,6 @@
 #include "kavooxa2/ErklSteuerWriter.h"
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -28,6 +29,7 @@ using util::xml::XmlStreamWriter;
 namespace {
 
 const std::string ELEMENT_INFO = "Info";
+const char* const ERSTELLZEIT_FALSCH = "Erstellzeit ist falsch und kann im ErklSteuerWriter nicht geparst werden";
 constexpr std::size_t MAX_ZUSATZ_INFOS = 10;
 
 struct VordruckKey {
@@ -167,15 +169,28 @@ void writeVordrucke(iface::IPluginContext* context, const OXADaten& block, const
     if (progress) progress->reportProgress(iface::PROGRESS_PHASE_WRITE_NDS, anzahl, anzahl);
 }
 
+// The creation date and time are written in their normalised form, which
+// must read back as what the declaration gave: the given digits followed by
+// the zeros of what it left out. A text the lenient reading turns into
+// something else ("2019-03-15" read as year 2019, month 0, day 3) is refused
+// rather than written as a date the sender never gave.
 void writeErstellDatumZeit(const OXAErklDaten& erklaerung, XmlStreamWriter& writer) {
     util::KavoDate zeitpunkt;
-    if (!erklaerung.getErstelldatum().empty() &&
-        !util::parseCompactDateTime(erklaerung.getErstelldatum() + erklaerung.getErstellzeit(), zeitpunkt)) {
-        throw std::runtime_error("Erstellzeit ist falsch und kann im ErklSteuerWriter nicht geparst werden");
+    const std::string gegeben = erklaerung.getErstelldatum() + erklaerung.getErstellzeit();
+    if (!erklaerung.getErstelldatum().empty() && !util::parseCompactDateTime(gegeben, zeitpunkt)) {
+        throw std::runtime_error(ERSTELLZEIT_FALSCH);
     }
-    writer.writeTextElement(v::ERSTELLDATUM, zeitpunkt.formatYear() + zeitpunkt.formatMonth() + zeitpunkt.formatDay());
-    writer.writeTextElement(v::ERSTELLZEIT,
-                            zeitpunkt.formatHour() + zeitpunkt.formatMinute() + zeitpunkt.formatSecond());
+    const std::string datum = zeitpunkt.formatYear() + zeitpunkt.formatMonth() + zeitpunkt.formatDay();
+    const std::string zeit = zeitpunkt.formatHour() + zeitpunkt.formatMinute() + zeitpunkt.formatSecond();
+    if (!erklaerung.getErstelldatum().empty()) {
+        const bool nurZiffern =
+            std::all_of(gegeben.begin(), gegeben.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (!nurZiffern || (datum + zeit).compare(0, gegeben.size(), gegeben) != 0) {
+            throw std::runtime_error(ERSTELLZEIT_FALSCH);
+        }
+    }
+    writer.writeTextElement(v::ERSTELLDATUM, datum);
+    writer.writeTextElement(v::ERSTELLZEIT, zeit);
 }
 
 // A Vorsatz value is written exactly when the declaration holds it (an empty

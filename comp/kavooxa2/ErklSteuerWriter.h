@@ -15,11 +15,13 @@
 // transient are not written. Of the Vorsatz values (StNr ... AbsOrt) exactly
 // those the declaration holds are written, an empty one as an empty element,
 // so that the NDS text reads back to the same values. Erstelldatum and
-// Erstellzeit are written as the
-// moment they read as together (YYYYMMDD, hhmmss; parseCompactDateTime, so
-// what a short text leaves out is 0: "20190315" with the time "1030" is
-// 10:30:00 of that day), as the time of writing when the declaration has no
-// Erstelldatum; only an Erstelldatum that cannot be read at all is a failure.
+// Erstellzeit are written as the moment they read as together (YYYYMMDD,
+// hhmmss; parseCompactDateTime, so what a short text leaves out is 0:
+// "20190315" with the time "1030" is 10:30:00 of that day), as the time of
+// writing when the declaration has no Erstelldatum. An Erstelldatum that
+// cannot be read, or whose reading is not the given digits followed by those
+// zeros ("2019-03-15", a time "10300x"), is a failure: the writer never
+// writes a moment the declaration did not give.
 //
 // On purpose the written document is version "1" and carries no
 // Rueckuebermittlung: it goes onward to the receiver, whereas the envelope

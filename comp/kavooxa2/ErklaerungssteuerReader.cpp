@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <new>
+#include <string>
 
 #include <boost/shared_ptr.hpp>
 #include <boost/make_shared.hpp>
@@ -54,6 +55,28 @@ public:
         xc::SAX2XMLReaderImpl::doctypeDecl(elemDecl, publicId, systemId, hasIntSubset, hasExtSubset);
     }
 };
+
+// Where the text holds the character U+0000, or npos. The parser takes that
+// character for the end of its input when it meets it behind the root
+// element, so whatever follows (even a second envelope) would go unread; no
+// well-formed document holds it anywhere. The code unit is that of the
+// encoding the parser senses from the first bytes (a byte-order mark or the
+// start of "<?"), so a UTF-16 or UTF-32 document is judged by its units.
+std::size_t nulCharacterOffset(const std::string& text) {
+    const auto starts = [&text](const char* bytes, std::size_t n) { return text.compare(0, n, bytes, n) == 0; };
+    std::size_t unit = 1;
+    if (starts("\xFF\xFE\0\0", 4) || starts("\0\0\xFE\xFF", 4) || starts("\0\0\0<", 4) || starts("<\0\0\0", 4)) {
+        unit = 4;
+    } else if (starts("\xFF\xFE", 2) || starts("\xFE\xFF", 2) || starts("\0<\0?", 4) || starts("<\0?\0", 4)) {
+        unit = 2;
+    }
+    if (unit == 1) return text.find('\0');
+    const std::string zero(unit, '\0');
+    for (std::size_t i = 0; i + unit <= text.size(); i += unit) {
+        if (text.compare(i, unit, zero) == 0) return i;
+    }
+    return std::string::npos;
+}
 
 std::unique_ptr<iface::IProgressReporter> createProgressReporter(iface::IPluginContext* context) {
     const iface::ProgressReporterFactoryFunc factory = iface::getFactoryFunc<iface::FACTORY_PROGRESS_REPORTER>();
@@ -108,6 +131,13 @@ int ErklaerungssteuerReader::readErklXmlDaten(OXAErklDaten& daten, bool isNds, c
     const int textLength = static_cast<int>(text.size());
     std::unique_ptr<iface::IProgressReporter> progress = createProgressReporter(context_);
     if (progress) progress->reportProgress(iface::PROGRESS_PHASE_READ, 0, textLength);
+
+    const std::size_t nul = nulCharacterOffset(text);
+    if (nul != std::string::npos) {
+        errorText_ = "XML Reader: Das Zeichen U+0000 ist in XML nicht erlaubt (Byte " + std::to_string(nul) + ")";
+        logToHost(LOG_STUFE_FEHLER, errorText_);
+        return iface::RC_XML_FEHLER;
+    }
 
     xc::SecurityManager securityManager;
     securityManager.setEntityExpansionLimit(ENTITY_EXPANSION_LIMIT);

@@ -3,8 +3,10 @@
 // owns, and the stretch of the input that holds the data part of the
 // envelope, which the request is told.
 //
-// Result codes: 0 success; 610301006 for XML that is not well formed or that
-// the handlers refuse (a document type declaration among it), for a field
+// Result codes: 0 success; 610301006 for XML that is not well formed (a NUL
+// character anywhere among it, which the parser alone would take for the end
+// of its input behind the root element) or that the handlers refuse (a
+// document type declaration among it), for a field
 // that cannot be stored and for any other failure of the parse;
 // 610301109 and 610301110 for a second Nutzdaten and a second Nutzdatenblock.
 // Every failure is logged at level 4 ("XML Reader: " + the message); after a

@@ -64,6 +64,19 @@ TEST(HostLogger, AFileThatCannotBeOpenedKeepsTheOldTarget) {
     EXPECT_EQ("[3] weiter auf stderr\n", testing::internal::GetCapturedStderr());
 }
 
+TEST(HostLogger, ALineThatDoesNotArriveIsRemembered) {
+    HostLogger logger;
+    std::string error;
+    ASSERT_TRUE(logger.logToFile("/dev/full", error)) << error;
+    logger.setMinLevel(3);
+    logger.log(2, "unter der Schwelle");
+    EXPECT_EQ("", logger.writeFailure());
+    logger.log(3, "geht verloren");
+    logger.log(4, "auch diese");
+    EXPECT_EQ("Protokolldatei /dev/full kann nicht geschrieben werden: No space left on device",
+              logger.writeFailure());
+}
+
 TEST(HostLogger, LinesOfConcurrentCallersNeverInterleave) {
     TempDir dir;
     const std::string path = dir.file("host.log");

@@ -31,14 +31,15 @@ bool isUtf8(const std::string& text) {
     return true;
 }
 
-TEST(MessageTexts, KnowsEveryNumberThePluginReports) {
-    // Result codes of the operations and steps, and the numbers of the
-    // envelope and data-block findings.
+TEST(MessageTexts, KnowsEveryNumberThePluginAndTheEngineReport) {
+    // Result codes of the operations and steps, of the print engine, and the
+    // numbers of the envelope and data-block findings.
     const int numbers[] = {610001001, 610001002, 610001003, 610001008, 610001017, 610001019, 610001032,
                            610001038, 610001048, 610001861, 610001865, 610301001, 610301006, 610301106,
-                           610301109, 610301110, 610501004, 6,         10010,     10150,     10151,
-                           10152,     10153,     10155,     10158,     10411,     10412,     10413,
-                           10414,     10421,     10422,     10432,     10441,     10442};
+                           610301109, 610301110, 610501004, 610501101, 610501102, 610501103, 6,
+                           10010,     10150,     10151,     10152,     10153,     10155,     10158,
+                           10411,     10412,     10413,     10414,     10421,     10422,     10432,
+                           10441,     10442};
     MessageTexts texts;
     for (int number : numbers) {
         SCOPED_TRACE(number);

@@ -1,9 +1,20 @@
 #include "standin/PluginLoader.h"
 
 #include <dlfcn.h>
+#include <elf.h>
 #include <gtest/gtest.h>
+#include <link.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <memory>
+#include <sstream>
+
+#include "TempDir.h"
 
 #include "kavoapi/HostFactory.h"
 #include "kavoapi/SettingKeys.h"
@@ -138,6 +149,87 @@ TEST_F(PluginLoaderTest, ModulesThatAreNoPluginAreRefused) {
     EXPECT_FALSE(loader.open("libm.so.6"));
     EXPECT_EQ("Plug-in libm.so.6 exportiert kavo_plugin2_initialize nicht", loader.lastError());
     EXPECT_FALSE(loader.isOpen());
+}
+
+// Former fault: a truncated module ended the process with SIGBUS inside
+// dlopen, whose loader maps the segments the file describes.
+TEST_F(PluginLoaderTest, ATruncatedOrForeignModuleIsRefusedBeforeItIsLoaded) {
+    std::string module;
+    {
+        std::ifstream in(KAVO_TEST_PLUGIN, std::ios::binary);
+        std::ostringstream content;
+        content << in.rdbuf();
+        module = content.str();
+    }
+    ASSERT_GT(module.size(), sizeof(ElfW(Ehdr)));
+    // Where the mapped part of the file ends: a module cut one byte before
+    // it holds all its headers but not all of its segments.
+    ElfW(Ehdr) header;
+    std::memcpy(&header, module.data(), sizeof header);
+    std::size_t segmentsEnd = 0;
+    for (int i = 0; i < header.e_phnum; ++i) {
+        ElfW(Phdr) segment;
+        std::memcpy(&segment, module.data() + header.e_phoff + i * sizeof segment, sizeof segment);
+        if (segment.p_type == PT_LOAD) {
+            segmentsEnd = std::max<std::size_t>(segmentsEnd, segment.p_offset + segment.p_filesz);
+        }
+    }
+    ASSERT_LT(segmentsEnd, module.size());
+    const auto changed = [&module](std::size_t offset, const void* bytes, std::size_t n) {
+        std::string copy = module;
+        std::memcpy(&copy[offset], bytes, n);
+        return copy;
+    };
+    const std::uint16_t exec = ET_EXEC;
+#if defined(__x86_64__)
+    const std::uint16_t otherMachine = EM_AARCH64;
+#else
+    const std::uint16_t otherMachine = EM_X86_64;
+#endif
+    const unsigned char class32 = ELFCLASS32;
+    const std::uint16_t noPhentsize = 0;
+    TempDir dir;
+    const std::string fifo = dir.file("fifo.so");
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    struct Case {
+        const char* name;
+        std::string content;  // written to a file of that name; none for the FIFO
+        std::string reason;
+    } cases[] = {
+        {"header.so", module.substr(0, sizeof(ElfW(Ehdr))),
+         "unvollstaendig: die Programmkopftabelle fehlt oder reicht ueber das Dateiende"},
+        {"segments.so", module.substr(0, segmentsEnd - 1), "unvollstaendig: ein Segment reicht ueber das Dateiende"},
+        {"short.so", module.substr(0, module.size() - 1),
+         "unvollstaendig: die Sektionstabelle reicht ueber das Dateiende"},
+        {"tiny.so", module.substr(0, 10), "keine ELF-Datei"},
+        {"text.so", "INPUT(libc.so.6)\n", "keine ELF-Datei"},
+        {"exec.so", changed(offsetof(ElfW(Ehdr), e_type), &exec, sizeof exec), "keine gemeinsam genutzte Bibliothek"},
+        {"machine.so", changed(offsetof(ElfW(Ehdr), e_machine), &otherMachine, sizeof otherMachine),
+         "ein Modul fuer eine andere Maschine"},
+        {"class.so", changed(EI_CLASS, &class32, 1), "ein Modul fuer eine andere Maschine"},
+        {"phentsize.so", changed(offsetof(ElfW(Ehdr), e_phentsize), &noPhentsize, sizeof noPhentsize),
+         "unvollstaendig: die Programmkopftabelle fehlt oder reicht ueber das Dateiende"},
+        {"fifo.so", std::string(), "keine regulaere Datei"},
+        {"", std::string(), "keine regulaere Datei"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file(c.name);
+        if (!c.content.empty()) {
+            std::ofstream out(path, std::ios::binary);
+            out << c.content;
+        }
+        EXPECT_FALSE(loader.open(path));
+        EXPECT_EQ("Plug-in " + path + " kann nicht geladen werden: " + c.reason, loader.lastError());
+        EXPECT_FALSE(loader.isOpen());
+    }
+    // The whole copy is the module itself.
+    const std::string whole = dir.file("whole.so");
+    {
+        std::ofstream out(whole, std::ios::binary);
+        out << module;
+    }
+    EXPECT_TRUE(loader.open(whole)) << loader.lastError();
 }
 
 }  // namespace

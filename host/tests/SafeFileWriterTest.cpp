@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -137,6 +138,20 @@ TEST(SafeFileWriter, TakesTheLongestNameTheFileSystemTakes) {
     EXPECT_TRUE(writeFileSafely(dir.file(name), "x", error)) << error;
     EXPECT_FALSE(writeFileSafely(dir.file(name + "n"), "x", error));
     EXPECT_EQ(entries(dir.path()), 1U);
+
+    // A short name in a directory whose path leaves no room for the
+    // temporary name is refused by the check already, not only by the write.
+    std::string directory = dir.path();
+    while (directory.size() + 256 < PATH_MAX - 16) {
+        directory += "/" + std::string(250, 'v');
+        ASSERT_EQ(::mkdir(directory.c_str(), 0700), 0) << directory;
+    }
+    std::string deep = directory + "/";
+    deep.append(PATH_MAX - 16 - deep.size(), 'd');
+    ASSERT_EQ(::mkdir(deep.c_str(), 0700), 0) << deep.size();
+    EXPECT_FALSE(checkWriteTarget(deep + "/a", error));
+    EXPECT_EQ(deep + "/a: File name too long", error);
+    EXPECT_TRUE(fs::is_empty(deep));
 }
 
 }  // namespace

@@ -1,14 +1,19 @@
 #include "standin/Settings.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
 #include "kavoapi/SettingKeys.h"
 
 namespace {
 
+using kavo::plugin2::standin::MAX_SETTINGS_FILE_SIZE;
 using kavo::plugin2::standin::Settings;
 namespace iface = kavo::plugin2::iface;
 
@@ -139,6 +144,23 @@ TEST(Settings, UnknownKeysLeaveTheOutputAlone) {
     EXPECT_FALSE(settings.has("test.datum"));
 }
 
+TEST(Settings, AnUnsetPrintTemplateReadsAsTheEmptyText) {
+    Settings settings;
+    std::string vorlage = "vorher";
+    EXPECT_EQ(iface::SETTING_OK, settings.getString(iface::settingkeys::DRUCKVORLAGE, vorlage));
+    EXPECT_EQ("", vorlage);
+    // Only the text read: the other reads of the key, and other unset text
+    // keys, still say there is no value.
+    int i = 3;
+    EXPECT_EQ(iface::SETTING_UNKNOWN, settings.getInt(iface::settingkeys::DRUCKVORLAGE, i));
+    std::string datum = "vorher";
+    EXPECT_EQ(iface::SETTING_UNKNOWN, settings.getString(iface::settingkeys::TEST_DATUM, datum));
+    EXPECT_EQ("vorher", datum);
+    settings.set(iface::settingkeys::DRUCKVORLAGE, "/vorlagen/eigen.xml");
+    EXPECT_EQ(iface::SETTING_OK, settings.getString(iface::settingkeys::DRUCKVORLAGE, vorlage));
+    EXPECT_EQ("/vorlagen/eigen.xml", vorlage);
+}
+
 TEST(Settings, LoadsAFileUnderThePlainKeysThePluginReads) {
     Settings settings;
     std::string error;
@@ -161,11 +183,56 @@ TEST(Settings, LoadsAFileUnderThePlainKeysThePluginReads) {
     EXPECT_EQ(iface::SETTING_UNKNOWN, settings.getInt(iface::settingkeys::MAX_HINWEISE, maxFehler));
 }
 
-TEST(Settings, AMissingFileIsAnError) {
+TEST(Settings, WhatIsNoRegularFileOfSaneSizeIsRefusedAsAMissingFile) {
+    TempDir dir;
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    const std::string gross = dir.file("gross.settings");
+    {
+        std::ofstream out(gross, std::ios::binary);
+        out << "schema.version = 7\n" << std::string(MAX_SETTINGS_FILE_SIZE, '#');
+    }
+    // Each would be read as an empty file, read forever or block for a writer.
+    for (const std::string& path : {std::string("/nicht/vorhanden.settings"), dir.path(), fifo,
+                                    std::string("/dev/zero"), gross}) {
+        SCOPED_TRACE(path);
+        Settings settings;
+        settings.set("schema.version", "11");
+        std::string error;
+        EXPECT_FALSE(settings.loadFile(path, error));
+        EXPECT_EQ("Einstellungsdatei " + path + " kann nicht gelesen werden", error);
+        std::string version;
+        settings.getString("schema.version", version);
+        EXPECT_EQ("11", version);
+    }
+}
+
+TEST(Settings, SkipsAByteOrderMarkAndKnowsTheLineOfEachValue) {
     Settings settings;
     std::string error;
-    EXPECT_FALSE(settings.loadFile("/nicht/vorhanden.settings", error));
-    EXPECT_EQ("Einstellungsdatei /nicht/vorhanden.settings kann nicht gelesen werden", error);
+    ASSERT_TRUE(settings.loadText("\xEF\xBB\xBFschema.version = 7\n# Kommentar\n\nergebnis.maxFehler = 3 = 2\n",
+                                  "a.settings", error))
+        << error;
+    int number = 0;
+    EXPECT_EQ(iface::SETTING_OK, settings.getInt("schema.version", number));
+    EXPECT_EQ(7, number);
+    EXPECT_EQ(iface::SETTING_INVALID, settings.getInt("ergebnis.maxFehler", number));
+    std::string quelle;
+    int zeile = 0;
+    ASSERT_TRUE(settings.origin("ergebnis.maxFehler", quelle, zeile));
+    EXPECT_EQ("a.settings", quelle);
+    EXPECT_EQ(4, zeile);
+    ASSERT_TRUE(settings.origin("schema.version", quelle, zeile));
+    EXPECT_EQ(1, zeile);
+    // A value set by the program has no line.
+    settings.set("schema.version", "8");
+    EXPECT_FALSE(settings.origin("schema.version", quelle, zeile));
+    EXPECT_FALSE(settings.origin("fehlt", quelle, zeile));
+    // Only a mark at the very start is one.
+    Settings later;
+    ASSERT_TRUE(later.loadText("a = 1\n\xEF\xBB\xBF" "b = 2\n", "b.settings", error)) << error;
+    EXPECT_TRUE(later.has("a"));
+    EXPECT_FALSE(later.has("b"));
 }
 
 }  // namespace

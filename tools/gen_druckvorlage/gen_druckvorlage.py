@@ -27,7 +27,27 @@ FORMULARE = [
     ("BEG", "Anlage BEG - Beteiligungen", "Nr."),
     ("SIG_GewSt", "Anlage Spezial-Investmentfonds", "Fonds"),
     ("ESt1A", "Angaben zur Bescheiddatenübermittlung", "Nr."),
+    ("Vorsatzdat", "Angaben zum Datensatz", "Nr."),
 ]
+
+# Section titles where the container's name does not read as one.
+TITEL = {
+    "/SIG_GewSt/Anwendung_nach_45_Abs1_Satz1": "Anwendung des § 45 Absatz 1 Satz 1 InvStG",
+    "/SIG_GewSt/Anwendung_nach_45_Abs1_Satz2": "Anwendung des § 45 Absatz 1 Satz 2 InvStG",
+}
+
+# The envelope's one container, in two sections: who sent the data, and the
+# data set itself.
+VORSATZ_ABSCHNITTE = [
+    ("Absender", ["AbsName", "AbsStr", "AbsPlz", "AbsOrt"]),
+    ("Datensatz", ["Erstelldatum", "Erstellzeit", "Zeitraum", "StNr", "Bundesfinanzamtsnummer", "ID", "IDEhefrau",
+                   "ordNrArt", "unterfallart", "vorgang"]),
+]
+VORSATZ_TEXTE = """      <text groesse="8">${export.meta.copyright}</text>
+"""
+
+# A label that says so marks a field the form does not print.
+NICHT_GEDRUCKT = "Feld wird nicht gedruckt"
 
 KOPF = """<?xml version="1.0" encoding="UTF-8"?>
 <!-- The built-in print template of GewSt 2018, written by
@@ -80,6 +100,7 @@ KOPF = """<?xml version="1.0" encoding="UTF-8"?>
   <dokument>
     <seite/>
     <text groesse="15" fett="ja">Gewerbesteuererklärung ${export.meta.veranlagungszeitraum}</text>
+    <text groesse="11" fett="ja" bedingung="Variablenvergleich" param.variablen="export.steuerfall.istTestfall" param.werte="ja">Testfall (Testmerker ${datensatz.testmerker})</text>
     <text groesse="10">${export.steuernamen}</text>
     <leerzeile/>
     <text groesse="10">An das ${export.meta.finanzamtname}</text>
@@ -88,15 +109,21 @@ KOPF = """<?xml version="1.0" encoding="UTF-8"?>
     <text groesse="9">Ausgefertigt am ${export.meta.ausfertigungsdatum}</text>
     <text groesse="9" bedingung="Bedingung_mitSendAuthVersendet">Authentifiziert übermittelt am ${export.meta.datenuebermittlung.datum} um ${export.meta.datenuebermittlung.zeit}</text>
     <text groesse="9" bedingung="Bedingung_nichtFuerFABestimmt">Ausdruck für Ihre Unterlagen - nicht an das Finanzamt senden.</text>
-    <text groesse="9" bedingung="Bedingung_istFZDoderKEeU" param.negiert="ja">Bitte unterschreiben und an das Finanzamt senden.</text>
+    <text groesse="9" bedingung="Variablenvergleich" param.variablen="export.dokument.typ,export.druckmodus" param.werte="KE,LIVE">Bitte unterschreiben und an das Finanzamt senden.</text>
 """
 
 UNTERSCHRIFT = """    <leerzeile/>
     <text groesse="11" fett="ja">Unterschrift</text>
-    <text groesse="9" bedingung="Bedingung_istFZDoderKEeU">${export.mitwirkung.berater} ${export.mitwirkung.nachname.ende} ${export.mitwirkung.vorname.ende}, ${export.mitwirkung.strasse.ende}, ${export.mitwirkung.ort.ende} ${export.mitwirkung.aufbereiteteTelefonNr.ende}</text>
-    <text groesse="9" bedingung="Bedingung_istFZDoderKEeU" param.negiert="ja">${export.mitwirkung.berater} ${export.mitwirkung.nachname} ${export.mitwirkung.vorname}, ${export.mitwirkung.strasse}, ${export.mitwirkung.ort} ${export.mitwirkung.aufbereiteteTelefonNr} ${export.mitwirkung.aufbereiteteTelefonNr.ende}</text>
+    <text groesse="9">${export.mitwirkung.berater}</text>
+    <text groesse="9" bedingung="Bedingung_istFZDoderKEeU">${export.mitwirkung.nachname.ende} ${export.mitwirkung.vorname.ende}</text>
+    <text groesse="9" bedingung="Bedingung_istFZDoderKEeU">${export.mitwirkung.strasse.ende}</text>
+    <text groesse="9" bedingung="Bedingung_istFZDoderKEeU">${export.mitwirkung.ort.ende}</text>
+    <text groesse="9" bedingung="Bedingung_istFZDoderKEeU" param.negiert="ja">${export.mitwirkung.nachname} ${export.mitwirkung.vorname}</text>
+    <text groesse="9" bedingung="Bedingung_istFZDoderKEeU" param.negiert="ja">${export.mitwirkung.strasse}</text>
+    <text groesse="9" bedingung="Bedingung_istFZDoderKEeU" param.negiert="ja">${export.mitwirkung.ort}</text>
+    <text groesse="9">${export.mitwirkung.aufbereiteteTelefonNr} ${export.mitwirkung.aufbereiteteTelefonNr.ende}</text>
     <text groesse="9">${export.block103031.beschreibung.zusatz}</text>
-    <text groesse="9">${export.block103031.beschreibung}</text>
+    <text groesse="9" bedingung="Variablenvergleich" param.variablen="export.block103031.beschreibung" param.werte="-" param.negiert="ja">${export.block103031.beschreibung}</text>
     <text groesse="9">${export.block103031.beschreibung.1} ${export.block103031.beschreibung.2} ${export.block103031.beschreibung.3}</text>
     <leerzeile/>
     <text groesse="9">${export.unterschriftendatumMitOrt}</text>
@@ -117,7 +144,28 @@ def lies(name):
 
 
 def titel(pfad):
+    if pfad in TITEL:
+        return TITEL[pfad]
     return pfad.rsplit("/", 1)[1].replace("_", " ").replace("ue", "ü").replace("Koerper", "Körper")
+
+
+def abschnitt(titel_text, felder, usb=""):
+    teile = ["      <abschnitt titel=%s%s>\n" % (quoteattr(titel_text), usb)]
+    for feld in felder:
+        if NICHT_GEDRUCKT in feld["druckText"]:
+            continue
+        teile.append("        <feld pfad=%s text=%s/>\n" % (quoteattr(feld["container"] + "/" + feld["name"]),
+                                                             quoteattr(feld["druckText"])))
+    teile.append("      </abschnitt>\n")
+    return "".join(teile)
+
+
+def vorsatz_abschnitte(felder):
+    nach_name = {feld["name"]: feld for feld in felder}
+    teile = [VORSATZ_TEXTE]
+    for titel_text, namen in VORSATZ_ABSCHNITTE:
+        teile.append(abschnitt(titel_text, [nach_name[name] for name in namen]))
+    return "".join(teile)
 
 
 def main():
@@ -130,15 +178,13 @@ def main():
     for name, formular_titel, instanztext in FORMULARE:
         teile.append("    <formular name=%s titel=%s instanztext=%s>\n" % (quoteattr(name), quoteattr(formular_titel),
                                                                           quoteattr(instanztext)))
+        if name == "Vorsatzdat":
+            teile.append(vorsatz_abschnitte(nach_container["/Vorsatzdat/Vorsatzdaten"]))
         for pfad in container:
-            if not pfad.startswith("/" + name + "/") or pfad not in nach_container:
+            if name == "Vorsatzdat" or not pfad.startswith("/" + name + "/") or pfad not in nach_container:
                 continue
             usb = ' usbtitel="Beteiligte(r)"' if name == "EMU_B" else ""
-            teile.append("      <abschnitt titel=%s%s>\n" % (quoteattr(titel(pfad)), usb))
-            for feld in nach_container[pfad]:
-                teile.append("        <feld pfad=%s text=%s/>\n" % (quoteattr(pfad + "/" + feld["name"]),
-                                                                     quoteattr(feld["druckText"])))
-            teile.append("      </abschnitt>\n")
+            teile.append(abschnitt(titel(pfad), nach_container[pfad], usb))
         teile.append("    </formular>\n")
         if name == "GewSt1A":
             teile.append(UNTERSCHRIFT)

@@ -349,8 +349,9 @@ The data kind of the request is the "datenArt" answer of the data type's
 processing-information service.
 
 Options:
-  --format auto|zws|nds   how to read the files (auto: NDS when the file has a
-                          Vordruck element, ZWS otherwise)
+  --format auto|zws|nds   how to read the files (auto: NDS when the first
+                          element of the declaration's data is a Vordruck,
+                          ZWS otherwise)
   --test-case             the request is a test case (needed for --test-date)
   --signed                the declaration is sent authenticated
   --manufacturer ID       the manufacturer id of the request
@@ -380,6 +381,11 @@ Options:
   --output-dir DIR        write each NDS text to DIR/<name of FILE without
                           .xml>.nds.xml
 and the plug-in and settings options of "kavo-host --help".
+
+Files are written whole or not at all (through a temporary file beside the
+target). A target that exists and is no regular file, one of the call's
+inputs (a declaration, the settings file, the plug-in, the log file) or a
+file the call has written already is not written ("Cannot write: ...").
 
 Exit status: 0 when every file was converted, 3 otherwise.
 )";
@@ -416,6 +422,11 @@ Options:
   --send-mode MODE        the sending mode of the request, e.g. send-NoSig
   --format auto|zws|nds   how to read the files (see "kavo-host help check")
 and the plug-in and settings options of "kavo-host --help".
+
+A PDF name that exists and is no regular file, that the file system cannot
+take, that names one of the call's inputs or a PDF the call has written
+already is refused before the file is read: "Cannot write: ..." and result
+code 610501004.
 
 Exit status: 0 when every PDF was written, 1 when the check found errors
 (nothing is printed), 3 for any other failure; with several files the worst.
@@ -456,6 +467,8 @@ Options:
   --output-dir DIR        write the files into DIR
 and the plug-in and settings options of "kavo-host --help".
 
+Targets are judged and written as by "kavo-host help convert".
+
 Exit status: 0 when every file was written, 3 otherwise.
 )";
         case Command::None:
@@ -489,7 +502,9 @@ Plug-in options:
 
 Settings, read by the plug-in and the host through the host's settings:
   --settings FILE        a settings file of "key = value" lines ('#' or ';'
-                         starts a comment), for example
+                         starts a comment; a regular file of at most 1 MiB;
+                         a value that should be a number and is none is
+                         warned of and not used), for example
                            test.datum = 20190315120000
                            ergebnis.maxFehler = 5
                            host.log.stufe = 1

@@ -20,8 +20,8 @@ namespace kavo::cli {
 
 enum class Command { None, Help, Check, Convert, Services, SelectList, Schema, Print };
 
-// How a declaration is read: by its content (a "Vordruck" element means NDS),
-// or as the option says.
+// How a declaration is read: by its content (a "Vordruck" as the first
+// element of its data means NDS), or as the option says.
 enum class InputFormat { Auto, Zws, Nds };
 
 struct Invocation {

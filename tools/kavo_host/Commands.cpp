@@ -10,11 +10,13 @@
 #include <filesystem>
 #include <memory>
 #include <ostream>
-#include <string_view>
+#include <system_error>
 #include <vector>
 
+#include "OutputTargets.h"
 #include "kavoapi/HostErrorCodes.h"
 #include "kavoapi/IPluginRegistry.h"
+#include "kavoapi/SettingKeys.h"
 #include "standin/ProcessingObjects.h"
 
 namespace kavo::cli {
@@ -36,11 +38,12 @@ const char* const PROCESSING_INFO_KEYS[] = {
 // A schema larger than this is no schema of an envelope but a broken answer.
 constexpr int MAX_SCHEMA_SIZE = 64 * 1024 * 1024;
 
+// A code without a text of its own gets the host's text for an unknown
+// number, so that no code is printed bare.
 std::string resultCodeText(HostSession& session, int code) {
+    if (code == iface::RC_OK) return "0";
     std::string text;
-    if (code == iface::RC_OK || !session.environment().messageTexts().getText(text, code)) {
-        return std::to_string(code);
-    }
+    session.environment().messageTexts().getText(text, code);
     return std::to_string(code) + " (" + text + ")";
 }
 
@@ -65,21 +68,6 @@ bool readFile(const std::string& path, std::string& content, std::string& error)
     std::fclose(file);
     if (failed) {
         error = std::strerror(readErrno);
-        return false;
-    }
-    return true;
-}
-
-bool writeFile(const std::string& path, const std::string& content, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        error = std::strerror(errno);
-        return false;
-    }
-    const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
-    const int writeErrno = errno;
-    if (std::fclose(file) != 0 || !written) {
-        error = std::strerror(written ? errno : writeErrno);
         return false;
     }
     return true;
@@ -170,6 +158,36 @@ std::unique_ptr<iface::ITamrinDataProcessingService> checkingService(HostSession
     return service;
 }
 
+// The test marker of the transfer header: the text of the first element
+// named Testmerker, with or without a prefix, trimmed of blanks; empty when
+// there is none or it is empty. The marker is digits, so no entity is
+// decoded.
+std::string transferTestmarker(const std::string& text) {
+    static const std::string name = "Testmerker";
+    for (std::string::size_type p = text.find(name); p != std::string::npos; p = text.find(name, p + 1)) {
+        const std::string::size_type end = p + name.size();
+        if (p == 0 || end >= text.size() || std::string_view(" \t\r\n/>").find(text[end]) == std::string_view::npos) {
+            continue;
+        }
+        std::string::size_type open = p - 1;
+        if (text[open] == ':') {
+            while (open > 0 && isNameChar(text[open - 1])) --open;
+            if (open == 0 || open == p - 1) continue;
+            --open;
+        }
+        if (text[open] != '<') continue;
+        const std::string::size_type startEnd = text.find('>', end);
+        if (startEnd == std::string::npos || text[startEnd - 1] == '/') return std::string();
+        const std::string::size_type close = text.find('<', startEnd);
+        if (close == std::string::npos) return std::string();
+        const std::string value = text.substr(startEnd + 1, close - startEnd - 1);
+        const std::string::size_type first = value.find_first_not_of(" \t\r\n");
+        if (first == std::string::npos) return std::string();
+        return value.substr(first, value.find_last_not_of(" \t\r\n") - first + 1);
+    }
+    return std::string();
+}
+
 // The request options that check and print take from the command line.
 void setRequestOptions(const Invocation& invocation, const std::string& dataKind, standin::ProcessingOptions& options) {
     options.datenart = dataKind;
@@ -194,19 +212,91 @@ ExitStatus forEachFile(const Invocation& invocation, std::ostream& out, Each eac
     return status;
 }
 
+// The files a call must not write over: the declarations (for the commands
+// that read them), the settings file, the plug-in module, the log file and a
+// print template given as a file.
+OutputTargets outputTargetsOf(HostSession& session, const Invocation& invocation, bool declarations) {
+    OutputTargets targets;
+    if (declarations) {
+        for (const std::string& path : invocation.arguments) targets.addInput(path);
+    }
+    targets.addInput(invocation.settingsFile);
+    targets.addInput(session.pluginPath());
+    const standin::Settings& settings = session.environment().settings();
+    for (const char* key : {standin::HOST_KEY_LOG_DATEI, iface::settingkeys::DRUCKVORLAGE}) {
+        std::string value;
+        std::error_code ec;
+        if (settings.getString(key, value) == iface::SETTING_OK && std::filesystem::is_regular_file(value, ec)) {
+            targets.addInput(value);
+        }
+    }
+    return targets;
+}
+
+// The output name of a declaration file in a directory: its name without
+// ".xml", and `extension`.
+std::string outputNameIn(const std::string& directory, const std::string& path, const char* extension) {
+    std::filesystem::path name = std::filesystem::path(path).filename();
+    if (name.extension() == ".xml") name.replace_extension();
+    name += extension;
+    return directory.empty() ? name.string() : (std::filesystem::path(directory) / name).string();
+}
+
 }  // namespace
 
 InputFormat detectInputFormat(const std::string& text) {
-    static const std::string name = "Vordruck";
-    for (std::string::size_type p = text.find(name); p != std::string::npos; p = text.find(name, p + 1)) {
-        const std::string::size_type end = p + name.size();
-        const bool endsName = end < text.size() && std::string_view(" \t\r\n/>").find(text[end]) != std::string_view::npos;
-        if (!endsName || p == 0) continue;
-        if (text[p - 1] == '<') return InputFormat::Nds;
-        if (text[p - 1] != ':') continue;
-        std::string::size_type prefix = p - 1;
-        while (prefix > 0 && isNameChar(text[prefix - 1])) --prefix;
-        if (prefix > 0 && prefix < p - 1 && text[prefix - 1] == '<') return InputFormat::Nds;
+    static const std::string parent = "Jahressteuererklaerung";
+    const std::string::size_type npos = std::string::npos;
+    // The local names of the elements open at the scan's position.
+    std::vector<std::string> open;
+    // What the parser passes over whole: comments, CDATA sections,
+    // processing instructions and the document type declaration (which the
+    // reader refuses in any case).
+    const struct {
+        const char* start;
+        const char* end;
+    } skipped[] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}, {"<!", ">"}};
+    std::string::size_type p = text.find('<');
+    while (p != npos) {
+        bool skip = false;
+        for (const auto& s : skipped) {
+            if (text.compare(p, std::strlen(s.start), s.start) == 0) {
+                const std::string::size_type end = text.find(s.end, p + std::strlen(s.start));
+                p = end == npos ? npos : text.find('<', end + std::strlen(s.end));
+                skip = true;
+                break;
+            }
+        }
+        if (skip) continue;
+        if (text.compare(p, 2, "</") == 0) {
+            if (!open.empty()) open.pop_back();
+            p = text.find('<', p + 2);
+            continue;
+        }
+        const std::string::size_type nameEnd = text.find_first_of(" \t\r\n/>", p + 1);
+        if (nameEnd == npos) break;
+        std::string name = text.substr(p + 1, nameEnd - p - 1);
+        const std::string::size_type colon = name.rfind(':');
+        if (colon != npos) name.erase(0, colon + 1);
+        if (!open.empty() && open.back() == parent && name != "Vorsatz") {
+            return name == "Vordruck" ? InputFormat::Nds : InputFormat::Zws;
+        }
+        // The tag ends at the first '>' outside a quoted attribute value.
+        std::string::size_type q = nameEnd;
+        char quote = 0;
+        for (; q < text.size(); ++q) {
+            const char c = text[q];
+            if (quote != 0) {
+                if (c == quote) quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '>') {
+                break;
+            }
+        }
+        if (q >= text.size()) break;
+        if (text[q - 1] != '/') open.push_back(name);
+        p = text.find('<', q + 1);
     }
     return InputFormat::Zws;
 }
@@ -242,14 +332,18 @@ ExitStatus runPrint(HostSession& session, const Invocation& invocation, std::ost
     std::string dataKind;
     std::unique_ptr<iface::ITamrinDataProcessingService> service = checkingService(session, invocation, dataKind, err);
     if (service == nullptr) return EXIT_STATUS_FAILURE;
+    OutputTargets targets = outputTargetsOf(session, invocation, true);
     return forEachFile(invocation, out, [&](const std::string& path) {
-        std::string target = invocation.outputFile;
-        if (target.empty()) {
-            std::filesystem::path name = std::filesystem::path(path).filename();
-            if (name.extension() == ".xml") name.replace_extension();
-            name += ".pdf";
-            target = invocation.outputDirectory.empty() ? name.string()
-                                                        : (std::filesystem::path(invocation.outputDirectory) / name).string();
+        const std::string target = invocation.outputFile.empty()
+                                       ? outputNameIn(invocation.outputDirectory, path, ".pdf")
+                                       : invocation.outputFile;
+        // Judged here, before anything is read or printed, so that the print
+        // engine is never asked to write where it must not.
+        std::string error;
+        if (!targets.admit(target, error)) {
+            out << "Cannot write: " << error << '\n';
+            out << "Result code: " << resultCodeText(session, iface::RC_PDF_NICHT_BESCHREIBBAR) << '\n';
+            return EXIT_STATUS_FAILURE;
         }
         standin::ProcessingRequest request;
         standin::ProcessingOptions& options = request.options();
@@ -259,6 +353,13 @@ ExitStatus runPrint(HostSession& session, const Invocation& invocation, std::ost
         options.vorschau = invocation.preview;
         options.uebermittlungszeitpunkt = invocation.transmissionTime;
         if (!readDeclaration(session, invocation, *service, path, request, out)) return EXIT_STATUS_FAILURE;
+        // The print marks a test case by the marker: the declaration's, or
+        // one that counts as a test case when --test-case says it is one.
+        options.testmerker = transferTestmarker(request.getDatenText());
+        if (invocation.testCase && (options.testmerker.empty() || options.testmerker == "0" ||
+                                    options.testmerker == "000000000")) {
+            options.testmerker = "1";
+        }
 
         std::string ergebnis;
         std::string freitext;
@@ -273,7 +374,10 @@ ExitStatus runPrint(HostSession& session, const Invocation& invocation, std::ost
         kavo::print2::PdfPrintEngine engine;
         const int rc = service->print(&request, &session.environment().hostServices(), &engine);
         request.clearNutzdaten();
-        for (const std::string& written : engine.getWrittenFiles()) out << "Written: " << written << '\n';
+        for (const std::string& written : engine.getWrittenFiles()) {
+            targets.written(written);
+            out << "Written: " << written << '\n';
+        }
         out << "Result code: " << resultCodeText(session, rc) << '\n';
         return rc == iface::RC_OK ? EXIT_STATUS_SUCCESS : EXIT_STATUS_FAILURE;
     });
@@ -286,34 +390,36 @@ ExitStatus runConvert(HostSession& session, const Invocation& invocation, std::o
         err << "kavo-host: " << session.loader().lastError() << '\n';
         return EXIT_STATUS_FAILURE;
     }
+    OutputTargets targets = outputTargetsOf(session, invocation, true);
     return forEachFile(invocation, out, [&](const std::string& path) {
+        std::string target = invocation.outputFile;
+        if (target.empty() && !invocation.outputDirectory.empty()) {
+            target = outputNameIn(invocation.outputDirectory, path, ".nds.xml");
+        }
+        std::string error;
+        if (!target.empty() && !targets.admit(target, error)) {
+            out << "Cannot write: " << error << '\n';
+            return EXIT_STATUS_FAILURE;
+        }
         standin::ProcessingRequest request;
         if (!readDeclaration(session, invocation, *service, path, request, out)) return EXIT_STATUS_FAILURE;
         const int rc = service->writeNds(&request, &session.environment().hostServices(),
                                          &session.environment().messageTexts());
         request.clearNutzdaten();
-        ExitStatus status = rc == iface::RC_OK ? EXIT_STATUS_SUCCESS : EXIT_STATUS_FAILURE;
         if (rc == iface::RC_OK) {
-            std::string target = invocation.outputFile;
-            if (target.empty() && !invocation.outputDirectory.empty()) {
-                std::filesystem::path name = std::filesystem::path(path).filename();
-                if (name.extension() == ".xml") name.replace_extension();
-                target = (std::filesystem::path(invocation.outputDirectory) / name).string() + ".nds.xml";
-            }
             if (target.empty()) {
                 printText(out, request.getNdsText());
+            } else if (targets.write(target, request.getNdsText(), error)) {
+                out << "Written: " << target << '\n';
             } else {
-                std::string error;
-                if (writeFile(target, request.getNdsText(), error)) {
-                    out << "Written: " << target << '\n';
-                } else {
-                    out << "Cannot write " << target << ": " << error << '\n';
-                    status = EXIT_STATUS_FAILURE;
-                }
+                // The conversion succeeded, the call did not: no result code
+                // of the plug-in may make it look otherwise.
+                out << "Cannot write: " << error << '\n';
+                return EXIT_STATUS_FAILURE;
             }
         }
         out << "Result code: " << resultCodeText(session, rc) << '\n';
-        return status;
+        return rc == iface::RC_OK ? EXIT_STATUS_SUCCESS : EXIT_STATUS_FAILURE;
     });
 }
 
@@ -402,6 +508,7 @@ ExitStatus runSchema(HostSession& session, const Invocation& invocation, std::os
         names.push_back(root);
     }
 
+    OutputTargets targets = outputTargetsOf(session, invocation, false);
     ExitStatus status = EXIT_STATUS_SUCCESS;
     for (const std::string& requested : names) {
         // The root schema is named relative to the schema directory; the
@@ -441,8 +548,8 @@ ExitStatus runSchema(HostSession& session, const Invocation& invocation, std::os
                 : (std::filesystem::path(invocation.outputDirectory.empty() ? "." : invocation.outputDirectory) / name)
                       .string();
         std::string error;
-        if (!writeFile(target, content, error)) {
-            out << "Schema file " << name << ": cannot write " << target << ": " << error << '\n';
+        if (!targets.write(target, content, error)) {
+            out << "Schema file " << name << " not written: " << error << '\n';
             status = EXIT_STATUS_FAILURE;
             continue;
         }

@@ -17,6 +17,15 @@ namespace standin = kavo::plugin2::standin;
 constexpr const char* DEFAULT_SCHEMA_VERSION = "11";
 constexpr const char* DEFAULT_LOG_STUFE = "3";
 
+// The keys the plug-in reads as whole numbers (the host's own log level is
+// refused outright when it is none).
+const char* const NUMERIC_KEYS[] = {
+    iface::settingkeys::SCHEMA_VERSION,
+    iface::settingkeys::MAX_FEHLER,
+    iface::settingkeys::MAX_HINWEISE,
+    iface::settingkeys::HERSTELLER_PK,
+};
+
 }  // namespace
 
 HostSession::HostSession() : loader_(environment_) {}
@@ -36,6 +45,20 @@ bool HostSession::configure(const std::string& settingsFile,
         target.set(iface::settingkeys::SCHEMA_VERSION, DEFAULT_SCHEMA_VERSION);
     }
     if (!target.has(standin::HOST_KEY_LOG_STUFE)) target.set(standin::HOST_KEY_LOG_STUFE, DEFAULT_LOG_STUFE);
+    settingWarnings_.clear();
+    for (const char* key : NUMERIC_KEYS) {
+        int number = 0;
+        std::string value;
+        if (target.getInt(key, number) != iface::SETTING_INVALID) continue;
+        target.getString(key, value);
+        std::string quelle;
+        int zeile = 0;
+        const std::string where = target.origin(key, quelle, zeile)
+                                      ? quelle + ", line " + std::to_string(zeile) + ": "
+                                      : std::string("option --set: ");
+        settingWarnings_.push_back(where + key + " = \"" + value +
+                                   "\" is no whole number in the 32-bit range; the setting is not used");
+    }
     if (!environment_.applyLogSettings(error)) return false;
     environment_.install();
     return true;

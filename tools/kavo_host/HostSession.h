@@ -38,6 +38,11 @@ public:
     bool configure(const std::string& settingsFile,
                    const std::vector<std::pair<std::string, std::string>>& settings, std::string& error);
 
+    // What `configure` found worth a warning: a value of a key read as a
+    // number that is none, with its file and line ("FILE, line N: KEY =
+    // "VALUE" ..."); its reader then keeps its default.
+    const std::vector<std::string>& settingWarnings() const { return settingWarnings_; }
+
     // Opens the module, keeps it loaded for the rest of the process,
     // initialises it and asks for its types.
     bool loadPlugin(const std::string& path, std::string& error);
@@ -52,6 +57,7 @@ private:
     plugin2::standin::PluginLoader loader_;
     std::string pluginPath_;
     std::list<int> pluginTypes_;
+    std::vector<std::string> settingWarnings_;
 };
 
 // The plug-in module's default place: ../comp/libkavoplugin_gewst2018.so from

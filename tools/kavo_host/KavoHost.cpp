@@ -1,5 +1,7 @@
 #include "KavoHost.h"
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <ostream>
 
@@ -7,33 +9,13 @@
 #include "Commands.h"
 #include "ExitStatus.h"
 #include "HostSession.h"
+#include "OutputTargets.h"
 
 namespace kavo::cli {
 
 namespace {
 
-int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-    Invocation invocation;
-    std::string error;
-    if (!parseCommandLine(arguments, invocation, error)) {
-        err << "kavo-host: " << error << "\nTry \"kavo-host --help\".\n";
-        return EXIT_STATUS_FAILURE;
-    }
-    if (invocation.command == Command::Help) {
-        out << helpText(invocation.helpTopic);
-        return EXIT_STATUS_SUCCESS;
-    }
-
-    HostSession session;
-    if (!session.configure(invocation.settingsFile, invocation.settings, error)) {
-        err << "kavo-host: " << error << '\n';
-        return EXIT_STATUS_FAILURE;
-    }
-    const std::string pluginPath = invocation.pluginPath.empty() ? defaultPluginPath() : invocation.pluginPath;
-    if (!session.loadPlugin(pluginPath, error)) {
-        err << "kavo-host: " << error << '\n';
-        return EXIT_STATUS_FAILURE;
-    }
+ExitStatus runCommand(HostSession& session, const Invocation& invocation, std::ostream& out, std::ostream& err) {
     switch (invocation.command) {
         case Command::Check:
             return runCheck(session, invocation, out, err);
@@ -54,12 +36,84 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     return EXIT_STATUS_FAILURE;
 }
 
+// The log is appended to; a log file that is one of the call's inputs would
+// change that input before it is read.
+bool logFileIsInput(HostSession& session, const Invocation& invocation, const std::string& pluginPath,
+                    std::string& error) {
+    std::string logFile;
+    if (session.environment().settings().getString(plugin2::standin::HOST_KEY_LOG_DATEI, logFile) !=
+            plugin2::iface::SETTING_OK ||
+        logFile.empty()) {
+        return false;
+    }
+    OutputTargets inputs;
+    if (invocation.command == Command::Check || invocation.command == Command::Convert ||
+        invocation.command == Command::Print) {
+        for (const std::string& path : invocation.arguments) inputs.addInput(path);
+    }
+    inputs.addInput(invocation.settingsFile);
+    inputs.addInput(pluginPath);
+    std::string which;
+    if (!inputs.isInput(logFile, which)) return false;
+    error = "the log file " + logFile + " is not written: " + which;
+    return true;
+}
+
+int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    Invocation invocation;
+    std::string error;
+    if (!parseCommandLine(arguments, invocation, error)) {
+        err << "kavo-host: " << error << "\nTry \"kavo-host --help\".\n";
+        return EXIT_STATUS_FAILURE;
+    }
+    if (invocation.command == Command::Help) {
+        out << helpText(invocation.helpTopic);
+        return EXIT_STATUS_SUCCESS;
+    }
+
+    HostSession session;
+    if (!session.configure(invocation.settingsFile, invocation.settings, error)) {
+        err << "kavo-host: " << error << '\n';
+        return EXIT_STATUS_FAILURE;
+    }
+    for (const std::string& warning : session.settingWarnings()) err << "kavo-host: warning: " << warning << '\n';
+    const std::string pluginPath = invocation.pluginPath.empty() ? defaultPluginPath() : invocation.pluginPath;
+    if (logFileIsInput(session, invocation, pluginPath, error)) {
+        err << "kavo-host: " << error << '\n';
+        return EXIT_STATUS_FAILURE;
+    }
+    ExitStatus status = EXIT_STATUS_FAILURE;
+    if (!session.loadPlugin(pluginPath, error)) {
+        err << "kavo-host: " << error << '\n';
+    } else {
+        status = runCommand(session, invocation, out, err);
+    }
+    // A log that lost lines is a failed call, whatever the command found.
+    const std::string lost = session.environment().logger().writeFailure();
+    if (!lost.empty()) {
+        err << "kavo-host: " << lost << '\n';
+        status = EXIT_STATUS_FAILURE;
+    }
+    return status;
+}
+
 }  // namespace
 
 int runKavoHost(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     try {
-        const int status = run(arguments, out, err);
+        int status = run(arguments, out, err);
+        // Every report went to `out`; one that did not arrive (a full
+        // device, a pipe whose reader left while SIGPIPE is ignored) fails
+        // the call.
+        errno = 0;
         out.flush();
+        if (!out) {
+            const int code = errno;
+            err << "kavo-host: standard output cannot be written";
+            if (code != 0) err << ": " << std::strerror(code);
+            err << '\n';
+            status = EXIT_STATUS_FAILURE;
+        }
         return status;
     } catch (const std::exception& e) {
         err << "kavo-host: unexpected failure: " << e.what() << '\n';

@@ -1,13 +1,41 @@
 // kavo-host: the command-line host of the GewSt 2018 plug-in (see
 // "kavo-host --help" and KavoHost.h).
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "ExitStatus.h"
 #include "KavoHost.h"
 
+namespace {
+
+bool isOpen(int fd) { return ::fcntl(fd, F_GETFD) != -1 || errno != EBADF; }
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    // A standard descriptor that was closed would go to the next file the
+    // program opens, and reports or log lines would land in a PDF, an NDS
+    // file or the log. Standard input and error get /dev/null in their
+    // place; without standard output there is no report, so nothing is run.
+    for (int fd : {STDIN_FILENO, STDERR_FILENO}) {
+        if (!isOpen(fd)) {
+            const int null = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+            if (null >= 0 && null != fd) {
+                ::dup2(null, fd);
+                ::close(null);
+            }
+        }
+    }
+    if (!isOpen(STDOUT_FILENO)) {
+        std::cerr << "kavo-host: standard output is closed\n";
+        return kavo::cli::EXIT_STATUS_FAILURE;
+    }
     std::vector<std::string> arguments(argv + 1, argv + argc);
     return kavo::cli::runKavoHost(arguments, std::cout, std::cerr);
 }

@@ -1,8 +1,11 @@
 #include "HostRun.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cerrno>
 #include <cstdlib>
@@ -37,6 +40,13 @@ ScratchDir::~ScratchDir() {
 
 HostRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
                    const std::string& directory) {
+    RunOptions options;
+    options.directory = directory;
+    return runProgram(program, arguments, options);
+}
+
+HostRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                   const RunOptions& options) {
     ScratchDir capture;
     const std::string outPath = capture.file("stdout");
     const std::string errPath = capture.file("stderr");
@@ -49,10 +59,20 @@ HostRun runProgram(const std::string& program, const std::vector<std::string>& a
     if (child < 0) throw std::runtime_error("fork failed");
     if (child == 0) {
         const int in = ::open("/dev/null", O_RDONLY);
-        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int out = options.standardOutput.empty()
+                            ? ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
+                            : ::open(options.standardOutput.c_str(), O_WRONLY);
         const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) _exit(126);
-        if (!directory.empty() && ::chdir(directory.c_str()) != 0) _exit(126);
+        for (int fd : {in, out, err}) {
+            if (fd > 2) ::close(fd);
+        }
+        if (options.closeStandardOutput) ::close(1);
+        if (options.fileSizeLimit >= 0) {
+            const rlimit limit{static_cast<rlim_t>(options.fileSizeLimit), static_cast<rlim_t>(options.fileSizeLimit)};
+            if (::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+        }
+        if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0) _exit(126);
         ::execv(program.c_str(), argv.data());
         _exit(127);
     }

@@ -12,10 +12,25 @@ struct HostRun {
     std::string err;
 };
 
+// How the child is set up beyond its arguments.
+struct RunOptions {
+    std::string directory;  // working directory; unchanged when empty
+    // Standard output goes to this file (opened for writing, not truncated)
+    // instead of being kept; `HostRun::out` then stays empty.
+    std::string standardOutput;
+    bool closeStandardOutput = false;
+    // A limit on the size of files the child writes (RLIMIT_FSIZE), with
+    // SIGXFSZ ignored, so that a write beyond it fails with EFBIG; negative:
+    // no limit.
+    long long fileSizeLimit = -1;
+};
+
 // Runs `program` with `arguments` in the working directory `directory`
-// (unchanged when empty), standard input closed.
+// (unchanged when empty), standard input from /dev/null.
 HostRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
                    const std::string& directory = std::string());
+HostRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                   const RunOptions& options);
 
 std::string readWholeFile(const std::string& path);
 void writeWholeFile(const std::string& path, const std::string& content);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "Commands.h"
 #include "ExitStatus.h"
 
@@ -10,31 +12,36 @@ namespace {
 
 using namespace kavo::cli;
 
-TEST(KavoHostPartsTest, RecognisesNdsByAVordruckStartTag) {
+TEST(KavoHostPartsTest, RecognisesNdsByTheFirstElementOfTheData) {
+    const std::string start = "<Tamrin><DatenTeil><Nutzdatenblock><Nutzdaten><Jahressteuererklaerung version=\"2\">"
+                              "<Vorsatz><StNr>1</StNr></Vorsatz>";
     struct Case {
-        const char* text;
+        std::string text;
         InputFormat expected;
     } cases[] = {
-        {"<Nutzdaten><Vordruck lfdNr=\"1\" name=\"GewSt1A\">", InputFormat::Nds},
-        {"<Vordruck>", InputFormat::Nds},
-        {"<Vordruck/>", InputFormat::Nds},
-        {"<Vordruck\n lfdNr=\"1\">", InputFormat::Nds},
-        {"<e:Vordruck lfdNr=\"1\">", InputFormat::Nds},
-        {"<Feld nr=\"4000101\" wert=\"Vordruck\"/>", InputFormat::Zws},
-        {"<Feld wert=\"&lt;Vordruck \"/><Vordrucke/>", InputFormat::Zws},
-        {"<AlterVordruck/>", InputFormat::Zws},
-        {"<e:AlterVordruck/>", InputFormat::Zws},
-        {"<:Vordruck/>", InputFormat::Zws},
-        {"<Vordruck", InputFormat::Zws},
-        {"Vordruck ", InputFormat::Zws},
+        {start + "<Vordruck lfdNr=\"1\" name=\"GewSt1A\">", InputFormat::Nds},
+        {start + "<Vordruck/>", InputFormat::Nds},
+        {start + "<Vordruck\n lfdNr=\"1\">", InputFormat::Nds},
+        {"<e:Jahressteuererklaerung xmlns:e=\"urn:x\"><e:Vordruck lfdNr=\"1\">", InputFormat::Nds},
+        {start + "<Feld nr=\"4000101\" lfdNr=\"1\" index=\"1\" wert=\"x\"/>", InputFormat::Zws},
+        {start + "<Usb nr=\"1\"><Feld/></Usb><Vordruck/>", InputFormat::Zws},
+        // former fault: a text search took any "<Vordruck" for the data
+        {"<!-- <Vordruck lfdNr=\"1\"> -->" + start + "<Feld/>", InputFormat::Zws},
+        {start + "<!-- <Vordruck> --><Feld/>", InputFormat::Zws},
+        {start + "<![CDATA[<Vordruck>]]><Feld/>", InputFormat::Zws},
+        {start + "<?pi <Vordruck>?><Feld/>", InputFormat::Zws},
+        {start + "<Feld wert=\"a>b\"/><Vordruck/>", InputFormat::Zws},
+        {start + "<Feld wert='<Vordruck>'/>", InputFormat::Zws},
+        // a Vordruck outside the declaration is no data
+        {"<Vordruck/>" + start + "<Feld/>", InputFormat::Zws},
+        {start + "<AlterVordruck/><Vordruck/>", InputFormat::Zws},
+        {start + "<Vordruck", InputFormat::Zws},
         {"", InputFormat::Zws},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(c.expected, detectInputFormat(c.text));
     }
-    // A NUL byte after the name ends no tag.
-    EXPECT_EQ(InputFormat::Zws, detectInputFormat(std::string("<Vordruck\0>", 11)));
 }
 
 TEST(KavoHostPartsTest, FailureOutranksErrorsWhichOutrankHints) {

@@ -301,11 +301,16 @@ TEST_F(ErklSteuerWriterTest, ErstelldatumIsWrittenAsTheMomentItReads) {
         // though the check accepts it; what is left out is 0
         {"20190315", "", 0, "20190315/000000"},
         {"20190315", "1030", 0, "20190315/103000"},
-        {"20190315", "10300x", 0, "20190315/103000"},
         {"2019", "", 0, "20190000/000000"},
         {"20190230", "120000", 0, "20190230/120000"},
-        // only a date that cannot be read at all is refused
+        // a date that cannot be read at all, or not as the digits it gives,
+        // is refused; former fault: "2019-03-15" was written as 20190003
         {"x", "", 610301001, nullptr},
+        {"2019-03-15", "", 610301001, nullptr},
+        {"20190315", "10:30:00", 610301001, nullptr},
+        {"20190315", "10300x", 610301001, nullptr},
+        {"20190315", "1030001", 610301001, nullptr},
+        {"+2019031", "5", 610301001, nullptr},
         {"x", "103000", 610301001, nullptr},
         {" ", "", 610301001, nullptr},
     };

@@ -23,6 +23,16 @@ const std::string FELD = "<Feld nr=\"4000101\" lfdNr=\"1\" index=\"1\" wert=\"x\
 const std::string VORDRUCK = "<Vordruck lfdNr=\"2\">";
 const std::string XSI = "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:type=\"t\"";
 
+// A byte-order mark and the text's ASCII characters as UTF-16LE units.
+std::string utf16le(const std::string& ascii) {
+    std::string units = "\xFF\xFE";
+    for (char c : ascii) {
+        units += c;
+        units += '\0';
+    }
+    return units;
+}
+
 struct Fall {
     const char* beschreibung;
     bool nds;
@@ -135,8 +145,23 @@ TEST_F(ReaderTest, EnvelopeStructure) {
          {{4, "XML Reader: Zeile 1 (Spalte 39) : invalid byte '\xEF\xBF\xBD' at position 1 of a 6-byte sequence"}}},
         {"unknown encoding", true, "<?xml version=\"1.0\" encoding=\"EBCDIC-FOO\"?><Nutzdatenblock/>", 610301006,
          {{4, "XML Reader: Zeile 1 (Spalte 44) : unable to create converter for 'EBCDIC-FOO' encoding"}}},
+        // former fault: the parser took a NUL behind the root for the end of
+        // its input, so a second envelope after it went unread
+        {"NUL behind the root", false,
+         std::string("<Tamrin><DatenTeil><Nutzdatenblock/></DatenTeil></Tamrin>\0<Tamrin><DatenTeil>"
+                     "<Nutzdatenblock/><Nutzdatenblock/></DatenTeil></Tamrin>",
+                     132),
+         610301006, {{4, "XML Reader: Das Zeichen U+0000 ist in XML nicht erlaubt (Byte 57)"}}},
+        {"NUL in a value", true, std::string("<Nutzdatenblock a=\"x\0y\"/>", 25), 610301006,
+         {{4, "XML Reader: Das Zeichen U+0000 ist in XML nicht erlaubt (Byte 20)"}}},
+        {"NUL in UTF-16", false, utf16le("<Nutzdatenblock/>") + std::string("\0\0", 2), 610301006,
+         {{4, "XML Reader: Das Zeichen U+0000 ist in XML nicht erlaubt (Byte 36)"}}},
     };
     pruefeFaelle(faelle);
+
+    // The zero bytes of a UTF-16 text are no NUL characters.
+    leereLog();
+    EXPECT_EQ(0, lese(context.get(), utf16le("<Nutzdatenblock/>"), false).rc) << testing::PrintToString(meldungen());
 }
 
 TEST_F(ReaderTest, ZwsFields) {

@@ -73,7 +73,7 @@ RtInternalIdentifier OccurrenceSet::first() const {
 bool OccurrenceSet::clampUsbLevel(const RuntimeDataStore& store) { return range_.clampUpper(0, store.getMaxOfLevel(0)); }
 
 bool OccurrenceSet::clampLastLevel(const RuntimeDataStore& store) {
-  return range_.clampUpper(getAnzahlEbenen() - 1, store.getMaxZeile());
+  return range_.clampUpper(getAnzahlEbenen() - 1, store.getMaxOfLastLevel());
 }
 
 bool OccurrenceSet::clampToStore(const RuntimeDataStore& store, const IndexMaske& maske, int ersteEbene) {

@@ -55,8 +55,9 @@ class OccurrenceSet {
   const IndexRange& getRange() const { return range_; }
   IndexRange& getRange() { return range_; }
 
-  // Upper bounds of range levels lowered to the data's highest numbers; each
-  // returns whether a bound changed.
+  // Upper bounds of range levels lowered to the highest numbers the store
+  // records for a walk (getMaxOfLevel, getMaxOfLastLevel: values and marked
+  // occurrences); each returns whether a bound changed.
   bool clampUsbLevel(const RuntimeDataStore& store);
   bool clampLastLevel(const RuntimeDataStore& store);
   // From ersteEbene on, every level the mask keeps (the last level of a

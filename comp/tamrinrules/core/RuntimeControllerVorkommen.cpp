@@ -692,7 +692,7 @@ int& RuntimeController::zeileDoppelt(int& out, const IterationState& state, cons
     }
     if (letzte >= 0) {
       unten[letzte] = 1;
-      oben[letzte] = getMaxZeile();
+      oben[letzte] = daten_->getMaxOfLastLevel();
     }
     std::vector<bool> alsZahl;
     for (const RtIdentifierTemplate& vorlage : vorlagen) alsZahl.push_back(isZahlFeld(vorlage.getName(), meta_));

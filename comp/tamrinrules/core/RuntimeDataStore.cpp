@@ -27,6 +27,19 @@ bool hatKeineInstanz(const RtInternalIdentifier& identifier) {
   return std::find(indizes.begin(), indizes.end(), INDEX_KEINE_INSTANZ) != indizes.end();
 }
 
+// Raises the highest index of each of the first `anzahl` positions to the
+// occurrence's index there; a position met for the first time starts at 1.
+void hebeIndizes(std::vector<int>& hoechste, const std::vector<int>& indizes, std::size_t anzahl) {
+  if (hoechste.size() < anzahl) hoechste.resize(anzahl, 1);
+  for (std::size_t i = 0; i < anzahl; ++i) hoechste[i] = std::max(hoechste[i], indizes[i]);
+}
+
+// 1 beyond the positions recorded.
+int hoechsterAn(const std::vector<int>& hoechste, int position) {
+  if (position < 0 || static_cast<std::size_t>(position) >= hoechste.size()) return 1;
+  return hoechste[static_cast<std::size_t>(position)];
+}
+
 }  // namespace
 
 RuntimeDataStore::RuntimeDataStore(IMetaDataValidierung* meta, const ValidierungsModus& modus,
@@ -38,7 +51,6 @@ RuntimeDataStore::RuntimeDataStore(IMetaDataValidierung* meta, const Validierung
       konvertierungsInformation_(&konvertierungsInformation),
       usbMapping_(meta),
       maxUsb_(0),
-      hoechsteMarkierteUsb_(0),
       hatUsbFeld_(false),
       feldInstanzStore_(meta),
       partialPhase_(false),
@@ -104,10 +116,7 @@ void RuntimeDataStore::recordOccurrence(const RtInternalIdentifier& identifier) 
     maxZeile_ = std::max(maxZeile_, letzter);
     anzahl = indizes.size() - 1;
   }
-  for (std::size_t i = 0; i < anzahl; ++i) {
-    if (maxIndex_.size() <= i) maxIndex_.resize(i + 1, 1);
-    maxIndex_[i] = std::max(maxIndex_[i], indizes[i]);
-  }
+  hebeIndizes(maxIndex_, indizes, anzahl);
   maxUsb_ = std::max(maxUsb_, identifier.getUsb());
   if (angaben.mitUsb) hatUsbFeld_ = true;
   std::set<int>& formInstanzen = (*angaben.instanzen)[identifier.getUsb()];
@@ -142,11 +151,20 @@ void RuntimeDataStore::registerFaultyOccurrences() {
 
 void RuntimeDataStore::markiere(const RtInternalIdentifier& identifier) {
   markiert_.insert(identifier);
-  // A walk over every sub-area stops at the highest one it can meet: a
-  // sub-area whose only value failed its check must still be met there, so
-  // that a sum over the participants turns undefined rather than leaving the
-  // faulty value out.
-  hoechsteMarkierteUsb_ = std::max(hoechsteMarkierteUsb_, identifier.getUsb());
+  // A walk over the data stops at the highest sub-area, instance, index and
+  // row it can meet. A marked occurrence (its value failed its check) holds
+  // no value, yet it must still be met there: a sum over it turns undefined
+  // and a test for absence fails, instead of leaving the faulty value out.
+  // The values' own maxima stay as they are, for the rules' ranges and the
+  // counts.
+  const std::vector<int>& indizes = identifier.getIndizes();
+  std::size_t anzahl = indizes.size();
+  if (anzahl != 0 && meta_->existsFeldEindeutig(identifier.getPfad())) {
+    hoechsteMarkierte_.zeile = std::max(hoechsteMarkierte_.zeile, indizes.back());
+    --anzahl;
+  }
+  hebeIndizes(hoechsteMarkierte_.indizes, indizes, anzahl);
+  hoechsteMarkierte_.usb = std::max(hoechsteMarkierte_.usb, identifier.getUsb());
   // A walk that skips the prefixes without data must still meet a marked
   // occurrence, which has no value of its own.
   prefixIndex_.add(identifier);
@@ -277,14 +295,14 @@ int RuntimeDataStore::anzahlUsb() const {
   return maxUsb_;
 }
 
-int RuntimeDataStore::getMaxIndex(int position) const {
-  if (position < 0 || static_cast<std::size_t>(position) >= maxIndex_.size()) return 1;
-  return maxIndex_[static_cast<std::size_t>(position)];
-}
+int RuntimeDataStore::getMaxIndex(int position) const { return hoechsterAn(maxIndex_, position); }
 
 int RuntimeDataStore::getMaxOfLevel(int ebene) const {
-  return ebene == 0 ? std::max(maxUsb_, hoechsteMarkierteUsb_) : getMaxIndex(ebene - 1);
+  if (ebene == 0) return std::max(maxUsb_, hoechsteMarkierte_.usb);
+  return std::max(getMaxIndex(ebene - 1), hoechsterAn(hoechsteMarkierte_.indizes, ebene - 1));
 }
+
+int RuntimeDataStore::getMaxOfLastLevel() const { return std::max(maxZeile_, hoechsteMarkierte_.zeile); }
 
 void RuntimeDataStore::collectFaulty(std::set<const IIdentifier*>& felder) const { collectPointers(fehlerhaft_, felder); }
 

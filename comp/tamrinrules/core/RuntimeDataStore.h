@@ -118,8 +118,11 @@ class RuntimeDataStore {
   int getMaxZeile() const { return maxZeile_; }
   // The highest index at a position (0 the form instance); 1 beyond.
   int getMaxIndex(int position) const;
-  // Level 0 the highest sub-area number, level k getMaxIndex(k - 1).
+  // The bounds every walk over the data is clamped to. Level 0 the highest
+  // sub-area number, level k getMaxIndex(k - 1); the last level of a field
+  // the highest row. Each is raised by the marked occurrences as well.
   int getMaxOfLevel(int ebene) const;
+  int getMaxOfLastLevel() const;
 
   // Inserts the address of every faulty occurrence.
   void collectFaulty(std::set<const IIdentifier*>& felder) const;
@@ -169,6 +172,15 @@ class RuntimeDataStore {
   };
   Angaben& angabenVon(const std::string& name);
 
+  // The highest sub-area, index and row numbers of the marked occurrences,
+  // which hold no value and so raise none of the maxima of the values.
+  struct HoechsteMarkierte {
+    HoechsteMarkierte() : usb(0), zeile(0) {}
+    int usb;
+    int zeile;
+    std::vector<int> indizes;
+  };
+
   void recordOccurrence(const RtInternalIdentifier& identifier);
   void markiere(const RtInternalIdentifier& identifier);
   const Werte* findeWerte(const RtInternalIdentifier& identifier) const;
@@ -191,7 +203,6 @@ class RuntimeDataStore {
   const KonvertierungsInformation* konvertierungsInformation_;
   UsbMapping usbMapping_;
   int maxUsb_;
-  int hoechsteMarkierteUsb_;
   bool hatUsbFeld_;
   FeldInstanzStore feldInstanzStore_;
   bool partialPhase_;
@@ -201,6 +212,7 @@ class RuntimeDataStore {
   std::set<RtInternalIdentifier> selektierteVorkommen_;
   std::set<RtInternalIdentifier> containerVorkommen_;
   std::vector<int> maxIndex_;
+  HoechsteMarkierte hoechsteMarkierte_;
   PrefixIndex prefixIndex_;
   std::unordered_map<std::string, Angaben> angaben_;
 };

@@ -4,6 +4,7 @@
 
 #include "print2/PrintException.h"
 #include "print2/SimplyTypedMap.h"
+#include "print2/Variablenvergleich.h"
 
 namespace kavo::print2 {
 
@@ -21,7 +22,12 @@ void BaseObject::releaseReference() const {
     }
 }
 
-ObjectFactory::ObjectFactory() = default;
+// The framework's own conditions are there before the plug-in registers its
+// classes; a plug-in class of the same name replaces them.
+ObjectFactory::ObjectFactory() {
+    using formatting::finder::Variablenvergleich;
+    registerClass(Variablenvergleich::getClassName(), new ObjectAllocator<Variablenvergleich>());
+}
 ObjectFactory::~ObjectFactory() = default;
 
 void ObjectFactory::registerClass(const std::string& className, ObjectAllocatorBase* allocator) {

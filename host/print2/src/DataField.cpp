@@ -6,9 +6,25 @@ namespace kavo::print2 {
 
 DataField::~DataField() = default;
 
+void DataField::setSbKzSource(const plugin2::iface::IPrintDaten* daten, const plugin2::iface::IPrintIdentifier* id) {
+    sbKzDaten_ = id == nullptr ? nullptr : daten;
+    sbKzId_ = id;
+    sbKzOffen_ = sbKzDaten_ != nullptr;
+}
+
+void DataField::leseSbKz() const {
+    if (!sbKzOffen_) return;
+    sbKzOffen_ = false;
+    sachbereich_ = sbKzDaten_->getSbKzErsterText(sbKzId_);
+    kennzahl_ = sbKzDaten_->getSbKzZweiterText(sbKzId_);
+    sbKzGelesen(kennzahl_, sachbereich_);
+}
+
+void DataField::sbKzGelesen(const std::string&, const std::string&) const {}
+
 std::string DataField::dump() const {
     std::ostringstream text;
-    text << "DataField " << kennung_ << "=" << wert_ << " kz=" << kennzahl_ << " sb=" << sachbereich_
+    text << "DataField " << kennung_ << "=" << wert_ << " kz=" << getKennzahl() << " sb=" << getSachbereich()
          << " mzi=" << mzi_ << " usb=" << usb_ << " format=" << feldformat_;
     return text.str();
 }
@@ -16,6 +32,11 @@ std::string DataField::dump() const {
 PropertyInfoIterator::~PropertyInfoIterator() = default;
 AbstractDataItem::~AbstractDataItem() = default;
 DataItemDataField::~DataItemDataField() = default;
+
+void DataItemDataField::sbKzGelesen(const std::string& kennzahl, const std::string& sachbereich) const {
+    item_->setProperty(DataItemSetKAVOData2::getPropertyKennzahl(), kennzahl);
+    item_->setProperty(DataItemSetKAVOData2::getPropertySachbereich(), sachbereich);
+}
 
 void AbstractDataItem::setProperty(const std::string& name, const boost::any& value) {
     for (auto& eintrag : properties_) {
@@ -76,16 +97,12 @@ BaseIntrusivePtr<DataItemDataField> DataItemSetKAVOData2::createDataField(const 
     const std::vector<long>& indices = id.getIndices();
     BaseIntrusivePtr<AbstractDataItem> item(new AbstractDataItem(id.getName()));
     BaseIntrusivePtr<DataItemDataField> feld(new DataItemDataField(item.get()));
-    const std::string sachbereich = daten.getSbKzErsterText(&id);
-    const std::string kennzahl = daten.getSbKzZweiterText(&id);
     const std::string feldtyp = daten.getFeldtyp(&id);
     const std::string format = daten.getFormat(&id);
     const int nachkommastellen = daten.getNachkommastellen(&id);
     const int mzi = indices.empty() ? 0 : static_cast<int>(indices.back());
     feld->setKennung(id.getName());
     feld->setValueText(wert);
-    feld->setKennzahl(kennzahl);
-    feld->setSachbereich(sachbereich);
     feld->setMzi(mzi);
     feld->setUntersachbereich(id.getUsb());
     feld->setFeldformat(feldtyp);
@@ -94,8 +111,9 @@ BaseIntrusivePtr<DataItemDataField> DataItemSetKAVOData2::createDataField(const 
     feld->setIndices(indices);
 
     item->setProperty(getPropertyFeldkennung(), id.getName());
-    item->setProperty(getPropertyKennzahl(), kennzahl);
-    item->setProperty(getPropertySachbereich(), sachbereich);
+    // Their places in the item's order; the texts come with the first read.
+    item->setProperty(getPropertyKennzahl(), std::string());
+    item->setProperty(getPropertySachbereich(), std::string());
     item->setProperty(getPropertyLfdnr_vordruck(), static_cast<int>(indices.empty() ? 0 : indices.front()));
     item->setProperty(getPropertyMzi(), mzi);
     if (id.getUsb() != -2) item->setProperty(getPropertyUntersachbereich(), id.getUsb());
@@ -109,6 +127,7 @@ BaseIntrusivePtr<DataItemDataField> DataItemSetKAVOData2::createDataField(const 
     }
     item->setProperty(getPropertyFeldformat(), feldtyp);
     item->setProperty(getPropertyErste_seite_feld(), std::string(daten.isErsteSeiteFeld(&id) ? "1" : "0"));
+    feld->setSbKzSource(&daten, &id);
     return feld;
 }
 

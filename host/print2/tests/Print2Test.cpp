@@ -1,3 +1,4 @@
+#include <map>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "print2/FormatFixationExternalClass.h"
 #include "print2/FormatState.h"
 #include "print2/PrintException.h"
+#include "print2/Variablenvergleich.h"
 
 namespace kavo::print2 {
 namespace {
@@ -180,6 +182,54 @@ TEST(Print2FixationTest, ExportsDataFieldsFoundByKennungOrKennzahl) {
 
     FormatState ohneService;
     EXPECT_FALSE(fixation.exportDataField(&ohneService, "4001620", &ziel, "ohne", true, ""));
+}
+
+TEST(Print2ConditionTest, TheVariableComparisonOfEveryFactory) {
+    using formatting::finder::FormatConditionalAssignmentPredicate;
+    ObjectFactory factory;
+    FormatState state;
+    BaseIntrusivePtr<FormatStateVariables> dokument;
+    ASSERT_TRUE(state.getVariables(FormatState::SCOPE_GLOBAL, dokument));
+    dokument->setStringVariable("typ", "KE");
+    dokument->setStringVariable("modus", "LIVE");
+    dokument->setStringVariable("leer", "");
+    state.openContext();
+    BaseIntrusivePtr<FormatStateVariables> feld;
+    ASSERT_TRUE(state.getVariables(FormatState::SCOPE_LOCAL, feld));
+    feld->setStringVariable("beschreibung", "-");
+
+    struct Fall {
+        std::map<std::string, std::string> parameter;
+        bool gilt;
+    };
+    const std::vector<Fall> faelle = {
+        {{{"variablen", "typ"}, {"werte", "KE"}}, true},
+        {{{"variablen", "typ,modus"}, {"werte", "KE,LIVE"}}, true},
+        {{{"variablen", "typ,modus"}, {"werte", "KE,PREVIEW"}}, false},
+        {{{"variablen", "beschreibung"}, {"werte", "-"}}, true},  // the field's context
+        {{{"variablen", "beschreibung"}, {"werte", "-"}, {"negiert", "JA"}}, false},
+        {{{"variablen", "typ"}, {"werte", "FZD"}, {"negiert", "ja"}}, true},
+        {{{"variablen", "typ"}, {"werte", "FZD"}, {"negiert", "nein"}}, false},
+        {{{"variablen", "leer"}, {"werte", ""}}, true},
+        // An absent variable is not the empty text.
+        {{{"variablen", "fehlt"}, {"werte", ""}}, false},
+        {{{"variablen", "fehlt"}, {"werte", "x"}, {"negiert", "ja"}}, true},
+        {{{"variablen", "typ,modus"}, {"werte", "KE"}}, false},
+        {{}, false},
+    };
+    for (const Fall& fall : faelle) {
+        BaseIntrusivePtr<FormatConditionalAssignmentPredicate> bedingung =
+            factory.create<FormatConditionalAssignmentPredicate>("Variablenvergleich");
+        ASSERT_TRUE(bedingung);
+        bedingung->setParameters(fall.parameter);
+        std::string beschreibung;
+        for (const auto& p : fall.parameter) beschreibung += p.first + "=" + p.second + " ";
+        EXPECT_EQ(fall.gilt, bedingung->evaluate(&state, nullptr)) << beschreibung;
+    }
+    BaseIntrusivePtr<FormatConditionalAssignmentPredicate> ohneZustand =
+        factory.create<FormatConditionalAssignmentPredicate>("Variablenvergleich");
+    ohneZustand->setParameters({{"variablen", "typ"}, {"werte", "KE"}});
+    EXPECT_FALSE(ohneZustand->evaluate(nullptr, nullptr));
 }
 
 }  // namespace

@@ -5,7 +5,11 @@
 
 namespace kavo::plugin2::standin {
 
-HostLogger::HostLogger() : out_(stderr), ownsFile_(false), minLevel_(0), capture_(false) {}
+namespace {
+constexpr const char* STDERR_TARGET = "Standardfehlerausgabe";
+}  // namespace
+
+HostLogger::HostLogger() : out_(stderr), ownsFile_(false), target_(STDERR_TARGET), minLevel_(0), capture_(false) {}
 
 HostLogger::~HostLogger() { closeFile(); }
 
@@ -14,10 +18,12 @@ void HostLogger::log(int level, const std::string& text) {
         std::lock_guard<std::mutex> lock(mutex_);
         if (capture_) lines_.push_back(LogLine{level, text});
         if (out_ != nullptr && level >= minLevel_) {
-            std::fprintf(out_, "[%d] ", level);
-            std::fwrite(text.data(), 1, text.size(), out_);
-            std::fputc('\n', out_);
-            std::fflush(out_);
+            errno = 0;
+            const bool written = std::fprintf(out_, "[%d] ", level) > 0 &&
+                                 std::fwrite(text.data(), 1, text.size(), out_) == text.size() &&
+                                 std::fputc('\n', out_) != EOF;
+            const int writeErrno = errno;
+            if (std::fflush(out_) != 0 || !written) noteFailure(written ? errno : writeErrno);
         }
     } catch (...) {
         // A line that cannot be kept is dropped: logging never fails its caller.
@@ -34,6 +40,7 @@ bool HostLogger::logToFile(const std::string& path, std::string& error) {
     closeFile();
     out_ = file;
     ownsFile_ = true;
+    target_ = "Protokolldatei " + path;
     return true;
 }
 
@@ -41,6 +48,7 @@ void HostLogger::logToStderr() {
     std::lock_guard<std::mutex> lock(mutex_);
     closeFile();
     out_ = stderr;
+    target_ = STDERR_TARGET;
 }
 
 void HostLogger::logToNowhere() {
@@ -59,6 +67,11 @@ int HostLogger::getMinLevel() const {
     return minLevel_;
 }
 
+std::string HostLogger::writeFailure() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return failure_;
+}
+
 void HostLogger::setCapture(bool capture) {
     std::lock_guard<std::mutex> lock(mutex_);
     capture_ = capture;
@@ -74,8 +87,14 @@ void HostLogger::clearCaptured() {
     lines_.clear();
 }
 
+void HostLogger::noteFailure(int code) {
+    if (!failure_.empty()) return;
+    failure_ = target_ + " kann nicht geschrieben werden";
+    if (code != 0) failure_ += std::string(": ") + std::strerror(code);
+}
+
 void HostLogger::closeFile() {
-    if (ownsFile_ && out_ != nullptr) std::fclose(out_);
+    if (ownsFile_ && out_ != nullptr && std::fclose(out_) != 0) noteFailure(errno);
     ownsFile_ = false;
     out_ = nullptr;
 }

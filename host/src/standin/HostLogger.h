@@ -6,7 +6,10 @@
 // memory, so that a test can read exactly what reached the host.
 //
 // `log` is serialised by a mutex and never throws; configuration calls are
-// meant for the time before the logger is handed out.
+// meant for the time before the logger is handed out. A line that does not
+// reach its target (a full disk, a closed standard error) fails no caller,
+// but it is remembered: `writeFailure` tells the program that runs the host,
+// so that a lost log does not go unnoticed.
 
 #include <cstdio>
 #include <mutex>
@@ -41,6 +44,10 @@ public:
     void setMinLevel(int level);
     int getMinLevel() const;
 
+    // Empty while every line written reached its target; otherwise why the
+    // first line that did not (the target and the system's reason).
+    std::string writeFailure() const;
+
     // Keeps every line, whatever its level, for `captured`.
     void setCapture(bool capture);
     std::vector<LogLine> captured() const;
@@ -48,10 +55,13 @@ public:
 
 private:
     void closeFile();
+    void noteFailure(int code);
 
     mutable std::mutex mutex_;
     std::FILE* out_;
     bool ownsFile_;
+    std::string target_;
+    std::string failure_;
     int minLevel_;
     bool capture_;
     std::vector<LogLine> lines_;

@@ -46,6 +46,10 @@ const std::map<int, std::string>& MessageTexts::alle() {
         {610301109, "Die Eingabedaten enthalten ein Element zu oft."},
         {610301110, "Mehr als ein Nutzdatenblock gefunden; Sammeldaten sind nicht erlaubt."},
         {610501004, "Die PDF-Datei für den Ausdruck kann nicht angelegt oder beschrieben werden."},
+        // Result codes of the print engine.
+        {610501101, "Die Druckvorlage ist leer, nicht lesbar oder unzulässig."},
+        {610501102, "Die Druckvorlage nennt eine Klasse, die nicht erzeugt werden kann."},
+        {610501103, "Die PDF-Datei konnte nicht erstellt oder geschrieben werden."},
     };
     return texts;
 }

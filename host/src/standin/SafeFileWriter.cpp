@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -15,6 +16,10 @@ namespace {
 
 // As many hops as the kernel follows itself before it gives up with ELOOP.
 constexpr int MAX_LINKS = 40;
+
+constexpr const char* TEMPORARY_PREFIX = "/.kavo-tmp-";
+// The prefix and twelve hexadecimal digits.
+constexpr std::size_t TEMPORARY_LENGTH = 11 + 12;
 
 std::string directoryOf(const std::string& path) {
     const std::string::size_type slash = path.rfind('/');
@@ -35,7 +40,7 @@ int createTemporary(const std::string& directory, mode_t mode, std::string& name
         char suffix[32];
         std::snprintf(suffix, sizeof suffix, "%08x%04x", static_cast<unsigned>(seed()),
                       counter.fetch_add(1) & 0xffffU);
-        name = (directory == "/" ? std::string() : directory) + "/.kavo-tmp-" + suffix;
+        name = (directory == "/" ? std::string() : directory) + TEMPORARY_PREFIX + suffix;
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -65,6 +70,18 @@ void syncDirectory(const std::string& directory) {
     ::close(fd);
 }
 
+// A target whose own name the file system takes can still be refused for
+// its temporary file, when that lies in a directory whose path leaves no
+// room for the temporary name.
+bool acceptResolved(const std::string& target, const std::string& path, std::string& resolved, std::string& error) {
+    if (directoryOf(path).size() + TEMPORARY_LENGTH + 1 > PATH_MAX) {
+        error = target + ": " + reason(ENAMETOOLONG);
+        return false;
+    }
+    resolved = path;
+    return true;
+}
+
 }  // namespace
 
 bool resolveWriteTarget(const std::string& target, std::string& resolved, std::string& error) {
@@ -76,17 +93,11 @@ bool resolveWriteTarget(const std::string& target, std::string& resolved, std::s
     for (int hop = 0; hop <= MAX_LINKS; ++hop) {
         struct stat info {};
         if (::lstat(path.c_str(), &info) != 0) {
-            if (errno == ENOENT) {
-                resolved = path;
-                return true;
-            }
+            if (errno == ENOENT) return acceptResolved(target, path, resolved, error);
             error = target + ": " + reason(errno);
             return false;
         }
-        if (S_ISREG(info.st_mode)) {
-            resolved = path;
-            return true;
-        }
+        if (S_ISREG(info.st_mode)) return acceptResolved(target, path, resolved, error);
         if (!S_ISLNK(info.st_mode)) {
             error = target + " ist keine regulaere Datei";
             return false;

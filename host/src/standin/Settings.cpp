@@ -1,10 +1,16 @@
 #include "standin/Settings.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
+#include <utility>
+
+#include "kavoapi/SettingKeys.h"
 
 namespace kavo::plugin2::standin {
 
@@ -24,6 +30,34 @@ std::string lowerAscii(std::string text) {
     }
     return text;
 }
+
+// The whole content of a regular file of at most MAX_SETTINGS_FILE_SIZE
+// bytes. Opened without blocking, so that a FIFO is refused instead of
+// waiting for a writer; the type is judged on the open file itself.
+bool readSettingsFile(const std::string& path, std::string& content) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= MAX_SETTINGS_FILE_SIZE;
+    content.clear();
+    char buffer[8192];
+    while (ok) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        content.append(buffer, static_cast<std::size_t>(n));
+        // The file may have grown since it was measured.
+        ok = content.size() <= static_cast<std::size_t>(MAX_SETTINGS_FILE_SIZE);
+    }
+    ::close(fd);
+    return ok;
+}
+
+// Text settings that read as the empty text while they are not set.
+bool isEmptyUnlessSet(const std::string& key) { return key == iface::settingkeys::DRUCKVORLAGE; }
 
 }  // namespace
 
@@ -62,29 +96,28 @@ int Settings::getBool(const std::string& key, bool& value) const {
 
 int Settings::getString(const std::string& key, std::string& value) const {
     auto it = values_.find(key);
-    if (it == values_.end()) return iface::SETTING_UNKNOWN;
+    if (it == values_.end()) {
+        if (!isEmptyUnlessSet(key)) return iface::SETTING_UNKNOWN;
+        value.clear();
+        return iface::SETTING_OK;
+    }
     value = it->second;
     return iface::SETTING_OK;
 }
 
 bool Settings::loadFile(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string content;
+    if (!readSettingsFile(path, content)) {
         error = "Einstellungsdatei " + path + " kann nicht gelesen werden";
         return false;
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) {
-        error = "Einstellungsdatei " + path + " kann nicht gelesen werden";
-        return false;
-    }
-    return loadText(content.str(), path, error);
+    return loadText(content, path, error);
 }
 
 bool Settings::loadText(const std::string& text, const std::string& quelle, std::string& error) {
-    std::map<std::string, std::string> read;
-    std::istringstream lines(text);
+    std::map<std::string, std::pair<std::string, int>> read;
+    const std::string bom = "\xEF\xBB\xBF";
+    std::istringstream lines(text.compare(0, bom.size(), bom) == 0 ? text.substr(bom.size()) : text);
     std::string line;
     int number = 0;
     while (std::getline(lines, line)) {
@@ -106,16 +139,33 @@ bool Settings::loadText(const std::string& text, const std::string& quelle, std:
             error = where + "Schluessel " + key + " ist doppelt angegeben";
             return false;
         }
-        read.emplace(key, trimBlanks(trimmed.substr(eq + 1)));
+        read.emplace(key, std::make_pair(trimBlanks(trimmed.substr(eq + 1)), number));
     }
-    for (const auto& entry : read) values_[entry.first] = entry.second;
+    for (const auto& entry : read) {
+        values_[entry.first] = entry.second.first;
+        herkunft_[entry.first] = Herkunft{quelle, entry.second.second};
+    }
     return true;
 }
 
-void Settings::set(const std::string& key, const std::string& value) { values_[key] = value; }
+void Settings::set(const std::string& key, const std::string& value) {
+    values_[key] = value;
+    herkunft_.erase(key);
+}
 
-void Settings::remove(const std::string& key) { values_.erase(key); }
+void Settings::remove(const std::string& key) {
+    values_.erase(key);
+    herkunft_.erase(key);
+}
 
 bool Settings::has(const std::string& key) const { return values_.count(key) != 0; }
+
+bool Settings::origin(const std::string& key, std::string& quelle, int& zeile) const {
+    auto it = herkunft_.find(key);
+    if (it == herkunft_.end()) return false;
+    quelle = it->second.quelle;
+    zeile = it->second.zeile;
+    return true;
+}
 
 }  // namespace kavo::plugin2::standin

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DruckUmgebung.h"
+#include "kavooxa2/print/expressions/Basic_Bedingung.h"
 #include "gewst/GewStGenericIteratorAttendant.h"
 
 namespace kavo::print2 {
@@ -81,6 +82,31 @@ TEST_F(AttendantsTest, FieldContextsGetValueKennzahlAndTheSpacingOnce) {
     std::string mzi;
     EXPECT_TRUE(lokal()->getStringVariable("mzibereich.aktuellerMZI", mzi));
     EXPECT_EQ("2", mzi);
+}
+
+// The fields exist before the fixation runs; the switch it makes for FZD
+// documents still reaches the field's Kennzahl and Sachbereich, its
+// published properties and the conditions that ask for them.
+TEST_F(AttendantsTest, SbKzTextsSwitchedOffAfterTheFieldsExistAreOffWhenPrinted) {
+    ErklIteratorAttendant attendant;
+    PropertyPublisherAttendant publisher;
+    publisher.setConfigurationValue("exportModus", "MAPPING");
+    publisher.initialize();
+    const std::vector<std::string> namen = {getPrintOutput_VAR_FIELD_KZ(), getPrintOutput_VAR_FIELD_SB()};
+    EXPECT_EQ((std::map<std::string, std::string>{{getPrintOutput_VAR_FIELD_KZ(), "50"},
+                                                  {getPrintOutput_VAR_FIELD_SB(), "22"}}),
+              drucke(attendant, "4002801", namen));
+    EXPECT_EQ("50", drucke(publisher, "4002801", {"feld.kennzahl"}).at("feld.kennzahl"));
+    Bedingung_hatKennzahl_keinSachbereichswechsel ohneWechsel;
+    service->setCurrentDataField(feld("4002801").get());
+    EXPECT_TRUE(ohneWechsel.evaluate(state.get(), nullptr));
+
+    printDaten->setSbKzUnterdrueckt(true);
+    EXPECT_TRUE(drucke(attendant, "4002801", namen).empty());
+    EXPECT_EQ("", drucke(publisher, "4002801", {"feld.kennzahl"}).at("feld.kennzahl"));
+    service->setCurrentDataField(feld("4002801").get());
+    EXPECT_FALSE(ohneWechsel.evaluate(state.get(), nullptr));
+    EXPECT_FALSE(feld("4002801")->hasSachbereich());
 }
 
 TEST_F(AttendantsTest, PropertiesPassThroughOrMapToFeldNames) {

@@ -139,8 +139,8 @@ TEST_F(PrintRunTest, TheBuiltInTemplateInflatesToItsFileAndDescriptor) {
     leereLog();
     EXPECT_FALSE(PrintUtils::getPageDescription(context.get(), nullptr, 0, gewst::DRUCKVORLAGE_LEER, vorlage));
     EXPECT_EQ("", vorlage);
-    ASSERT_EQ(2u, logTexte(4).size());
-    EXPECT_EQ(0u, logTexte(4)[1].find("Die eingebaute Druckvorlage konnte nicht entpackt werden"));
+    ASSERT_EQ(1u, logTexte(4).size());
+    EXPECT_EQ(0u, logTexte(4)[0].find("Die eingebaute Druckvorlage konnte nicht entpackt werden"));
     // A damaged stream fails the same way.
     const std::vector<unsigned char> kaputt(gewst::DRUCKVORLAGE_DATEI.daten, gewst::DRUCKVORLAGE_DATEI.daten + 100);
     EXPECT_FALSE(PrintUtils::getPageDescription(context.get(), kaputt.data(), 100, gewst::DRUCKVORLAGE_GEWST, vorlage));
@@ -206,10 +206,8 @@ TEST_F(PrintRunTest, RunLogAndCodesOfEmptyListsAndExceptions) {
     leereLog();
     EXPECT_EQ(610001001, service->print(request.get(), &host.hostServices(), &wirft));
     EXPECT_EQ(1u, wirft.dateien.size());
-    // The first line complains that the template setting is absent.
-    EXPECT_EQ((std::vector<std::string>{"Die in den Einstellungen uebergebene Druckvorlage konnte nicht ausgelesen "
-                                        "werden",
-                                        "Es wurde eine Ausnahme beim Druck erzeugt und gefangen: kaputt (x:1)"}),
+    // No template set is no fault: the exception is the only complaint.
+    EXPECT_EQ((std::vector<std::string>{"Es wurde eine Ausnahme beim Druck erzeugt und gefangen: kaputt (x:1)"}),
               logTexte(4));
 
     request->setNutzdaten(new OXANutzdatenListe());

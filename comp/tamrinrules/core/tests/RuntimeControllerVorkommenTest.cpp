@@ -144,15 +144,15 @@ TEST_F(VorkommenTest, PresenceConditionsOverPresentAbsentAndInvalidOccurrences) 
        },
        {alleOhg("O")},
        {2, 1, 2, 1, 2, 2, 1}},
-      // A marked occurrence beyond the data's highest instance lies outside
-      // the clamped walk.
+      // A marked occurrence beyond the highest instance holding a value is
+      // still met by the clamped walk: it is not absent.
       {"O fehlerhaft in 5, OHG bis 2",
        [](Lauf& l) {
          l.wert("P", {2, 1}, "x");
          l.fehlerhaft("O", {5, 1});
        },
        {alleOhg("O")},
-       {2, 1, 2, 1, 2, 2, 1}},
+       {2, 2, 2, 1, 2, 2, 2}},
       {"O fehlerhaft in 1, vorhanden in 2",
        [](Lauf& l) {
          l.fehlerhaft("O", {1, 1});

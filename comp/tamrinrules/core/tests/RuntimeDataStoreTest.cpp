@@ -169,6 +169,26 @@ TEST_F(RuntimeDataStoreTest, FaultyOccurrencesAreMarkedWithTheirContainersButHav
   EXPECT_EQ(store->getUnknown().begin()->first, "/X/Y");
 }
 
+TEST_F(RuntimeDataStoreTest, AMarkedOccurrenceRaisesTheBoundsOfTheWalksButNotTheMaximaOfTheValues) {
+  store->addValue(id("G1", {2, 1, 3}), "x", "x");
+  // Unique by name: 5 and 2 are levels, 9 the row. Not unique: 6 is a level.
+  store->addFaulty(TestIdentifier("/GewSt1A/Angaben/G1", {5, 2, 9}));
+  store->addFaulty(TestIdentifier("/GewSt1A/Tab/T", {1, 1, 6}));
+  store->registerFaultyOccurrences();
+  EXPECT_EQ(store->getMaxOfLevel(1), 5);
+  EXPECT_EQ(store->getMaxOfLevel(2), 2);
+  EXPECT_EQ(store->getMaxOfLevel(3), 6);
+  EXPECT_EQ(store->getMaxOfLevel(4), 1);
+  EXPECT_EQ(store->getMaxOfLastLevel(), 9);
+  // The rules' own ranges and the instances they are dispatched for follow
+  // the values alone.
+  EXPECT_EQ(store->getMaxIndex(0), 2);
+  EXPECT_EQ(store->getMaxIndex(1), 1);
+  EXPECT_EQ(store->getMaxIndex(2), 1);
+  EXPECT_EQ(store->getMaxZeile(), 3);
+  EXPECT_EQ(*store->findInstanzen("GewSt1A"), (RuntimeDataStore::InstanzenJeUsb{{-2, {2}}}));
+}
+
 TEST_F(RuntimeDataStoreTest, MarkFaultyRecordsTheFindingFormAndTheIndexField) {
   store->addValue(id("NAME", {1, 2, 1}), "Meier", "Meier");
   store->markFaulty(id("NAME", {1, 2, 1}));

@@ -8,7 +8,8 @@
 // ObjectFactory creates the plug-in's print classes by name: a plug-in
 // registers one ObjectAllocator<T> per class name (the factory keeps and
 // deletes the allocators), the framework asks for an instance by the name a
-// print template gives. One factory serves one print run.
+// print template gives. One factory serves one print run. A new factory
+// knows the framework's own conditions already (Variablenvergleich.h).
 //
 // The count is not synchronised: an object and its pointers belong to one
 // print run on one thread.

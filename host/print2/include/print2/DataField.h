@@ -10,6 +10,13 @@
 // one occurrence of an IPrintDaten: its Sachbereich is the first SbKz text
 // and its Kennzahl the second (empty text: none); the Mzi is the last index,
 // the sub-area the identifier's (none for -2).
+//
+// The plug-in's fixation may switch the SbKz texts off (setSbKzUnterdrueckt)
+// after the fields exist, so a field built from print data does not read
+// them when it is built: it reads them when they are first asked for, and
+// again after each visit begins (the data-set service calls
+// beginSbKzVisit when a field becomes the current one). The identifier
+// belongs to the data block and outlives the print.
 
 #include <string>
 #include <utility>
@@ -29,10 +36,16 @@ public:
 
     const std::string& getKennung() const { return kennung_; }
     const std::string& getValueText() const { return wert_; }
-    bool hasKennzahl() const { return !kennzahl_.empty(); }
-    const std::string& getKennzahl() const { return kennzahl_; }
-    bool hasSachbereich() const { return !sachbereich_.empty(); }
-    const std::string& getSachbereich() const { return sachbereich_; }
+    bool hasKennzahl() const { return !getKennzahl().empty(); }
+    const std::string& getKennzahl() const {
+        leseSbKz();
+        return kennzahl_;
+    }
+    bool hasSachbereich() const { return !getSachbereich().empty(); }
+    const std::string& getSachbereich() const {
+        leseSbKz();
+        return sachbereich_;
+    }
     bool hasMzi() const { return mzi_ > 0; }
     int getMzi() const { return mzi_; }
     bool hasUntersachbereich() const { return usb_ != -2; }
@@ -51,8 +64,14 @@ public:
 
     void setKennung(const std::string& text) { kennung_ = text; }
     void setValueText(const std::string& text) { wert_ = text; }
+    // For a field without SbKz source (a host's own field).
     void setKennzahl(const std::string& text) { kennzahl_ = text; }
     void setSachbereich(const std::string& text) { sachbereich_ = text; }
+    // Kennzahl and Sachbereich from now on come from the SbKz texts of this
+    // occurrence of the print data (both not owned).
+    void setSbKzSource(const plugin2::iface::IPrintDaten* daten, const plugin2::iface::IPrintIdentifier* id);
+    // The texts are read again at the next question.
+    void beginSbKzVisit() { sbKzOffen_ = sbKzDaten_ != nullptr; }
     void setMzi(int mzi) { mzi_ = mzi; }
     void setUntersachbereich(int usb) { usb_ = usb; }
     void setFeldformat(const std::string& text) { feldformat_ = text; }
@@ -60,11 +79,20 @@ public:
     void setNachkommastellen(int stellen) { nachkommastellen_ = stellen; }
     void setIndices(const std::vector<long>& indices) { indices_ = indices; }
 
+protected:
+    // Called after each read of the SbKz texts.
+    virtual void sbKzGelesen(const std::string& kennzahl, const std::string& sachbereich) const;
+
 private:
+    void leseSbKz() const;
+
     std::string kennung_;
     std::string wert_;
-    std::string kennzahl_;
-    std::string sachbereich_;
+    mutable std::string kennzahl_;
+    mutable std::string sachbereich_;
+    const plugin2::iface::IPrintDaten* sbKzDaten_ = nullptr;
+    const plugin2::iface::IPrintIdentifier* sbKzId_ = nullptr;
+    mutable bool sbKzOffen_ = false;
     int mzi_ = 0;
     int usb_ = -2;
     std::string feldformat_;
@@ -112,7 +140,15 @@ class DataItemDataField : public DataField {
 public:
     explicit DataItemDataField(AbstractDataItem* item) : item_(item) {}
     ~DataItemDataField() override;
-    AbstractDataItem* getDataItem() const { return item_.get(); }
+    // The item's Kennzahl and Sachbereich properties are those of the field
+    // at the time of the call.
+    AbstractDataItem* getDataItem() const {
+        getKennzahl();
+        return item_.get();
+    }
+
+protected:
+    void sbKzGelesen(const std::string& kennzahl, const std::string& sachbereich) const override;
 
 private:
     BaseIntrusivePtr<AbstractDataItem> item_;

@@ -27,7 +27,11 @@ public:
 
     plugin2::iface::IPrintDaten* getPrintDaten() const { return printDaten_; }
     DataField* getCurrentDataField() const { return current_.get(); }
-    void setCurrentDataField(DataField* field) { current_ = field; }
+    // The field being printed; its SbKz texts are read anew for this visit.
+    void setCurrentDataField(DataField* field) {
+        if (field != nullptr) field->beginSbKzVisit();
+        current_ = field;
+    }
     bool findDataField(const std::string& name, BaseIntrusivePtr<DataField>& field) const;
     const std::vector<BaseIntrusivePtr<DataField>>& getDataFields() const { return fields_; }
     // A field the print data do not hold (for hosts that add their own).
