@@ -4,7 +4,8 @@
 The layout parts (configurations, fixation, text blocks) stand below as they
 go into the template; the forms, their sections and the fields with their
 labels come from the rule set's tables (container.tsv, felder.tsv: the
-field's path and its druckText). Run it by hand after a change of either:
+field's path and its druckText, sbkz.tsv: the fields with a Sachbereich). Run
+it by hand after a change of either:
 
     python3 tools/gen_druckvorlage/gen_druckvorlage.py
 
@@ -45,6 +46,13 @@ VORSATZ_ABSCHNITTE = [
 ]
 VORSATZ_TEXTE = """      <text groesse="8">${export.meta.copyright}</text>
 """
+
+# Before a field with a Kennzahl whose Sachbereich is not the one printed
+# last: in the sections that hold such fields.
+SACHBEREICH_KOPF = ('        <kopf bedingung="Bedingung_hatKennzahl_istSachbereichswechsel">'
+                    "Sachbereich ${feld.ausgabe.sachbereich}</kopf>\n")
+# The sub-area heading, on the documents that show sub-areas.
+USB = ' usbtitel="Beteiligte(r)" usbbedingung="Bedingung_hatUSB"'
 
 # A label that says so marks a field the form does not print.
 NICHT_GEDRUCKT = "Feld wird nicht gedruckt"
@@ -149,8 +157,10 @@ def titel(pfad):
     return pfad.rsplit("/", 1)[1].replace("_", " ").replace("ue", "ü").replace("Koerper", "Körper")
 
 
-def abschnitt(titel_text, felder, usb=""):
+def abschnitt(titel_text, felder, usb="", mit_sachbereich=False):
     teile = ["      <abschnitt titel=%s%s>\n" % (quoteattr(titel_text), usb)]
+    if mit_sachbereich:
+        teile.append(SACHBEREICH_KOPF)
     for feld in felder:
         if NICHT_GEDRUCKT in feld["druckText"]:
             continue
@@ -171,6 +181,7 @@ def vorsatz_abschnitte(felder):
 def main():
     container = [c["pfad"] for c in lies("container.tsv")]
     felder = lies("felder.tsv")
+    mit_sbkz = {zeile["name"] for zeile in lies("sbkz.tsv")}
     nach_container = {}
     for feld in felder:
         nach_container.setdefault(feld["container"], []).append(feld)
@@ -183,8 +194,9 @@ def main():
         for pfad in container:
             if name == "Vorsatzdat" or not pfad.startswith("/" + name + "/") or pfad not in nach_container:
                 continue
-            usb = ' usbtitel="Beteiligte(r)"' if name == "EMU_B" else ""
-            teile.append(abschnitt(titel(pfad), nach_container[pfad], usb))
+            usb = USB if name == "EMU_B" else ""
+            sachbereich = any(feld["name"] in mit_sbkz for feld in nach_container[pfad])
+            teile.append(abschnitt(titel(pfad), nach_container[pfad], usb, sachbereich))
         teile.append("    </formular>\n")
         if name == "GewSt1A":
             teile.append(UNTERSCHRIFT)
