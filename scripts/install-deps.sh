@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake make pkgconf
+  g++ cmake make pkgconf python3
   libboost-dev libboost-thread-dev libboost-date-time-dev libboost-system-dev
   libxerces-c-dev libpcre2-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
