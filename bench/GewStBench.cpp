@@ -7,10 +7,14 @@
 //   Lesen/<decl>    the declaration read through the data-processing service
 //   Pruefen/<decl>  the full run: read, then process (envelope steps, formal
 //                   phase, all built rules, the result document)
+//   Drucken/<decl>  the print of the checked declaration as a PDF through the
+//                   host's PDF engine, written to a file (the read and the
+//                   check before it are not counted)
 //
 // Lesen and Pruefen report `x_parse`, their CPU time over that of Parse of
 // the same declaration in this run, and `ns_je_feld`, CPU time per field
-// occurrence. Further:
+// occurrence; Drucken reports `x_pruefen`, its CPU time over that of Pruefen
+// of the same declaration, and `seiten`, the PDF's pages. Further:
 //
 //   ErsteNutzung/nur_parsen, ErsteNutzung/pruefen   a fresh process that
 //       parses the sample against one that loads and initialises the
@@ -127,8 +131,13 @@ double threadCpu() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// CPU seconds per iteration of Parse/<decl>, set when that benchmark ran.
+// CPU seconds per iteration of Parse/<decl> and Pruefen/<decl>, set when
+// that benchmark ran.
 std::map<std::string, double>& parseZeiten() {
+    static std::map<std::string, double> zeiten;
+    return zeiten;
+}
+std::map<std::string, double>& pruefZeiten() {
     static std::map<std::string, double> zeiten;
     return zeiten;
 }
@@ -183,7 +192,49 @@ void Pruefen(benchmark::State& state, std::size_t i) {
             break;
         }
     }
-    berichte(state, e, threadCpu() - start);
+    const double sekunden = threadCpu() - start;
+    pruefZeiten()[e.name] = sekunden / static_cast<double>(state.iterations());
+    berichte(state, e, sekunden);
+}
+
+// The pages of a PDF as its page tree counts them.
+int seitenzahl(const std::string& pdf) {
+    const std::string text = kavo::bench::leseDatei(pdf);
+    const std::string marke = "/Type /Pages";
+    const std::size_t pages = text.rfind(marke);
+    const std::size_t count = pages == std::string::npos ? std::string::npos : text.find("/Count ", pages);
+    return count == std::string::npos ? 0 : std::atoi(text.c_str() + count + 7);
+}
+
+void Drucken(benchmark::State& state, std::size_t i) {
+    const Erklaerung& e = erklaerungen()[i];
+    const auto service = plugin().service();
+    const std::string pdf = "/tmp/kavo_bench_" + std::to_string(getpid()) + "_" + e.name + ".pdf";
+    double sekunden = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        standin::ProcessingRequest request;
+        const int geprueft = kavo::bench::pruefenZumDruck(plugin(), *service, request, e.text, pdf);
+        state.ResumeTiming();
+        if (geprueft != iface::RC_OK && geprueft != iface::RC_HINWEISE_GEFUNDEN) {
+            state.SkipWithError(("check failed: " + std::to_string(geprueft)).c_str());
+            break;
+        }
+        const double start = threadCpu();
+        const int rc = kavo::bench::drucken(plugin(), *service, request);
+        sekunden += threadCpu() - start;
+        if (rc != iface::RC_OK) {
+            state.SkipWithError(("print failed: " + std::to_string(rc)).c_str());
+            break;
+        }
+    }
+    state.counters["seiten"] = seitenzahl(pdf);
+    std::remove(pdf.c_str());
+    berichte(state, e, sekunden);
+    const auto pruefen = pruefZeiten().find(e.name);
+    if (pruefen != pruefZeiten().end()) {
+        state.counters["x_pruefen"] = sekunden / static_cast<double>(state.iterations()) / pruefen->second;
+    }
 }
 
 // ---------------------------------------------------------------- fresh processes
@@ -354,6 +405,7 @@ void registriere() {
         benchmark::RegisterBenchmark(("Parse/" + alle[i].name).c_str(), Parse, i);
         benchmark::RegisterBenchmark(("Lesen/" + alle[i].name).c_str(), Lesen, i);
         benchmark::RegisterBenchmark(("Pruefen/" + alle[i].name).c_str(), Pruefen, i);
+        benchmark::RegisterBenchmark(("Drucken/" + alle[i].name).c_str(), Drucken, i);
     }
     benchmark::RegisterBenchmark("ErsteNutzung/nur_parsen", ErsteNutzung, false)->UseManualTime()->Iterations(20);
     benchmark::RegisterBenchmark("ErsteNutzung/pruefen", ErsteNutzung, true)->UseManualTime()->Iterations(20);

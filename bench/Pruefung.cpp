@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "PdfPrintEngine.h"
 #include "kavoapi/HostErrorCodes.h"
 
 namespace kavo::bench {
@@ -62,6 +63,26 @@ int pruefen(Plugin& plugin, iface::ITamrinDataProcessingService& service, plugin
     const int prc = service.process(&request, plugin.hostServices(), plugin.messageTexts(), ergebnis, freitext);
     request.clearNutzdaten();
     return prc;
+}
+
+int pruefenZumDruck(Plugin& plugin, iface::ITamrinDataProcessingService& service,
+                    plugin2::standin::ProcessingRequest& request, const std::string& text, const std::string& pdf) {
+    request.setDatenText(text);
+    request.options().druck = true;
+    request.options().pdfDateiname = pdf;
+    const int rc = leseAnfrage(service, request);
+    if (rc != iface::RC_OK) return rc;
+    std::string ergebnis;
+    std::string freitext;
+    return service.process(&request, plugin.hostServices(), plugin.messageTexts(), ergebnis, freitext);
+}
+
+int drucken(Plugin& plugin, iface::ITamrinDataProcessingService& service,
+            plugin2::standin::ProcessingRequest& request) {
+    print2::PdfPrintEngine engine;
+    const int rc = service.print(&request, plugin.hostServices(), &engine);
+    request.clearNutzdaten();
+    return rc;
 }
 
 bool laufFertig(int rc) {

@@ -51,6 +51,15 @@ int pruefen(Plugin& plugin, plugin2::iface::ITamrinDataProcessingService& servic
 int pruefen(Plugin& plugin, plugin2::iface::ITamrinDataProcessingService& service,
             plugin2::standin::ProcessingRequest& request, std::string& ergebnis);
 
+// Reads and checks the text in `request` as a print request for the PDF
+// `pdf`, and keeps the declaration in it for the print; the check's code.
+int pruefenZumDruck(Plugin& plugin, plugin2::iface::ITamrinDataProcessingService& service,
+                    plugin2::standin::ProcessingRequest& request, const std::string& text, const std::string& pdf);
+// The print of a request checked by pruefenZumDruck with the host's PDF
+// engine; the print's code. The request's declaration is released.
+int drucken(Plugin& plugin, plugin2::iface::ITamrinDataProcessingService& service,
+            plugin2::standin::ProcessingRequest& request);
+
 // Whether the run got through the check, with or without findings.
 bool laufFertig(int rc);
 

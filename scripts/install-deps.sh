@@ -5,11 +5,11 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake make pkgconf
+  g++ cmake make pkgconf python3
   libboost-dev libboost-thread-dev libboost-date-time-dev libboost-system-dev
   libxerces-c-dev libpcre2-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libhpdf-dev poppler-utils qpdf
+  libcairo2-dev libpango1.0-dev fonts-liberation2 poppler-utils qpdf
   clang libclang-rt-14-dev
 )
 

@@ -10,17 +10,22 @@
 namespace kavo_20_2018 {
 
 KontextLauf::KontextLauf(tamrinrules_37_0::MainValidatorController& kontext, R_kavo_20_2018& dispatcher)
-    : kontext_(kontext), dispatcher_(dispatcher) {}
+    : kontext_(kontext),
+      dispatcher_(dispatcher),
+      zeitMessen_(kontext.getLogger() != nullptr && kontext.getLogger()->isTraceEnabled()) {}
 
 int KontextLauf::vordruckInstanzVorhanden(const std::string& vordruck, long instanz) {
     int ergebnis = 2;
     return kontext_.vordruckInstanzVorhanden(ergebnis, vordruck, instanz, 0);
 }
 
-boost::posix_time::ptime KontextLauf::jetzt() { return kontext_.getLogger()->now(); }
+boost::posix_time::ptime KontextLauf::jetzt() {
+    if (!zeitMessen_) return boost::posix_time::ptime(boost::posix_time::not_a_date_time);
+    return kontext_.getLogger()->now();
+}
 
 void KontextLauf::logRegelDauer(const RegelEintrag& regel, int instanz, const boost::posix_time::ptime& start) {
-    kontext_.getLogger()->logDauer(regel.id, instanz, start);
+    if (zeitMessen_) kontext_.getLogger()->logDauer(regel.id, instanz, start);
 }
 
 bool KontextLauf::istAusfuehrbar(const RegelEintrag& regel) { return regel.funktion != nullptr; }

@@ -6,7 +6,10 @@
 // the dispatcher's member with the context and the instance vector; start
 // times and timing lines come from the run's logger (trace level: the rule
 // id, the instance number in parentheses unless it is 1, ": ", the
-// microseconds and " microsec"). A rule whose body is not written cannot run.
+// microseconds and " microsec"). Whether the logger traces is asked once,
+// when the walk begins: without trace a rule call reads no clock and builds
+// no label (the start time is not-a-date-time, as the logger's own). A rule
+// whose body is not written cannot run.
 //
 // Lives for one walk; the context and the dispatcher are not owned.
 
@@ -41,6 +44,7 @@ public:
 private:
     tamrinrules_37_0::MainValidatorController& kontext_;
     R_kavo_20_2018& dispatcher_;
+    const bool zeitMessen_;
 };
 
 } // namespace kavo_20_2018

@@ -75,7 +75,12 @@ void ErklHandler::transcodeInto(std::string& target, const XMLCh* chars, int len
     }
     if (!anhaengen) target.clear();
     if (ascii) {
-        target.append(chars, ende);
+        // Byte by byte into the target's own storage: appending the code
+        // units as a range would build a temporary string first.
+        const std::size_t alt = target.size();
+        target.resize(alt + static_cast<std::size_t>(ende - chars));
+        char* ziel = &target[alt];
+        for (const XMLCh* c = chars; c != ende; ++c) *ziel++ = static_cast<char>(*c);
         return;
     }
     try {

@@ -48,6 +48,12 @@ bool OXADaten::insertWert(const tamrinrules_37_0::IIdentifier& feld, const std::
     return werte_.emplace(OXAIdentifier(feld), wert).second;
 }
 
+bool OXADaten::insertWert(const OXAIdentifier& feld, const std::string& wert) {
+    // An unchecked identifier takes the checked copy (which refuses it).
+    if (feld.getIndizes().size() < 2) return insertWert(static_cast<const tamrinrules_37_0::IIdentifier&>(feld), wert);
+    return werte_.emplace(feld, wert).second;
+}
+
 bool OXADaten::hatWert(const tamrinrules_37_0::IIdentifier& feld) const { return finde(feld) != werte_.end(); }
 
 void OXADaten::dump() const {

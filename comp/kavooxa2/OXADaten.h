@@ -27,7 +27,7 @@ namespace kavo::oxa2 {
 
 class OXADaten : public tamrinrules_37_0::IDaten, public kavo::plugin2::iface::INutzdatenblock {
 public:
-    using Werte = std::map<OXAIdentifier, std::string>;
+    using Werte = std::map<OXAIdentifier, std::string, OXAIdentifierOrdnung>;
 
     explicit OXADaten(const std::string& name);
     ~OXADaten() override {}
@@ -52,6 +52,9 @@ public:
     // Stores only when the identifier has no value yet; false (value kept)
     // when it had one.
     bool insertWert(const tamrinrules_37_0::IIdentifier& feld, const std::string& wert);
+    // The same for an identifier of the model's own type (the reader's),
+    // copied without going through the interface; checked alike.
+    bool insertWert(const OXAIdentifier& feld, const std::string& wert);
     bool hatWert(const tamrinrules_37_0::IIdentifier& feld) const;
 
     // The value map itself, for the print data, which read, search and

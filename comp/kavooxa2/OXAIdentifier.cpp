@@ -94,6 +94,13 @@ bool OXAIdentifier::operator<(const tamrinrules_37_0::IIdentifier& other) const 
     return std::lexicographical_compare(indizes_.begin(), indizes_.end(), andere.begin(), andere.end());
 }
 
+bool OXAIdentifier::istVor(const OXAIdentifier& other) const {
+    const int vergleich = name_.compare(other.name_);
+    if (vergleich != 0) return vergleich < 0;
+    if (usb_ != other.usb_) return usb_ < other.usb_;
+    return std::lexicographical_compare(indizes_.begin(), indizes_.end(), other.indizes_.begin(), other.indizes_.end());
+}
+
 const std::string& OXAIdentifier::getScope() const {
     static const std::string scope = "DEFAULT";
     return scope;

@@ -59,6 +59,9 @@ public:
     bool operator==(const tamrinrules_37_0::IIdentifier& other) const;
     bool operator!=(const tamrinrules_37_0::IIdentifier& other) const { return !(*this == other); }
     bool operator<(const tamrinrules_37_0::IIdentifier& other) const;
+    // The same order between two identifiers of this type, without a virtual
+    // call: the key order of the model's value maps.
+    bool istVor(const OXAIdentifier& other) const;
 
     // Runtime side.
     const std::string& getPfad() const override { return name_; }
@@ -82,6 +85,11 @@ private:
     // The same indices in the width of the runtime's interface.
     std::vector<int> indizes_;
     int usb_;
+};
+
+// The key order of the value maps (OXAIdentifier::istVor).
+struct OXAIdentifierOrdnung {
+    bool operator()(const OXAIdentifier& a, const OXAIdentifier& b) const { return a.istVor(b); }
 };
 
 // The text of a sub-area number as every text form shows it.

@@ -1,15 +1,20 @@
 #!/usr/bin/env python3
-"""Writes the built-in print template resources/2018_20.xml.
+"""Writes the built-in print template (committed as resources/2018_20.xml).
 
 The layout parts (configurations, fixation, text blocks) stand below as they
 go into the template; the forms, their sections and the fields with their
 labels come from the rule set's tables (container.tsv, felder.tsv: the
-field's path and its druckText). Run it by hand after a change of either:
+field's path and its druckText, sbkz.tsv: the fields with a Sachbereich). Run
+it after a change of either and commit its output; a test of the build
+checks that the committed file is what the generator writes:
 
-    python3 tools/gen_druckvorlage/gen_druckvorlage.py
+    python3 tools/gen_druckvorlage/gen_druckvorlage.py --ziel resources/2018_20.xml
+
+It writes the file named by --ziel and nothing else.
 
 The template format is described in resources/README.md.
 """
+import argparse
 import csv
 import os
 import sys
@@ -18,7 +23,6 @@ from xml.sax.saxutils import escape, quoteattr
 HIER = os.path.dirname(os.path.abspath(__file__))
 WURZEL = os.path.normpath(os.path.join(HIER, "..", ".."))
 TABELLEN = os.path.join(WURZEL, "comp", "kavo_20_2018", "tables")
-ZIEL = os.path.join(WURZEL, "resources", "2018_20.xml")
 
 FORMULARE = [
     ("GewSt1A", "Erklärung zur Festsetzung des Gewerbesteuermessbetrags 2018", "Nr."),
@@ -45,6 +49,13 @@ VORSATZ_ABSCHNITTE = [
 ]
 VORSATZ_TEXTE = """      <text groesse="8">${export.meta.copyright}</text>
 """
+
+# Before a field with a Kennzahl whose Sachbereich is not the one printed
+# last: in the sections that hold such fields.
+SACHBEREICH_KOPF = ('        <kopf bedingung="Bedingung_hatKennzahl_istSachbereichswechsel">'
+                    "Sachbereich ${feld.ausgabe.sachbereich}</kopf>\n")
+# The sub-area heading, on the documents that show sub-areas.
+USB = ' usbtitel="Beteiligte(r)" usbbedingung="Bedingung_hatUSB"'
 
 # A label that says so marks a field the form does not print.
 NICHT_GEDRUCKT = "Feld wird nicht gedruckt"
@@ -138,8 +149,8 @@ FUSS = """  </dokument>
 """
 
 
-def lies(name):
-    with open(os.path.join(TABELLEN, name), encoding="utf-8", newline="") as datei:
+def lies(tabellen, name):
+    with open(os.path.join(tabellen, name), encoding="utf-8", newline="") as datei:
         return list(csv.DictReader(datei, delimiter="\t", quoting=csv.QUOTE_NONE))
 
 
@@ -149,8 +160,10 @@ def titel(pfad):
     return pfad.rsplit("/", 1)[1].replace("_", " ").replace("ue", "ü").replace("Koerper", "Körper")
 
 
-def abschnitt(titel_text, felder, usb=""):
+def abschnitt(titel_text, felder, usb="", mit_sachbereich=False):
     teile = ["      <abschnitt titel=%s%s>\n" % (quoteattr(titel_text), usb)]
+    if mit_sachbereich:
+        teile.append(SACHBEREICH_KOPF)
     for feld in felder:
         if NICHT_GEDRUCKT in feld["druckText"]:
             continue
@@ -168,9 +181,14 @@ def vorsatz_abschnitte(felder):
     return "".join(teile)
 
 
-def main():
-    container = [c["pfad"] for c in lies("container.tsv")]
-    felder = lies("felder.tsv")
+def main(argumente):
+    parser = argparse.ArgumentParser(description="Writes the built-in print template.")
+    parser.add_argument("--ziel", required=True, help="the template file to write")
+    parser.add_argument("--tabellen", default=TABELLEN, help="the rule set's tables (default: the tree's)")
+    optionen = parser.parse_args(argumente)
+    container = [c["pfad"] for c in lies(optionen.tabellen, "container.tsv")]
+    felder = lies(optionen.tabellen, "felder.tsv")
+    mit_sbkz = {zeile["name"] for zeile in lies(optionen.tabellen, "sbkz.tsv")}
     nach_container = {}
     for feld in felder:
         nach_container.setdefault(feld["container"], []).append(feld)
@@ -183,16 +201,17 @@ def main():
         for pfad in container:
             if name == "Vorsatzdat" or not pfad.startswith("/" + name + "/") or pfad not in nach_container:
                 continue
-            usb = ' usbtitel="Beteiligte(r)"' if name == "EMU_B" else ""
-            teile.append(abschnitt(titel(pfad), nach_container[pfad], usb))
+            usb = USB if name == "EMU_B" else ""
+            sachbereich = any(feld["name"] in mit_sbkz for feld in nach_container[pfad])
+            teile.append(abschnitt(titel(pfad), nach_container[pfad], usb, sachbereich))
         teile.append("    </formular>\n")
         if name == "GewSt1A":
             teile.append(UNTERSCHRIFT)
     teile.append(FUSS)
-    with open(ZIEL, "w", encoding="utf-8", newline="\n") as ziel:
+    with open(optionen.ziel, "w", encoding="utf-8", newline="\n") as ziel:
         ziel.write("".join(teile))
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv[1:]))

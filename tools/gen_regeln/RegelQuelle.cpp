@@ -689,9 +689,11 @@ public:
         else s << "    (void)instanzen;\n";
         s << vorlagenText_;
         s << "    IndexRangeIterator it = bereich.iterator();\n";
+        // One state for the whole walk: each step overwrites it in place.
+        s << "    IterationState state;\n";
         s << "    try {\n";
         s << "        while (it.hasNext()) {\n";
-        s << "            const IterationState state = it.next();\n";
+        s << "            it.next(state);\n";
         s << "            if (" << bedingung(*r_.bedingung, "            ") << ") {\n";
         if (r_.art == "vorab")
             s << "                kontext.addFormalenFehler(" << feld << ", state, " << nummer << ", " << r_.fehlerId
@@ -719,27 +721,34 @@ private:
         }
         if (n0) s << "    const long n0 = kontext.getMaxIndex(0);\n";
         if (z) s << "    const long z = kontext.getMaxZeile();\n";
+        bool konstant = true;
         for (const Grenze& g : r_.oben) {
+            konstant = konstant && g.art.empty();
             if (g.art != "M") continue;
-            s << "    const long m = kontext.getRuntimeDataStore()->getMaxIndex(VectorBuilder<std::string>("
-              << g.namen.size() << ")";
+            s << "    static const std::vector<std::string> mNamen = VectorBuilder<std::string>(" << g.namen.size() << ")";
             for (const std::string& n : g.namen) s << ".add(" << textLiteral(n) << ")";
-            s << ".build());\n";
+            s << ".build();\n";
+            s << "    const long m = kontext.getRuntimeDataStore()->getMaxIndex(mNamen);\n";
         }
-        s << "    static const std::vector<long> unten = VectorBuilder<long>(3)";
-        for (long u : r_.unten) s << ".add(" << u << ")";
-        s << ".build();\n";
-        s << "    const std::vector<long> oben = VectorBuilder<long>(3)";
-        for (const Grenze& g : r_.oben) {
-            if (g.art.empty()) s << ".add(" << g.wert << ")";
-            else if (g.art == "M") s << ".add(m)";
+        // Bounds on the stack, never on the heap: the constant ones are built
+        // once, the upper bounds that depend on the data afresh on each call
+        // (a static patched per call would be shared by concurrent runs).
+        s << "    static const long unten[] = {";
+        for (std::size_t i = 0; i < r_.unten.size(); ++i) s << (i ? ", " : "") << r_.unten[i];
+        s << "};\n";
+        s << (konstant ? "    static const long oben[] = {" : "    const long oben[] = {");
+        for (std::size_t i = 0; i < r_.oben.size(); ++i) {
+            const Grenze& g = r_.oben[i];
+            if (i) s << ", ";
+            if (g.art.empty()) s << g.wert;
+            else if (g.art == "M") s << "m";
             else {
                 const std::string v = g.art == "N0" ? "n0" : "z";
-                s << ".add(" << v << " < " << g.wert << " ? " << v << " : " << g.wert << "L)";
+                s << "(" << v << " < " << g.wert << " ? " << v << " : " << g.wert << "L)";
             }
         }
-        s << ".build();\n";
-        s << "    IndexRange bereich(unten, oben);\n";
+        s << "};\n";
+        s << "    IndexRange bereich(unten, oben, " << r_.unten.size() << ");\n";
         return s.str();
     }
 

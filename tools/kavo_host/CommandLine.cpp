@@ -202,17 +202,48 @@ const char* commandName(Command command) {
     return "";
 }
 
-bool parseCommandLine(const std::vector<std::string>& arguments, Invocation& invocation, std::string& error) {
-    invocation = Invocation();
+namespace {
+
+// What the options part of a command line gave: the words that are no
+// option, in order, and each option as it was used.
+struct ReadOptions {
     bool wantsHelp = false;
-    bool optionsEnded = false;
     std::vector<std::string> positional;
     std::vector<const OptionSpec*> used;
+};
 
+// The option named by `arg` ("--name", "--name=value" or "-x"), with the
+// value given inline; null, with `error` set, for one that does not exist.
+const OptionSpec* optionOf(const std::string& arg, std::string& shown, std::string& value, bool& hasValue,
+                           std::string& error) {
+    const OptionSpec* option = nullptr;
+    hasValue = false;
+    if (arg[1] == '-') {
+        std::string name = arg.substr(2);
+        const std::string::size_type eq = name.find('=');
+        if (eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name.erase(eq);
+            hasValue = true;
+        }
+        option = findLong(name);
+        shown = "--" + name;
+    } else if (arg.size() == 2) {
+        option = findShort(arg[1]);
+        shown = arg;
+    }
+    if (option == nullptr) error = "unknown option " + (shown.empty() ? arg : shown);
+    return option;
+}
+
+// Applies every option to `invocation` and collects the other words.
+bool readOptions(const std::vector<std::string>& arguments, Invocation& invocation, ReadOptions& read,
+                 std::string& error) {
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& arg = arguments[i];
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-            positional.push_back(arg);
+            read.positional.push_back(arg);
             continue;
         }
         if (arg == "--") {
@@ -220,31 +251,14 @@ bool parseCommandLine(const std::vector<std::string>& arguments, Invocation& inv
             continue;
         }
         if (arg == "--help" || arg == "-h") {
-            wantsHelp = true;
+            read.wantsHelp = true;
             continue;
         }
-        const OptionSpec* option = nullptr;
         std::string shown;
         std::string value;
         bool hasValue = false;
-        if (arg[1] == '-') {
-            std::string name = arg.substr(2);
-            const std::string::size_type eq = name.find('=');
-            if (eq != std::string::npos) {
-                value = name.substr(eq + 1);
-                name.erase(eq);
-                hasValue = true;
-            }
-            option = findLong(name);
-            shown = "--" + name;
-        } else if (arg.size() == 2) {
-            option = findShort(arg[1]);
-            shown = arg;
-        }
-        if (option == nullptr) {
-            error = "unknown option " + (shown.empty() ? arg : shown);
-            return false;
-        }
+        const OptionSpec* option = optionOf(arg, shown, value, hasValue, error);
+        if (option == nullptr) return false;
         if (option->takesValue && !hasValue) {
             if (i + 1 >= arguments.size()) {
                 error = shown + " needs a value";
@@ -256,47 +270,36 @@ bool parseCommandLine(const std::vector<std::string>& arguments, Invocation& inv
             return false;
         }
         if (!option->apply(invocation, value, error)) return false;
-        used.push_back(option);
+        read.used.push_back(option);
     }
+    return true;
+}
 
-    if (positional.empty()) {
-        invocation.command = Command::Help;
-        if (!wantsHelp && !used.empty()) {
-            error = "no command given";
+// A call for help: "help [COMMAND]", "COMMAND --help", or nothing at all.
+bool readHelp(Invocation& invocation, std::string& error) {
+    Command topic = invocation.command == Command::Help ? Command::None : invocation.command;
+    if (invocation.command == Command::Help && !invocation.arguments.empty()) {
+        topic = commandByName(invocation.arguments.front());
+        if (topic == Command::None || topic == Command::Help || invocation.arguments.size() > 1) {
+            error = "help takes one command name: check, convert, print, services, selectlist or schema";
             return false;
         }
-        return true;
     }
-    invocation.command = commandByName(positional.front());
-    if (invocation.command == Command::None) {
-        error = "unknown command \"" + positional.front() + "\"";
-        return false;
-    }
-    positional.erase(positional.begin());
+    invocation.command = Command::Help;
+    invocation.helpTopic = topic;
+    invocation.arguments.clear();
+    return true;
+}
 
-    if (invocation.command == Command::Help || wantsHelp) {
-        Command topic = invocation.command == Command::Help ? Command::None : invocation.command;
-        if (invocation.command == Command::Help && !positional.empty()) {
-            topic = commandByName(positional.front());
-            if (topic == Command::None || topic == Command::Help || positional.size() > 1) {
-                error = "help takes one command name: check, convert, print, services, selectlist or schema";
-                return false;
-            }
-        }
-        invocation.command = Command::Help;
-        invocation.helpTopic = topic;
-        return true;
-    }
-
+// Whether the options and arguments fit the command.
+bool checkCommandArguments(const ReadOptions& read, const Invocation& invocation, std::string& error) {
     const unsigned bit = commandBit(invocation.command);
-    for (const OptionSpec* option : used) {
+    for (const OptionSpec* option : read.used) {
         if ((option->commands & bit) == 0) {
             error = std::string("--") + option->name + " is not an option of " + commandName(invocation.command);
             return false;
         }
     }
-    invocation.arguments = positional;
-
     switch (invocation.command) {
         case Command::Check:
         case Command::Convert:
@@ -326,6 +329,31 @@ bool parseCommandLine(const std::vector<std::string>& arguments, Invocation& inv
         }
     }
     return true;
+}
+
+}  // namespace
+
+bool parseCommandLine(const std::vector<std::string>& arguments, Invocation& invocation, std::string& error) {
+    invocation = Invocation();
+    ReadOptions read;
+    if (!readOptions(arguments, invocation, read, error)) return false;
+
+    if (read.positional.empty()) {
+        invocation.command = Command::Help;
+        if (!read.wantsHelp && !read.used.empty()) {
+            error = "no command given";
+            return false;
+        }
+        return true;
+    }
+    invocation.command = commandByName(read.positional.front());
+    if (invocation.command == Command::None) {
+        error = "unknown command \"" + read.positional.front() + "\"";
+        return false;
+    }
+    invocation.arguments.assign(read.positional.begin() + 1, read.positional.end());
+    if (invocation.command == Command::Help || read.wantsHelp) return readHelp(invocation, error);
+    return checkCommandArguments(read, invocation, error);
 }
 
 std::string helpText(Command topic) {
@@ -495,8 +523,9 @@ Commands:
 
 Plug-in options:
   --plugin PATH          the plug-in module (default:
-                         ../comp/libkavoplugin_gewst2018.so from the directory
-                         of this program)
+                         libkavoplugin_gewst2018.so in the library folder
+                         beside this program's when installed, else
+                         ../comp/ from the directory of this program)
   --data-type NAME       GewSt_2018 (default) or GewStDueQPX_2018
 
 Settings, read by the plug-in and the host through the host's settings:

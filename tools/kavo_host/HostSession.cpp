@@ -86,7 +86,10 @@ std::string defaultPluginPath() {
     std::error_code ec;
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     std::filesystem::path dir = ec ? std::filesystem::current_path(ec) : self.parent_path();
-    return (dir / ".." / "comp" / "libkavoplugin_gewst2018.so").lexically_normal().string();
+    // Beside the host library when installed; in the build tree one folder over.
+    const std::filesystem::path installed = (dir / KAVO_BIN_TO_LIB / KAVO_PLUGIN_FILE).lexically_normal();
+    if (std::filesystem::exists(installed, ec)) return installed.string();
+    return (dir / ".." / "comp" / KAVO_PLUGIN_FILE).lexically_normal().string();
 }
 
 }  // namespace kavo::cli

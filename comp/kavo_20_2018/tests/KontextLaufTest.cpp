@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <boost/date_time/posix_time/posix_time.hpp>
+
 #include "kavo_20_2018/Meta_kavo_20_2018.h"
 #include "kavo_20_2018/R_kavo_20_2018.h"
 #include "kavo_20_2018/TVCheck_kavo_20_2018.h"
@@ -98,6 +100,18 @@ TEST(KontextLauf, TimingLinesNameTheRuleAndItsInstanceUnlessItIsOne) {
         EXPECT_EQ(0u, zeilen[k].find(anfang[k]));
         EXPECT_EQ(" microsec", zeilen[k].substr(zeilen[k].size() - 9));
     }
+}
+
+TEST(KontextLauf, AWalkAsksForTraceOnceWhenItBegins) {
+    // Trace switched on after the walk began: the walk keeps to what it was
+    // told at its start, reads no clock and writes no timing line.
+    Lauf l;
+    KontextLauf lauf(l.kontext, l.dispatcher);
+    l.logger.setEnabled(RecordingLogger::Level::Trace, true);
+    const kavo_20_2018::RegelEintrag& regel = *kavo_20_2018::formgruppen[2].fehler.eintraege[0];
+    EXPECT_TRUE(lauf.jetzt().is_not_a_date_time());
+    lauf.logRegelDauer(regel, 1, boost::posix_time::microsec_clock::local_time());
+    EXPECT_TRUE(l.logger.getTexte(RecordingLogger::Level::Trace).empty());
 }
 
 TEST(KontextLauf, RulesWithoutBodyAreNeitherCalledNorTimed) {

@@ -10,6 +10,7 @@
 
 #include "kavo_20_2018/GenerierteTabellen.h"
 #include "kavo_20_2018/TRValidator_kavo_20_2018.h"
+#include "tamrinrules/core/RuntimeController.h"
 #include "testsupport/MapDaten.h"
 #include "testsupport/RecordingErgebnis.h"
 #include "testsupport/RecordingLogger.h"
@@ -176,13 +177,27 @@ std::vector<std::string> waehle(const std::vector<std::string>& befunde, const s
     return out;
 }
 
+OhneSchnelleProben::OhneSchnelleProben() { tamrinrules_37_0::RuntimeController::setSchnelleProben(false); }
+
+OhneSchnelleProben::~OhneSchnelleProben() { tamrinrules_37_0::RuntimeController::setSchnelleProben(true); }
+
 void pruefeFall(const RegelFall& fall,
                 const std::map<std::string, tamrinrules_37_0::IApplikationsBed*>& bedingungen) {
     SCOPED_TRACE(fall.name);
-    vergleiche(fall.erwartet, waehle(pruefeAlles(fall.daten, bedingungen), fall.regeln));
+    const std::vector<std::string> alle = pruefeAlles(fall.daten, bedingungen);
+    vergleiche(fall.erwartet, waehle(alle, fall.regeln));
+    std::vector<std::string> teil;
     if (!fall.teil.empty()) {
         SCOPED_TRACE("partial validation");
-        vergleiche(fall.erwartetTeil, waehle(pruefeTeil(fall.daten, fall.teil, bedingungen), fall.regeln));
+        teil = pruefeTeil(fall.daten, fall.teil, bedingungen);
+        vergleiche(fall.erwartetTeil, waehle(teil, fall.regeln));
+    }
+    // Every finding, not only the observed ones, is the same when each probe
+    // resolves its identifier and asks the store's validity test.
+    const OhneSchnelleProben langsam;
+    EXPECT_EQ(alle, pruefeAlles(fall.daten, bedingungen)) << "without the store's direct answers";
+    if (!fall.teil.empty()) {
+        EXPECT_EQ(teil, pruefeTeil(fall.daten, fall.teil, bedingungen)) << "partial, without the store's direct answers";
     }
 }
 

@@ -74,7 +74,18 @@ std::vector<std::string> pruefeAlles(const std::vector<std::string>& daten, test
 std::vector<std::string> pruefeTeil(const std::vector<std::string>& daten, const std::vector<std::string>& teil,
                                     const std::map<std::string, tamrinrules_37_0::IApplikationsBed*>& bedingungen = {});
 
-// Runs the case and compares (GoogleTest expectations, traced with its name).
+// While one lives, the rule context answers no probe straight from the
+// store: every probe resolves its identifier (today's path alone).
+struct OhneSchnelleProben {
+    OhneSchnelleProben();
+    ~OhneSchnelleProben();
+    OhneSchnelleProben(const OhneSchnelleProben&) = delete;
+    OhneSchnelleProben& operator=(const OhneSchnelleProben&) = delete;
+};
+
+// Runs the case and compares (GoogleTest expectations, traced with its name);
+// then runs it again without the store's direct answers and expects the same
+// findings, all of them.
 void pruefeFall(const RegelFall& fall,
                 const std::map<std::string, tamrinrules_37_0::IApplikationsBed*>& bedingungen = {});
 

@@ -182,17 +182,19 @@ TEST(RegelnKuerzungen, TheAmountOfLine69AsksTheApplicationCondition) {
     const std::vector<std::string> regeln = {"GewSt_40019", "GewSt_40020"};
     const std::vector<std::string> mitBetrag = {"4002801[1,1] = 500", "4002803[1,1] = X", "4002807[1,1] = 706"};
     const std::string name = "GewSt_SummeEinheitswert";
+    // pruefeFall checks each case twice, once through each path of the
+    // probes: the counts are twice those of one check.
     {
         FesteBedingung gilt(true);
         pruefeFall({"the condition holds", mitBetrag, {befund("GewSt_40020", "4002807[1,1]")}, regeln, {"4002807[1,1]"},
                     {befund("GewSt_40020", "4002807[1,1]")}},
                    {{name, &gilt}});
-        EXPECT_EQ(2, gilt.aufrufe);
+        EXPECT_EQ(2 * 2, gilt.aufrufe);
     }
     {
         FesteBedingung gilt(false);
         pruefeFall({"the condition does not hold", mitBetrag, {}, regeln}, {{name, &gilt}});
-        EXPECT_EQ(1, gilt.aufrufe);
+        EXPECT_EQ(2 * 1, gilt.aufrufe);
     }
     {
         FesteBedingung gilt(true);

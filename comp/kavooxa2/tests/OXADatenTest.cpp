@@ -62,6 +62,8 @@ TEST_F(OXADatenTest, NullIdentifiersAndShortIndexVectors) {
     EXPECT_THROW(daten.hatWert(einIndex), std::invalid_argument);
     // An unchecked identifier of the model's own type is checked on lookup too.
     EXPECT_THROW(daten.getWert(OXAIdentifier("/F", true)), std::invalid_argument);
+    EXPECT_THROW(daten.insertWert(OXAIdentifier("/F", true), "x"), std::invalid_argument);
+    EXPECT_TRUE(daten.getWerte().empty());
 }
 
 TEST_F(OXADatenTest, XPathOfABlockAndOfADeclaration) {

@@ -92,8 +92,12 @@ TEST(OXAIdentifierTest, OrderIsNameThenSubAreaThenIndices) {
         EXPECT_TRUE(fall.kleiner < fall.groesser);
         EXPECT_FALSE(fall.groesser < fall.kleiner);
         EXPECT_FALSE(fall.kleiner == fall.groesser);
+        // The value maps' order between two identifiers of this type is the same.
+        EXPECT_TRUE(fall.kleiner.istVor(fall.groesser));
+        EXPECT_FALSE(fall.groesser.istVor(fall.kleiner));
     }
     EXPECT_FALSE(OXAIdentifier("/A", {1, 2}) < OXAIdentifier("/A", {1, 2}));
+    EXPECT_FALSE(OXAIdentifier("/A", {1, 2}).istVor(OXAIdentifier("/A", {1, 2})));
     EXPECT_TRUE(OXAIdentifier("/A", {1, 2}) == OXAIdentifier("/A", {1, 2}));
 }
 

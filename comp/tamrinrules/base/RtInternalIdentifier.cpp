@@ -176,11 +176,17 @@ bool RtInternalIdentifier::operator<(const RtInternalIdentifier& other) const {
 }
 
 std::size_t RtInternalIdentifier::hash() const {
+  return schluesselHash(std::hash<std::string>()(pfad_), indizes_.data(), indizes_.size(), usb_,
+                        semanticIndex_.hash());
+}
+
+std::size_t schluesselHash(std::size_t pfadHash, const int* indizes, std::size_t anzahl, int usb,
+                           std::size_t semantikHash) {
   std::size_t seed = 0;
-  boost::hash_combine(seed, std::hash<std::string>()(pfad_));
-  boost::hash_combine(seed, boost::hash_range(indizes_.begin(), indizes_.end()));
-  boost::hash_combine(seed, usb_);
-  boost::hash_combine(seed, semanticIndex_.hash());
+  boost::hash_combine(seed, pfadHash);
+  boost::hash_combine(seed, boost::hash_range(indizes, indizes + anzahl));
+  boost::hash_combine(seed, usb);
+  boost::hash_combine(seed, semantikHash);
   return seed;
 }
 

@@ -129,6 +129,12 @@ class RtInternalIdentifier {
   std::string enumerationCategory_;
 };
 
+// The hash of an identifier with these parts and a semantic index of that
+// hash (0 for none), for lookups that name an occurrence by its parts.
+// `pfadHash` is std::hash of the path.
+std::size_t schluesselHash(std::size_t pfadHash, const int* indizes, std::size_t anzahl, int usb,
+                           std::size_t semantikHash);
+
 // For boost::hash and the Boost unordered containers.
 inline std::size_t hash_value(const SemanticIndexSpec& indexSpec) { return indexSpec.hash(); }
 inline std::size_t hash_value(const RtInternalIdentifier& id) { return id.hash(); }

@@ -37,7 +37,7 @@ const char* regelartText(int regelart) {
 
 IterationState::IterationState() {}
 
-IterationState::IterationState(const std::vector<int>& indizes, const std::string& semantischerWert)
+IterationState::IterationState(const IndexVektor& indizes, const std::string& semantischerWert)
     : indizes_(indizes), semantischerWert_(semantischerWert) {}
 
 IterationState::IterationState(const IterationState& other)
@@ -53,8 +53,8 @@ IterationState& IterationState::operator=(const IterationState& other) {
 
 IterationState::~IterationState() {}
 
-void IterationState::setze(const std::vector<int>& indizes, const std::string& semantischerWert) {
-    indizes_.assign(indizes.begin(), indizes.end());
+void IterationState::setze(const IndexVektor& indizes, const std::string& semantischerWert) {
+    indizes_ = indizes;
     semantischerWert_.assign(semantischerWert);
 }
 

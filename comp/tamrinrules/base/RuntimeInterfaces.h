@@ -26,6 +26,7 @@
 #include <boost/date_time/posix_time/ptime.hpp>
 
 #include "tamrinrules/base/DarstellungsInformation.h"
+#include "tamrinrules/base/IndexVektor.h"
 
 namespace tamrinrules_37_0 {
 
@@ -52,7 +53,7 @@ public:
 class IterationState {
 public:
     IterationState();
-    IterationState(const std::vector<int>& indizes, const std::string& semantischerWert);
+    IterationState(const IndexVektor& indizes, const std::string& semantischerWert);
     IterationState(const IterationState& other);
     IterationState(IterationState&& other) noexcept = default;
     IterationState& operator=(const IterationState& other);
@@ -60,9 +61,9 @@ public:
     virtual ~IterationState();
 
     // Takes these indices and this semantic value, keeping the storage it has.
-    void setze(const std::vector<int>& indizes, const std::string& semantischerWert);
+    void setze(const IndexVektor& indizes, const std::string& semantischerWert);
 
-    const std::vector<int>& getIndizes() const { return indizes_; }
+    const IndexVektor& getIndizes() const { return indizes_; }
     // The index at a level; -2 (not set) for a level the state does not have.
     int getIndex(int ebene) const;
     const std::string& getSemantischerWert() const { return semantischerWert_; }
@@ -72,7 +73,7 @@ public:
     bool isLeer() const;
 
 private:
-    std::vector<int> indizes_;
+    IndexVektor indizes_;
     std::string semantischerWert_;
 };
 

@@ -17,30 +17,40 @@ const int IndexRange::PRUNING_SCHWELLE = 100;
 
 // --- IndexRange -----------------------------------------------------------------
 
-IndexRange::IndexRange(std::vector<int> lower, std::vector<int> upper)
+IndexRange::IndexRange(IndexVektor lower, IndexVektor upper)
     : lower_(std::move(lower)), upper_(std::move(upper)), orakelEbene_(-1), werteLieferant_(nullptr), orakel_(nullptr), filter_(nullptr) {
   init();
 }
 
 namespace {
 
-std::vector<int> alsInt(const std::vector<long>& werte) {
-  std::vector<int> out;
-  out.reserve(werte.size());
-  for (long w : werte) {
+void alsInt(const long* werte, std::size_t anzahl, IndexVektor& out) {
+  out.resize(anzahl);
+  for (std::size_t i = 0; i < anzahl; ++i) {
+    const long w = werte[i];
     if (w < std::numeric_limits<int>::min() || w > std::numeric_limits<int>::max())
       throw std::runtime_error("Indexgrenze ausserhalb des Wertebereichs: " + std::to_string(w));
-    out.push_back(static_cast<int>(w));
+    out[i] = static_cast<int>(w);
   }
-  return out;
 }
 
 }  // namespace
 
 IndexRange::IndexRange(const std::vector<long>& lower, const std::vector<long>& upper)
-    : IndexRange(alsInt(lower), alsInt(upper)) {}
+    : orakelEbene_(-1), werteLieferant_(nullptr), orakel_(nullptr), filter_(nullptr) {
+  alsInt(lower.data(), lower.size(), lower_);
+  alsInt(upper.data(), upper.size(), upper_);
+  init();
+}
 
-IndexRange::IndexRange(const std::vector<int>& lower, const std::vector<int>& upper,
+IndexRange::IndexRange(const long* lower, const long* upper, std::size_t anzahl)
+    : orakelEbene_(-1), werteLieferant_(nullptr), orakel_(nullptr), filter_(nullptr) {
+  alsInt(lower, anzahl, lower_);
+  alsInt(upper, anzahl, upper_);
+  init();
+}
+
+IndexRange::IndexRange(const IndexVektor& lower, const IndexVektor& upper,
                        const std::vector<std::string>& quellen, RuntimeDataStore* werteLieferant)
     : lower_(lower),
       upper_(upper),
@@ -52,7 +62,7 @@ IndexRange::IndexRange(const std::vector<int>& lower, const std::vector<int>& up
   init();
 }
 
-IndexRange::IndexRange(const std::vector<int>& lower, const std::vector<int>& upper, PrefixIndex* orakel,
+IndexRange::IndexRange(const IndexVektor& lower, const IndexVektor& upper, PrefixIndex* orakel,
                        int orakelEbene)
     : lower_(lower),
       upper_(upper),
@@ -63,7 +73,7 @@ IndexRange::IndexRange(const std::vector<int>& lower, const std::vector<int>& up
   init();
 }
 
-IndexRange::IndexRange(const std::vector<int>& lower, const std::vector<int>& upper, IterationFilter* filter)
+IndexRange::IndexRange(const IndexVektor& lower, const IndexVektor& upper, IterationFilter* filter)
     : lower_(lower), upper_(upper), orakelEbene_(-1), werteLieferant_(nullptr), orakel_(nullptr), filter_(filter) {
   init();
 }
@@ -80,7 +90,7 @@ namespace {
 // Fixes level i + 1 to each non-zero entry i; false at the first entry
 // outside its level's bounds. Entries beyond the levels are not looked at.
 template <typename Zahl>
-bool fixiereEbenen(const std::vector<Zahl>& instanzen, std::vector<int>& lower, std::vector<int>& upper) {
+bool fixiereEbenen(const std::vector<Zahl>& instanzen, IndexVektor& lower, IndexVektor& upper) {
   for (std::size_t i = 0; i < instanzen.size() && i + 1 < lower.size(); ++i) {
     const Zahl instanz = instanzen[i];
     if (instanz == INDEX_BELIEBIG) continue;
@@ -121,7 +131,7 @@ void IndexRange::getFirstIterationState(IterationState& state) const {
     }
   } catch (...) {
   }
-  std::vector<int> indizes(lower_);
+  IndexVektor indizes(lower_);
   if (semanticLevel_ >= 0) indizes[static_cast<std::size_t>(semanticLevel_)] = 1;
   state = IterationState(indizes, std::string());
 }
@@ -176,7 +186,15 @@ void IndexRange::enablePruning(PrefixIndex* orakel) {
 // --- IndexRangeIterator ------------------------------------------------------------
 
 IndexRangeIterator::IndexRangeIterator(const IndexRange& range)
-    : range_(&range), hasNext_(false), current_(range.lower_) {
+    : range_(&range), hasNext_(false), einzeln_(false), current_(range.lower_) {
+  // Every level fixed, no semantic level and no filter: the box is its one
+  // combination, the lower vector (with or without an oracle, whose test
+  // the first value of a level never takes).
+  if (range.filter_ == nullptr && range.semanticLevel_ < 0 && range.lower_ == range.upper_) {
+    einzeln_ = true;
+    hasNext_ = true;
+    return;
+  }
   hasNext_ = advance(0, true);
 }
 
@@ -189,7 +207,7 @@ IterationState IndexRangeIterator::next() {
 void IndexRangeIterator::next(IterationState& state) {
   if (!hasNext_) throw std::runtime_error("NoSuchElement");
   state.setze(current_, currentSemantic_);
-  hasNext_ = advance(0, false);
+  hasNext_ = !einzeln_ && advance(0, false);
 }
 
 bool IndexRangeIterator::advance(std::size_t ebene, bool erstes) {
@@ -251,7 +269,7 @@ bool IndexRangeIterator::semantischerSchritt(std::size_t ebene, bool erstes) {
     if (!range_->fixedSemanticValue_.empty()) {
       semanticValues_.push_back(range_->fixedSemanticValue_);
     } else if (range_->werteLieferant_ != nullptr) {
-      for (const std::string& wert : range_->werteLieferant_->semanticValues(range_->quellen_, current_)) {
+      for (const std::string& wert : range_->werteLieferant_->semanticValues(range_->quellen_, current_.alsVector())) {
         // An empty text names no instance (and would read as "no value yet").
         if (!wert.empty()) semanticValues_.push_back(wert);
       }

@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "tamrinrules/base/IndexVektor.h"
 #include "tamrinrules/base/RuntimeInterfaces.h"
 
 namespace tamrinrules_37_0 {
@@ -48,15 +49,19 @@ class IndexRange {
 
   // An upper vector shorter than the lower one is completed with the lower
   // bounds (those levels are fixed); a longer one is cut.
-  IndexRange(std::vector<int> lower, std::vector<int> upper);
-  // The form the generated rules build (vectors of long): an entry outside
-  // the 32-bit range raises std::runtime_error.
+  IndexRange(IndexVektor lower, IndexVektor upper);
+  // Bounds of long: an entry outside the 32-bit range raises
+  // std::runtime_error.
   IndexRange(const std::vector<long>& lower, const std::vector<long>& upper);
-  IndexRange(const std::vector<int>& lower, const std::vector<int>& upper, const std::vector<std::string>& quellen,
+  // The form the generated rules build: two arrays of `anzahl` entries each
+  // (the constant bounds static, the ones that depend on the data on the
+  // stack of the call), checked as above.
+  IndexRange(const long* lower, const long* upper, std::size_t anzahl);
+  IndexRange(const IndexVektor& lower, const IndexVektor& upper, const std::vector<std::string>& quellen,
              RuntimeDataStore* werteLieferant);
   // Pruning from the start, with the level argument of the existence test.
-  IndexRange(const std::vector<int>& lower, const std::vector<int>& upper, PrefixIndex* orakel, int orakelEbene);
-  IndexRange(const std::vector<int>& lower, const std::vector<int>& upper, IterationFilter* filter);
+  IndexRange(const IndexVektor& lower, const IndexVektor& upper, PrefixIndex* orakel, int orakelEbene);
+  IndexRange(const IndexVektor& lower, const IndexVektor& upper, IterationFilter* filter);
 
   // Fixes level i + 1 to each non-zero entry i; false at the first entry
   // outside its level's bounds (the levels before it stay fixed). Entries
@@ -86,8 +91,8 @@ class IndexRange {
   // Keeps the oracle only when the range holds more than 100 combinations.
   void enablePruning(PrefixIndex* orakel);
 
-  const std::vector<int>& getLower() const { return lower_; }
-  const std::vector<int>& getUpper() const { return upper_; }
+  const IndexVektor& getLower() const { return lower_; }
+  const IndexVektor& getUpper() const { return upper_; }
   int getSemanticLevel() const { return semanticLevel_; }
   const std::string& getFixedSemanticValue() const { return fixedSemanticValue_; }
   PrefixIndex* getOrakel() const { return orakel_; }
@@ -98,8 +103,8 @@ class IndexRange {
 
   void init();
 
-  std::vector<int> lower_;
-  std::vector<int> upper_;
+  IndexVektor lower_;
+  IndexVektor upper_;
   int orakelEbene_;
   int semanticLevel_;
   std::vector<std::string> quellen_;
@@ -125,8 +130,10 @@ class IndexRangeIterator {
 
   const IndexRange* range_;
   bool hasNext_;
+  // The range has exactly one combination and the walk needs no steps.
+  bool einzeln_;
   std::vector<std::string> semanticValues_;
-  std::vector<int> current_;
+  IndexVektor current_;
   std::string currentSemantic_;
 };
 

@@ -40,7 +40,7 @@ void LaufzeitFuerMeta::kombinationen(const std::vector<int>& von, const std::vec
     IterationState kombination;
     while (it.hasNext()) {
         it.next(kombination);
-        besuche(kombination.getIndizes());
+        besuche(kombination.getIndizes().alsVector());
     }
 }
 

@@ -96,8 +96,8 @@ void OccurrenceSet::enablePruning(RuntimeDataStore& store) { range_.enablePrunin
 bool OccurrenceSet::isRelevant(const RuntimeDataStore& store, bool flag) const {
   const auto gewaehlt = store.getSelektion().find(name_);
   if (gewaehlt == store.getSelektion().end()) return true;
-  const std::vector<int>& lower = range_.getLower();
-  const std::vector<int>& upper = range_.getUpper();
+  const IndexVektor& lower = range_.getLower();
+  const IndexVektor& upper = range_.getUpper();
   for (std::size_t ebene = 0; ebene < lower.size(); ++ebene) {
     if (lower[ebene] >= upper[ebene]) continue;
     for (const RtInternalIdentifier& identifier : gewaehlt->second) {
@@ -151,7 +151,7 @@ void JointOccurrenceIterator::starte() {
 }
 
 void JointOccurrenceIterator::pinne(const IterationState& aussenState) {
-  const std::vector<int>& indizes = aussenState.getIndizes();
+  const IndexVektor& indizes = aussenState.getIndizes();
   iteratoren_.clear();
   for (OccurrenceSet& menge : mengen_) {
     for (std::size_t ebene = 0; ebene < indizes.size(); ++ebene) menge.pin(static_cast<int>(ebene), indizes[ebene]);

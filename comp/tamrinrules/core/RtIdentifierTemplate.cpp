@@ -1,5 +1,7 @@
 #include "tamrinrules/core/RtIdentifierTemplate.h"
 
+#include <functional>
+
 #include <stdexcept>
 #include <utility>
 
@@ -20,7 +22,8 @@ bool hatBereich(const IndexInterval& usb, const std::vector<IndexInterval>& indi
 }  // namespace
 
 RtIdentifierTemplate::RtIdentifierTemplate()
-    : semanticIndexTemplate_(nullptr), repeatable_(false), filter_(nullptr), nameArt_(0) {}
+    : semanticIndexTemplate_(nullptr), repeatable_(false), filter_(nullptr), nameArt_(0),
+      nameHash_(std::hash<std::string>()(name_)) {}
 
 RtIdentifierTemplate::RtIdentifierTemplate(const std::string& name, const IndexInterval& usbInterval,
                                            const std::vector<IndexInterval>& indexIntervals,
@@ -29,14 +32,14 @@ RtIdentifierTemplate::RtIdentifierTemplate(const std::string& name, const IndexI
     : name_(name), usbInterval_(usbInterval), indexIntervals_(indexIntervals),
       semanticIndexTemplate_(new SemanticIndexTemplate(semanticIndexTemplate)),
       enumerationCategory_(enumerationCategory), repeatable_(hatBereich(usbInterval, indexIntervals)),
-      filter_(filter), nameArt_(istFeldname ? 1 : 2) {}
+      filter_(filter), nameArt_(istFeldname ? 1 : 2), nameHash_(std::hash<std::string>()(name_)) {}
 
 RtIdentifierTemplate::RtIdentifierTemplate(const RtIdentifierTemplate& other)
     : name_(other.name_), usbInterval_(other.usbInterval_), indexIntervals_(other.indexIntervals_),
       semanticIndexTemplate_(other.semanticIndexTemplate_ ? new SemanticIndexTemplate(*other.semanticIndexTemplate_)
                                                           : nullptr),
       enumerationCategory_(other.enumerationCategory_), repeatable_(other.repeatable_), filter_(other.filter_),
-      nameArt_(other.nameArt_) {}
+      nameArt_(other.nameArt_), nameHash_(other.nameHash_) {}
 
 RtIdentifierTemplate& RtIdentifierTemplate::operator=(const RtIdentifierTemplate& other) {
   if (this != &other) {
@@ -55,6 +58,7 @@ RtIdentifierTemplate& RtIdentifierTemplate::operator=(RtIdentifierTemplate&& oth
   std::swap(repeatable_, other.repeatable_);
   std::swap(filter_, other.filter_);
   std::swap(nameArt_, other.nameArt_);
+  std::swap(nameHash_, other.nameHash_);
   return *this;
 }
 

@@ -73,6 +73,9 @@ class RtIdentifierTemplate {
   virtual ~RtIdentifierTemplate();
 
   const std::string& getName() const { return name_; }
+  // std::hash of the name, computed once with the template: the probes hash
+  // the occurrences they look up with it.
+  std::size_t getNameHash() const { return nameHash_; }
   const IndexInterval& getUsbInterval() const { return usbInterval_; }
   const std::vector<IndexInterval>& getIndexIntervals() const { return indexIntervals_; }
   // Bounds-tested: std::out_of_range "invalid vector<T> subscript".
@@ -96,6 +99,7 @@ class RtIdentifierTemplate {
   bool repeatable_;
   IterationFilter* filter_;
   int nameArt_;
+  std::size_t nameHash_;
 };
 
 class SemanticIndexTemplate {

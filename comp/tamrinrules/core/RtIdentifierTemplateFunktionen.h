@@ -17,6 +17,7 @@
 
 #include <string>
 
+#include "tamrinrules/base/IndexVektor.h"
 #include "tamrinrules/core/RtIdentifierTemplate.h"
 #include "tamrinrules/base/RtInternalIdentifier.h"
 #include "tamrinrules/base/RuntimeInterfaces.h"
@@ -30,6 +31,11 @@ namespace tamrinrules_37_0 {
 // USB interval resolves to its von; a repeatable index level raises
 // std::invalid_argument.
 RtInternalIdentifier resolveIdentifier(const RtIdentifierTemplate& vorlage, const IterationState& state);
+
+// The indices and the USB number of that occurrence, when it has no semantic
+// index (no -6 or -4 among its indices, no semantic-index template of a
+// kind); false when it has one and for a repeatable index level.
+bool resolveSchlicht(const RtIdentifierTemplate& vorlage, const IterationState& state, IndexVektor& indizes, int& usb);
 
 // The occurrence of a named field at the state: USB from level 0, indices
 // from the levels after it; the first -6 becomes -4 with a semantic index

@@ -1,9 +1,11 @@
 #include "tamrinrules/core/RuntimeController.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 
 #include "tamrinrules/base/IndexKonstanten.h"
+#include "tamrinrules/core/OccurrenceSet.h"
 #include "tamrinrules/core/RtIdentifierTemplateFunktionen.h"
 #include "tamrinrules/core/RuntimeDataStore.h"
 #include "tamrinrules/base/ValidationLogger.h"
@@ -71,6 +73,57 @@ int RuntimeController::praesenz(const RtInternalIdentifier& identifier, bool usb
   return daten_->hasValue(identifier) ? 0 : 1;
 }
 
+namespace {
+
+std::atomic<bool> schnelleProbenAn(true);
+
+}  // namespace
+
+void RuntimeController::setSchnelleProben(bool an) { schnelleProbenAn.store(an); }
+
+bool RuntimeController::schnelleProbe(const IterationState& state, const RtIdentifierTemplate& vorlage, bool usbModus,
+                                      IndexVektor& indizes, int& usb) const {
+  // Without marks and outside a partial phase the validity test of a plain
+  // occurrence gives 1, unless the group test applies.
+  if (!schnelleProbenAn.load(std::memory_order_relaxed) || !daten_->isSchlicht()) return false;
+  if (usbModus && !meta_->isFeldnamenEindeutig()) return false;
+  return resolveSchlicht(vorlage, state, indizes, usb);
+}
+
+bool RuntimeController::isSchnelleMenge(const OccurrenceSet& menge, const RtIdentifierTemplate& vorlage,
+                                        bool usbModus) const {
+  if (!schnelleProbenAn.load(std::memory_order_relaxed) || !daten_->isSchlicht()) return false;
+  if (usbModus && !meta_->isFeldnamenEindeutig()) return false;
+  const SemanticIndexTemplate* semantik = vorlage.getSemanticIndexTemplate();
+  if (semantik != nullptr && semantik->getArt() != 0) return false;
+  const IndexRange& range = menge.getRange();
+  if (range.getSemanticLevel() >= 0) return false;
+  // A combination holding the marker would name a semantic position.
+  for (int ebene = 1; ebene < range.getAnzahlEbenen(); ++ebene) {
+    const std::size_t e = static_cast<std::size_t>(ebene);
+    if (range.getLower()[e] <= INDEX_SEMANTISCHE_EBENE && INDEX_SEMANTISCHE_EBENE <= range.getUpper()[e]) return false;
+  }
+  return true;
+}
+
+int RuntimeController::praesenzBei(const IterationState& kombination, const RtIdentifierTemplate& vorlage) const {
+  const IndexVektor& ebenen = kombination.getIndizes();
+  const int* indizes = ebenen.empty() ? nullptr : ebenen.data() + 1;
+  const std::size_t anzahl = ebenen.empty() ? 0 : ebenen.size() - 1;
+  return daten_->findeSchlicht(vorlage.getName(), vorlage.getNameHash(), indizes, anzahl, kombination.getIndex(0)) !=
+                 nullptr
+             ? 0
+             : 1;
+}
+
+int RuntimeController::praesenz(const IterationState& state, const RtIdentifierTemplate& vorlage, bool usbModus) const {
+  IndexVektor indizes;
+  int usb = 0;
+  if (schnelleProbe(state, vorlage, usbModus, indizes, usb))
+    return daten_->findeSchlicht(vorlage.getName(), vorlage.getNameHash(), indizes.data(), indizes.size(), usb) != nullptr ? 0 : 1;
+  return praesenz(::tamrinrules_37_0::resolveIdentifier(vorlage, state), usbModus);
+}
+
 // --- values -------------------------------------------------------------------
 
 OXAString& RuntimeController::getStringWert(OXAString& out, const RtInternalIdentifier& identifier) const {
@@ -85,6 +138,14 @@ OXAString& RuntimeController::getStringWert(OXAString& out, const RtInternalIden
 
 OXAString& RuntimeController::getStringWert(OXAString& out, const IterationState& state,
                                             const RtIdentifierTemplate& vorlage) const {
+  IndexVektor indizes;
+  int usb = 0;
+  // A category replaces the text by its category value: today's path.
+  if (vorlage.getEnumerationCategory().empty() && schnelleProbe(state, vorlage, false, indizes, usb)) {
+    const std::string* wert = daten_->findeSchlicht(vorlage.getName(), vorlage.getNameHash(), indizes.data(), indizes.size(), usb);
+    out = wert == nullptr || wert->empty() ? STRING_FEHLEND : OXAString(*wert, false, false);
+    return out;
+  }
   return getStringWert(out, ::tamrinrules_37_0::resolveIdentifier(vorlage, state));
 }
 
@@ -97,7 +158,9 @@ OXARationalNumber& RuntimeController::getZahlWert(OXARationalNumber& out,
 
 OXARationalNumber& RuntimeController::getZahlWert(OXARationalNumber& out, const IterationState& state,
                                                   const RtIdentifierTemplate& vorlage) const {
-  return getZahlWert(out, ::tamrinrules_37_0::resolveIdentifier(vorlage, state));
+  OXAString text(STRING_FEHLEND);
+  out = OXARationalNumber(getStringWert(text, state, vorlage));
+  return out;
 }
 
 OXADate& RuntimeController::getDatumWert(OXADate& out, const RtInternalIdentifier& identifier) const {

@@ -106,6 +106,23 @@ class RuntimeController {
   bool isIdentifierGueltig(const RtInternalIdentifier& identifier, bool usbModus) const;
   // 0 present, 1 absent, 2 not valid.
   int praesenz(const RtInternalIdentifier& identifier, bool usbModus) const;
+  // The same for the occurrence of a non-repeatable template at the state.
+  // A run without marks and without partial phase answers for a plain
+  // occurrence straight from the store's values table, without building the
+  // identifier; every other probe resolves and asks as above.
+  int praesenz(const IterationState& state, const RtIdentifierTemplate& vorlage, bool usbModus) const;
+  // Whether the combinations of a repeatable template's set may be probed
+  // with praesenzBei: the run allows direct answers (as above) and the set
+  // has no semantic level, no semantic-index template of a kind and no level
+  // whose interval holds the semantic marker.
+  bool isSchnelleMenge(const OccurrenceSet& menge, const RtIdentifierTemplate& vorlage, bool usbModus) const;
+  // The presence of the occurrence of the template's field at a combination
+  // of such a set (entry 0 the USB number, then the indices).
+  int praesenzBei(const IterationState& kombination, const RtIdentifierTemplate& vorlage) const;
+  // Switches that answer off for the whole process (on by default), so that
+  // a test can run the same checks through both paths. Thread-safe; meant to
+  // be set while no run is in progress.
+  static void setSchnelleProben(bool an);
 
   // --- values ----------------------------------------------------------------
   OXAString& getStringWert(OXAString& out, const RtInternalIdentifier& identifier) const;
@@ -456,6 +473,11 @@ class RuntimeController {
   // The value of a present occurrence as compared by the value conditions:
   // the stored text, or the reduced number for a number field.
   std::string vergleichsWert(const RtInternalIdentifier& identifier, bool alsZahl) const;
+  // The parts of a plain occurrence of a non-repeatable template, when the
+  // run lets the store answer for it without the validity test; false when
+  // the probe must take today's path.
+  bool schnelleProbe(const IterationState& state, const RtIdentifierTemplate& vorlage, bool usbModus,
+                     IndexVektor& indizes, int& usb) const;
 };
 
 }  // namespace tamrinrules_37_0

@@ -56,6 +56,35 @@ bool besuche(const IterationState& state, const Vorlagen& vorlagen, const Vorber
   return false;
 }
 
+// As besuche, with the presence of each occurrence (the plain test, or with
+// usbModus the USB-aware one). The rule context may answer a non-repeatable
+// template's occurrence and a plain set's combinations without identifiers;
+// the visit order is the same either way.
+template <typename Besucher>
+bool besuchePraesenzen(const RuntimeController& kontext, bool usbModus, const IterationState& state,
+                       const Vorlagen& vorlagen, const Vorbereitung& vorbereiten, Besucher&& besucher) {
+  for (const RtIdentifierTemplate& vorlage : vorlagen) {
+    if (!vorlage.isRepeatable()) {
+      if (besucher(kontext.praesenz(state, vorlage, usbModus), vorlage)) return true;
+      continue;
+    }
+    OccurrenceSet menge(vorlage, state);
+    if (vorbereiten) vorbereiten(menge, vorlage);
+    if (kontext.isSchnelleMenge(menge, vorlage, usbModus)) {
+      IterationState kombination;
+      for (IndexRangeIterator it = menge.getRange().iterator(); it.hasNext();) {
+        it.next(kombination);
+        if (besucher(kontext.praesenzBei(kombination, vorlage), vorlage)) return true;
+      }
+      continue;
+    }
+    for (OccurrenceIterator it = menge.iterator(); it.hasNext();) {
+      if (besucher(kontext.praesenz(it.next(), usbModus), vorlage)) return true;
+    }
+  }
+  return false;
+}
+
 // Every template through its set, non-repeatable ones included.
 template <typename Besucher>
 bool besucheMengen(const IterationState& state, const Vorlagen& vorlagen, const Vorbereitung& vorbereiten,
@@ -113,9 +142,8 @@ bool RuntimeController::begrenzeAufDaten(OccurrenceSet& menge, bool usbModus) co
 int& RuntimeController::alleVorhanden(int& out, const IterationState& state, const Vorlagen& vorlagen) const {
   // The walk stops at the first occurrence that is not present, so over a
   // wide interval it visits no more than the present ones and one more.
-  const bool fehlt =
-      besuche(state, vorlagen, nullptr,
-              [this](const RtInternalIdentifier& id, const RtIdentifierTemplate&) { return praesenz(id, false) != 0; });
+  const bool fehlt = besuchePraesenzen(*this, false, state, vorlagen, nullptr,
+                                       [](int p, const RtIdentifierTemplate&) { return p != 0; });
   out = fehlt ? 2 : (einerGefiltert(vorlagen) ? 1 : 0);
   return out;
 }
@@ -123,13 +151,13 @@ int& RuntimeController::alleVorhanden(int& out, const IterationState& state, con
 int& RuntimeController::alleNichtVorhanden(int& out, const IterationState& state, const Vorlagen& vorlagen) const {
   // Over every sub-area or instance number the walk follows the data: the
   // occurrences it skips are absent and valid, so they cannot decide it.
-  const bool nichtAbwesend = besuche(
-      state, vorlagen,
+  const bool nichtAbwesend = besuchePraesenzen(
+      *this, true, state, vorlagen,
       [this](OccurrenceSet& menge, const RtIdentifierTemplate& vorlage) {
         begrenzeAufDaten(menge, true);
         if (darfUeberspringen(menge, vorlage, *daten_)) menge.enablePruning(*daten_);
       },
-      [this](const RtInternalIdentifier& id, const RtIdentifierTemplate&) { return praesenz(id, true) != 1; });
+      [](int p, const RtIdentifierTemplate&) { return p != 1; });
   out = nichtAbwesend ? 2 : 1;
   return out;
 }
@@ -137,14 +165,14 @@ int& RuntimeController::alleNichtVorhanden(int& out, const IterationState& state
 int& RuntimeController::mindestensEinerVorhanden(int& out, const IterationState& state,
                                                  const Vorlagen& vorlagen) const {
   out = 2;
-  besuche(
-      state, vorlagen,
+  besuchePraesenzen(
+      *this, false, state, vorlagen,
       [this](OccurrenceSet& menge, const RtIdentifierTemplate&) {
         begrenzeAufDaten(menge, false);
         menge.enablePruning(*daten_);
       },
-      [this, &out](const RtInternalIdentifier& id, const RtIdentifierTemplate& vorlage) {
-        if (praesenz(id, false) != 0) return false;
+      [&out](int p, const RtIdentifierTemplate& vorlage) {
+        if (p != 0) return false;
         out = isGefiltert(vorlage) ? 1 : 0;
         return true;
       });
@@ -156,9 +184,8 @@ int& RuntimeController::mindestensEinerNichtVorhanden(int& out, const IterationS
   // Unclamped: an occurrence beyond the data's highest indices is absent.
   // The walk stops at the first absent one; in a full validation only the
   // present and the marked occurrences lie before it.
-  const bool abwesend =
-      besuche(state, vorlagen, nullptr,
-              [this](const RtInternalIdentifier& id, const RtIdentifierTemplate&) { return praesenz(id, true) == 1; });
+  const bool abwesend = besuchePraesenzen(*this, true, state, vorlagen, nullptr,
+                                          [](int p, const RtIdentifierTemplate&) { return p == 1; });
   out = abwesend ? 1 : 2;
   return out;
 }
@@ -244,7 +271,7 @@ int& RuntimeController::zeilenNichtAufsteigend(int& out, const IterationState& s
   if (zeile == 1 || state.getIndizes().size() < 3 || mindestensEinerVorhanden(vorhanden, state, vorlagen) == 2) {
     return out;
   }
-  std::vector<int> indizes = state.getIndizes();
+  IndexVektor indizes = state.getIndizes();
   indizes[2] = zeile - 1;
   const IterationState davor(indizes, "");
   for (const RtIdentifierTemplate& vorlage : vorlagen) {
@@ -521,7 +548,7 @@ OXARationalNumber& RuntimeController::anzahlWert(OXARationalNumber& out, const I
 
 OXARationalNumber& RuntimeController::anzahlVorhandenMuster(OXARationalNumber& out, const IterationState& state,
                                                             const std::vector<RtIdentifierPattern>& muster) const {
-  const std::vector<int>& ebenen = state.getIndizes();
+  const IndexVektor& ebenen = state.getIndizes();
   const std::vector<int> indizes =
       ebenen.empty() ? std::vector<int>() : std::vector<int>(ebenen.begin() + 1, ebenen.end());
   int anzahl = 0;
@@ -683,7 +710,7 @@ int& RuntimeController::zeileDoppelt(int& out, const IterationState& state, cons
                                      const std::vector<int>& ebenen, ZeileDoppeltCache& cache) const {
   if (!cache.aufgebaut) {
     cache.aufgebaut = true;
-    std::vector<int> unten = state.getIndizes(), oben = state.getIndizes();
+    IndexVektor unten = state.getIndizes(), oben = state.getIndizes();
     const int letzte = static_cast<int>(unten.size()) - 1;
     for (int ebene : ebenen) {
       if (ebene < 0 || ebene >= letzte) continue;
@@ -720,13 +747,13 @@ int& RuntimeController::zeileDoppelt(int& out, const IterationState& state, cons
         }
         if (verschieden || !einerVorhanden) continue;
         std::set<std::vector<int>>& ziel = beideFehlen ? cache.teilweiseGleich : cache.gleich;
-        ziel.insert(kombination.getIndizes());
+        ziel.insert(kombination.getIndizes().alsVector());
         ziel.insert(frueher.first);
       }
-      gelesen.emplace_back(kombination.getIndizes(), zeile);
+      gelesen.emplace_back(kombination.getIndizes().alsVector(), zeile);
     }
   }
-  const std::vector<int>& zeile = state.getIndizes();
+  const std::vector<int> zeile = state.getIndizes().alsVector();
   out = cache.gleich.count(zeile) != 0 ? 0 : (cache.teilweiseGleich.count(zeile) != 0 ? 1 : 2);
   return out;
 }

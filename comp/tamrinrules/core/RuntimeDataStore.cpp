@@ -186,6 +186,41 @@ bool RuntimeDataStore::hasValue(const RtInternalIdentifier& identifier) const {
   return findeWerte(identifier) != nullptr;
 }
 
+namespace {
+
+// An occurrence named by its parts, as a key of the values table.
+struct Schluesselteile {
+  const std::string& pfad;
+  std::size_t pfadHash;
+  const int* indizes;
+  std::size_t anzahl;
+  int usb;
+};
+
+struct SchluesselteileHash {
+  std::size_t operator()(const Schluesselteile& t) const {
+    return schluesselHash(t.pfadHash, t.indizes, t.anzahl, t.usb, 0);
+  }
+};
+
+// The identifier's equality with a semantic index of kind 0.
+struct SchluesselteileGleich {
+  bool operator()(const Schluesselteile& t, const RtInternalIdentifier& id) const {
+    const std::vector<int>& indizes = id.getIndizes();
+    return id.getUsb() == t.usb && indizes.size() == t.anzahl && id.getSemanticIndex().isNone() &&
+           std::equal(indizes.begin(), indizes.end(), t.indizes) && id.getPfad() == t.pfad;
+  }
+};
+
+}  // namespace
+
+const std::string* RuntimeDataStore::findeSchlicht(const std::string& pfad, std::size_t pfadHash, const int* indizes,
+                                                   std::size_t anzahl, int usb) const {
+  const auto it = werte_.find(Schluesselteile{pfad, pfadHash, indizes, anzahl, usb}, SchluesselteileHash(),
+                              SchluesselteileGleich());
+  return it == werte_.end() ? nullptr : &it->second.second;
+}
+
 bool RuntimeDataStore::isMarked(const RtInternalIdentifier& identifier, bool withContainers) const {
   return markiert_.count(identifier) != 0 || (withContainers && containerVorkommen_.count(identifier) != 0);
 }

@@ -26,6 +26,8 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+
+#include <boost/unordered_map.hpp>
 #include <utility>
 #include <vector>
 
@@ -84,6 +86,16 @@ class RuntimeDataStore {
 
   // --- queries ----------------------------------------------------------------
   bool hasValue(const RtInternalIdentifier& identifier) const;
+  // A plain occurrence (no semantic index) named by its parts, without an
+  // identifier object: the internal text stored for it, null when none
+  // (the lookup of hasValue and getWert without category).
+  // `pfadHash` is std::hash of the path.
+  const std::string* findeSchlicht(const std::string& pfad, std::size_t pfadHash, const int* indizes,
+                                   std::size_t anzahl, int usb) const;
+  // No occurrence is marked and no partial phase runs, so the validity test
+  // of every plain occurrence without the group test gives 1. Preliminary
+  // rules may mark occurrences while the rules run: ask at each probe.
+  bool isSchlicht() const { return !partialPhase_ && markiert_.empty(); }
   // Marked, or (withContainers) an enclosing container of a marked occurrence.
   bool isMarked(const RtInternalIdentifier& identifier, bool withContainers) const;
   // Marks an occurrence reported by a preliminary rule and records it faulty.
@@ -189,7 +201,7 @@ class RuntimeDataStore {
 
   std::map<std::string, PfadEintrag> pfade_;
   const std::string leer_;
-  std::unordered_map<RtInternalIdentifier, Werte> werte_;
+  boost::unordered_map<RtInternalIdentifier, Werte, boost::hash<RtInternalIdentifier>> werte_;
   std::set<RtInternalIdentifier> markiert_;
   std::set<RtExternalIdentifier> fehlerhaft_;
   std::multimap<std::string, RtExternalIdentifier> unbekannt_;

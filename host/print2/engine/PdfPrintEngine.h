@@ -2,20 +2,26 @@
 // The host's PDF creation over our print template format (resources/README
 // of the template describes it): it walks the template over one data
 // block, drives the plug-in's attendants, conditions and fixation exactly as
-// the framework promises them, and draws the pages with libharu (A4, the
-// built-in Helvetica fonts in WinAnsi encoding; a character outside that
-// encoding prints as "?" with a level-3 line).
+// the framework promises them, and draws the pages with cairo and Pango (A4,
+// Liberation Sans found through fontconfig and embedded as a subset; a
+// character that font lacks prints as "?" with a level-3 line).
 //
-// The PDF is written to a temporary file beside the target and renamed into
-// place, so a target is never left half-written. The target is the print
-// data's file name and nothing else: no template or declaration text names
-// a file. Codes: 0 written; PRINT_RC_VORLAGE_UNGUELTIG for an empty or
-// unreadable template (a DOCTYPE is refused too), PRINT_RC_KLASSE_UNBEKANNT
-// for a class the factory cannot make, PRINT_RC_PDF_FEHLER when the PDF
-// cannot be made or written. Exceptions of the print classes pass.
+// Text breaks at blanks and, where a word is wider than its column, inside
+// the word, so nothing printed leaves the page. A heading stays on the page
+// of the line that follows it.
 //
-// Logs through the host's logger (service 8) when it has one. One print at a
-// time per engine.
+// The PDF is made in memory and written with the host's safe file writer
+// (a temporary file beside the target, renamed into place), so a target is
+// never left half-written. The target is the print data's file name and
+// nothing else: no template or declaration text names a file. Codes: 0
+// written; PRINT_RC_VORLAGE_UNGUELTIG for an empty, unreadable or too deeply
+// nested template (a DOCTYPE is refused too), PRINT_RC_KLASSE_UNBEKANNT for
+// a class the factory cannot make, PRINT_RC_PDF_FEHLER when the font is
+// missing or the PDF cannot be made or written. Exceptions of the print
+// classes pass.
+//
+// Logs through the host's logger (service 8) when it has one. Prints of all
+// engines of a process run one after the other (they share the fonts).
 
 #include <string>
 #include <vector>
@@ -27,6 +33,9 @@ namespace kavo::print2 {
 constexpr int PRINT_RC_VORLAGE_UNGUELTIG = 610501101;
 constexpr int PRINT_RC_KLASSE_UNBEKANNT = 610501102;
 constexpr int PRINT_RC_PDF_FEHLER = 610501103;
+
+// The deepest nesting of elements a template may have.
+constexpr int VORLAGE_MAX_TIEFE = 256;
 
 // The version of the engine as the print variable "kavo.print.kavoPrintVersion" gives it.
 extern const char* const PDF_ENGINE_VERSION;  // "2, 4, 0, 0"
@@ -48,9 +57,5 @@ private:
     std::string konfiguration_;
     std::vector<std::string> geschrieben_;
 };
-
-// UTF-8 to WinAnsi (Windows-1252); `ersetzt` counts the characters that had
-// to become "?".
-std::string toWinAnsi(const std::string& utf8, int& ersetzt);
 
 }  // namespace kavo::print2

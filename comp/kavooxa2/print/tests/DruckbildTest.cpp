@@ -122,6 +122,17 @@ protected:
         std::ofstream(pfad(name), std::ios::binary) << text;
     }
     std::string pfad(const std::string& name) const { return (verzeichnis / name).string(); }
+    // The declaration printed by kavo-host and read back; `lauf` is what
+    // kavo-host said.
+    std::string drucke(const std::string& deklaration, const std::vector<std::string>& optionen,
+                       std::string& lauf) const {
+        const std::string pdf = pfad(deklaration + ".pdf");
+        std::string befehl =
+            std::string("'") + KAVO_HOST_EXE + "' print --plugin '" + KAVO_GEWST_PLUGIN + "' -o '" + pdf + "'";
+        for (const std::string& option : optionen) befehl += " " + option;
+        lauf = ausgabe(befehl + " '" + pfad(deklaration) + "'");
+        return ausgabe("pdftotext -layout '" + pdf + "' -");
+    }
 
     fs::path verzeichnis;
 };
@@ -215,15 +226,11 @@ TEST_F(DruckbildTest, EachKindOfDocumentSaysWhatItIs) {
     const std::regex nurKommas("^[ \t,]*,[ \t,]*$");
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
-        const std::string pdf = pfad(fall.deklaration + ".pdf");
-        std::string befehl =
-            std::string("'") + KAVO_HOST_EXE + "' print --plugin '" + KAVO_GEWST_PLUGIN + "' -o '" + pdf + "'";
-        for (const std::string& option : fall.optionen) befehl += " " + option;
-        const std::string lauf = ausgabe(befehl + " '" + pfad(fall.deklaration) + "'");
+        std::string lauf;
+        const std::string text = drucke(fall.deklaration, fall.optionen, lauf);
         ASSERT_NE(std::string::npos, lauf.find("Result code: 0")) << lauf;
         // Printing with the built-in template is no fault to report.
         EXPECT_EQ(std::string::npos, lauf.find("Druckvorlage")) << lauf;
-        const std::string text = ausgabe("pdftotext -layout '" + pdf + "' -");
         const std::vector<std::string> zeilen = zeilenVon(text);
         for (const std::string& erwartet : fall.enthalten) EXPECT_TRUE(aufEinerZeile(zeilen, erwartet)) << erwartet;
         for (const std::string& fremd : fall.fehlt) EXPECT_EQ(std::string::npos, text.find(fremd)) << fremd;
@@ -241,6 +248,67 @@ TEST_F(DruckbildTest, EachKindOfDocumentSaysWhatItIs) {
             }
         }
         EXPECT_TRUE(gewinn) << text;
+    }
+}
+
+// A Sachbereich gets its heading at the first field with a Kennzahl that
+// follows another Sachbereich, and only where Kennzahlen print; a sub-area
+// its heading only on documents that show sub-areas. Each heading stands
+// directly above the line of the field it belongs to.
+TEST_F(DruckbildTest, SachbereichAndSubAreaHeadingsWhereTheirConditionsHold) {
+    struct Kopffall {
+        std::string name;
+        std::string deklaration;
+        std::vector<std::string> optionen;
+        // Every heading of either kind in the order printed, each with a
+        // piece of the line below it.
+        std::vector<std::pair<std::string, std::string>> koepfe;
+    };
+    const std::vector<Kopffall> faelle = {
+        {"KE: Kennzahlen and sub-areas",
+         "ke.xml",
+         {},
+         {{"Sachbereich 21", "185.000"},
+          // 23 holds the rows of 4002320/4002322 and fields without
+          // Kennzahl between its own: one heading all the same.
+          {"Sachbereich 23", "12.500"},
+          {"Sachbereich 24", "100"},
+          {"Sachbereich 27", "159.500"},
+          {"Beteiligte(r) 1", "Sachbereich 17"},
+          {"Sachbereich 17", "Anna Kaufmann"},
+          // The same Sachbereich goes on in the next sub-area.
+          {"Beteiligte(r) 2", "Peter Kaufmann"}}},
+        {"FZD: no Kennzahlen, no sub-areas", "fzd.xml", {}, {}},
+        {"FZDoMStB: no Kennzahlen, no sub-areas", "ke_signiert.xml", {"--signed"}, {}},
+    };
+    const std::regex kopf(R"re(^\s*((Sachbereich|Beteiligte\(r\)) \d+)\s*$)re");
+    for (const Kopffall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        std::string lauf;
+        const std::string text = drucke(fall.deklaration, fall.optionen, lauf);
+        ASSERT_NE(std::string::npos, lauf.find("Result code: 0")) << lauf;
+        std::vector<std::string> zeilen;
+        for (const std::string& zeile : zeilenVon(text)) {
+            if (zeile.find_first_not_of(" \f") != std::string::npos) zeilen.push_back(zeile);
+        }
+        // The headings with the line below each.
+        std::vector<std::pair<std::string, std::string>> gedruckt;
+        for (std::size_t i = 0; i < zeilen.size(); ++i) {
+            std::smatch m;
+            if (std::regex_match(zeilen[i], m, kopf)) {
+                gedruckt.emplace_back(m[1], i + 1 < zeilen.size() ? zeilen[i + 1] : "");
+            }
+        }
+        ASSERT_EQ(fall.koepfe.size(), gedruckt.size()) << text;
+        for (std::size_t i = 0; i < gedruckt.size(); ++i) {
+            EXPECT_EQ(fall.koepfe[i].first, gedruckt[i].first) << i;
+            EXPECT_NE(std::string::npos, gedruckt[i].second.find(fall.koepfe[i].second))
+                << gedruckt[i].first << " above »" << gedruckt[i].second << "«";
+        }
+        // The fields themselves print on every kind of document.
+        for (const char* wert : {"185.000", "Anna Kaufmann", "Peter Kaufmann"}) {
+            EXPECT_NE(std::string::npos, text.find(wert)) << wert;
+        }
     }
 }
 

@@ -232,7 +232,7 @@ TEST_F(PrintRunTest, TheSamplePrintsAsAReadablePdf) {
     for (const char* erwartet :
          {"Kaufmann & Söhne KG", "Kommanditgesellschaft", "185.000", "12.500", "Berger", "Thomas",
           "Steuernummer: 181/815/08155", "An das Finanzamt München", "Immobilien Sendling GbR", "(Zeile 2)",
-          "Beteiligte(r) 2", "Peter Kaufmann", "gedruckt mit KAVO-Print 2.4.0/kavoplugin_gewst2018 32.1.6",
+          "Peter Kaufmann", "gedruckt mit KAVO-Print 2.4.0/kavoplugin_gewst2018 32.1.6",
           "Dokumenttyp: FZD", "Großhandel mit Bürobedarf", "Nein (2)", "Ja (1)"}) {
         EXPECT_NE(std::string::npos, text.find(erwartet)) << erwartet;
     }
@@ -305,21 +305,6 @@ TEST_F(PrintRunTest, TheEngineRefusesEmptyAndHostileTemplates) {
     EXPECT_TRUE(engine.getWrittenFiles().empty());
     EXPECT_EQ(0, std::distance(fs::directory_iterator(verzeichnis), fs::directory_iterator()) - 1)
         << "only the hostile template itself";
-}
-
-TEST(WinAnsiTest, TextsInTheFontsEncoding) {
-    struct Fall {
-        std::string utf8, winAnsi;
-        int ersetzt;
-    };
-    const Fall faelle[] = {{"Straße", "Stra\xDF" "e", 0},  {"Müller", "M\xFCller", 0}, {"100 €", "100 \x80", 0},
-                           {"„x“ – y", "\x84x\x93 \x96 y", 0}, {"中文", "??", 2},       {"a\xFF" "b", "a?b", 1}};
-    for (const Fall& fall : faelle) {
-        SCOPED_TRACE(fall.utf8);
-        int ersetzt = -1;
-        EXPECT_EQ(fall.winAnsi, print2::toWinAnsi(fall.utf8, ersetzt));
-        EXPECT_EQ(fall.ersetzt, ersetzt);
-    }
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ Zustaende alle(const IndexRange& range) {
   while (it.hasNext()) {
     IterationState state;
     it.next(state);
-    zustaende.emplace_back(state.getIndizes(), state.getSemantischerWert());
+    zustaende.emplace_back(state.getIndizes().alsVector(), state.getSemantischerWert());
   }
   return zustaende;
 }
@@ -111,6 +111,29 @@ TEST(IndexRange, RestrictToTheDispatchersInstance) {
     EXPECT_EQ(breit.restrictTo(std::vector<long>(fall.instanzen.begin(), fall.instanzen.end())), fall.passt);
     EXPECT_EQ(breit.getLower(), fall.lower);
     EXPECT_EQ(breit.getUpper(), fall.upper);
+    // And the generated rules' form (two arrays of long).
+    const long unten[] = {-2, 1, 1}, oben[] = {-2, 3, 4};
+    IndexRange feld(unten, oben, 3);
+    EXPECT_EQ(feld.restrictTo(std::vector<long>(fall.instanzen.begin(), fall.instanzen.end())), fall.passt);
+    EXPECT_EQ(feld.getLower(), fall.lower);
+    EXPECT_EQ(feld.getUpper(), fall.upper);
+  }
+}
+
+TEST(IndexRange, ABoundBeyondThirtyTwoBitsIsRefused) {
+  const long zuGross = 1L << 32;
+  const long gut[] = {-2, 1, 1}, schlecht[] = {-2, zuGross, 1};
+  for (const bool untenSchlecht : {true, false}) {
+    SCOPED_TRACE(untenSchlecht);
+    const long* unten = untenSchlecht ? schlecht : gut;
+    const long* oben = untenSchlecht ? gut : schlecht;
+    try {
+      IndexRange range(unten, oben, 3);
+      ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ("Indexgrenze ausserhalb des Wertebereichs: 4294967296", e.what());
+    }
+    EXPECT_THROW(IndexRange(std::vector<long>(unten, unten + 3), std::vector<long>(oben, oben + 3)), std::runtime_error);
   }
 }
 
@@ -174,7 +197,7 @@ TEST(IndexRange, FirstIterationStateNeverFails) {
 TEST(IndexRange, TheFilterDecidesOnCompleteCombinations) {
   struct Gerade : IterationFilter {
     bool accept(const IterationState& state) override {
-      gesehen.push_back(state.getIndizes());
+      gesehen.push_back(state.getIndizes().alsVector());
       return state.getLetzterIndex() % 2 == 0;
     }
     std::vector<Indizes> gesehen;
@@ -183,6 +206,17 @@ TEST(IndexRange, TheFilterDecidesOnCompleteCombinations) {
   EXPECT_EQ(alle(range), numerisch({{-2, 1, 2}, {-2, 2, 2}}));
   EXPECT_EQ(filter.gesehen, (std::vector<Indizes>{{-2, 1, 1}, {-2, 1, 2}, {-2, 1, 3}, {-2, 2, 1}, {-2, 2, 2},
                                                   {-2, 2, 3}}));
+}
+
+TEST(IndexRange, AFixedBoxIsItsOneCombinationUnlessTheFilterRefusesIt) {
+  struct Gerade : IterationFilter {
+    bool accept(const IterationState& state) override { return state.getLetzterIndex() % 2 == 0; }
+  } filter;
+  EXPECT_EQ(alle(IndexRange({-2, 3, 2}, {-2, 3, 2}, &filter)), numerisch({{-2, 3, 2}}));
+  EXPECT_EQ(alle(IndexRange({-2, 3, 1}, {-2, 3, 1}, &filter)), Zustaende());
+  // An oracle from the start enters the first value of every level untested.
+  PrefixIndex leer;
+  EXPECT_EQ(alle(IndexRange({-2, 3, 1}, {-2, 3, 1}, &leer, -1)), numerisch({{-2, 3, 1}}));
 }
 
 TEST(IndexRange, ClampAndSetBounds) {

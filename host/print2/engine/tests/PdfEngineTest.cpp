@@ -1,0 +1,367 @@
+// The PDF engine as a user meets it: declarations printed through kavo-host
+// and the PDFs read back with the poppler tools (text with its layout, the
+// words' boxes, the fonts, the document information).
+
+#include <algorithm>
+#include <cstdlib>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Erklaerungen.h"
+#include "HostRun.h"
+
+namespace {
+
+const std::string EXAMPLES = KAVO_EXAMPLES_DIR;
+
+// What a poppler tool writes about the PDF.
+std::string poppler(const std::string& werkzeug, std::vector<std::string> argumente) {
+    return runProgram("/usr/bin/" + werkzeug, argumente).out;
+}
+
+std::string pdfText(const std::string& pdf) { return poppler("pdftotext", {"-layout", pdf, "-"}); }
+
+std::string ersetze(std::string text, const std::string& alt, const std::string& neu) {
+    const std::size_t pos = text.find(alt);
+    EXPECT_NE(std::string::npos, pos) << alt;
+    if (pos != std::string::npos) text.replace(pos, alt.size(), neu);
+    return text;
+}
+
+// A declaration without its Mitwirkung fields (a KE when printed unsigned).
+std::string ohneMitwirkung(const std::string& erklaerung = readWholeFile(EXAMPLES + "/gewst2018_zws.xml")) {
+    std::istringstream zeilen(erklaerung);
+    std::string text;
+    for (std::string zeile; std::getline(zeilen, zeile);) {
+        if (!std::regex_search(zeile, std::regex("nr=\"(4002002|40016\\d\\d)\""))) text += zeile + "\n";
+    }
+    return text;
+}
+
+// Marked as digitally signed, as a declaration sent authenticated must be.
+std::string signiert(const std::string& text) {
+    return ersetze(text, "<Feld nr=\"4000101\"", "<Feld nr=\"4000013\" lfdNr=\"1\" index=\"1\" wert=\"X\"/><Feld nr=\"4000101\"");
+}
+
+struct Druck {
+    HostRun lauf;
+    std::string pdf;
+    std::string text;
+};
+
+Druck drucke(const ScratchDir& ort, const std::string& name, const std::string& erklaerung,
+             const std::vector<std::string>& optionen = {}) {
+    Druck d;
+    const std::string datei = ort.file(name + ".xml");
+    writeWholeFile(datei, erklaerung);
+    d.pdf = ort.file(name + ".pdf");
+    std::vector<std::string> argumente = {"print", "-o", d.pdf};
+    argumente.insert(argumente.end(), optionen.begin(), optionen.end());
+    argumente.push_back(datei);
+    d.lauf = runProgram(KAVO_HOST_EXE, argumente);
+    d.text = pdfText(d.pdf);
+    return d;
+}
+
+// Every word's box lies on the page.
+void allesAufDerSeite(const std::string& pdf) {
+    const std::string boxen = poppler("pdftotext", {"-bbox", pdf, "-"});
+    const std::regex wort(R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*))re");
+    int woerter = 0;
+    for (auto it = std::sregex_iterator(boxen.begin(), boxen.end(), wort); it != std::sregex_iterator(); ++it) {
+        ++woerter;
+        const auto& m = *it;
+        EXPECT_GE(std::stod(m[1]), 0) << m[5];
+        EXPECT_GE(std::stod(m[2]), 0) << m[5];
+        EXPECT_LE(std::stod(m[3]), 595) << m[5];
+        EXPECT_LE(std::stod(m[4]), 842) << m[5];
+    }
+    EXPECT_GT(woerter, 0);
+}
+
+TEST(PdfEngineTest, WhatTheFirstPageSaysAndWhatLeavesNoPage) {
+    ScratchDir ort;
+    const std::string probe = EXAMPLES + "/gewst2018_zws.xml";
+    const std::string wort = [] {
+        std::string w;
+        for (int i = 0; i < 15; ++i) w += "Abcdefghij";
+        return w;
+    }();
+    struct Fall {
+        std::string name;
+        std::string erklaerung;
+        std::vector<std::string> optionen;
+        std::vector<std::string> enthaelt;
+        std::vector<std::string> nicht;
+    };
+    const Fall faelle[] = {
+        {"signiert_ohne_uebermittlung",
+         signiert(readWholeFile(probe)),
+         {"--signed"},
+         {"Ausgefertigt am", "Eine Unterschrift ist nicht erforderlich."},
+         {"übermittelt am"}},
+        {"signiert_uebermittelt",
+         signiert(readWholeFile(probe)),
+         {"--signed", "--transmitted", "20190305143000"},
+         {"Authentifiziert übermittelt am 05.03.2019 um 14:30:00"},
+         {}},
+        {"unsigniert", readWholeFile(probe), {}, {"Kaufmann & Söhne KG"}, {"übermittelt am"}},
+        // 150 characters without a blank in a field of the form page.
+        {"langes_wort", ersetze(readWholeFile(probe), "Kaufmann &amp; Söhne KG", wort), {}, {wort}, {}},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        const Druck d = drucke(ort, fall.name, fall.erklaerung, fall.optionen);
+        ASSERT_EQ(0, d.lauf.exitStatus) << d.lauf.out << d.lauf.err;
+        // A word broken over lines is whole once the line ends are gone.
+        std::string ohneLeerraum;
+        for (const char c : d.text) {
+            if (c != ' ' && c != '\n') ohneLeerraum += c;
+        }
+        for (const std::string& e : fall.enthaelt) {
+            const std::string dicht = std::regex_replace(e, std::regex(" "), "");
+            EXPECT_NE(std::string::npos, (dicht == e ? ohneLeerraum : d.text).find(e)) << e;
+        }
+        for (const std::string& n : fall.nicht) EXPECT_EQ(std::string::npos, d.text.find(n)) << n;
+        allesAufDerSeite(d.pdf);
+    }
+}
+
+TEST(PdfEngineTest, EveryCharacterFromTheEmbeddedFontAndTheDocumentInformation) {
+    ScratchDir ort;
+    // The check's character table keeps such names out of a declaration's
+    // fields, so a template brings them.
+    writeWholeFile(ort.file("vorlage.xml"),
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kavoprint><konfiguration name=\"client\">"
+                   "<komponente klasse=\"ErklIteratorAttendant\"/></konfiguration><dokument><seite/>"
+                   "<text>Łukasz Żółć</text><text fett=\"ja\">Dvořák</text><text>Çağrı Şahin</text>"
+                   "<text>Zeichen 中 und € – „x“</text></dokument></kavoprint>");
+    writeWholeFile(ort.file("einstellungen"),
+                   "druck.vorlage = " + ort.file("vorlage.xml") + "\nhost.log.stufe = 3\n");
+    const Druck eigen = drucke(ort, "namen", readWholeFile(EXAMPLES + "/gewst2018_zws.xml"),
+                               {"--settings", ort.file("einstellungen")});
+    ASSERT_EQ(0, eigen.lauf.exitStatus) << eigen.lauf.out << eigen.lauf.err;
+    for (const char* name : {"Łukasz Żółć\n", "Dvořák\n", "Çağrı Şahin\n", "Zeichen ? und € – „x“\n"}) {
+        EXPECT_NE(std::string::npos, eigen.text.find(name)) << name;
+    }
+    EXPECT_NE(std::string::npos,
+              eigen.lauf.err.find("[3] kavoprint: 1 Zeichen ausserhalb der Schriftkodierung werden als ? gedruckt: "
+                                  "Zeichen 中 und € – „x“"))
+        << eigen.lauf.err;
+
+    const Druck probe = drucke(ort, "probe", readWholeFile(EXAMPLES + "/gewst2018_zws.xml"));
+    ASSERT_EQ(0, probe.lauf.exitStatus) << probe.lauf.err;
+    for (const Druck* d : {&eigen, &probe}) {
+        // Both faces, embedded as subsets; no other font.
+        std::istringstream zeilen(poppler("pdffonts", {d->pdf}));
+        std::set<std::string> schriften;
+        std::string zeile;
+        std::getline(zeilen, zeile);
+        std::getline(zeilen, zeile);
+        while (std::getline(zeilen, zeile)) {
+            // name, type (one or two words), encoding, emb, sub, uni, object ID (two)
+            std::istringstream felder(zeile);
+            std::vector<std::string> spalten;
+            for (std::string s; felder >> s;) spalten.push_back(s);
+            ASSERT_GE(spalten.size(), 8u) << zeile;
+            EXPECT_EQ("yes", spalten[spalten.size() - 5]) << zeile;
+            EXPECT_EQ("yes", spalten[spalten.size() - 4]) << zeile;
+            schriften.insert(spalten[0].substr(spalten[0].find('+') + 1));
+        }
+        EXPECT_EQ((std::set<std::string>{"LiberationSans", "LiberationSans-Bold"}), schriften);
+    }
+    const std::string info = poppler("pdfinfo", {probe.pdf});
+    for (const char* zeile : {"Title:           Gewerbesteuererklärung 2018 – Kaufmann & Söhne KG (FZD)\n",
+                              "Subject:         Steuernummer: 181/815/08155, Finanzamt München\n",
+                              "Creator:         KAVO-Print 2.4.0\n", "Producer:        cairo"}) {
+        EXPECT_NE(std::string::npos, info.find(zeile)) << zeile << info;
+    }
+    // The sample stays small with its fonts.
+    EXPECT_LT(readWholeFile(probe.pdf).size(), 100u * 1024);
+}
+
+// The headings the built-in template can print: form and section titles,
+// sub-area headings, the headings before a field and the document's bold
+// texts.
+class Ueberschriften {
+public:
+    Ueberschriften() {
+        const std::string vorlage = readWholeFile(KAVO_DRUCKVORLAGE);
+        const std::regex titel(R"re(<(formular|abschnitt)[^>]* titel="([^"]*)")re");
+        for (auto it = std::sregex_iterator(vorlage.begin(), vorlage.end(), titel); it != std::sregex_iterator(); ++it) {
+            titel_.insert(entities((*it)[2]));
+        }
+        const std::regex fett(R"re(<text[^>]*fett="ja"[^>]*>([^<$]*)</text>)re");
+        for (auto it = std::sregex_iterator(vorlage.begin(), vorlage.end(), fett); it != std::sregex_iterator(); ++it) {
+            titel_.insert(entities((*it)[1]));
+        }
+        const std::regex usb(R"re(usbtitel="([^"]*)")re");
+        for (auto it = std::sregex_iterator(vorlage.begin(), vorlage.end(), usb); it != std::sregex_iterator(); ++it) {
+            unterbereiche_.insert(entities((*it)[1]));
+        }
+        // A variable in a field's heading stands for a word.
+        const std::regex kopf(R"re(<kopf[^>]*>([^<]*)</kopf>)re");
+        for (auto it = std::sregex_iterator(vorlage.begin(), vorlage.end(), kopf); it != std::sregex_iterator(); ++it) {
+            koepfe_.insert(std::regex_replace(entities((*it)[1]), std::regex(R"re(\$\{[^}]*\})re"), R"(\S+)"));
+        }
+    }
+    // A line that is a heading and nothing else (a form title may carry its
+    // instance, a heading that goes on "(Fortsetzung)").
+    bool ist(std::string zeile) const {
+        zeile = std::regex_replace(zeile, std::regex(R"re(^\s+|\s+$)re"), "");
+        zeile = std::regex_replace(zeile, std::regex(R"re( - [^ ]+ \d+$| \(Fortsetzung\)$)re"), "");
+        if (titel_.count(zeile) != 0) return true;
+        return unterbereich(zeile) ||
+               std::any_of(koepfe_.begin(), koepfe_.end(), [&](const std::string& k) {
+                   return std::regex_match(zeile, std::regex(k));
+               });
+    }
+    // A line that is a sub-area's heading.
+    bool unterbereich(std::string zeile) const {
+        zeile = std::regex_replace(zeile, std::regex(R"re(^\s+|\s+$)re"), "");
+        return std::any_of(unterbereiche_.begin(), unterbereiche_.end(), [&](const std::string& u) {
+            const std::string muster = std::regex_replace(u, std::regex(R"([()])"), R"(\$&)") + R"( \d+)";
+            return std::regex_match(zeile, std::regex(muster));
+        });
+    }
+    std::size_t anzahl() const { return titel_.size() + unterbereiche_.size() + koepfe_.size(); }
+
+private:
+    static std::string entities(std::string text) { return std::regex_replace(text, std::regex("&amp;"), "&"); }
+    std::set<std::string> titel_;
+    std::set<std::string> unterbereiche_;
+    std::set<std::string> koepfe_;
+};
+
+// The last line of each page above its footer, which starts at the line with
+// the page number.
+std::vector<std::string> letzteZeilen(const std::string& text) {
+    std::vector<std::string> letzte;
+    std::istringstream seiten(text);
+    for (std::string seite; std::getline(seiten, seite, '\f');) {
+        std::istringstream zeilen(seite);
+        std::string letzteZeile;
+        for (std::string zeile; std::getline(zeilen, zeile);) {
+            if (std::regex_search(zeile, std::regex(R"re(Seite \d+ von \d+)re"))) break;
+            if (zeile.find_first_not_of(' ') != std::string::npos) letzteZeile = zeile;
+        }
+        if (!seite.empty()) letzte.push_back(letzteZeile);
+    }
+    return letzte;
+}
+
+TEST(PdfEngineTest, NoPageEndsWithAHeadingAndTheSignatureBlockStaysTogether) {
+    const Ueberschriften ueberschriften;
+    ASSERT_GT(ueberschriften.anzahl(), 20u);
+    EXPECT_TRUE(ueberschriften.ist("  Beteiligte(r) 17"));
+    EXPECT_TRUE(ueberschriften.ist("Unterschrift"));
+    EXPECT_TRUE(ueberschriften.ist("Sachbereich 17"));
+    EXPECT_FALSE(ueberschriften.ist("Mitwirkung: Name      Berger"));
+
+    ScratchDir ort;
+    const std::string probe = readWholeFile(EXAMPLES + "/gewst2018_zws.xml");
+    struct Fall {
+        std::string name;
+        std::string erklaerung;
+        std::vector<std::string> optionen;
+        std::string dokumenttyp;
+        // Sub-area headings: only a KE shows them.
+        int unterbereiche;
+    };
+    const std::string beteiligte500 = kavo::bench::skalierteErklaerung({1, 10, 500});
+    const Fall faelle[] = {
+        {"probe", probe, {}, "FZD", 0},
+        {"ke", ohneMitwirkung(), {}, "KE", 2},
+        {"ke_signiert", signiert(ohneMitwirkung()), {"--signed"}, "FZDoMStB", 0},
+        {"beteiligte500", beteiligte500, {}, "FZD", 0},
+        {"beteiligte500_signiert", signiert(beteiligte500), {"--signed"}, "FZD", 0},
+        {"beteiligte500_ke", ohneMitwirkung(beteiligte500), {}, "KE", 500},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        const Druck d = drucke(ort, fall.name, fall.erklaerung, fall.optionen);
+        ASSERT_EQ(0, d.lauf.exitStatus) << d.lauf.out << d.lauf.err;
+        EXPECT_NE(std::string::npos, d.text.find("Dokumenttyp: " + fall.dokumenttyp + "\n"));
+        const std::vector<std::string> letzte = letzteZeilen(d.text);
+        ASSERT_GT(letzte.size(), 2u);
+        for (std::size_t i = 0; i < letzte.size(); ++i) {
+            EXPECT_FALSE(ueberschriften.ist(letzte[i])) << "page " << i + 1 << ": " << letzte[i];
+        }
+        std::istringstream zeilen(d.text);
+        int unterbereiche = 0;
+        for (std::string zeile; std::getline(zeilen, zeile);) {
+            if (ueberschriften.unterbereich(zeile)) ++unterbereiche;
+        }
+        EXPECT_EQ(fall.unterbereiche, unterbereiche);
+        // The signature block, from its title to the document type after
+        // the signers' line, on one page.
+        std::istringstream seiten(d.text);
+        int mitBlock = 0;
+        for (std::string seite; std::getline(seiten, seite, '\f');) {
+            const std::size_t ende = seite.find("Dokumenttyp: ");
+            if (ende == std::string::npos) {
+                EXPECT_EQ(std::string::npos, seite.find("Datum, Unterschrift"));
+                continue;
+            }
+            ++mitBlock;
+            const std::size_t titel = seite.rfind("\nUnterschrift\n", ende);
+            EXPECT_NE(std::string::npos, titel);
+            if (titel == std::string::npos) continue;
+            EXPECT_EQ(std::string::npos, seite.find("Angaben zu den Beteiligten", titel)) << "no form between";
+        }
+        EXPECT_EQ(1, mitBlock);
+        allesAufDerSeite(d.pdf);
+    }
+}
+
+TEST(PdfEngineTest, ATemplateNestedTooDeeplyIsRefused) {
+    ScratchDir ort;
+    const auto verschachtelt = [](int tiefe) {
+        std::string text = "<?xml version=\"1.0\"?><kavoprint><konfiguration name=\"client\"/><dokument><seite/>"
+                           "<text>flach</text></dokument>";
+        for (int i = 1; i < tiefe; ++i) text += "<x>";
+        for (int i = 1; i < tiefe; ++i) text += "</x>";
+        return text + "</kavoprint>";
+    };
+    struct Fall {
+        int tiefe;
+        int exitStatus;
+        std::string ergebnis;
+    };
+    const Fall faelle[] = {{256, 0, "Result code: 0"}, {257, 3, "Result code: 610501101"}, {40000, 3, "Result code: 610501101"}};
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.tiefe);
+        writeWholeFile(ort.file("vorlage.xml"), verschachtelt(fall.tiefe));
+        writeWholeFile(ort.file("einstellungen"), "druck.vorlage = " + ort.file("vorlage.xml") + "\n");
+        const Druck d = drucke(ort, "tief" + std::to_string(fall.tiefe), readWholeFile(EXAMPLES + "/gewst2018_zws.xml"),
+                               {"--settings", ort.file("einstellungen")});
+        EXPECT_EQ(fall.exitStatus, d.lauf.exitStatus) << d.lauf.err;
+        EXPECT_NE(std::string::npos, d.lauf.out.find(fall.ergebnis)) << d.lauf.out;
+        EXPECT_EQ(fall.exitStatus == 0, d.text.find("flach") != std::string::npos);
+        EXPECT_EQ(fall.exitStatus != 0,
+                  d.lauf.err.find("kavoprint: Die Druckvorlage ist tiefer als 256 Ebenen verschachtelt") != std::string::npos)
+            << d.lauf.err;
+    }
+}
+
+TEST(PdfEngineTest, WithoutItsFontThePrintFailsAndSaysWhy) {
+    ScratchDir ort;
+    // A fontconfig that knows no font at all.
+    writeWholeFile(ort.file("fonts.conf"), "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+    setenv("FONTCONFIG_FILE", ort.file("fonts.conf").c_str(), 1);
+    const Druck d = drucke(ort, "ohne_schrift", readWholeFile(EXAMPLES + "/gewst2018_zws.xml"));
+    unsetenv("FONTCONFIG_FILE");
+    EXPECT_EQ(3, d.lauf.exitStatus);
+    EXPECT_NE(std::string::npos, d.lauf.out.find("Result code: 610501103")) << d.lauf.out;
+    EXPECT_NE(std::string::npos,
+              d.lauf.err.find("kavoprint: Die Schrift Liberation Sans Regular ist nicht installiert (Paket fonts-liberation2)"))
+        << d.lauf.err;
+    EXPECT_EQ(std::string::npos, d.lauf.out.find("Written:"));
+}
+
+}  // namespace
