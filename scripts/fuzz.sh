@@ -23,8 +23,10 @@ parallel="${FUZZ_PARALLEL:-1}"
 build=build-fuzz
 
 bash scripts/install-deps.sh
+werror=()
+if [ "${CI:-}" = "true" ]; then werror=(-DKAVO_WERROR=ON); fi
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DKAVO_FUZZ=ON \
-  -DKAVO_BUILD_TESTS=OFF -DKAVO_BUILD_BENCHMARKS=OFF -DKAVO_HEADER_CHECK=OFF >/dev/null
+  -DKAVO_BUILD_TESTS=OFF -DKAVO_BUILD_BENCHMARKS=OFF -DKAVO_HEADER_CHECK=OFF "${werror[@]}" >/dev/null
 cmake --build "$build" --target fuzz_targets -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
 declarations=(examples/*.xml tools/tests/data/*.xml comp/gewst/tests/data/*.xml comp/kavooxa2/tests/data/*.xml)

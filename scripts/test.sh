@@ -30,6 +30,9 @@ elif [ "${1:-}" = "--sanitize" ]; then
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 fi
 
+# CI builds treat warnings as errors.
+if [ "${CI:-}" = "true" ]; then cmake_args+=(-DKAVO_WERROR=ON); fi
+
 bash scripts/install-deps.sh
 cmake -S . -B "$build" "${cmake_args[@]}"
 cmake --build "$build" "${targets[@]}" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
