@@ -1,5 +1,4 @@
-#ifndef TESTSUPPORT_FAKEMETAVIEW_H
-#define TESTSUPPORT_FAKEMETAVIEW_H
+#pragma once
 
 // A small metadata view for the tests of several components: fields by
 // unique name with their path, maximum indices and the maximum sub-area
@@ -143,4 +142,3 @@ private:
 
 } // namespace testsupport
 
-#endif

@@ -1,5 +1,4 @@
-#ifndef TESTSUPPORT_FAKEMETADATEN_H
-#define TESTSUPPORT_FAKEMETADATEN_H
+#pragma once
 
 // A small rule-set metadata for the tests of several components: entities
 // whose keyed values a test sets freely, a field and a container made of
@@ -99,4 +98,3 @@ private:
 
 } // namespace testsupport
 
-#endif

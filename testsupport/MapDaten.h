@@ -1,5 +1,4 @@
-#ifndef TESTSUPPORT_MAPDATEN_H
-#define TESTSUPPORT_MAPDATEN_H
+#pragma once
 
 // Test doubles for declaration data: TestIdentifier, a plain value
 // identifier (path, indices, sub-area number), and MapDaten, an IDaten over
@@ -79,4 +78,3 @@ private:
 
 } // namespace testsupport
 
-#endif

@@ -1,5 +1,4 @@
-#ifndef TESTSUPPORT_RECORDINGERGEBNIS_H
-#define TESTSUPPORT_RECORDINGERGEBNIS_H
+#pragma once
 
 // An IErgebnis for tests that records every finding in order of arrival:
 // hint or error, rule, id, the identifier's path, indices and sub-area
@@ -67,4 +66,3 @@ private:
 
 } // namespace testsupport
 
-#endif

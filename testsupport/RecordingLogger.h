@@ -1,5 +1,4 @@
-#ifndef TESTSUPPORT_RECORDINGLOGGER_H
-#define TESTSUPPORT_RECORDINGLOGGER_H
+#pragma once
 
 // An ILogger for tests that records every message with its level, whether
 // or not that level is enabled, so a test also sees messages that the code
@@ -60,4 +59,3 @@ std::ostream& operator<<(std::ostream& out, const RecordingLogger::Zeile& zeile)
 
 } // namespace testsupport
 
-#endif

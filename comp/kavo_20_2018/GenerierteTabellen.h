@@ -1,5 +1,4 @@
-#ifndef KAVO_20_2018_GENERIERTETABELLEN_H
-#define KAVO_20_2018_GENERIERTETABELLEN_H
+#pragma once
 
 // The constant tables of the GewSt 2018 rule set, in the layout of
 // tamrinrules/base/GenerierteEintraege.h: the descriptor of the data kind,
@@ -46,4 +45,3 @@ extern const std::size_t anzahlErlaubteZeichen;
 
 } // namespace kavo_20_2018
 
-#endif

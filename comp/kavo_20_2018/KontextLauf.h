@@ -1,5 +1,4 @@
-#ifndef KAVO_20_2018_KONTEXTLAUF_H
-#define KAVO_20_2018_KONTEXTLAUF_H
+#pragma once
 
 // KontextLauf: the dispatcher's walk bound to the rule context of a run.
 // Form instances are read off the run's data store; a rule call is a call of
@@ -49,4 +48,3 @@ private:
 
 } // namespace kavo_20_2018
 
-#endif

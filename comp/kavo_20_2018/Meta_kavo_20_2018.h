@@ -1,5 +1,4 @@
-#ifndef KAVO_20_2018_META_KAVO_20_2018_H
-#define KAVO_20_2018_META_KAVO_20_2018_H
+#pragma once
 
 // Meta_kavo_20_2018: the metadata root of the GewSt 2018 rule set. It builds
 // the runtime's model of the data kind (MetaDatenartVZApp) from the generated
@@ -68,4 +67,3 @@ private:
 
 } // namespace kavo_20_2018
 
-#endif

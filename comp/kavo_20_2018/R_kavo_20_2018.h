@@ -1,5 +1,4 @@
-#ifndef KAVO_20_2018_R_KAVO_20_2018_H
-#define KAVO_20_2018_R_KAVO_20_2018_H
+#pragma once
 
 // R_kavo_20_2018: the dispatcher of the GewSt 2018 rule set. Every rule
 // function is one of its members, named by its rule id; the rule tables
@@ -66,4 +65,3 @@ private:
 
 } // namespace kavo_20_2018
 
-#endif

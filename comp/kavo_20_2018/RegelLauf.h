@@ -1,5 +1,4 @@
-#ifndef KAVO_20_2018_REGELLAUF_H
-#define KAVO_20_2018_REGELLAUF_H
+#pragma once
 
 // How the dispatcher walks its rule lists: the fixed order of the rule kinds
 // and form groups, the probes for form instances, the instance vectors and
@@ -71,4 +70,3 @@ std::runtime_error regelartNichtUnterstuetzt(int regelart);
 
 } // namespace kavo_20_2018
 
-#endif

@@ -1,5 +1,4 @@
-#ifndef KAVO_20_2018_REGELTABELLEN_H
-#define KAVO_20_2018_REGELTABELLEN_H
+#pragma once
 
 // The rule tables of the GewSt 2018 rule set: one entry per rule (324), the
 // lists in which the dispatcher runs them, the form groups with the highest
@@ -89,4 +88,3 @@ extern const std::size_t anzahlFeldRegeln;
 
 } // namespace kavo_20_2018
 
-#endif

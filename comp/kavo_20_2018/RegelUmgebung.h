@@ -1,5 +1,4 @@
-#ifndef KAVO_20_2018_REGELUMGEBUNG_H
-#define KAVO_20_2018_REGELUMGEBUNG_H
+#pragma once
 
 // Everything a generated rule function calls, in one header: the rule
 // context with its operators and reports, the index range and its iterator,
@@ -30,4 +29,3 @@
 #include "tamrinrules/core/VectorBuilder.h"
 #include "tamrinrules/base/Vergleichsoperator.h"
 
-#endif

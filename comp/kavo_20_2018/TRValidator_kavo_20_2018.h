@@ -1,5 +1,4 @@
-#ifndef KAVO_20_2018_TRVALIDATOR_KAVO_20_2018_H
-#define KAVO_20_2018_TRVALIDATOR_KAVO_20_2018_H
+#pragma once
 
 // TRValidator_kavo_20_2018: the validator of the GewSt 2018 rule set, the one
 // object through which the plug-in runs it. It holds no rule logic: on first
@@ -76,4 +75,3 @@ private:
 
 } // namespace kavo_20_2018
 
-#endif

@@ -1,5 +1,4 @@
-#ifndef KAVO_20_2018_TVCHECK_KAVO_20_2018_H
-#define KAVO_20_2018_TVCHECK_KAVO_20_2018_H
+#pragma once
 
 // The checkers of a partial validation. A partial validation runs, for each
 // requested field occurrence, the rules tied to the occurrence's field by its
@@ -96,4 +95,3 @@ void laufeTeilValidierung(RegelLauf& lauf, R_kavo_20_2018* dispatcher, int regel
 
 } // namespace kavo_20_2018
 
-#endif

@@ -43,7 +43,7 @@ ErklHandler::ErklHandler(OXAErklDaten& daten, int textLength, iface::IProgressRe
       textLength_(textLength),
       progress_(progress),
       xmlReader_(xmlReader),
-      transcoder_(util::xml::kEncodingUtf8),
+      transcoder_(util::xml::ENCODING_UTF8),
       locator_(nullptr),
       startOffset_(0),
       previousStartOffset_(0),
@@ -85,7 +85,7 @@ void ErklHandler::transcodeInto(std::string& target, const XMLCh* chars, int len
     }
     try {
         target += util::xml::transcodeToString(chars, static_cast<int>(ende - chars), transcoder_,
-                                               util::xml::kTranscodeThrow);
+                                               util::xml::TRANSCODE_THROW);
     } catch (const std::runtime_error& e) {
         raiseError(iface::RC_XML_FEHLER, e.what());
     }
@@ -107,7 +107,7 @@ void ErklHandler::fatalError(const SAXParseException& exception) {
     // The parser's message is converted leniently: a failure here must not
     // hide the parse error behind a conversion error.
     const std::string meldung =
-        util::xml::transcodeToString(exception.getMessage(), -1, transcoder_, util::xml::kTranscodeReplace);
+        util::xml::transcodeToString(exception.getMessage(), -1, transcoder_, util::xml::TRANSCODE_REPLACE);
     throw ReaderException(iface::RC_XML_FEHLER,
                           zeileSpalte(exception.getLineNumber(), exception.getColumnNumber()) + " : " + meldung);
 }
@@ -159,7 +159,7 @@ int ErklHandler::enterElement(const std::string& name, Ebene& ebene, int maximum
 }
 
 void ErklHandler::startElement(const XMLCh*, const XMLCh* localname, const XMLCh*, const Attributes& attributes) {
-    if (++tiefe_ > util::xml::kMaxElementDepth) raiseError(iface::RC_XML_FEHLER, util::xml::kElementDepthExceeded);
+    if (++tiefe_ > util::xml::MAX_ELEMENT_DEPTH) raiseError(iface::RC_XML_FEHLER, util::xml::ELEMENT_DEPTH_EXCEEDED);
     previousStartOffset_ = startOffset_;
     startOffset_ = static_cast<std::int64_t>(xmlReader_->getSrcOffset()) + markLength_;
     transcodeInto(elementName_, localname, -1);

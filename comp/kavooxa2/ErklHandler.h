@@ -13,7 +13,7 @@
 // Nutzdaten, 610301110 for a second Nutzdatenblock). Names are compared by
 // their local names only, exactly.
 //
-// Elements nested deeper than util::xml::kMaxElementDepth levels are refused
+// Elements nested deeper than util::xml::MAX_ELEMENT_DEPTH levels are refused
 // with 610301006.
 //
 // Documents with a document type declaration are refused with 610301006, so

@@ -184,8 +184,8 @@ int ErklaerungssteuerReader::readErklXmlDaten(OXAErklDaten& daten, bool isNds, c
     } catch (const xc::XMLException& e) {
         // A failure of the parser itself is a failure to read the document.
         errorText_ = "XML Reader: " + util::xml::transcodeToString(e.getMessage(), -1,
-                                                                   util::xml::UnicodeTranscoder(util::xml::kEncodingUtf8),
-                                                                   util::xml::kTranscodeReplace);
+                                                                   util::xml::UnicodeTranscoder(util::xml::ENCODING_UTF8),
+                                                                   util::xml::TRANSCODE_REPLACE);
         logToHost(LOG_STUFE_FEHLER, errorText_);
         rc = iface::RC_XML_FEHLER;
     } catch (const std::exception& e) {

@@ -7,23 +7,23 @@ namespace kavo::util {
 
 namespace {
 
-constexpr std::uint8_t kInvalid = 255;
-constexpr std::uint8_t kPad = 64;
+constexpr std::uint8_t INVALID = 255;
+constexpr std::uint8_t PAD = 64;
 
 constexpr std::array<std::uint8_t, 128> buildDecodeTable() {
     std::array<std::uint8_t, 128> table{};
     for (std::uint8_t& entry : table) {
-        entry = kInvalid;
+        entry = INVALID;
     }
     const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     for (std::uint8_t i = 0; i < 64; ++i) {
         table[static_cast<std::uint8_t>(alphabet[i])] = i;
     }
-    table['='] = kPad;
+    table['='] = PAD;
     return table;
 }
 
-constexpr std::array<std::uint8_t, 128> kDecodeTable = buildDecodeTable();
+constexpr std::array<std::uint8_t, 128> DECODE_TABLE = buildDecodeTable();
 
 [[noreturn]] void throwNotMultipleOfFour() {
     throw std::runtime_error("Invalid source, size is not a multiple of 4");
@@ -31,7 +31,7 @@ constexpr std::array<std::uint8_t, 128> kDecodeTable = buildDecodeTable();
 
 unsigned valueOf(char c) {
     const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x80 ? kDecodeTable[byte] : kInvalid;
+    return byte < 0x80 ? DECODE_TABLE[byte] : INVALID;
 }
 
 // Decodes text (CR and LF skipped) and hands every byte to out; returns the

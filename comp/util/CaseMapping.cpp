@@ -4,13 +4,13 @@ namespace kavo::util {
 
 namespace {
 
-constexpr CodePoint kLastMappedCodePoint = 0x20AC;
-constexpr CodePoint kSmallJWithCaron = 0x01F0;
-constexpr CodePoint kCombiningCircumflex = 0x0302;
-constexpr CodePoint kCombiningCaron = 0x030C;
+constexpr CodePoint LAST_MAPPED_CODE_POINT = 0x20AC;
+constexpr CodePoint SMALL_JWITH_CARON = 0x01F0;
+constexpr CodePoint COMBINING_CIRCUMFLEX = 0x0302;
+constexpr CodePoint COMBINING_CARON = 0x030C;
 
 bool isInTable(CodePoint cp) {
-    return cp != kNoCharacter && lookupCharacter(cp).codePoint == cp;
+    return cp != NO_CHARACTER && lookupCharacter(cp).codePoint == cp;
 }
 
 // One step of a walk over a text: the code point and whether it decoded.
@@ -24,7 +24,7 @@ Step nextStep(const std::string& text, std::size_t& pos) {
     const std::size_t start = pos;
     const CodePoint cp = decodeNext(text, pos);
     // A real U+FFFF takes three bytes; the decoder's mark takes one.
-    return {start, cp, !(cp == kNoCharacter && pos == start + 1)};
+    return {start, cp, !(cp == NO_CHARACTER && pos == start + 1)};
 }
 
 CodePoint partnerIf(CodePoint cp, CharKind kind) {
@@ -46,11 +46,11 @@ std::string toUpper(const std::string& text) {
         const Step step = nextStep(text, pos);
         if (!step.decoded) {
             out.push_back(text[step.start]);
-        } else if (step.codePoint == kSmallJWithCaron) {
+        } else if (step.codePoint == SMALL_JWITH_CARON) {
             // No single upper-case character exists for it.
             out.push_back('J');
-            appendUtf8(out, kCombiningCaron);
-        } else if (step.codePoint <= kLastMappedCodePoint) {
+            appendUtf8(out, COMBINING_CARON);
+        } else if (step.codePoint <= LAST_MAPPED_CODE_POINT) {
             appendUtf8(out, partnerIf(step.codePoint, CharKind::LowercaseLetter));
         } else {
             appendUtf8(out, step.codePoint);
@@ -73,10 +73,10 @@ std::string toLower(const std::string& text) {
             continue;
         }
         CodePoint cp = step.codePoint;
-        if (cp == kCombiningCaron && lastWritten == 'j') {
+        if (cp == COMBINING_CARON && lastWritten == 'j') {
             out.pop_back();
-            cp = kSmallJWithCaron;
-        } else if (cp <= kLastMappedCodePoint) {
+            cp = SMALL_JWITH_CARON;
+        } else if (cp <= LAST_MAPPED_CODE_POINT) {
             cp = partnerIf(cp, CharKind::UppercaseLetter);
         }
         appendUtf8(out, cp);
@@ -118,13 +118,13 @@ bool isLegalText(const std::string& text, bool isoOnly, std::size_t& errorPos) {
         bool mark = false;
         if (step.decoded) {
             if (isoOnly) {
-                legal = cp <= kLastMappedCodePoint && isInTable(cp) &&
+                legal = cp <= LAST_MAPPED_CODE_POINT && isInTable(cp) &&
                         lookupCharacter(cp).permitted == 1;
-            } else if (cp == kCombiningCircumflex) {
+            } else if (cp == COMBINING_CIRCUMFLEX) {
                 mark = legal = previous == 'D' || previous == 'L' || previous == 'M' ||
                                previous == 'N' || previous == 'd' || previous == 'l' ||
                                previous == 'm' || previous == 'n';
-            } else if (cp == kCombiningCaron) {
+            } else if (cp == COMBINING_CARON) {
                 mark = legal = previous == 'J';
             } else {
                 legal = isInTable(cp);

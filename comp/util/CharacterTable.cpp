@@ -45,7 +45,7 @@ struct Entry {
 // none ("µ", "Ậ"), and "ß" has none although "ẞ" lower-cases to it.
 // Permitted: every character with an ISO-8859-15 byte except TAB, LF, CR,
 // "©", "¶" and "·".
-constexpr Entry kEntries[] = {
+constexpr Entry ENTRIES[] = {
 //   code    cat  ISO  perm partner
     {0x0009, Cc, 0x09, 0, 0x0000},  // TAB
     {0x000A, Cc, 0x0A, 0, 0x0000},  // LF
@@ -530,15 +530,15 @@ constexpr Entry kEntries[] = {
     {0x20AC, Sc, 0xA4, 1, 0x0000},  // €  euro sign
 };
 
-constexpr std::size_t kDirectRecords = 512;
-constexpr std::size_t kRecordCount = 650;
-constexpr std::size_t kEndMark = kRecordCount - 1;
+constexpr std::size_t DIRECT_RECORDS = 512;
+constexpr std::size_t RECORD_COUNT = 650;
+constexpr std::size_t END_MARK = RECORD_COUNT - 1;
 
-constexpr CharacterInfo kEmptyRecord{0xFFFF, CharClass::None, CharKind::None, 0, 0, 0};
+constexpr CharacterInfo EMPTY_RECORD{0xFFFF, CharClass::None, CharKind::None, 0, 0, 0};
 
 constexpr bool entriesAscending() {
-    for (std::size_t i = 1; i < std::size(kEntries); ++i) {
-        if (kEntries[i - 1].codePoint >= kEntries[i].codePoint) {
+    for (std::size_t i = 1; i < std::size(ENTRIES); ++i) {
+        if (ENTRIES[i - 1].codePoint >= ENTRIES[i].codePoint) {
             return false;
         }
     }
@@ -548,16 +548,16 @@ static_assert(entriesAscending(), "the character entries must be in ascending or
 
 // Records below 512 are indexed by code point; the others follow in ascending
 // order, closed by an empty end mark.
-constexpr std::array<CharacterInfo, kRecordCount> buildRecords() {
-    std::array<CharacterInfo, kRecordCount> records{};
+constexpr std::array<CharacterInfo, RECORD_COUNT> buildRecords() {
+    std::array<CharacterInfo, RECORD_COUNT> records{};
     for (CharacterInfo& record : records) {
-        record = kEmptyRecord;
+        record = EMPTY_RECORD;
     }
-    std::size_t next = kDirectRecords;
-    for (const Entry& e : kEntries) {
+    std::size_t next = DIRECT_RECORDS;
+    for (const Entry& e : ENTRIES) {
         const CharacterInfo info{e.codePoint, e.category.charClass, e.category.kind,
                                  e.isoByte,   e.permitted,         e.casePartner};
-        if (e.codePoint < kDirectRecords) {
+        if (e.codePoint < DIRECT_RECORDS) {
             records[e.codePoint] = info;
         } else {
             records[next++] = info;
@@ -566,29 +566,29 @@ constexpr std::array<CharacterInfo, kRecordCount> buildRecords() {
     return records;
 }
 
-constexpr std::array<CharacterInfo, kRecordCount> kRecords = buildRecords();
+constexpr std::array<CharacterInfo, RECORD_COUNT> RECORDS = buildRecords();
 
 constexpr std::size_t tailCount() {
     std::size_t n = 0;
-    for (const Entry& e : kEntries) {
-        n += e.codePoint >= kDirectRecords ? 1 : 0;
+    for (const Entry& e : ENTRIES) {
+        n += e.codePoint >= DIRECT_RECORDS ? 1 : 0;
     }
     return n;
 }
-static_assert(kDirectRecords + tailCount() == kEndMark,
+static_assert(DIRECT_RECORDS + tailCount() == END_MARK,
               "the records above U+01FF must fill the table up to its end mark");
 
 }  // namespace
 
 const CharacterInfo& lookupCharacter(CodePoint codePoint) {
-    if (codePoint < kDirectRecords) {
-        return kRecords[codePoint];
+    if (codePoint < DIRECT_RECORDS) {
+        return RECORDS[codePoint];
     }
-    std::size_t i = kDirectRecords;
-    while (i < kEndMark && kRecords[i].codePoint != codePoint) {
+    std::size_t i = DIRECT_RECORDS;
+    while (i < END_MARK && RECORDS[i].codePoint != codePoint) {
         ++i;
     }
-    return kRecords[i];
+    return RECORDS[i];
 }
 
 }  // namespace kavo::util

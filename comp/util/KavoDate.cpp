@@ -13,7 +13,7 @@ namespace kavo::util {
 
 namespace {
 
-constexpr std::int64_t kMillisecondsPerDay = 86400000;
+constexpr std::int64_t MILLISECONDS_PER_DAY = 86400000;
 
 }  // namespace
 
@@ -41,7 +41,7 @@ KavoDate::KavoDate(const std::string& text) : SimpleDate(0, 0, 0), SimpleTime(0,
 std::int64_t KavoDate::timeStamp() const {
     std::int64_t sum = 0;
     if (__builtin_add_overflow(SimpleDate::timeStamp(), millisecondsOfDay(), &sum)) {
-        throw std::overflow_error(kTimeStampOutOfRange);
+        throw std::overflow_error(TIME_STAMP_OUT_OF_RANGE);
     }
     return sum;
 }
@@ -56,10 +56,10 @@ bool KavoDate::operator>=(const KavoDate& other) const { return !(*this < other)
 DateDifference KavoDate::difference(const KavoDate& other) const {
     const std::int64_t d = timeStamp() - other.timeStamp();
     const std::uint64_t distance = d < 0 ? 0 - static_cast<std::uint64_t>(d) : static_cast<std::uint64_t>(d);
-    const std::uint64_t rest = distance % kMillisecondsPerDay;
+    const std::uint64_t rest = distance % MILLISECONDS_PER_DAY;
     DateDifference result;
     result.nonNegative = d >= 0;
-    result.days = boost::numeric_cast<int>(distance / kMillisecondsPerDay);
+    result.days = boost::numeric_cast<int>(distance / MILLISECONDS_PER_DAY);
     result.hours = static_cast<int>(rest / 3600000);
     result.minutes = static_cast<int>(rest / 60000 % 60);
     result.seconds = static_cast<int>(rest / 1000 % 60);
@@ -91,10 +91,10 @@ void KavoDate::subtract(int years, int months, int days, int hours, int minutes,
                         int milliseconds) {
     const std::int64_t rest =
         millisecondsOfDay() - SimpleTime(hours, minutes, seconds, milliseconds).millisecondsOfDay();
-    std::int64_t borrowed = rest / kMillisecondsPerDay;
-    std::int64_t ofDay = rest % kMillisecondsPerDay;
+    std::int64_t borrowed = rest / MILLISECONDS_PER_DAY;
+    std::int64_t ofDay = rest % MILLISECONDS_PER_DAY;
     if (ofDay < 0) {
-        ofDay += kMillisecondsPerDay;
+        ofDay += MILLISECONDS_PER_DAY;
         --borrowed;
     }
     setFromMillisecondsOfDay(ofDay);

@@ -15,7 +15,7 @@ namespace kavo::util {
 
 namespace {
 
-const char* const kBlanks = " \t\r\n";
+const char* const BLANKS = " \t\r\n";
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -44,9 +44,9 @@ int clampToInt32(long long value) {
 }  // namespace
 
 std::string stripSign(const std::string& text) {
-    const std::string trimmed = trim(text, kBlanks);
+    const std::string trimmed = trim(text, BLANKS);
     if (beginsWith(trimmed, '+') || beginsWith(trimmed, '-')) {
-        return trim(trimmed.substr(1), kBlanks);
+        return trim(trimmed.substr(1), BLANKS);
     }
     return trimmed;
 }
@@ -57,18 +57,18 @@ std::string absoluteText(const std::string& text) {
 }
 
 std::string signedText(const std::string& text) {
-    const std::string trimmed = trim(text, kBlanks);
+    const std::string trimmed = trim(text, BLANKS);
     return (beginsWith(trimmed, '-') ? "-" : "") + absoluteText(trimmed);
 }
 
 std::string normaliseNumberText(const std::string& text) {
-    std::string rest = trim(text, kBlanks);
+    std::string rest = trim(text, BLANKS);
     if (rest.empty()) {
         return rest;
     }
     const bool negative = beginsWith(rest, '-');
     if (beginsWith(rest, '+') || negative) {
-        rest = trim(rest.substr(1), kBlanks);
+        rest = trim(rest.substr(1), BLANKS);
     }
     if (rest.empty() || !isDigit(rest.front())) {
         rest.insert(0, "0");
@@ -77,7 +77,7 @@ std::string normaliseNumberText(const std::string& text) {
 }
 
 std::string removeLeadingZeros(const std::string& text) {
-    const std::string trimmed = trim(text, kBlanks);
+    const std::string trimmed = trim(text, BLANKS);
     std::string digits = absoluteText(trimmed);
     digits.erase(0, digits.find_first_not_of('0'));
     if (digits.empty() || beginsWith(digits, ',')) {
@@ -87,7 +87,7 @@ std::string removeLeadingZeros(const std::string& text) {
 }
 
 std::string zeroPad(const std::string& text, std::size_t width) {
-    const std::string trimmed = trim(text, kBlanks);
+    const std::string trimmed = trim(text, BLANKS);
     return (beginsWith(trimmed, '-') ? "-" : "") + padLeft(absoluteText(trimmed), width, '0');
 }
 
@@ -159,12 +159,12 @@ bool isDecimalNumber(const std::string& text) {
 }
 
 bool hasTwoDecimalPlaces(const std::string& text) {
-    const std::string trimmed = trim(text, kBlanks);
+    const std::string trimmed = trim(text, BLANKS);
     return isDecimalNumber(trimmed) && trimmed.size() >= 3 && trimmed[trimmed.size() - 3] == ',';
 }
 
 bool isTrueText(const std::string& text) {
-    const std::string trimmed = trim(text, kBlanks);
+    const std::string trimmed = trim(text, BLANKS);
     const std::string lower = toLower(trimmed);
     return lower == "true" || lower == "yes" || lower == "ja" || lower == "ok" || trimmed == "1";
 }

@@ -15,12 +15,12 @@ namespace kavo::util {
 
 namespace {
 
-const char kAlphabet[] = "123456789ABCDEFGHIJKLMNPQRSTUVWXYZ";
-constexpr int kAlphabetSize = sizeof kAlphabet - 1;
+const char ALPHABET[] = "123456789ABCDEFGHIJKLMNPQRSTUVWXYZ";
+constexpr int ALPHABET_SIZE = sizeof ALPHABET - 1;
 
 // Completions of a code that may be spoilt by forbidden texts before giving
 // up; with any sensible set a clean code is found in a handful.
-constexpr std::size_t kMaxSpoiltCodes = 10000;
+constexpr std::size_t MAX_SPOILT_CODES = 10000;
 
 template <typename T>
 void digestLittleEndian(digest::MD5& md5, T value) {
@@ -68,10 +68,10 @@ std::string RandomGenerator::randomString(std::size_t length, const std::set<std
     if (length == 0) {
         return code;
     }
-    boost::random::uniform_int_distribution<int> pick(0, kAlphabetSize - 1);
+    boost::random::uniform_int_distribution<int> pick(0, ALPHABET_SIZE - 1);
     std::size_t spoilt = 0;
     for (;;) {
-        code.push_back(kAlphabet[pick(twister_)]);
+        code.push_back(ALPHABET[pick(twister_)]);
         if (code.size() < length) {
             continue;
         }
@@ -81,7 +81,7 @@ std::string RandomGenerator::randomString(std::size_t length, const std::set<std
         if (code.size() == length) {
             return code;
         }
-        if (++spoilt == kMaxSpoiltCodes) {
+        if (++spoilt == MAX_SPOILT_CODES) {
             throw std::runtime_error("Kein Zufallstext der Laenge " + toString(length) +
                                      " ohne die verbotenen Texte gefunden");
         }

@@ -12,10 +12,10 @@ namespace kavo::util {
 
 namespace {
 
-constexpr std::int64_t kMillisecondsPerDay = 86400000;
-const char* const kDateSeparator = ".";
+constexpr std::int64_t MILLISECONDS_PER_DAY = 86400000;
+const char* const DATE_SEPARATOR = ".";
 
-constexpr int kMonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+constexpr int MONTH_LENGTHS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 std::string digits(int value, std::size_t width) {
     return zeroPad(toString<int>(value), width);
@@ -29,13 +29,13 @@ std::int64_t firstDayOfYear(std::int64_t year) {
 
 std::int64_t checkedSum(std::int64_t a, std::int64_t b) {
     std::int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum)) throw std::overflow_error(kTimeStampOutOfRange);
+    if (__builtin_add_overflow(a, b, &sum)) throw std::overflow_error(TIME_STAMP_OUT_OF_RANGE);
     return sum;
 }
 
 std::int64_t checkedMilliseconds(std::int64_t days) {
     std::int64_t milliseconds = 0;
-    if (__builtin_mul_overflow(days, kMillisecondsPerDay, &milliseconds)) throw std::overflow_error(kTimeStampOutOfRange);
+    if (__builtin_mul_overflow(days, MILLISECONDS_PER_DAY, &milliseconds)) throw std::overflow_error(TIME_STAMP_OUT_OF_RANGE);
     return milliseconds;
 }
 
@@ -46,7 +46,7 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
 
 }  // namespace
 
-const char* const kTimeStampOutOfRange = "Zeitstempel ausserhalb des darstellbaren Bereichs";
+const char* const TIME_STAMP_OUT_OF_RANGE = "Zeitstempel ausserhalb des darstellbaren Bereichs";
 
 bool isLeapYear(int year) {
     return year > 0 && year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
@@ -56,7 +56,7 @@ int daysInMonth(int month, int year) {
     if (month < 1 || month > 12) {
         return 0;
     }
-    return month == 2 && isLeapYear(year) ? 29 : kMonthLengths[month - 1];
+    return month == 2 && isLeapYear(year) ? 29 : MONTH_LENGTHS[month - 1];
 }
 
 int daysBeforeMonth(int month, int year) {
@@ -100,7 +100,7 @@ int SimpleDate::dayOfYear() const {
 }
 
 void SimpleDate::setFromTimeStamp(std::int64_t milliseconds) {
-    const std::int64_t number = milliseconds / kMillisecondsPerDay;
+    const std::int64_t number = milliseconds / MILLISECONDS_PER_DAY;
     // An estimate by the mean year length, then corrected by whole years.
     std::int64_t year = floorDiv(number * 400, 146097) + 1;
     while (firstDayOfYear(year) > number) {
@@ -196,8 +196,8 @@ bool SimpleDate::operator>=(const SimpleDate& other) const { return !(*this < ot
 
 void SimpleDate::parse(const std::string& text) {
     std::string rest = text;
-    const int day = fromString<int>(splitOffHead(rest, kDateSeparator));
-    const int month = fromString<int>(splitOffHead(rest, kDateSeparator));
+    const int day = fromString<int>(splitOffHead(rest, DATE_SEPARATOR));
+    const int month = fromString<int>(splitOffHead(rest, DATE_SEPARATOR));
     const int year = fromString<int>(rest);
     year_ = year;
     month_ = month;
@@ -209,7 +209,7 @@ std::string SimpleDate::format(const std::string& pattern) const {
     const std::string mm = digits(month_, 2);
     const std::string yy = digits(year_ % 100, 2);
     const std::string yyyy = digits(year_, 4);
-    const std::string sep = kDateSeparator;
+    const std::string sep = DATE_SEPARATOR;
 
     std::string text = pattern;
     text = substituteAll(text, "%C", digits(year_ / 100, 2));

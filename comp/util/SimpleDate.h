@@ -26,7 +26,7 @@
 namespace kavo::util {
 
 // The text of the time stamp's overflow_error.
-extern const char* const kTimeStampOutOfRange;
+extern const char* const TIME_STAMP_OUT_OF_RANGE;
 
 // Years 0 and below are never leap years.
 bool isLeapYear(int year);

@@ -9,8 +9,8 @@ namespace kavo::util {
 
 namespace {
 
-constexpr std::int64_t kMillisecondsPerDay = 86400000;
-const char* const kTimeSeparator = ":";
+constexpr std::int64_t MILLISECONDS_PER_DAY = 86400000;
+const char* const TIME_SEPARATOR = ":";
 
 std::string digits(int value, std::size_t width) {
     return zeroPad(toString<int>(value), width);
@@ -36,7 +36,7 @@ SimpleTime::SimpleTime(int hour, int minute, int second, int millisecond)
     : millisecond_(millisecond), second_(second), minute_(minute), hour_(hour) {}
 
 void SimpleTime::setFromMillisecondsOfDay(std::int64_t milliseconds) {
-    if (milliseconds < 0 || milliseconds >= kMillisecondsPerDay) {
+    if (milliseconds < 0 || milliseconds >= MILLISECONDS_PER_DAY) {
         hour_ = minute_ = second_ = millisecond_ = 0;
         return;
     }
@@ -47,7 +47,7 @@ void SimpleTime::setFromMillisecondsOfDay(std::int64_t milliseconds) {
 }
 
 void SimpleTime::setFromSecondsOfDay(std::int64_t seconds) {
-    setFromMillisecondsOfDay(seconds < 0 || seconds >= kMillisecondsPerDay / 1000 ? -1 : seconds * 1000);
+    setFromMillisecondsOfDay(seconds < 0 || seconds >= MILLISECONDS_PER_DAY / 1000 ? -1 : seconds * 1000);
 }
 
 std::int64_t SimpleTime::secondsOfDay() const {
@@ -61,16 +61,16 @@ std::int64_t SimpleTime::millisecondsOfDay() const {
 int SimpleTime::add(int hour, int minute, int second, int millisecond) {
     const std::int64_t sum =
         millisecondsOfDay() + SimpleTime(hour, minute, second, millisecond).millisecondsOfDay();
-    setFromMillisecondsOfDay(sum % kMillisecondsPerDay);
-    return static_cast<int>(sum / kMillisecondsPerDay);
+    setFromMillisecondsOfDay(sum % MILLISECONDS_PER_DAY);
+    return static_cast<int>(sum / MILLISECONDS_PER_DAY);
 }
 
 int SimpleTime::subtract(int hour, int minute, int second, int millisecond) {
     const std::int64_t difference =
         millisecondsOfDay() - SimpleTime(hour, minute, second, millisecond).millisecondsOfDay();
     const std::int64_t distance = difference < 0 ? -difference : difference;
-    setFromMillisecondsOfDay(distance % kMillisecondsPerDay);
-    const int days = static_cast<int>(distance / kMillisecondsPerDay);
+    setFromMillisecondsOfDay(distance % MILLISECONDS_PER_DAY);
+    const int days = static_cast<int>(distance / MILLISECONDS_PER_DAY);
     return difference < 0 ? -days : days;
 }
 
@@ -109,8 +109,8 @@ bool SimpleTime::operator>=(const SimpleTime& other) const { return !(*this < ot
 
 void SimpleTime::parse(const std::string& text) {
     std::string rest = text;
-    const int second = fromString<int>(splitOffTail(rest, kTimeSeparator));
-    const int minute = fromString<int>(splitOffTail(rest, kTimeSeparator));
+    const int second = fromString<int>(splitOffTail(rest, TIME_SEPARATOR));
+    const int minute = fromString<int>(splitOffTail(rest, TIME_SEPARATOR));
     const int hour = fromString<int>(takeRight(rest, 2));
     hour_ = hour;
     minute_ = minute;
@@ -124,7 +124,7 @@ std::string SimpleTime::format(const std::string& pattern) const {
     const std::string mm = digits(minute_, 2);
     const std::string ss = digits(second_, 2);
     const std::string p = hour_ >= 0 && hour_ < 12 ? "am" : "pm";
-    const std::string sep = kTimeSeparator;
+    const std::string sep = TIME_SEPARATOR;
 
     std::string text = pattern;
     text = substituteAll(text, "%H", hh);

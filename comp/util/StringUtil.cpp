@@ -42,7 +42,7 @@ std::string filter(const std::string& text, Keep keep) {
     std::size_t pos = 0;
     while (pos < text.size()) {
         const CodePoint cp = decodeNext(text, pos);
-        if (cp != kNoCharacter && keep(cp)) {
+        if (cp != NO_CHARACTER && keep(cp)) {
             appendUtf8(out, cp);
         }
     }
@@ -62,8 +62,8 @@ int hexValue(char c) {
     return -1;
 }
 
-constexpr unsigned char kScrambleMaskFront = 0x5A;
-constexpr unsigned char kScrambleMaskMirror = 0xA5;
+constexpr unsigned char SCRAMBLE_MASK_FRONT = 0x5A;
+constexpr unsigned char SCRAMBLE_MASK_MIRROR = 0xA5;
 
 }  // namespace
 
@@ -76,7 +76,7 @@ std::size_t findFirstOf(const std::string& text, const std::string& set, std::si
     while (pos < text.size()) {
         const std::size_t here = pos;
         const CodePoint cp = decodeNext(text, pos);
-        if (cp != kNoCharacter && contains(cps, cp)) {
+        if (cp != NO_CHARACTER && contains(cps, cp)) {
             return here;
         }
     }
@@ -95,7 +95,7 @@ std::size_t findFirstNotOf(const std::string& text, const std::string& set, std:
     while (pos < text.size()) {
         const std::size_t here = pos;
         const CodePoint cp = decodeNext(text, pos);
-        if (cp == kNoCharacter || !contains(cps, cp)) {
+        if (cp == NO_CHARACTER || !contains(cps, cp)) {
             return here;
         }
     }
@@ -112,7 +112,7 @@ std::size_t findLastOf(const std::string& text, const std::string& set, std::siz
     while (pos < text.size()) {
         const std::size_t here = pos;
         const CodePoint cp = decodeNext(text, pos);
-        if (cp != kNoCharacter && contains(cps, cp)) {
+        if (cp != NO_CHARACTER && contains(cps, cp)) {
             found = here;
         }
     }
@@ -133,7 +133,7 @@ std::size_t findLastNotOf(const std::string& text, const std::string& set, std::
     while (pos < text.size()) {
         const std::size_t here = pos;
         const CodePoint cp = decodeNext(text, pos);
-        if (cp == kNoCharacter) {
+        if (cp == NO_CHARACTER) {
             return std::string::npos;
         }
         if (!contains(cps, cp)) {
@@ -187,7 +187,7 @@ std::string rightTrim(const std::string& text, const std::string& blanks) {
         const std::size_t start = previousCharacterStart(text, end);
         std::size_t pos = start;
         const CodePoint cp = decodeNext(text, pos);
-        if (pos != end || cp == kNoCharacter || !contains(cps, cp)) {
+        if (pos != end || cp == NO_CHARACTER || !contains(cps, cp)) {
             break;
         }
         end = start;
@@ -352,7 +352,7 @@ bool hasByteOrderMark(const char* bytes) {
     if (bytes == nullptr) {
         return false;
     }
-    static const char* const kMarks[] = {
+    static const char* const MARKS[] = {
         "\xEF\xBB\xBF",      // UTF-8
         "\xFE\xFF",          // UTF-16 big-endian
         "\xFF\xFE",          // UTF-16 little-endian
@@ -363,7 +363,7 @@ bool hasByteOrderMark(const char* bytes) {
         "\x2B\x2F\x76\x2F",
         "\xDD\x73\x66\x73",  // UTF-EBCDIC
     };
-    for (const char* mark : kMarks) {
+    for (const char* mark : MARKS) {
         // strncmp stops at the terminator of the byte text, so a short text
         // never reads beyond its end.
         if (std::strncmp(bytes, mark, std::strlen(mark)) == 0) {
@@ -374,16 +374,16 @@ bool hasByteOrderMark(const char* bytes) {
 }
 
 std::string urlEncode(const std::string& text) {
-    static const std::string kReserved = "$&+,/:;=?@ #%";
-    static const char kHex[] = "0123456789ABCDEF";
+    static const std::string RESERVED = "$&+,/:;=?@ #%";
+    static const char HEX[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size());
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte >= 0x80 || kReserved.find(c) != std::string::npos) {
+        if (byte < 0x20 || byte >= 0x80 || RESERVED.find(c) != std::string::npos) {
             out.push_back('%');
-            out.push_back(kHex[byte >> 4]);
-            out.push_back(kHex[byte & 0x0F]);
+            out.push_back(HEX[byte >> 4]);
+            out.push_back(HEX[byte & 0x0F]);
         } else {
             out.push_back(c);
         }
@@ -423,9 +423,9 @@ std::string scrambleText(const std::string& text) {
     out.reserve(text.size() * 2);
     const std::size_t n = text.size();
     for (std::size_t i = 0; i < n; ++i) {
-        out.push_back(static_cast<char>(static_cast<unsigned char>(text[i]) ^ kScrambleMaskFront));
+        out.push_back(static_cast<char>(static_cast<unsigned char>(text[i]) ^ SCRAMBLE_MASK_FRONT));
         out.push_back(
-            static_cast<char>(static_cast<unsigned char>(text[n - 1 - i]) ^ kScrambleMaskMirror));
+            static_cast<char>(static_cast<unsigned char>(text[n - 1 - i]) ^ SCRAMBLE_MASK_MIRROR));
     }
     return out;
 }
@@ -434,7 +434,7 @@ std::string unscrambleText(const std::string& text) {
     std::string out;
     out.reserve(text.size() / 2);
     for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
-        out.push_back(static_cast<char>(static_cast<unsigned char>(text[i]) ^ kScrambleMaskFront));
+        out.push_back(static_cast<char>(static_cast<unsigned char>(text[i]) ^ SCRAMBLE_MASK_FRONT));
     }
     return out;
 }

@@ -7,8 +7,8 @@ namespace kavo::util {
 
 namespace {
 
-constexpr CodePoint kCombiningCircumflex = 0x0302;
-constexpr CodePoint kCombiningCaron = 0x030C;
+constexpr CodePoint COMBINING_CIRCUMFLEX = 0x0302;
+constexpr CodePoint COMBINING_CARON = 0x030C;
 
 bool isContinuation(unsigned char byte) {
     return byte >= 0x80 && byte <= 0xBF;
@@ -53,7 +53,7 @@ std::string encode(const std::vector<CodePoint>& codePoints, std::size_t from, s
 CodePoint decodeNext(const std::string& text, std::size_t& pos) {
     if (pos >= text.size()) {
         pos = std::string::npos;
-        return kNoCharacter;
+        return NO_CHARACTER;
     }
     const auto lead = static_cast<unsigned char>(text[pos]);
     const std::size_t length = sequenceLength(lead);
@@ -63,14 +63,14 @@ CodePoint decodeNext(const std::string& text, std::size_t& pos) {
     }
     if (length == 0 || text.size() - pos < length) {
         ++pos;
-        return kNoCharacter;
+        return NO_CHARACTER;
     }
     unsigned value = lead & (length == 2 ? 0x1Fu : 0x0Fu);
     for (std::size_t i = 1; i < length; ++i) {
         const auto next = static_cast<unsigned char>(text[pos + i]);
         if (!isContinuation(next)) {
             ++pos;
-            return kNoCharacter;
+            return NO_CHARACTER;
         }
         value = (value << 6) | (next & 0x3Fu);
     }
@@ -153,7 +153,7 @@ std::size_t utf8Length(const std::string& text) {
     std::size_t count = 0;
     std::size_t pos = 0;
     while (pos < text.size()) {
-        if (decodeNext(text, pos) == kNoCharacter) {
+        if (decodeNext(text, pos) == NO_CHARACTER) {
             return text.size();
         }
         ++count;
@@ -193,7 +193,7 @@ std::string utf8Reverse(const std::string& text) {
     std::size_t pos = 0;
     while (pos < text.size()) {
         const CodePoint cp = decodeNext(text, pos);
-        if ((cp == kCombiningCircumflex || cp == kCombiningCaron) && !cps.empty()) {
+        if ((cp == COMBINING_CIRCUMFLEX || cp == COMBINING_CARON) && !cps.empty()) {
             // Put the mark before its letter, so that after reversal the
             // letter again comes first.
             cps.insert(cps.end() - 1, cp);

@@ -21,11 +21,11 @@ namespace kavo::util {
 using CodePoint = std::uint16_t;
 
 // The decoder's mark for "no character".
-constexpr CodePoint kNoCharacter = 0xFFFF;
+constexpr CodePoint NO_CHARACTER = 0xFFFF;
 
 // Reads the code point that begins at byte pos and moves pos past it. A bad
-// lead byte, a bad or missing continuation byte yield kNoCharacter and move pos
-// by one byte; at or after the end of the text the result is kNoCharacter and
+// lead byte, a bad or missing continuation byte yield NO_CHARACTER and move pos
+// by one byte; at or after the end of the text the result is NO_CHARACTER and
 // pos becomes npos. Over-long forms and surrogates are not rejected.
 CodePoint decodeNext(const std::string& text, std::size_t& pos);
 

@@ -8,18 +8,18 @@ namespace kavo::util {
 
 namespace {
 
-constexpr std::size_t kLeading = 4;
+constexpr std::size_t LEADING = 4;
 
 }  // namespace
 
-Version::Version() : components_(kLeading, 0) {}
+Version::Version() : components_(LEADING, 0) {}
 
 Version::Version(std::uint16_t first, std::uint16_t second, std::uint16_t third,
                  std::uint16_t fourth)
     : components_{first, second, third, fourth} {}
 
 Version::Version(const std::string& text) {
-    components_.reserve(kLeading);
+    components_.reserve(LEADING);
     parse(text);
 }
 
@@ -54,8 +54,8 @@ bool Version::parse(const std::string& text) {
     if (reading) {
         flush();
     }
-    complete_ = components_.size() >= kLeading;
-    while (components_.size() < kLeading) {
+    complete_ = components_.size() >= LEADING;
+    while (components_.size() < LEADING) {
         components_.push_back(0);
     }
     return complete_;
@@ -67,7 +67,7 @@ void Version::setThird(std::uint16_t value) { components_[2] = value; }
 void Version::setFourth(std::uint16_t value) { components_[3] = value; }
 
 int Version::compare(const Version& other) const {
-    for (std::size_t i = 0; i < kLeading; ++i) {
+    for (std::size_t i = 0; i < LEADING; ++i) {
         const auto mine = static_cast<std::int16_t>(components_[i]);
         const auto theirs = static_cast<std::int16_t>(other.components_[i]);
         if (mine != theirs) {
@@ -79,14 +79,14 @@ int Version::compare(const Version& other) const {
 
 std::string Version::toString() const {
     bool allZero = true;
-    for (std::size_t i = 0; i < kLeading; ++i) {
+    for (std::size_t i = 0; i < LEADING; ++i) {
         allZero = allZero && components_[i] == 0;
     }
     if (allZero) {
         return std::string();
     }
     std::string text;
-    for (std::size_t i = 0; i < kLeading; ++i) {
+    for (std::size_t i = 0; i < LEADING; ++i) {
         if (i > 0) {
             text += ", ";
         }

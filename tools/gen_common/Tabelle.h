@@ -1,5 +1,4 @@
-#ifndef KAVO_TOOLS_GEN_COMMON_TABELLE_H
-#define KAVO_TOOLS_GEN_COMMON_TABELLE_H
+#pragma once
 
 // The table files of a rule set as the build's generators read them
 // (tab-separated text, see comp/kavo_20_2018/tables/README.md), and the few
@@ -159,4 +158,3 @@ inline void writeFileAtomically(const std::string& path, const std::string& cont
 
 } // namespace gen
 
-#endif

@@ -106,16 +106,16 @@ using KnotenPtr = std::unique_ptr<Knoten>;
 
 enum class Typ { Zahl, Text, Datum };
 
-const std::set<std::string> kPraesenz = {"alleVorhanden",          "alleNichtVorhanden",
+const std::set<std::string> PRAESENZ = {"alleVorhanden",          "alleNichtVorhanden",
                                          "mindestensEinerVorhanden", "mindestensEinerNichtVorhanden",
                                          "nichtGemeinsamVorhanden",  "mehrAlsEinerVorhanden"};
-const std::set<std::string> kInstanz = {"instanzVorhanden", "instanzNichtVorhanden", "nichtFortlaufendNummeriert"};
+const std::set<std::string> INSTANZ = {"instanzVorhanden", "instanzNichtVorhanden", "nichtFortlaufendNummeriert"};
 
 struct Vergleichscode {
     const char* zeichen;
     int code;
 };
-const Vergleichscode kVergleiche[] = {{">", 0},  {"!=", 1}, {"<", 2},  {"=", 3},   {">=", 4},
+const Vergleichscode VERGLEICHE[] = {{">", 0},  {"!=", 1}, {"<", 2},  {"=", 3},   {">=", 4},
                                       {"<=", 5}, {"~10", 8}, {"~5", 9}, {"~2", 10}, {"~1", 11}};
 
 class Parser {
@@ -158,10 +158,10 @@ private:
         KnotenPtr k(new Knoten());
         k->name = t.text;
         lex_.erwarte("(");
-        if (kPraesenz.count(t.text)) {
+        if (PRAESENZ.count(t.text)) {
             k->art = Knoten::Art::Praesenz;
             k->vorlagen = vorlagenListe();
-        } else if (kInstanz.count(t.text)) {
+        } else if (INSTANZ.count(t.text)) {
             k->art = Knoten::Art::Instanz;
             k->text = vordruckName();
             lex_.erwarte(",");
@@ -198,7 +198,7 @@ private:
         std::string zeichen = op.text;
         if (zeichen == "~") zeichen += lex_.nimm().text;
         int code = -1;
-        for (const Vergleichscode& v : kVergleiche)
+        for (const Vergleichscode& v : VERGLEICHE)
             if (zeichen == v.zeichen) code = v.code;
         if (code < 0) throw QuellFehler(lex_.wo() + "unknown comparison '" + zeichen + "'");
         KnotenPtr k(new Knoten());

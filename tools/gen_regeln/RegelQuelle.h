@@ -10,9 +10,7 @@
 // range, binding, templates and lists before the walk, one try block around
 // the walk, terms evaluated left to right with short-circuit, operands in
 // named temporaries in formula order.
-
-#ifndef GEN_REGELN_REGELQUELLE_H
-#define GEN_REGELN_REGELQUELLE_H
+#pragma once
 
 #include <map>
 #include <memory>
@@ -127,4 +125,3 @@ std::string erzeugeRegelFunktion(const QuellRegel& regel, const std::string& kla
 
 } // namespace gen
 
-#endif

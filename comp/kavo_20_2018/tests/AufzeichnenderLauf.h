@@ -1,5 +1,4 @@
-#ifndef KAVO_20_2018_TESTS_AUFZEICHNENDERLAUF_H
-#define KAVO_20_2018_TESTS_AUFZEICHNENDERLAUF_H
+#pragma once
 
 // A RegelLauf for the tests: the form instances it holds are given per form;
 // it records every probe, every rule call with its instance vector and every
@@ -115,4 +114,3 @@ inline std::vector<Aufruf> erwartet(const kavo_20_2018::RegelListe& liste, const
 
 } // namespace kavo_20_2018_test
 
-#endif

@@ -1,5 +1,4 @@
-#ifndef KAVO_20_2018_TESTS_REGELFALL_H
-#define KAVO_20_2018_TESTS_REGELFALL_H
+#pragma once
 
 // Rule cases: a small declaration and the exact findings the rule set must
 // give for it, written as data and run through the real validator of the
@@ -95,4 +94,3 @@ std::vector<std::string> waehle(const std::vector<std::string>& befunde, const s
 
 } // namespace regelfall
 
-#endif

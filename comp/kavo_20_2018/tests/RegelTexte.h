@@ -1,5 +1,4 @@
-#ifndef KAVO_20_2018_TESTS_REGELTEXTE_H
-#define KAVO_20_2018_TESTS_REGELTEXTE_H
+#pragma once
 
 // The sections, rule numbers and messages of the GewSt1A rules of lines 41
 // to 108, so that a rule case names a finding by rule id and occurrence and
@@ -323,4 +322,3 @@ inline std::string befund(const std::string& regel, const std::string& vorkommen
 
 } // namespace regelfall
 
-#endif

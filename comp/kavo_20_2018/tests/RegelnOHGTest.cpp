@@ -32,7 +32,7 @@ struct Regel {
     const char* text;
 };
 
-const Regel kRegeln[] = {
+const Regel REGELN[] = {
     {"OHG_2017_40810", "4042102", "/OHG/Ermittlung_des_Gewerbeertrages", false,
      "Der von der Gewerbesteuer befreite Anteil am Gewinn aus Gewerbebetrieb und die Nummer des § 3 GewStG müssen gemeinsam angegeben werden."},
     {"OHG_2018_40811", "4042106", "/OHG/Ermittlung_des_Gewerbeertrages", false,
@@ -190,7 +190,7 @@ const Regel kRegeln[] = {
 };
 
 const Regel& regel(const std::string& id) {
-    for (const Regel& r : kRegeln)
+    for (const Regel& r : REGELN)
         if (id == r.id) return r;
     throw std::invalid_argument("no rule " + id);
 }
@@ -203,7 +203,7 @@ std::string befund(const std::string& id, int instanz, const std::string& text =
            r.abschnitt + "/" + id + " " + id.substr(id.size() - 5) + " " + (text.empty() ? r.text : text);
 }
 
-const std::string kAuswertung = "Es trat ein Fehler beim Auswerten der Datenprüfung auf: ";
+const std::string AUSWERTUNG = "Es trat ein Fehler beim Auswerten der Datenprüfung auf: ";
 
 void pruefeAlle(const std::vector<RegelFall>& faelle) {
     for (const RegelFall& f : faelle) pruefeFall(f);
@@ -737,7 +737,7 @@ TEST(RegelnOHG, EvaluationFailures) {
         std::vector<std::string> daten;
         std::vector<std::string> erwartet;
     };
-    const std::string grund = kAuswertung + "Empfaenger voll";
+    const std::string grund = AUSWERTUNG + "Empfaenger voll";
     const std::vector<Fall> faelle = {
         {"OHG_40801", 2,
          {"4040301[1,1] = Weg 1", "4040301[2,1] = Weg 2", "4040301[3,1] = Weg 3"},

@@ -29,8 +29,8 @@ using testsupport::MapDaten;
 using testsupport::RecordingErgebnis;
 using testsupport::RecordingLogger;
 
-const std::string kFirma = "/GewSt1A/Allgemeine_Angaben/4000101";
-const std::map<std::string, IApplikationsBed*> kKeineBedingungen;
+const std::string FIRMA = "/GewSt1A/Allgemeine_Angaben/4000101";
+const std::map<std::string, IApplikationsBed*> KEINE_BEDINGUNGEN;
 
 ValidierungsModus modus(int pruefungsart, int regelart) {
     ValidierungsModus m;
@@ -60,7 +60,7 @@ TEST(Validator, KeyedInformationLeavesTheValidatorUninitialisedUntilTheFirstChec
     MapDaten daten;
     RecordingErgebnis ergebnis;
     RecordingLogger logger;
-    validator.checkAll(&daten, kKeineBedingungen, &ergebnis, modus(2, 2), &logger);
+    validator.checkAll(&daten, KEINE_BEDINGUNGEN, &ergebnis, modus(2, 2), &logger);
     ASSERT_NE(nullptr, validator.getDispatcher());
     EXPECT_EQ(kavo_20_2018::Meta_kavo_20_2018::getInstance(), validator.getMetaDatenart());
     // The global rules run without a main form: an empty declaration lacks
@@ -89,12 +89,12 @@ TEST(Validator, ConcurrentFirstChecksBuildTheMetadataAndTheDispatcherOnce) {
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&, t] {
             MapDaten daten;
-            daten.setze(kFirma, {1, 1}, -2, "Muster GmbH");
+            daten.setze(FIRMA, {1, 1}, -2, "Muster GmbH");
             RecordingErgebnis ergebnis;
             RecordingLogger logger;
             ++bereit;
             while (bereit.load() < 4) std::this_thread::yield();
-            validator.checkAll(&daten, kKeineBedingungen, &ergebnis, modus(2, 2), &logger);
+            validator.checkAll(&daten, KEINE_BEDINGUNGEN, &ergebnis, modus(2, 2), &logger);
             dispatcher[t] = validator.getDispatcher();
             meta[t] = validator.getMetaDatenart();
         });
@@ -123,10 +123,10 @@ TEST(Validator, TheFormalCheckRefusesValuesWithCharactersOutsideThePermittedSet)
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.wert);
         MapDaten daten;
-        daten.setze(kFirma, {1, 1}, -2, f.wert);
+        daten.setze(FIRMA, {1, 1}, -2, f.wert);
         RecordingErgebnis ergebnis;
         RecordingLogger logger;
-        validator.checkAll(&daten, kKeineBedingungen, &ergebnis, modus(0, 2), &logger);
+        validator.checkAll(&daten, KEINE_BEDINGUNGEN, &ergebnis, modus(0, 2), &logger);
         if (f.erlaubt) {
             EXPECT_TRUE(ergebnis.getBefunde().empty());
         } else {
@@ -138,14 +138,14 @@ TEST(Validator, TheFormalCheckRefusesValuesWithCharactersOutsideThePermittedSet)
 TEST(Validator, FindingsAreTheSameWithAndWithoutDebugOutput) {
     TRValidator_kavo_20_2018 validator;
     MapDaten daten;
-    daten.setze(kFirma, {1, 1}, -2, "Muster\tGmbH");
+    daten.setze(FIRMA, {1, 1}, -2, "Muster\tGmbH");
     daten.setze("/GewSt1A/Allgemeine_Angaben/4999999", {1, 1}, -2, "1");
     daten.setze("/GewSt1A/Allgemeine_Angaben/4000201", {1, 1}, -2, " Handel");
 
     RecordingErgebnis ohne, mit;
     RecordingLogger stumm, gespraechig(true);
-    validator.checkAll(&daten, kKeineBedingungen, &ohne, modus(2, 2), &stumm);
-    validator.checkAll(&daten, kKeineBedingungen, &mit, modus(2, 2), &gespraechig);
+    validator.checkAll(&daten, KEINE_BEDINGUNGEN, &ohne, modus(2, 2), &stumm);
+    validator.checkAll(&daten, KEINE_BEDINGUNGEN, &mit, modus(2, 2), &gespraechig);
     ASSERT_FALSE(ohne.getBefunde().empty());
     EXPECT_EQ(ohne.getBefunde(), mit.getBefunde());
 
@@ -157,12 +157,12 @@ TEST(Validator, FindingsAreTheSameWithAndWithoutDebugOutput) {
 
     // A partial check of one field reports only that field's finding.
     MapDaten bekannt;
-    bekannt.setze(kFirma, {1, 1}, -2, "Muster\tGmbH");
+    bekannt.setze(FIRMA, {1, 1}, -2, "Muster\tGmbH");
     bekannt.setze("/GewSt1A/Allgemeine_Angaben/4000201", {1, 1}, -2, " Handel");
     RecordingErgebnis teil;
     RecordingLogger teilLogger(true);
-    testsupport::TestIdentifier firma(kFirma, {1, 1});
-    validator.check(&bekannt, {&firma}, kKeineBedingungen, &teil, modus(2, 2), &teilLogger);
+    testsupport::TestIdentifier firma(FIRMA, {1, 1});
+    validator.check(&bekannt, {&firma}, KEINE_BEDINGUNGEN, &teil, modus(2, 2), &teilLogger);
     EXPECT_EQ(std::vector<std::string>{"ZeichenNichtImZeichensatz"}, ids(teil));
     const std::vector<std::string> teilDebug = teilLogger.getTexte(RecordingLogger::Level::Debug);
     ASSERT_FALSE(teilDebug.empty());
@@ -191,8 +191,8 @@ TEST(Validator, AFailingRunIsLoggedWithItsOperationThenRecordedAndRethrown) {
             MapDaten normaleDaten;
             WerfendeDaten werfendeDaten;
             IDaten* daten = f.fremd ? static_cast<IDaten*>(&werfendeDaten) : &normaleDaten;
-            testsupport::TestIdentifier firma(kFirma, {1, 1});
-            normaleDaten.setze(kFirma, {1, 1}, -2, "Muster GmbH");
+            testsupport::TestIdentifier firma(FIRMA, {1, 1});
+            normaleDaten.setze(FIRMA, {1, 1}, -2, "Muster GmbH");
             RecordingErgebnis ergebnis;
             RecordingLogger logger;
             logger.setEnabled(RecordingLogger::Level::Debug, true);
@@ -201,9 +201,9 @@ TEST(Validator, AFailingRunIsLoggedWithItsOperationThenRecordedAndRethrown) {
             bool gefangen = false;
             try {
                 if (f.teil)
-                    validator.check(daten, {&firma}, kKeineBedingungen, &ergebnis, m, &logger);
+                    validator.check(daten, {&firma}, KEINE_BEDINGUNGEN, &ergebnis, m, &logger);
                 else
-                    validator.checkAll(daten, kKeineBedingungen, &ergebnis, m, &logger);
+                    validator.checkAll(daten, KEINE_BEDINGUNGEN, &ergebnis, m, &logger);
             } catch (const std::runtime_error& e) {
                 gefangen = !f.fremd;
                 EXPECT_STREQ("Regelart 3 wird nicht unterstuetzt.", e.what());
@@ -235,8 +235,8 @@ TEST(Validator, ANullLoggerIsRefused) {
     TRValidator_kavo_20_2018 validator;
     MapDaten daten;
     RecordingErgebnis ergebnis;
-    EXPECT_THROW(validator.checkAll(&daten, kKeineBedingungen, &ergebnis, modus(2, 2), nullptr), std::invalid_argument);
-    EXPECT_THROW(validator.check(&daten, {}, kKeineBedingungen, &ergebnis, modus(2, 2), nullptr), std::invalid_argument);
+    EXPECT_THROW(validator.checkAll(&daten, KEINE_BEDINGUNGEN, &ergebnis, modus(2, 2), nullptr), std::invalid_argument);
+    EXPECT_THROW(validator.check(&daten, {}, KEINE_BEDINGUNGEN, &ergebnis, modus(2, 2), nullptr), std::invalid_argument);
 }
 
 } // namespace

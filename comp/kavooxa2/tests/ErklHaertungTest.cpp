@@ -126,11 +126,11 @@ TEST_F(HaertungTest, DeepNestingIsRefused) {
         return dokument(innen);
     };
     // The envelope around the nesting is five levels deep.
-    const std::string tiefsterText = verschachtelt(util::xml::kMaxElementDepth - 5);
+    const std::string tiefsterText = verschachtelt(util::xml::MAX_ELEMENT_DEPTH - 5);
     for (bool nds : {false, true}) {
         SCOPED_TRACE(nds ? "NDS" : "ZWS");
         EXPECT_EQ(0, lese(context.get(), tiefsterText, nds).rc);
-        for (std::size_t tiefe : {util::xml::kMaxElementDepth - 4, std::size_t{100000}}) {
+        for (std::size_t tiefe : {util::xml::MAX_ELEMENT_DEPTH - 4, std::size_t{100000}}) {
             SCOPED_TRACE(tiefe);
             leereLog();
             const std::string text = verschachtelt(tiefe);

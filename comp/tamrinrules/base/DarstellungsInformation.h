@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_FORMATS_DARSTELLUNGSINFORMATION_H
-#define TAMRINRULES_FORMATS_DARSTELLUNGSINFORMATION_H
+#pragma once
 
 // DarstellungsInformation: the display settings of whoever supplies values,
 // a small ordered store (key, subkey) -> text. The conversion information of
@@ -51,4 +50,3 @@ private:
 
 } // namespace tamrinrules_37_0
 
-#endif

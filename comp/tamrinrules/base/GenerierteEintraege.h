@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_CORE_GENERIERTEEINTRAEGE_H
-#define TAMRINRULES_CORE_GENERIERTEEINTRAEGE_H
+#pragma once
 
 // The records of the generated tables of a rule set: the descriptor of the
 // data kind, the field, extra (SbKz), container, rule and rule-reference
@@ -225,4 +224,3 @@ struct MetaFormatVordefiniertEintrag {
 
 } // namespace tamrinrules_37_0
 
-#endif

@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_CORE_ITRVALIDATOR_H
-#define TAMRINRULES_CORE_ITRVALIDATOR_H
+#pragma once
 
 // ITRValidator: the validator of a generated rule set, the one entry through
 // which the plug-in frame and the assignment queries validate a declaration.
@@ -40,4 +39,3 @@ public:
 
 } // namespace tamrinrules_37_0
 
-#endif

@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_CORE_IDENTIFIERFUNKTIONEN_H
-#define TAMRINRULES_CORE_IDENTIFIERFUNKTIONEN_H
+#pragma once
 
 // Small functions that turn identifiers into index lists and back, and the
 // conversion of a host identifier into the runtime's internal form.
@@ -44,4 +43,3 @@ void collectPointers(const std::set<RtExternalIdentifier>& identifiers, std::set
 
 }  // namespace tamrinrules_37_0
 
-#endif

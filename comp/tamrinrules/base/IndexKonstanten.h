@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_CORE_INDEXKONSTANTEN_H
-#define TAMRINRULES_CORE_INDEXKONSTANTEN_H
+#pragma once
 
 // The index values with a fixed meaning everywhere in the runtime. Indices
 // are signed 32-bit; row and form-instance numbers count from 1.
@@ -23,4 +22,3 @@ constexpr int INDEX_SEMANTISCHE_EBENE = -6;
 
 }  // namespace tamrinrules_37_0
 
-#endif

@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_CORE_INDEXVEKTOR_H
-#define TAMRINRULES_CORE_INDEXVEKTOR_H
+#pragma once
 
 // IndexVektor: the index combination of a range bound, an iteration
 // position or a walk (entry 0 the USB level, entry k the k-th index level),
@@ -111,4 +110,3 @@ bool operator<(const IndexVektor& a, const IndexVektor& b);
 
 }  // namespace tamrinrules_37_0
 
-#endif

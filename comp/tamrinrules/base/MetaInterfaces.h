@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_META_METAINTERFACES_H
-#define TAMRINRULES_META_METAINTERFACES_H
+#pragma once
 
 // The interfaces through which the runtime and the rest of the plug-in read
 // the metadata of a data kind:
@@ -161,4 +160,3 @@ public:
 
 } // namespace tamrinrules_37_0
 
-#endif

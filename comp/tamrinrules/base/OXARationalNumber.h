@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_CORE_OXARATIONALNUMBER_H
-#define TAMRINRULES_CORE_OXARATIONALNUMBER_H
+#pragma once
 
 // OXARationalNumber: the number value of the rule language. An exact
 // RationalNumber with three flags that carry the three-valued logic through
@@ -102,4 +101,3 @@ extern const OXARationalNumber ZAHL_UNGUELTIG;
 
 }  // namespace tamrinrules_37_0
 
-#endif

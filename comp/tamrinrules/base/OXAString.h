@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_CORE_OXASTRING_H
-#define TAMRINRULES_CORE_OXASTRING_H
+#pragma once
 
 // OXAString: the text value of the rule language, a byte string (UTF-8 or
 // Latin-1 as stored in the declaration) with two flags: fehlend (the field
@@ -50,4 +49,3 @@ extern const OXAString STRING_UNDEFINIERT;
 
 }  // namespace tamrinrules_37_0
 
-#endif

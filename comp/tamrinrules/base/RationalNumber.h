@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_CORE_RATIONALNUMBER_H
-#define TAMRINRULES_CORE_RATIONALNUMBER_H
+#pragma once
 
 // RationalNumber: the exact fraction behind every number of the rule language.
 //
@@ -145,4 +144,3 @@ std::int64_t ggT(std::int64_t a, std::int64_t b);
 
 }  // namespace tamrinrules_37_0
 
-#endif

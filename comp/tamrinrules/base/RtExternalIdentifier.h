@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_CORE_RTEXTERNALIDENTIFIER_H
-#define TAMRINRULES_CORE_RTEXTERNALIDENTIFIER_H
+#pragma once
 
 // RtExternalIdentifier: the runtime's plain IIdentifier, handed to the host
 // with findings and used as the key of small value maps. It holds the USB
@@ -49,4 +48,3 @@ class RtExternalIdentifier : public IIdentifier {
 
 }  // namespace tamrinrules_37_0
 
-#endif

@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_CORE_RTIDENTIFIERPATTERN_H
-#define TAMRINRULES_CORE_RTIDENTIFIERPATTERN_H
+#pragma once
 
 // RtIdentifierPattern: an identifier pattern of the local mandatory-field
 // records, a path with indices in which -1 marks a position that
@@ -41,4 +40,3 @@ RtIdentifierPattern parseRtIdentifierPattern(const std::string& text);
 
 }  // namespace tamrinrules_37_0
 
-#endif

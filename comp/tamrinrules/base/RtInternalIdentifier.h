@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_CORE_RTINTERNALIDENTIFIER_H
-#define TAMRINRULES_CORE_RTINTERNALIDENTIFIER_H
+#pragma once
 
 // RtInternalIdentifier: how the runtime names one field occurrence
 // internally (the key of the run's data store, the result of resolving a
@@ -148,4 +147,3 @@ struct hash<tamrinrules_37_0::RtInternalIdentifier> {
 };
 }  // namespace std
 
-#endif

@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_CORE_RUNTIMEINTERFACES_H
-#define TAMRINRULES_CORE_RUNTIMEINTERFACES_H
+#pragma once
 
 // The interfaces through which the rule-engine runtime meets everything
 // outside it, and the three small records that travel with every run.
@@ -245,4 +244,3 @@ private:
 
 } // namespace tamrinrules_37_0
 
-#endif

@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_CORE_RUNTIMESTRINGUTIL_H
-#define TAMRINRULES_CORE_RUNTIMESTRINGUTIL_H
+#pragma once
 
 // Byte-string helpers shared by the runtime, its metadata and the formal
 // checks, and the runtime's global text constants.
@@ -105,4 +104,3 @@ bool hatXmlDeklarationMitEncoding(const std::string& text);
 
 }  // namespace tamrinrules_37_0
 
-#endif

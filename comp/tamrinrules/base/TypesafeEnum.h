@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_META_TYPESAFEENUM_H
-#define TAMRINRULES_META_TYPESAFEENUM_H
+#pragma once
 
 // TypesafeEnum: an enumeration value that cannot be mixed up with a plain
 // int or with another enumeration. `Def` is a struct that declares the
@@ -43,4 +42,3 @@ inline bool isAufsteigend(const SortOrder& order) { return order.getWert() == So
 
 } // namespace tamrinrules_37_0
 
-#endif

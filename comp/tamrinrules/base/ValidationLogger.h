@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_CORE_VALIDATIONLOGGER_H
-#define TAMRINRULES_CORE_VALIDATIONLOGGER_H
+#pragma once
 
 // ValidationLogger: all logging inside a validation run goes through this
 // wrapper of the host's ILogger. It forwards the levels, writes the rule
@@ -62,4 +61,3 @@ class ValidationLogger {
 
 }  // namespace tamrinrules_37_0
 
-#endif

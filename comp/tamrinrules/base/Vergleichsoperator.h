@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_CORE_VERGLEICHSOPERATOR_H
-#define TAMRINRULES_CORE_VERGLEICHSOPERATOR_H
+#pragma once
 
 // Vergleichsoperator: the operator code that the generated rules pass to
 // every comparison, and the comparison cores for numbers, dates and texts.
@@ -51,4 +50,3 @@ bool vergleicheTexte(const Vergleichsoperator& op, const std::string& a, const s
 
 }  // namespace tamrinrules_37_0
 
-#endif

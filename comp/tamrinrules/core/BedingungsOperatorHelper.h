@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_CORE_BEDINGUNGSOPERATORHELPER_H
-#define TAMRINRULES_CORE_BEDINGUNGSOPERATORHELPER_H
+#pragma once
 
 // How the aggregates of the rule context fold values, and how a missing
 // occurrence opens their result.
@@ -59,4 +58,3 @@ class MinWertCombiner : public Combiner {
 }  // namespace BedingungsOperatorHelper
 }  // namespace tamrinrules_37_0
 
-#endif

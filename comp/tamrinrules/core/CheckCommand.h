@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_CORE_CHECKCOMMAND_H
-#define TAMRINRULES_CORE_CHECKCOMMAND_H
+#pragma once
 
 // CheckCommand: what every validation run holds, and its formal phase.
 //
@@ -135,4 +134,3 @@ class CheckCommand {
 
 }  // namespace tamrinrules_37_0
 
-#endif

@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_CORE_ERGEBNISWRAPPER_H
-#define TAMRINRULES_CORE_ERGEBNISWRAPPER_H
+#pragma once
 
 // ErgebnisWrapper: a result sink that remembers every finding before it
 // passes it on to the sink it wraps, so that a whole validation call can be
@@ -51,4 +50,3 @@ class ErgebnisWrapper : public IErgebnis {
 
 }  // namespace tamrinrules_37_0
 
-#endif

@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_CORE_FELDINSTANZSTORE_H
-#define TAMRINRULES_CORE_FELDINSTANZSTORE_H
+#pragma once
 
 // FeldInstanzStore: the instances named by semantic-index fields (metadata
 // "IndexField": a field whose value names the instance of its container), so
@@ -86,4 +85,3 @@ class FeldInstanzStore {
 
 }  // namespace tamrinrules_37_0
 
-#endif

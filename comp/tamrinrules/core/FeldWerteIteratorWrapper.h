@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_CORE_FELDWERTEITERATORWRAPPER_H
-#define TAMRINRULES_CORE_FELDWERTEITERATORWRAPPER_H
+#pragma once
 
 // FeldWerteIteratorWrapper: the walk of the formal phase over the values of
 // the input data, with trace lines naming the iterator (by address) at
@@ -30,4 +29,3 @@ class FeldWerteIteratorWrapper {
 
 }  // namespace tamrinrules_37_0
 
-#endif

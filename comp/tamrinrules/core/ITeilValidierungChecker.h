@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_CORE_ITEILVALIDIERUNGCHECKER_H
-#define TAMRINRULES_CORE_ITEILVALIDIERUNGCHECKER_H
+#pragma once
 
 // ITeilValidierungChecker: the rules of a generated rule set that a partial
 // validation runs for one field, chosen by the field's interne Feldnummer
@@ -22,4 +21,3 @@ public:
 
 } // namespace tamrinrules_37_0
 
-#endif

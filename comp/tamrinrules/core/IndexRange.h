@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_CORE_INDEXRANGE_H
-#define TAMRINRULES_CORE_INDEXRANGE_H
+#pragma once
 
 // IndexRange: the box of index combinations a rule or an operator iterates,
 // given by a lower and an upper index vector (entry 0 the USB level, entry k
@@ -139,4 +138,3 @@ class IndexRangeIterator {
 
 }  // namespace tamrinrules_37_0
 
-#endif

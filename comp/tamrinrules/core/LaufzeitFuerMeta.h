@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_CORE_LAUFZEITFUERMETA_H
-#define TAMRINRULES_CORE_LAUFZEITFUERMETA_H
+#pragma once
 
 // LaufzeitFuerMeta: the runtime's answer to what the metadata model asks of
 // it (IMetaLaufzeit): the formal check of CheckCommand, run with a rule set
@@ -25,4 +24,3 @@ public:
 
 } // namespace tamrinrules_37_0
 
-#endif

@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_CORE_LEGALCHARTESTER_H
-#define TAMRINRULES_CORE_LEGALCHARTESTER_H
+#pragma once
 
 // LegalCharTester: tests whether every character of a text is in the
 // permitted-character table of the metadata (16-bit code units). In UTF-8
@@ -30,4 +29,3 @@ class LegalCharTester {
 
 }  // namespace tamrinrules_37_0
 
-#endif

@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_CORE_MAINVALIDATORCONTROLLER_H
-#define TAMRINRULES_CORE_MAINVALIDATORCONTROLLER_H
+#pragma once
 
 // MainValidatorController: the rule context of one rules phase. Every
 // generated rule names itself first, evaluates its condition with the
@@ -112,4 +111,3 @@ class MainValidatorController : public RuntimeController {
 
 }  // namespace tamrinrules_37_0
 
-#endif

@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_CORE_OXADATE_H
-#define TAMRINRULES_CORE_OXADATE_H
+#pragma once
 
 // OXADate: the date value of the rule language, a point in time (microsecond
 // resolution; not-a-date-time when there is none) with the flags fehlend
@@ -34,4 +33,3 @@ class OXADate {
 
 }  // namespace tamrinrules_37_0
 
-#endif

@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_CORE_OCCURRENCESET_H
-#define TAMRINRULES_CORE_OCCURRENCESET_H
+#pragma once
 
 // The occurrences of a repeatable template at one iteration position, as the
 // condition operators enumerate them:
@@ -126,4 +125,3 @@ class JointOccurrenceIterator {
 
 }  // namespace tamrinrules_37_0
 
-#endif

@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_CORE_PREFIXINDEX_H
-#define TAMRINRULES_CORE_PREFIXINDEX_H
+#pragma once
 
 // PrefixIndex: every index prefix (USB number, first index, second index,
 // ...) of every occurrence stored in a run's data store, so that an index
@@ -72,4 +71,3 @@ class PrefixIndex {
 
 }  // namespace tamrinrules_37_0
 
-#endif

@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_CORE_RTIDENTIFIERTEMPLATE_H
-#define TAMRINRULES_CORE_RTIDENTIFIERTEMPLATE_H
+#pragma once
 
 // Field templates: how a generated rule names the fields it reads. A
 // template is a field name or Kennzahl (or an absolute path) with one
@@ -135,4 +134,3 @@ class SemanticIndexTemplate {
 
 }  // namespace tamrinrules_37_0
 
-#endif

@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_CORE_RTIDENTIFIERTEMPLATEBUILDER_H
-#define TAMRINRULES_CORE_RTIDENTIFIERTEMPLATEBUILDER_H
+#pragma once
 
 // RtIdentifierTemplateBuilder: the fluent builder with which the generated
 // rules write their field templates; every setter returns the builder.
@@ -62,4 +61,3 @@ class RtIdentifierTemplateBuilder {
 
 }  // namespace tamrinrules_37_0
 
-#endif

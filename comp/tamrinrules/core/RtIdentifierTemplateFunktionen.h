@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_CORE_RTIDENTIFIERTEMPLATEFUNKTIONEN_H
-#define TAMRINRULES_CORE_RTIDENTIFIERTEMPLATEFUNKTIONEN_H
+#pragma once
 
 // Turning templates into identifiers at an iteration position, and the text
 // form of templates used in message placeholders.
@@ -57,4 +56,3 @@ SemanticIndexTemplate parseSemanticIndexTemplate(const std::string& text);
 
 }  // namespace tamrinrules_37_0
 
-#endif

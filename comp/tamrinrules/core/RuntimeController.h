@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_CORE_RUNTIMECONTROLLER_H
-#define TAMRINRULES_CORE_RUNTIMECONTROLLER_H
+#pragma once
 
 // RuntimeController: the rule context as every generated rule sees it. A rule
 // reads field values through it and evaluates its conditions with its
@@ -482,4 +481,3 @@ class RuntimeController {
 
 }  // namespace tamrinrules_37_0
 
-#endif

@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_CORE_RUNTIMEDATASTORE_H
-#define TAMRINRULES_CORE_RUNTIMEDATASTORE_H
+#pragma once
 
 // RuntimeDataStore: the values of one validation run, keyed by internal
 // identifier, and everything the rules ask about them: presence and value of
@@ -231,4 +230,3 @@ class RuntimeDataStore {
 
 }  // namespace tamrinrules_37_0
 
-#endif

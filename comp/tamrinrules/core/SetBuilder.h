@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_CORE_SETBUILDER_H
-#define TAMRINRULES_CORE_SETBUILDER_H
+#pragma once
 
 // SetBuilder<T>: how the generated rules write their value sets, a multiset
 // ordered by T's operator< (texts byte-wise, numbers by value). For
@@ -45,4 +44,3 @@ class SetBuilder {
 
 }  // namespace tamrinrules_37_0
 
-#endif

@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_CORE_TAMRINRULESEXCEPTION_H
-#define TAMRINRULES_CORE_TAMRINRULESEXCEPTION_H
+#pragma once
 
 // The exceptions of the runtime that name the rule set they arose in:
 // TamrinRulesException carries, besides its message, the application name,
@@ -47,4 +46,3 @@ class ValidatorException : public TamrinRulesException {
 
 }  // namespace tamrinrules_37_0
 
-#endif

@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_CORE_TESTFALLRECORDER_H
-#define TAMRINRULES_CORE_TESTFALLRECORDER_H
+#pragma once
 
 // TestfallRecorder: writes a whole validation call as a test case, for
 // diagnosis. The validator shell builds it (with an ErgebnisWrapper as the
@@ -61,4 +60,3 @@ class TestfallRecorder {
 
 }  // namespace tamrinrules_37_0
 
-#endif

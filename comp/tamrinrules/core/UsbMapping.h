@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_CORE_USBMAPPING_H
-#define TAMRINRULES_CORE_USBMAPPING_H
+#pragma once
 
 // UsbMapping: the numbering of the sub-areas (Untersachbereiche, USBs) of a
 // run. The host numbers sub-areas as it pleases; the runtime works with its
@@ -73,4 +72,3 @@ class UsbMapping {
 
 }  // namespace tamrinrules_37_0
 
-#endif

@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_CORE_VALIDATIONCOMMAND_H
-#define TAMRINRULES_CORE_VALIDATIONCOMMAND_H
+#pragma once
 
 // ValidationCommand: one validation run of a declaration. The validator of a
 // rule set builds one on its stack per call and calls checkAll (full) or
@@ -66,4 +65,3 @@ class ValidationCommand : public CheckCommand {
 
 }  // namespace tamrinrules_37_0
 
-#endif

@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_CORE_VECTORBUILDER_H
-#define TAMRINRULES_CORE_VECTORBUILDER_H
+#pragma once
 
 // VectorBuilder<T>: how the generated rules write their index vectors
 // (VectorBuilder<long>), template lists (VectorBuilder<RtIdentifierTemplate>)
@@ -47,4 +46,3 @@ class VectorBuilder {
 
 }  // namespace tamrinrules_37_0
 
-#endif

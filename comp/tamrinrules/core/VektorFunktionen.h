@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_CORE_VEKTORFUNKTIONEN_H
-#define TAMRINRULES_CORE_VEKTORFUNKTIONEN_H
+#pragma once
 
 // Cutting index vectors to a window of positions, as the partial validation
 // does when it spreads a requested container over its fields:
@@ -36,4 +35,3 @@ extern template std::vector<long> subVector<long>(const std::vector<long>&, std:
 
 }  // namespace tamrinrules_37_0
 
-#endif

@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_FORMATS_IFORMATDEFINITION_H
-#define TAMRINRULES_FORMATS_IFORMATDEFINITION_H
+#pragma once
 
 // The format of one field and what every format shares: the interface
 // IFormatDefinition, its factory, the check context FormatPruefKontext and
@@ -120,4 +119,3 @@ int vergleicheOhneGrossKlein(const std::string& a, const std::string& b);
 
 } // namespace tamrinrules_37_0
 
-#endif

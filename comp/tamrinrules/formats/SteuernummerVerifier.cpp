@@ -12,19 +12,19 @@ namespace tamrinrules_37_0 {
 
 namespace {
 
-const std::string kInternesMuster = "([0-9]{2})([0-9]{2})0[0-9]{8}";
-const std::string kLandTrenner = "@";
+const std::string INTERNES_MUSTER = "([0-9]{2})([0-9]{2})0[0-9]{8}";
+const std::string LAND_TRENNER = "@";
 // One text under six names, as the messages of the six failures may one day differ.
-const std::string kFehlerSyntax = "Feld '$<fieldName>$': Sie haben eine ungültige Steuernummer angegeben.";
-const std::string kFehlerFinanzamt = kFehlerSyntax;
-const std::string kFehlerBezirk = kFehlerSyntax;
-const std::string kFehlerNegativmuster = kFehlerSyntax;
-const std::string kFehlerPruefziffer = kFehlerSyntax;
-const std::string kFehlerOberflaechenmuster = kFehlerSyntax;
-const std::string kNurGueltige = "Konvertiere nur gültige Steuernummmern.";
+const std::string FEHLER_SYNTAX = "Feld '$<fieldName>$': Sie haben eine ungültige Steuernummer angegeben.";
+const std::string FEHLER_FINANZAMT = FEHLER_SYNTAX;
+const std::string FEHLER_BEZIRK = FEHLER_SYNTAX;
+const std::string FEHLER_NEGATIVMUSTER = FEHLER_SYNTAX;
+const std::string FEHLER_PRUEFZIFFER = FEHLER_SYNTAX;
+const std::string FEHLER_OBERFLAECHENMUSTER = FEHLER_SYNTAX;
+const std::string NUR_GUELTIGE = "Konvertiere nur gültige Steuernummmern.";
 
 const Regex& internesMuster() {
-    static const Regex muster(kInternesMuster, true);
+    static const Regex muster(INTERNES_MUSTER, true);
     return muster;
 }
 
@@ -219,15 +219,15 @@ std::string SteuernummerVerifier::getFehlertext(const std::string& wert,
                                                 const IDefdatenSteuernummer* defdaten) const {
     switch (verify(wert, defdaten)) {
         case 1001:
-            return kFehlerSyntax;
+            return FEHLER_SYNTAX;
         case 1002:
-            return kFehlerFinanzamt;
+            return FEHLER_FINANZAMT;
         case 1003:
-            return kFehlerBezirk;
+            return FEHLER_BEZIRK;
         case 1004:
-            return kFehlerNegativmuster;
+            return FEHLER_NEGATIVMUSTER;
         case 1005:
-            return kFehlerPruefziffer;
+            return FEHLER_PRUEFZIFFER;
         default:
             return std::string();
     }
@@ -251,13 +251,13 @@ std::pair<std::string, std::string> SteuernummerVerifier::convertToInternal(
     if (defdaten == nullptr) {
         throw ohneDefdaten();
     }
-    const std::size_t at = wert.find(kLandTrenner);
+    const std::size_t at = wert.find(LAND_TRENNER);
     if (at == std::string::npos) {
         throw std::runtime_error("Der uebergebene String \"" + wert +
                                  "\" muss neben der Steuernummer in Oberflaechendarstellung, "
                                  "getrennt durch das Zeichen '@', auch die Bundeslandnummer enthalten.");
     }
-    const std::pair<std::string, std::string> fehler(wert, kFehlerOberflaechenmuster);
+    const std::pair<std::string, std::string> fehler(wert, FEHLER_OBERFLAECHENMUSTER);
     if (at + 1 == wert.size()) {
         return fehler;
     }
@@ -293,7 +293,7 @@ std::pair<std::string, std::string> SteuernummerVerifier::convertToDisplay(
         throw ohneDefdaten();
     }
     if (!getFehlertext(wert, defdaten).empty()) {
-        return {wert, kNurGueltige};
+        return {wert, NUR_GUELTIGE};
     }
     const IFormatierung& f = formatierungDesLandes(*defdaten, ziffernWert(wert.substr(0, 2)));
     const long n = f.getStellenBezirk();
@@ -301,7 +301,7 @@ std::pair<std::string, std::string> SteuernummerVerifier::convertToDisplay(
     const long k = f.getStellenFinanzamt();
     const std::string anzeige = f.getPraefix() + teil(wert, 4 - k, k) + f.getTrenner1() + teil(wert, 5, n) +
                                 f.getTrenner2() + teil(wert, 5 + n, c) + f.getTrenner3() + rest(wert, 5 + n + c) +
-                                kLandTrenner + wert.substr(0, 2);
+                                LAND_TRENNER + wert.substr(0, 2);
     return {anzeige, std::string()};
 }
 

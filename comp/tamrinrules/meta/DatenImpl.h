@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_META_DATENIMPL_H
-#define TAMRINRULES_META_DATENIMPL_H
+#pragma once
 
 // DatenImpl: the runtime's own small IDaten, used where values are checked
 // or sorted without the host (the single-value check of a field, the
@@ -63,4 +62,3 @@ private:
 
 } // namespace tamrinrules_37_0
 
-#endif

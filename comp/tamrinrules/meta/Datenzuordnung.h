@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_META_DATENZUORDNUNG_H
-#define TAMRINRULES_META_DATENZUORDNUNG_H
+#pragma once
 
 // The assignment and takeover queries of a data kind, reached through the
 // data kind's getWertParams:
@@ -108,4 +107,3 @@ bool istQuelldatenartSchluessel(const std::string& key);
 
 } // namespace tamrinrules_37_0
 
-#endif

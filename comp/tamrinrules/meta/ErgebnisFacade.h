@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_META_ERGEBNISFACADE_H
-#define TAMRINRULES_META_ERGEBNISFACADE_H
+#pragma once
 
 // Result receivers of the runtime's own checks:
 //
@@ -83,4 +82,3 @@ private:
 
 } // namespace tamrinrules_37_0
 
-#endif

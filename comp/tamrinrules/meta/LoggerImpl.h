@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_META_LOGGERIMPL_H
-#define TAMRINRULES_META_LOGGERIMPL_H
+#pragma once
 
 // Loggers of the runtime's own checks:
 //
@@ -75,4 +74,3 @@ private:
     const tamrinrules_37_0::ILogger* wrapped_;
 };
 
-#endif

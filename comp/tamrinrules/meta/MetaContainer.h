@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_META_METACONTAINER_H
-#define TAMRINRULES_META_METACONTAINER_H
+#pragma once
 
 // The metadata of forms ("/GewSt1A") and their sections
 // ("/GewSt1A/Hinzurechnungen") and of the rules the metadata knows by name.
@@ -92,4 +91,3 @@ private:
 
 } // namespace tamrinrules_37_0
 
-#endif

@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_META_METADATAVALIDIERUNGINTERN_H
-#define TAMRINRULES_META_METADATAVALIDIERUNGINTERN_H
+#pragma once
 
 // MetaDataValidierungIntern: the typed view of a data kind's metadata that a
 // validation run works with (IMetaDataValidierung), over one
@@ -112,4 +111,3 @@ private:
 
 } // namespace tamrinrules_37_0
 
-#endif

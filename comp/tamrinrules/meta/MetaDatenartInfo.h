@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_META_METADATENARTINFO_H
-#define TAMRINRULES_META_METADATENARTINFO_H
+#pragma once
 
 // MetaDatenartInfo: the descriptor of a source data kind, the input of
 // MetaDatenartVZApp's source-data-kind constructor. It holds the data kind's
@@ -71,4 +70,3 @@ private:
 
 } // namespace tamrinrules_37_0
 
-#endif

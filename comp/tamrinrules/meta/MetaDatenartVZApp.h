@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_META_METADATENARTVZAPP_H
-#define TAMRINRULES_META_METADATENARTVZAPP_H
+#pragma once
 
 // MetaDatenartVZApp: the metadata of one data kind, built once from the
 // generated tables of a rule set (descriptor, field tables, rule tables,
@@ -206,4 +205,3 @@ private:
 
 } // namespace tamrinrules_37_0
 
-#endif

@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_META_METAENTITY_H
-#define TAMRINRULES_META_METAENTITY_H
+#pragma once
 
 // MetaEntity: the key/value store that every concrete metadata entity embeds
 // (the entities hold one as a member; they do not derive from it). It
@@ -68,4 +67,3 @@ private:
 
 } // namespace tamrinrules_37_0
 
-#endif

@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_META_METAFELD_H
-#define TAMRINRULES_META_METAFELD_H
+#pragma once
 
 // MetaFeld: the metadata of one field, built by the data kind from the
 // field's generated record. It answers
@@ -166,4 +165,3 @@ private:
 
 } // namespace tamrinrules_37_0
 
-#endif

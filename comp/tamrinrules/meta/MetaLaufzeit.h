@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_META_METALAUFZEIT_H
-#define TAMRINRULES_META_METALAUFZEIT_H
+#pragma once
 
 // IMetaLaufzeit: the two services the metadata model needs of the rule
 // runtime above it. The sorter sorts only data that pass the formal check of
@@ -41,4 +40,3 @@ public:
 
 } // namespace tamrinrules_37_0
 
-#endif

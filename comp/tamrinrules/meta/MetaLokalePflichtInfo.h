@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_META_METALOKALEPFLICHTINFO_H
-#define TAMRINRULES_META_METALOKALEPFLICHTINFO_H
+#pragma once
 
 // MetaLokalePflichtInfo: one local mandatory-field record of a rule set,
 // kept in a list under the data-kind key "AdditivPflichtfeld". When every
@@ -63,4 +62,3 @@ private:
 
 } // namespace tamrinrules_37_0
 
-#endif

@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_META_METASCHLUESSEL_H
-#define TAMRINRULES_META_METASCHLUESSEL_H
+#pragma once
 
 // The keys through which every subsystem addresses metadata. Each constant
 // is named KEY_ and the key text (one exception: KEY_MetaFeldUnique holds
@@ -159,4 +158,3 @@ extern const std::string KEY_GruppenIDFuerNaechsteFreie;
 
 } // namespace tamrinrules_37_0
 
-#endif

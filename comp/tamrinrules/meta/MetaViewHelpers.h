@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_META_METAVIEWHELPERS_H
-#define TAMRINRULES_META_METAVIEWHELPERS_H
+#pragma once
 
 // Small free functions over the metadata view of a run, shared by the
 // runtime, the field metadata and the formal field checks. Each takes the
@@ -52,4 +51,3 @@ std::string getXMLSchemaSpecificationVersion(const IMetaEntity* entity);
 
 } // namespace tamrinrules_37_0
 
-#endif

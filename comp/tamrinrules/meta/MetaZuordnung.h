@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_META_METAZUORDNUNG_H
-#define TAMRINRULES_META_METAZUORDNUNG_H
+#pragma once
 
 // MetaZuordnung: one computed field assignment, the result entity of the
 // assignment and takeover queries. It answers four keys:
@@ -64,4 +63,3 @@ void loescheIdentifier(Zieleinheit& zieleinheit);
 
 } // namespace tamrinrules_37_0
 
-#endif

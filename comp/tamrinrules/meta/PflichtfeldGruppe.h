@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_META_PFLICHTFELDGRUPPE_H
-#define TAMRINRULES_META_PFLICHTFELDGRUPPE_H
+#pragma once
 
 // PflichtfeldGruppe: what the data kind's "PflichtFelder" query needs to
 // know of a set of requested field occurrences: the names of the forms their
@@ -42,4 +41,3 @@ private:
 
 } // namespace tamrinrules_37_0
 
-#endif

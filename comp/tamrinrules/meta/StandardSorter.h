@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_META_STANDARDSORTER_H
-#define TAMRINRULES_META_STANDARDSORTER_H
+#pragma once
 
 // The data sorter: hands data back with the instances of repeated containers
 // in the order of the data kind's sort information (container path -> sort
@@ -174,4 +173,3 @@ private:
 
 } // namespace tamrinrules_37_0
 
-#endif

@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_META_WERTTRANSFORMATION_H
-#define TAMRINRULES_META_WERTTRANSFORMATION_H
+#pragma once
 
 // Value transformations: when data are taken over from one field into
 // another, a source value is transformed for the target field by a
@@ -239,4 +238,3 @@ std::string wertTransformationAbfrage(const IMetaFeld& quellFeld, const std::vec
 
 } // namespace tamrinrules_37_0
 
-#endif

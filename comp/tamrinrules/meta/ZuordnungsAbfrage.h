@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_META_ZUORDNUNGSABFRAGE_H
-#define TAMRINRULES_META_ZUORDNUNGSABFRAGE_H
+#pragma once
 
 // The assignment queries of a source data kind: how the fields of a source
 // data kind fill the fields of a target data kind. The generated code of a
@@ -242,4 +241,3 @@ void berechneZuordnungen(std::vector<AbfrageInstanz>& instanzen, const InterneWe
 
 } // namespace tamrinrules_37_0
 
-#endif

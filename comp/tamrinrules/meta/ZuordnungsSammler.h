@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_META_ZUORDNUNGSSAMMLER_H
-#define TAMRINRULES_META_ZUORDNUNGSSAMMLER_H
+#pragma once
 
 // ZuordnungsSammler: collects the assignments (MetaZuordnung) that the
 // instances of one assignment query create, keyed by group number. After
@@ -116,4 +115,3 @@ std::set<int> getGroessteIndizesVorhandenerWerte(const InterneWerte& werte);
 
 } // namespace tamrinrules_37_0
 
-#endif

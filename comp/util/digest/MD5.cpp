@@ -6,19 +6,19 @@ namespace kavo::digest {
 
 namespace {
 
-constexpr std::uint32_t kInitialState[4] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
+constexpr std::uint32_t INITIAL_STATE[4] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
 
-constexpr std::uint8_t kPadding[64] = {0x80};
+constexpr std::uint8_t PADDING[64] = {0x80};
 
 // Per-round shift amounts and the sine-derived constants of RFC 1321.
-constexpr unsigned kShifts[64] = {
+constexpr unsigned SHIFTS[64] = {
     7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22,
     5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20,
     4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23,
     6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21,
 };
 
-constexpr std::uint32_t kConstants[64] = {
+constexpr std::uint32_t CONSTANTS[64] = {
     0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613, 0xfd469501,
     0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193, 0xa679438e, 0x49b40821,
     0xf61e2562, 0xc040b340, 0x265e5a51, 0xe9b6c7aa, 0xd62f105d, 0x02441453, 0xd8a1e681, 0xe7d3fbc8,
@@ -47,7 +47,7 @@ std::uint32_t decodeLittleEndian(const std::uint8_t* in) {
 }  // namespace
 
 MD5::MD5() : bitCount_{0, 0}, block_{}, digest_{} {
-    std::memcpy(state_, kInitialState, sizeof state_);
+    std::memcpy(state_, INITIAL_STATE, sizeof state_);
 }
 
 void MD5::update(const std::uint8_t* data, std::size_t length) {
@@ -81,7 +81,7 @@ MD5::Digest MD5::finish() {
     encodeLittleEndian(bitCount_[0], bits);
     encodeLittleEndian(bitCount_[1], bits + 4);
     const std::size_t index = (bitCount_[0] >> 3) & 0x3F;
-    update(kPadding, index < 56 ? 56 - index : 120 - index);
+    update(PADDING, index < 56 ? 56 - index : 120 - index);
     // The count goes straight into the block, not through update: the bit
     // count keeps pointing at the padded end, where a later update continues.
     std::memcpy(block_ + 56, bits, 8);
@@ -124,7 +124,7 @@ void MD5::transform(const std::uint8_t* block) {
             f = c ^ (b | ~d);
             g = (7 * i) % 16;
         }
-        const std::uint32_t rotated = rotateLeft(a + f + kConstants[i] + words[g], kShifts[i]);
+        const std::uint32_t rotated = rotateLeft(a + f + CONSTANTS[i] + words[g], SHIFTS[i]);
         a = d;
         d = c;
         c = b;

@@ -19,7 +19,7 @@ bool inTable(unsigned cp) {
 
 // The repertoire of the table, range by range, as the character set of the
 // library is defined.
-const std::vector<std::pair<unsigned, unsigned>> kRepertoire = {
+const std::vector<std::pair<unsigned, unsigned>> REPERTOIRE = {
     {0x0009, 0x0009}, {0x000A, 0x000A}, {0x000D, 0x000D}, {0x0020, 0x007E}, {0x00A1, 0x00AC},
     {0x00AE, 0x0107}, {0x010A, 0x011B}, {0x011E, 0x0123}, {0x0126, 0x0131}, {0x0134, 0x015B},
     {0x015E, 0x016B}, {0x016E, 0x017E}, {0x018F, 0x018F}, {0x01A0, 0x01A1}, {0x01AF, 0x01B0},
@@ -33,7 +33,7 @@ const std::vector<std::pair<unsigned, unsigned>> kRepertoire = {
 };
 
 bool inRepertoire(unsigned cp) {
-    for (const auto& range : kRepertoire) {
+    for (const auto& range : REPERTOIRE) {
         if (cp >= range.first && cp <= range.second) {
             return true;
         }

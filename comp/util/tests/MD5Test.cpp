@@ -13,11 +13,11 @@ const std::uint8_t* bytesOf(const std::string& text) {
 }
 
 std::string hex(const MD5::Digest& digest) {
-    static const char kHex[] = "0123456789abcdef";
+    static const char HEX[] = "0123456789abcdef";
     std::string out;
     for (const std::uint8_t b : digest) {
-        out.push_back(kHex[b >> 4]);
-        out.push_back(kHex[b & 15]);
+        out.push_back(HEX[b >> 4]);
+        out.push_back(HEX[b & 15]);
     }
     return out;
 }
@@ -28,7 +28,7 @@ struct Message {
 };
 
 // The test suite of RFC 1321, and messages around the block and padding edges.
-const Message kMessages[] = {
+const Message MESSAGES[] = {
     {"", "d41d8cd98f00b204e9800998ecf8427e"},
     {"a", "0cc175b9c0f1b6a831c399e269772661"},
     {"abc", "900150983cd24fb0d6963f7d28e17f72"},
@@ -48,7 +48,7 @@ const Message kMessages[] = {
 }  // namespace
 
 TEST(MD5, Rfc1321TestSuite) {
-    for (const Message& m : kMessages) {
+    for (const Message& m : MESSAGES) {
         SCOPED_TRACE(m.text);
         MD5 md5;
         EXPECT_EQ(m.md5, hex(md5.digest(bytesOf(m.text), 0, m.text.size())));

@@ -10,7 +10,7 @@ using namespace kavo::util;
 
 namespace {
 
-const std::string kAlphabet = "123456789ABCDEFGHIJKLMNPQRSTUVWXYZ";
+const std::string ALPHABET = "123456789ABCDEFGHIJKLMNPQRSTUVWXYZ";
 
 }  // namespace
 
@@ -74,7 +74,7 @@ TEST(RandomGenerator, RandomStringsAvoidTheForbiddenTexts) {
         for (int i = 0; i < 300; ++i) {
             const std::string code = generator.randomString(c.length, c.forbidden);
             ASSERT_EQ(c.length, code.size());
-            ASSERT_EQ(std::string::npos, code.find_first_not_of(kAlphabet)) << code;
+            ASSERT_EQ(std::string::npos, code.find_first_not_of(ALPHABET)) << code;
             for (const std::string& text : c.forbidden) {
                 if (!text.empty()) {
                     ASSERT_EQ(std::string::npos, code.find(text)) << code;
@@ -84,7 +84,7 @@ TEST(RandomGenerator, RandomStringsAvoidTheForbiddenTexts) {
         }
         if (c.forbidden.empty()) {
             // over 900 characters every one of the 34 turns up
-            EXPECT_EQ(kAlphabet.size(), used.size());
+            EXPECT_EQ(ALPHABET.size(), used.size());
         }
     }
 }
@@ -96,7 +96,7 @@ TEST(RandomGenerator, LengthZeroAndImpossibleSets) {
     EXPECT_EQ("", generator.randomString(0, {"A"}));
 
     std::set<std::string> everything;
-    for (const char c : kAlphabet) {
+    for (const char c : ALPHABET) {
         everything.insert(std::string(1, c));
     }
     try {
@@ -111,7 +111,7 @@ TEST(RandomGenerator, DefaultSeedDrawsValidValues) {
     RandomGenerator generator;
     const std::string code = generator.randomString(5);
     EXPECT_EQ(5u, code.size());
-    EXPECT_EQ(std::string::npos, code.find_first_not_of(kAlphabet));
+    EXPECT_EQ(std::string::npos, code.find_first_not_of(ALPHABET));
     const int digit = generator.randomInt(0, 10);
     EXPECT_TRUE(digit >= 0 && digit < 10);
 }

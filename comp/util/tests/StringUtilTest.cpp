@@ -10,8 +10,8 @@ using namespace kavo::util;
 namespace {
 
 const std::size_t npos = std::string::npos;
-const std::string kBlanks = " \t\r\n";
-const std::string kAe = "\xC3\xA4";  // ä
+const std::string BLANKS = " \t\r\n";
+const std::string AE = "\xC3\xA4";  // ä
 
 }  // namespace
 
@@ -28,10 +28,10 @@ TEST(StringUtilSearch, FindOfAndNotOf) {
         {"a;b;c", ";", 2, 3, 2, 3, 4},
         {";;;", ";", 0, 0, npos, 2, npos},
         // sets and texts of several bytes per character
-        {"x" + kAe + "y" + kAe, kAe, 0, 1, 0, 4, 3},
+        {"x" + AE + "y" + AE, AE, 0, 1, 0, 4, 3},
         {"a\xE2\x82\xAC", "\xE2\x82\xAC", 0, 1, 0, 1, 0},
         // empty set
-        {"ab" + kAe, "", 0, npos, 0, npos, 2},
+        {"ab" + AE, "", 0, npos, 0, npos, 2},
         {"", "", 0, npos, 0, npos, npos},
         // a set that is not UTF-8
         {"a\xFC", "\xFC", 0, npos, npos, npos, npos},
@@ -48,13 +48,13 @@ TEST(StringUtilSearch, FindOfAndNotOf) {
 }
 
 TEST(StringUtilSearch, FindLastFindInFirstAndAffixes) {
-    EXPECT_EQ(4u, findLast("ab" + kAe + "ab", "ab"));
-    EXPECT_EQ(2u, findLast("ab" + kAe + "ab", kAe));
+    EXPECT_EQ(4u, findLast("ab" + AE + "ab", "ab"));
+    EXPECT_EQ(2u, findLast("ab" + AE + "ab", AE));
     EXPECT_EQ(npos, findLast("abc", "x"));
 
     EXPECT_EQ(1u, findInFirst("abcabc", "bc", 3));
     EXPECT_EQ(npos, findInFirst("abcabc", "ca", 3));
-    EXPECT_EQ(3u, findInFirst("x" + kAe + "y", "y", 3));
+    EXPECT_EQ(3u, findInFirst("x" + AE + "y", "y", 3));
     EXPECT_EQ(0u, findInFirst("abc", "", 2));
     EXPECT_EQ(npos, findInFirst("", "a", 2));
     EXPECT_EQ(npos, findInFirst("abc", "a", 0));
@@ -76,19 +76,19 @@ TEST(StringUtilTrim, TrimsTheBlankSet) {
         {"  a b \r\n", "a b", "a b \r\n", "  a b"},
         {"   ", "", "", ""},
         {"", "", "", ""},
-        {"\t" + kAe + " ", kAe, kAe + " ", "\t" + kAe},
+        {"\t" + AE + " ", AE, AE + " ", "\t" + AE},
         // not UTF-8: only the blanks go, the text stays (former fault: came back empty)
         {" M\xFCller ", "M\xFCller", "M\xFCller ", " M\xFCller"},
         {"ab\xFC  ", "ab\xFC", "ab\xFC  ", "ab\xFC"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(c.trimmed, trim(c.text, kBlanks));
-        EXPECT_EQ(c.left, leftTrim(c.text, kBlanks));
-        EXPECT_EQ(c.right, rightTrim(c.text, kBlanks));
+        EXPECT_EQ(c.trimmed, trim(c.text, BLANKS));
+        EXPECT_EQ(c.left, leftTrim(c.text, BLANKS));
+        EXPECT_EQ(c.right, rightTrim(c.text, BLANKS));
     }
     // a set of multi-byte characters is trimmed as characters on the right
-    EXPECT_EQ("x", rightTrim("x" + kAe + kAe, kAe));
+    EXPECT_EQ("x", rightTrim("x" + AE + AE, AE));
 }
 
 TEST(StringUtilSubstrings, BeforeFromAndAfterLast) {
@@ -123,7 +123,7 @@ TEST(StringUtilSubstrings, SplitOffAndTakeShortenTheirText) {
         {".x", ".", "", "x"},
         // only the delimiter's first character goes with the head
         {"a, b", ", ", "a", " b"},
-        {"a" + kAe + "b", kAe, "a", "b"},
+        {"a" + AE + "b", AE, "a", "b"},
     };
     for (const Case& c : heads) {
         SCOPED_TRACE(c.text);
@@ -135,7 +135,7 @@ TEST(StringUtilSubstrings, SplitOffAndTakeShortenTheirText) {
         {"12:34:56", ":", "56", "12:34"},
         {"56", ":", "56", ""},
         {"a:b;c", ":;", "c", "a:b"},
-        {"ab" + kAe + "cd", kAe, "cd", "ab"},
+        {"ab" + AE + "cd", AE, "cd", "ab"},
     };
     for (const Case& c : tails) {
         SCOPED_TRACE(c.text);
@@ -164,7 +164,7 @@ TEST(StringUtilSplitJoin, SplitAtAnyOfKeepsEmptyPieces) {
         {"", ",", {""}},
         {"a,b", "", {"a,b"}},
         {"a;b,c", ",;", {"a", "b", "c"}},
-        {"x" + kAe + "y", kAe, {"x", "y"}},
+        {"x" + AE + "y", AE, {"x", "y"}},
         {",", ",", {"", ""}},
     };
     for (const Case& c : cases) {
@@ -205,11 +205,11 @@ TEST(StringUtilSubstitute, SubstituteAndRemove) {
         EXPECT_EQ(c.removed, removeAll(c.text, c.search));
     }
 
-    EXPECT_EQ("Mller", removeChar("M" + kAe + "ll" + kAe + "er", 0x00E4));
+    EXPECT_EQ("Mller", removeChar("M" + AE + "ll" + AE + "er", 0x00E4));
     EXPECT_EQ("abc", removeChar("a-b-c", '-'));
 
     EXPECT_EQ("ac", removeAnyOf("a;b;c", ";b"));
-    EXPECT_EQ("xy", removeAnyOf("x" + kAe + kAe + "y", kAe));
+    EXPECT_EQ("xy", removeAnyOf("x" + AE + AE + "y", AE));
     EXPECT_EQ("abc", removeAnyOf("abc", ""));
     EXPECT_EQ("", removeAnyOf("", "a"));
 }
@@ -247,7 +247,7 @@ TEST(StringUtilHelpers, UrlEncodingAndDecoding) {
     };
     const Case cases[] = {
         {"a b&c", "a%20b%26c"},
-        {kAe, "%C3%A4"},
+        {AE, "%C3%A4"},
         {"$&+,/:;=?@ #%", "%24%26%2B%2C%2F%3A%3B%3D%3F%40%20%23%25"},
         {"\t\x7F~-_.", "%09\x7F~-_."},
     };
@@ -264,7 +264,7 @@ TEST(StringUtilHelpers, UrlEncodingAndDecoding) {
 }
 
 TEST(StringUtilHelpers, ScrambleRoundTripsAndDoublesTheLength) {
-    for (const std::string& text : {std::string(), std::string("a"), std::string("geheim 123"), kAe}) {
+    for (const std::string& text : {std::string(), std::string("a"), std::string("geheim 123"), AE}) {
         SCOPED_TRACE(text);
         const std::string scrambled = scrambleText(text);
         EXPECT_EQ(text.size() * 2, scrambled.size());

@@ -13,7 +13,7 @@ namespace {
 const std::size_t npos = std::string::npos;
 
 // "Müller" with the umlaut as the single Latin-1 byte, not UTF-8.
-const std::string kMuellerLatin1 = "M\xFCller";
+const std::string MUELLER_LATIN1 = "M\xFCller";
 
 }  // namespace
 
@@ -32,14 +32,14 @@ TEST(Utf8, DecodeNextReadsOneCodePointAndAdvances) {
         // over-long form is not rejected
         {"\xC0\x80", 0, 0x0000, 2},
         // a continuation byte as lead, a four-byte lead, a bad follower
-        {"\x80z", 0, kNoCharacter, 1},
-        {"\xF0\x9F\x98\x80", 0, kNoCharacter, 1},
-        {"\xC3z", 0, kNoCharacter, 1},
+        {"\x80z", 0, NO_CHARACTER, 1},
+        {"\xF0\x9F\x98\x80", 0, NO_CHARACTER, 1},
+        {"\xC3z", 0, NO_CHARACTER, 1},
         // sequence cut off by the end of the text
-        {"\xE2\x82", 0, kNoCharacter, 1},
+        {"\xE2\x82", 0, NO_CHARACTER, 1},
         // at and after the end
-        {"ab", 2, kNoCharacter, npos},
-        {"ab", npos, kNoCharacter, npos},
+        {"ab", 2, NO_CHARACTER, npos},
+        {"ab", npos, NO_CHARACTER, npos},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -98,7 +98,7 @@ TEST(Utf8, IsValidUtf8ReportsTheFailingPosition) {
     const Case cases[] = {
         {"", true, npos},
         {"Stra\xC3\x9F" "e \xE2\x82\xAC", true, npos},
-        {kMuellerLatin1, false, 1},
+        {MUELLER_LATIN1, false, 1},
         {"ab\xE2\x82", false, 2},
         {"\xF0\x9F\x98\x80", false, 0},
         {"a\xC3\xA4\x80", false, 3},
@@ -120,7 +120,7 @@ TEST(Utf8, LengthCountsCodePointsOrBytesOfABrokenText) {
     const Case cases[] = {
         {"", 0},
         {"M\xC3\xBCller", 6},
-        {kMuellerLatin1, 6},
+        {MUELLER_LATIN1, 6},
         {"\xE2\x82\xAC\xE2\x82\xAC", 2},
         // a four-byte sequence makes the whole text count in bytes
         {"a\xF0\x9F\x98\x80", 5},

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-using kavo::util::xml::kEncodingUtf8;
+using kavo::util::xml::ENCODING_UTF8;
 using kavo::util::xml::UnicodeTranscoder;
 using kavo::util::xml::WrongEncodingException;
 using kavo::util::xml::XmlEncodingHandler;
@@ -16,9 +16,9 @@ using kavo::util::xml::XmlPathStep;
 
 namespace {
 
-constexpr int E = XmlPathStep::kElement;
-constexpr int A = XmlPathStep::kAttribute;
-constexpr int G = XmlPathStep::kGap;
+constexpr int E = XmlPathStep::ELEMENT;
+constexpr int A = XmlPathStep::ATTRIBUTE;
+constexpr int G = XmlPathStep::GAP;
 
 // A document path from "A/B[2]/@id"-like text where every element step
 // carries its position (1 when none is given).
@@ -158,7 +158,7 @@ TEST(XmlPathMatch, GapInThePathAndDeepPaths) {
 }
 
 TEST(XmlEncodingCheck, DeclaredAgainstExpected) {
-    const UnicodeTranscoder utf8(kEncodingUtf8);
+    const UnicodeTranscoder utf8(ENCODING_UTF8);
     struct Case {
         std::string expected;
         const char16_t* declared;

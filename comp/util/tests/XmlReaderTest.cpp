@@ -77,7 +77,7 @@ private:
     int fd_;
 };
 
-const std::string kSecretFile = std::string(KAVO_TEST_DATA_DIR) + "/XmlEntityTarget.txt";
+const std::string SECRET_FILE = std::string(KAVO_TEST_DATA_DIR) + "/XmlEntityTarget.txt";
 
 }  // namespace
 
@@ -437,10 +437,10 @@ TEST(XmlReaderFailure, BadPathIndexLeavesTheRun) {
 }
 
 TEST(XmlReaderHostile, EntitiesAreRefusedAndNothingIsOpened) {
-    ASSERT_TRUE(std::ifstream(kSecretFile).good()) << kSecretFile;
+    ASSERT_TRUE(std::ifstream(SECRET_FILE).good()) << SECRET_FILE;
     const std::string missing = std::string(KAVO_TEST_DATA_DIR) + "/no-such-file.txt";
     ASSERT_FALSE(std::ifstream(missing).good());
-    OpenWatch watch(kSecretFile);
+    OpenWatch watch(SECRET_FILE);
     ASSERT_TRUE(watch.usable());
     ASSERT_FALSE(watch.touched());
 
@@ -462,22 +462,22 @@ TEST(XmlReaderHostile, EntitiesAreRefusedAndNothingIsOpened) {
         "<!ENTITY i \"&h;&h;&h;&h;&h;&h;&h;&h;&h;&h;\">]><A>&i;</A>";
     const Case cases[] = {
         {"external entity, existing file",
-         "<!DOCTYPE A [<!ENTITY e SYSTEM \"file://" + kSecretFile + "\">]><A>&e;</A>",
+         "<!DOCTYPE A [<!ENTITY e SYSTEM \"file://" + SECRET_FILE + "\">]><A>&e;</A>",
          "Fehler beim Einlesen der XML-Daten in Zeile 1 Spalte " +
-             std::to_string(32 + 7 + kSecretFile.size() + 3) +
+             std::to_string(32 + 7 + SECRET_FILE.size() + 3) +
              ". Nachricht: \"Entitaetsdeklaration nicht zulaessig: e\""},
-        {"external entity, plain path", "<!DOCTYPE A [<!ENTITY e SYSTEM \"" + kSecretFile + "\">]><A>&e;</A>",
+        {"external entity, plain path", "<!DOCTYPE A [<!ENTITY e SYSTEM \"" + SECRET_FILE + "\">]><A>&e;</A>",
          "Fehler beim Einlesen der XML-Daten in Zeile 1 Spalte " +
-             std::to_string(32 + kSecretFile.size() + 3) +
+             std::to_string(32 + SECRET_FILE.size() + 3) +
              ". Nachricht: \"Entitaetsdeklaration nicht zulaessig: e\""},
         {"external entity, missing file",
          "<!DOCTYPE A [<!ENTITY e SYSTEM \"" + missing + "\">]><A>&e;</A>",
          "Fehler beim Einlesen der XML-Daten in Zeile 1 Spalte " +
              std::to_string(32 + missing.size() + 3) +
              ". Nachricht: \"Entitaetsdeklaration nicht zulaessig: e\""},
-        {"parameter entity", "<!DOCTYPE A [<!ENTITY % p SYSTEM \"" + kSecretFile + "\"> %p;]><A/>",
+        {"parameter entity", "<!DOCTYPE A [<!ENTITY % p SYSTEM \"" + SECRET_FILE + "\"> %p;]><A/>",
          "Fehler beim Einlesen der XML-Daten in Zeile 1 Spalte " +
-             std::to_string(34 + kSecretFile.size() + 3) +
+             std::to_string(34 + SECRET_FILE.size() + 3) +
              ". Nachricht: \"Entitaetsdeklaration nicht zulaessig: %p\""},
         {"nested expansion", laughs,
          "Fehler beim Einlesen der XML-Daten in Zeile 1 Spalte 31. Nachricht: "
@@ -493,7 +493,7 @@ TEST(XmlReaderHostile, EntitiesAreRefusedAndNothingIsOpened) {
     }
 
     // An external DTD is neither loaded nor opened; its entities stay unknown.
-    for (const std::string& dtd : {kSecretFile, missing}) {
+    for (const std::string& dtd : {SECRET_FILE, missing}) {
         SCOPED_TRACE(dtd);
         const std::string doc = "<!DOCTYPE A SYSTEM \"" + dtd + "\"><A>&e;x</A>";
         const XmlResultSet set = read(doc, root);
@@ -504,7 +504,7 @@ TEST(XmlReaderHostile, EntitiesAreRefusedAndNothingIsOpened) {
     }
 
     // The watch itself sees an opening.
-    EXPECT_TRUE(std::ifstream(kSecretFile).good());
+    EXPECT_TRUE(std::ifstream(SECRET_FILE).good());
     EXPECT_TRUE(watch.touched());
 }
 
@@ -613,18 +613,18 @@ TEST(XmlReaderHostile, DeepNestingIsRefused) {
         return doc;
     };
     const XmlQueryNode root = rootOf({XmlQueryNode("//a", -1), XmlQueryNode("//@x", 1)});
-    const std::string deepest = nested(kMaxElementDepth);
+    const std::string deepest = nested(MAX_ELEMENT_DEPTH);
     const XmlResultSet accepted = read(deepest, root);
     EXPECT_EQ(0, accepted.getStatus()) << accepted.getMessage();
-    EXPECT_EQ(static_cast<int>(kMaxElementDepth), accepted.getCount(0));
+    EXPECT_EQ(static_cast<int>(MAX_ELEMENT_DEPTH), accepted.getCount(0));
 
-    for (std::size_t depth : {kMaxElementDepth + 1, std::size_t{100000}}) {
+    for (std::size_t depth : {MAX_ELEMENT_DEPTH + 1, std::size_t{100000}}) {
         SCOPED_TRACE(depth);
         const std::string doc = nested(depth);
         const XmlResultSet refused = read(doc, root);
         EXPECT_EQ(3, refused.getStatus());
         EXPECT_EQ("Fehler beim Einlesen der XML-Daten in Zeile 1 Spalte " +
-                      std::to_string(9 * (kMaxElementDepth + 1) + 1) +
+                      std::to_string(9 * (MAX_ELEMENT_DEPTH + 1) + 1) +
                       ". Nachricht: \"Elemente sind tiefer als 1000 Ebenen verschachtelt\"",
                   refused.getMessage());
         EXPECT_THROW(readXmlValue(doc, "//a"), std::runtime_error);

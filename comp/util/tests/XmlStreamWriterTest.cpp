@@ -18,7 +18,7 @@ using kavo::util::xml::XmlStreamWriterException;
 
 namespace {
 
-const char* const kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+const char* const DECL = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
 // Runs the calls on a fresh writer and returns the whole target.
 std::string written(bool indent, const std::function<void(XmlStreamWriter&)>& calls) {
@@ -49,13 +49,13 @@ TEST(XmlStreamWriterDocument, DeclarationNamespaceAndIndentation) {
         w.writeEmptyElement("Leer");
         w.writeEndDocument();
     };
-    EXPECT_EQ(std::string(kDecl) +
+    EXPECT_EQ(std::string(DECL) +
                   "\r\n<Root xmlns=\"http://example.org/ns\">"
                   "\r\n\t<Kind>a&lt;b</Kind>"
                   "\r\n\t<Leer/>"
                   "\r\n</Root>",
               written(true, calls));
-    EXPECT_EQ(std::string(kDecl) +
+    EXPECT_EQ(std::string(DECL) +
                   "<Root xmlns=\"http://example.org/ns\"><Kind>a&lt;b</Kind><Leer/></Root>",
               written(false, calls));
 }

@@ -25,16 +25,16 @@ std::u16string unitsOf(const std::shared_ptr<XMLCh>& buffer) {
 }  // namespace
 
 TEST(XmlTranscoder, Utf8Kind) {
-    const UnicodeTranscoder utf8(kEncodingUtf8);
+    const UnicodeTranscoder utf8(ENCODING_UTF8);
     ASSERT_FALSE(utf8.isEmpty());
-    EXPECT_EQ("Gr\xC3\xBC\xC3\x9F" "e", transcodeToString(u"Gr\u00fc\u00dfe", -1, utf8, kTranscodeThrow));
-    EXPECT_EQ("Gr\xC3\xBC\xC3\x9F" "e", transcodeToString(u"Gr\u00fc\u00dfe", utf8, kTranscodeThrow));
-    EXPECT_EQ("\xE2\x82\xAC\xF0\x9F\x98\x80", transcodeToString(u"\u20ac\U0001F600", utf8, kTranscodeThrow));
+    EXPECT_EQ("Gr\xC3\xBC\xC3\x9F" "e", transcodeToString(u"Gr\u00fc\u00dfe", -1, utf8, TRANSCODE_THROW));
+    EXPECT_EQ("Gr\xC3\xBC\xC3\x9F" "e", transcodeToString(u"Gr\u00fc\u00dfe", utf8, TRANSCODE_THROW));
+    EXPECT_EQ("\xE2\x82\xAC\xF0\x9F\x98\x80", transcodeToString(u"\u20ac\U0001F600", utf8, TRANSCODE_THROW));
     // A length cuts the text, the 0 terminator is not needed.
-    EXPECT_EQ("Gr", transcodeToString(u"Gr\u00fc\u00dfe", 2, utf8, kTranscodeThrow));
+    EXPECT_EQ("Gr", transcodeToString(u"Gr\u00fc\u00dfe", 2, utf8, TRANSCODE_THROW));
 
     std::string target = "alt";
-    transcodeToString(target, u"neu", -1, utf8, kTranscodeThrow);
+    transcodeToString(target, u"neu", -1, utf8, TRANSCODE_THROW);
     EXPECT_EQ("neu", target);
 }
 
@@ -42,12 +42,12 @@ TEST(XmlTranscoder, EmptyInputsNeverReachTheTranscoder) {
     // An empty holder would raise if it were used.
     const UnicodeTranscoder none(7);
     EXPECT_TRUE(none.isEmpty());
-    EXPECT_EQ("", transcodeToString(nullptr, -1, none, kTranscodeThrow));
-    EXPECT_EQ("", transcodeToString(u"", -1, none, kTranscodeThrow));
-    EXPECT_EQ("", transcodeToString(u"abc", 0, none, kTranscodeThrow));
-    EXPECT_EQ("", transcodeToString(nullptr, none, kTranscodeThrow));
+    EXPECT_EQ("", transcodeToString(nullptr, -1, none, TRANSCODE_THROW));
+    EXPECT_EQ("", transcodeToString(u"", -1, none, TRANSCODE_THROW));
+    EXPECT_EQ("", transcodeToString(u"abc", 0, none, TRANSCODE_THROW));
+    EXPECT_EQ("", transcodeToString(nullptr, none, TRANSCODE_THROW));
     try {
-        transcodeToString(u"abc", -1, none, kTranscodeReplace);
+        transcodeToString(u"abc", -1, none, TRANSCODE_REPLACE);
         ADD_FAILURE() << "no exception";
     } catch (const std::runtime_error& e) {
         EXPECT_EQ("Fehler beim Transkodieren von Unicode: kein Transcoder vorhanden",
@@ -61,7 +61,7 @@ TEST(XmlTranscoder, EmptyInputsNeverReachTheTranscoder) {
 TEST(XmlTranscoder, Iso885915AndThePolicies) {
     const UnicodeTranscoder iso = iso885915();
     ASSERT_FALSE(iso.isEmpty());
-    EXPECT_EQ("A\xE4\xA4", transcodeToString(u"A\u00e4\u20ac", -1, iso, kTranscodeThrow));
+    EXPECT_EQ("A\xE4\xA4", transcodeToString(u"A\u00e4\u20ac", -1, iso, TRANSCODE_THROW));
 
     // U+0416 (Cyrillic Zhe) has no byte in ISO-8859-15.
     const char16_t* const text = u"A\u00e4\u0416z";
@@ -71,11 +71,11 @@ TEST(XmlTranscoder, Iso885915AndThePolicies) {
         std::string expected;
     };
     const Case cases[] = {
-        {-1, kTranscodeReplace, "A??z"},
-        {3, kTranscodeReplace, "A??"},
-        {-1, kTranscodeEmpty, ""},
+        {-1, TRANSCODE_REPLACE, "A??z"},
+        {3, TRANSCODE_REPLACE, "A??"},
+        {-1, TRANSCODE_EMPTY, ""},
         {-1, 5, ""},
-        {3, kTranscodeEmpty, ""},
+        {3, TRANSCODE_EMPTY, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.length) + " " + std::to_string(c.policy));
@@ -83,7 +83,7 @@ TEST(XmlTranscoder, Iso885915AndThePolicies) {
     }
 
     try {
-        transcodeToString(text, -1, iso, kTranscodeThrow);
+        transcodeToString(text, -1, iso, TRANSCODE_THROW);
         ADD_FAILURE() << "no exception";
     } catch (const std::runtime_error& e) {
         const std::string what = e.what();
@@ -100,7 +100,7 @@ TEST(XmlTranscoder, Iso885915AndThePolicies) {
 }
 
 TEST(XmlTranscoder, FromString) {
-    const UnicodeTranscoder utf8(kEncodingUtf8);
+    const UnicodeTranscoder utf8(ENCODING_UTF8);
     const std::shared_ptr<XMLCh> name = transcodeFromString("UTF-8", utf8);
     EXPECT_EQ(u"UTF-8", unitsOf(name));
     EXPECT_EQ(0, name.get()[5]);
@@ -117,11 +117,11 @@ TEST(XmlTranscoder, FromString) {
 TEST(XmlTranscoder, CopiesShareTheTranscoder) {
     UnicodeTranscoder copy(7);
     {
-        const UnicodeTranscoder original(kEncodingUtf8);
+        const UnicodeTranscoder original(ENCODING_UTF8);
         copy = original;
         EXPECT_EQ(original.get(), copy.get());
     }
-    EXPECT_EQ("ok", transcodeToString(u"ok", copy, kTranscodeThrow));
+    EXPECT_EQ("ok", transcodeToString(u"ok", copy, TRANSCODE_THROW));
 }
 
 // The first use of Xerces-C in a fresh process, from several threads at once.
@@ -132,21 +132,21 @@ TEST(XercesInitDeathTest, ConcurrentFirstUseInitialisesOnce) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     auto run = [] {
         if (xercesInitializationCount() != 0) std::exit(2);
-        constexpr int kThreads = 8;
+        constexpr int THREADS = 8;
         std::mutex m;
         std::condition_variable go;
         bool started = false;
         std::atomic<int> converted{0};
         std::vector<std::thread> threads;
-        for (int i = 0; i < kThreads; ++i) {
+        for (int i = 0; i < THREADS; ++i) {
             threads.emplace_back([&] {
                 {
                     std::unique_lock<std::mutex> lock(m);
                     go.wait(lock, [&] { return started; });
                 }
                 ensureXercesInitialized();
-                const UnicodeTranscoder utf8(kEncodingUtf8);
-                if (transcodeToString(u"\u00e4", utf8, kTranscodeThrow) == "\xC3\xA4") ++converted;
+                const UnicodeTranscoder utf8(ENCODING_UTF8);
+                if (transcodeToString(u"\u00e4", utf8, TRANSCODE_THROW) == "\xC3\xA4") ++converted;
             });
         }
         {
@@ -155,7 +155,7 @@ TEST(XercesInitDeathTest, ConcurrentFirstUseInitialisesOnce) {
         }
         go.notify_all();
         for (std::thread& t : threads) t.join();
-        std::exit(converted == kThreads && xercesInitializationCount() == 1 ? 0 : 1);
+        std::exit(converted == THREADS && xercesInitializationCount() == 1 ? 0 : 1);
     };
     EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
 }

@@ -18,10 +18,10 @@ namespace xc = XERCES_CPP_NAMESPACE;
 
 namespace {
 
-const char* const kNoTranscoder = "Fehler beim Transkodieren von Unicode: kein Transcoder vorhanden";
+const char* const NO_TRANSCODER = "Fehler beim Transkodieren von Unicode: kein Transcoder vorhanden";
 
 xc::XMLTranscoder& require(const UnicodeTranscoder& transcoder) {
-    if (transcoder.isEmpty()) throw std::runtime_error(kNoTranscoder);
+    if (transcoder.isEmpty()) throw std::runtime_error(NO_TRANSCODER);
     return *transcoder.get();
 }
 
@@ -57,7 +57,7 @@ std::shared_ptr<xc::XMLTranscoder> makeXmlTranscoder(const std::string& encoding
 }
 
 UnicodeTranscoder::UnicodeTranscoder(int kind)
-    : transcoder_(kind == kEncodingUtf8 ? makeXmlTranscoder("UTF-8", 4096) : nullptr) {}
+    : transcoder_(kind == ENCODING_UTF8 ? makeXmlTranscoder("UTF-8", 4096) : nullptr) {}
 
 UnicodeTranscoder::UnicodeTranscoder(std::shared_ptr<xc::XMLTranscoder> transcoder)
     : transcoder_(std::move(transcoder)) {}
@@ -77,11 +77,11 @@ std::string transcodeToString(const XMLCh* text, int length, const UnicodeTransc
     } catch (const xc::OutOfMemoryException&) {
         return std::string();
     } catch (const xc::XMLException& e) {
-        if (policy == kTranscodeReplace) return asciiOrQuestionMark(text, length);
-        if (policy == kTranscodeThrow) {
+        if (policy == TRANSCODE_REPLACE) return asciiOrQuestionMark(text, length);
+        if (policy == TRANSCODE_THROW) {
             throw std::runtime_error("Fehler beim Transkodieren von Unicode: \"" +
                                      transcodeToString(e.getMessage(), -1, transcoder,
-                                                       kTranscodeEmpty) +
+                                                       TRANSCODE_EMPTY) +
                                      "\" Fehlercode: " + toString<int>(e.getCode()));
         }
         return std::string();

@@ -4,16 +4,16 @@
 //
 // A UnicodeTranscoder holds one XMLTranscoder in shared ownership: copies
 // share it and the last copy deletes it. It may be empty (an encoding kind
-// other than kEncodingUtf8, or a transcoder the service could not make);
+// other than ENCODING_UTF8, or a transcoder the service could not make);
 // converting through an empty one raises std::runtime_error.
 //
-//   UnicodeTranscoder utf8(kEncodingUtf8);
-//   std::string s = transcodeToString(u"Gr\u00fc\u00dfe", -1, utf8, kTranscodeThrow);
+//   UnicodeTranscoder utf8(ENCODING_UTF8);
+//   std::string s = transcodeToString(u"Gr\u00fc\u00dfe", -1, utf8, TRANSCODE_THROW);
 //   // s == "Gr\xC3\xBC\xC3\x9F" "e"
 //
 // Error policies of transcodeToString, for a text the encoding cannot hold:
-//   kTranscodeReplace  one byte per code unit, "?" for every unit from 128 on
-//   kTranscodeThrow    std::runtime_error "Fehler beim Transkodieren von
+//   TRANSCODE_REPLACE  one byte per code unit, "?" for every unit from 128 on
+//   TRANSCODE_THROW    std::runtime_error "Fehler beim Transkodieren von
 //                      Unicode: " + the parser's message in double quotes +
 //                      " Fehlercode: " + its numeric code
 //   any other value    the empty text
@@ -36,12 +36,12 @@ XERCES_CPP_NAMESPACE_END
 namespace kavo::util::xml {
 
 // Encoding kinds; UTF-8 is the only one defined.
-constexpr int kEncodingUtf8 = 0;
+constexpr int ENCODING_UTF8 = 0;
 
 // Error policies of transcodeToString.
-constexpr int kTranscodeReplace = 0;
-constexpr int kTranscodeThrow = 1;
-constexpr int kTranscodeEmpty = 2;
+constexpr int TRANSCODE_REPLACE = 0;
+constexpr int TRANSCODE_THROW = 1;
+constexpr int TRANSCODE_EMPTY = 2;
 
 // A transcoder for the encoding name, made with the given block size; empty
 // when the service cannot make one (unknown name, out of memory).
@@ -50,7 +50,7 @@ std::shared_ptr<XERCES_CPP_NAMESPACE::XMLTranscoder> makeXmlTranscoder(
 
 class UnicodeTranscoder {
 public:
-    // For kEncodingUtf8 a UTF-8 transcoder (block size 4096); empty for every
+    // For ENCODING_UTF8 a UTF-8 transcoder (block size 4096); empty for every
     // other kind.
     explicit UnicodeTranscoder(int kind);
     // Shares a transcoder made elsewhere (for example the one of a result

@@ -9,7 +9,7 @@ namespace kavo::util::xml {
 
 namespace {
 
-const char* const kBlanks = " \t\r\n";
+const char* const BLANKS = " \t\r\n";
 
 }  // namespace
 
@@ -22,8 +22,8 @@ void XmlEncodingHandler::XMLDecl(const XMLCh* const, const XMLCh* const encoding
     const bool declared = encodingStr != nullptr && encodingStr[0] != 0;
     if (declared) encodingDeclared_ = true;
     if (!declared || expectedEncoding_.empty()) return;
-    encoding_ = transcodeToString(encodingStr, -1, nameTranscoder_, kTranscodeReplace);
-    if (trim(toLower(expectedEncoding_), kBlanks) != trim(toLower(encoding_), kBlanks)) {
+    encoding_ = transcodeToString(encodingStr, -1, nameTranscoder_, TRANSCODE_REPLACE);
+    if (trim(toLower(expectedEncoding_), BLANKS) != trim(toLower(encoding_), BLANKS)) {
         throw WrongEncodingException("Falsches Encoding der XML-Daten: \"" + encoding_ +
                                      "\". Erwartetes Encoding ist \"" + expectedEncoding_ + "\"");
     }

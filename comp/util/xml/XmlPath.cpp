@@ -10,17 +10,17 @@ namespace kavo::util::xml {
 namespace {
 
 XmlPathStep stepOf(const std::string& token) {
-    if (token.empty()) return {std::string(), -1, XmlPathStep::kGap};
-    if (token[0] == '@') return {token.substr(1), -1, XmlPathStep::kAttribute};
+    if (token.empty()) return {std::string(), -1, XmlPathStep::GAP};
+    if (token[0] == '@') return {token.substr(1), -1, XmlPathStep::ATTRIBUTE};
     const std::size_t open = token.find('[');
     if (open != std::string::npos) {
         const std::size_t close = token.find(']', open + 1);
         if (close != std::string::npos) {
             return {token.substr(0, open), fromString<int>(token.substr(open + 1, close - open - 1)),
-                    XmlPathStep::kElement};
+                    XmlPathStep::ELEMENT};
         }
     }
-    return {token, -1, XmlPathStep::kElement};
+    return {token, -1, XmlPathStep::ELEMENT};
 }
 
 // Two steps that are neither gaps: same position (or one of them any), same
@@ -54,12 +54,12 @@ XmlPath::XmlPath(const std::string& text) {
 
 void XmlPath::append(const std::string& name, int index, int kind) {
     steps_.push_back({name, index, kind});
-    if (kind == XmlPathStep::kGap) ++gaps_;
+    if (kind == XmlPathStep::GAP) ++gaps_;
 }
 
 void XmlPath::removeLast() {
     if (steps_.empty()) return;
-    if (steps_.back().kind == XmlPathStep::kGap) --gaps_;
+    if (steps_.back().kind == XmlPathStep::GAP) --gaps_;
     steps_.pop_back();
 }
 
@@ -93,7 +93,7 @@ int XmlPath::match(const XmlPath& pattern, const XmlPath& path) {
                 f = j == nd ? 2 : 1;
             } else if (j == nd) {
                 f = 0;
-            } else if (p[i].kind == XmlPathStep::kGap || d[j].kind == XmlPathStep::kGap) {
+            } else if (p[i].kind == XmlPathStep::GAP || d[j].kind == XmlPathStep::GAP) {
                 f = std::max({row[j + 1], next[j + 1], next[j]});
             } else {
                 f = stepsAgree(p[i], d[j]) ? next[j + 1] : 0;
@@ -108,9 +108,9 @@ int XmlPath::match(const XmlPath& pattern, const XmlPath& path) {
 std::string XmlPath::toString() const {
     std::string text;
     for (const XmlPathStep& s : steps_) {
-        if (s.kind == XmlPathStep::kGap) {
+        if (s.kind == XmlPathStep::GAP) {
             text += "//";
-        } else if (s.kind == XmlPathStep::kAttribute) {
+        } else if (s.kind == XmlPathStep::ATTRIBUTE) {
             text += "/@" + s.name;
         } else if (s.index == -1) {
             text += "/" + s.name;

@@ -27,9 +27,9 @@
 namespace kavo::util::xml {
 
 struct XmlPathStep {
-    static constexpr int kElement = 0;
-    static constexpr int kAttribute = 1;
-    static constexpr int kGap = 2;
+    static constexpr int ELEMENT = 0;
+    static constexpr int ATTRIBUTE = 1;
+    static constexpr int GAP = 2;
 
     // The local name; empty for a gap.
     std::string name;

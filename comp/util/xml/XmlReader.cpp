@@ -47,7 +47,7 @@ struct ElementRecord {
 }  // namespace
 
 struct XmlParseContext::State {
-    UnicodeTranscoder nameTranscoder{kEncodingUtf8};
+    UnicodeTranscoder nameTranscoder{ENCODING_UTF8};
     // Declared before the reader, so that the reader goes first.
     std::unique_ptr<xc::MemBufInputSource> source;
     xc::SecurityManager security;
@@ -69,7 +69,7 @@ struct XmlParseContext::State {
     std::vector<std::map<std::string, std::string>> namespaceScopes{1};
 };
 
-const char* const kElementDepthExceeded = "Elemente sind tiefer als 1000 Ebenen verschachtelt";
+const char* const ELEMENT_DEPTH_EXCEEDED = "Elemente sind tiefer als 1000 Ebenen verschachtelt";
 
 XmlParseContext::XmlParseContext() : state_(std::make_unique<State>()) {}
 XmlParseContext::~XmlParseContext() = default;
@@ -77,7 +77,7 @@ bool XmlParseContext::hasMore() const { return state_->more; }
 
 namespace {
 
-const char* const kReadFailure = "Fehler beim Einlesen der XML-Daten";
+const char* const READ_FAILURE = "Fehler beim Einlesen der XML-Daten";
 
 class XmlReaderHandlerException : public std::runtime_error {
 public:
@@ -184,10 +184,10 @@ public:
 
     void startElement(const XMLCh* const, const XMLCh* const localname, const XMLCh* const,
                       const xc::Attributes& attrs) override {
-        if (state_.elementRecords.size() >= kMaxElementDepth) refuse(kElementDepthExceeded);
+        if (state_.elementRecords.size() >= MAX_ELEMENT_DEPTH) refuse(ELEMENT_DEPTH_EXCEEDED);
         const std::string name = nameOf(localname);
         const int position = ++state_.siblingCounters.back()[name];
-        state_.currentPath.append(name, position, XmlPathStep::kElement);
+        state_.currentPath.append(name, position, XmlPathStep::ELEMENT);
         state_.siblingCounters.emplace_back();
         const std::size_t tagEnd = srcOffset();
         state_.elementRecords.push_back({tagEnd, state_.stepStart, -1});
@@ -203,7 +203,7 @@ public:
     void endElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname) override {
         if (state_.elementRecords.empty() || state_.namespaceScopes.size() < 2 ||
             state_.siblingCounters.size() < 2) {
-            throw XmlReaderHandlerException(std::string(kReadFailure) +
+            throw XmlReaderHandlerException(std::string(READ_FAILURE) +
                                             ": Elementende ohne offenes Element");
         }
         const ElementRecord record = state_.elementRecords.back();
@@ -243,7 +243,7 @@ public:
 
 private:
     std::string nameOf(const XMLCh* text) const {
-        return transcodeToString(text, -1, state_.nameTranscoder, kTranscodeReplace);
+        return transcodeToString(text, -1, state_.nameTranscoder, TRANSCODE_REPLACE);
     }
 
     std::size_t srcOffset() const { return inputOffset(*reader_, state_, length_); }
@@ -277,7 +277,7 @@ private:
             if (pos >= end) return;
             const std::size_t valueLength = pos - valueStart;
             ++pos;
-            state_.currentPath.append(nameOf(attrs.getLocalName(i)), -1, XmlPathStep::kAttribute);
+            state_.currentPath.append(nameOf(attrs.getLocalName(i)), -1, XmlPathStep::ATTRIBUTE);
             const bool recorded = visit(root_, valueStart, valueLength, 0, 0);
             state_.currentPath.removeLast();
             if (recorded && allBounded_ && isComplete(root_)) {
@@ -446,7 +446,7 @@ private:
 
 // Entity declarations are refused before any use; the expansion limit is the
 // second line should one ever get through.
-constexpr XMLSize_t kEntityExpansionLimit = 1000;
+constexpr XMLSize_t ENTITY_EXPANSION_LIMIT = 1000;
 
 std::unique_ptr<xc::SAX2XMLReader> createReader(xc::SecurityManager& security) {
     std::unique_ptr<xc::SAX2XMLReader> reader(
@@ -461,7 +461,7 @@ std::unique_ptr<xc::SAX2XMLReader> createReader(xc::SecurityManager& security) {
     // Without an entity resolver of ours this leaves every external
     // reference unresolved instead of opening it.
     reader->setFeature(xc::XMLUni::fgXercesDisableDefaultEntityResolution, true);
-    security.setEntityExpansionLimit(kEntityExpansionLimit);
+    security.setEntityExpansionLimit(ENTITY_EXPANSION_LIMIT);
     reader->setProperty(xc::XMLUni::fgXercesSecurityManager, &security);
     return reader;
 }
@@ -512,7 +512,7 @@ XmlResultSet readXmlResultSet(const char* data, std::size_t length, const XmlQue
     if (length > static_cast<std::size_t>(INT_MAX)) {
         state.more = false;
         return XmlResultSet({}, 2,
-                            std::string(kReadFailure) +
+                            std::string(READ_FAILURE) +
                                 ". Code: 0 Nachricht: \"Die XML-Daten sind zu gross\"",
                             nullptr, false);
     }
@@ -522,9 +522,9 @@ XmlResultSet readXmlResultSet(const char* data, std::size_t length, const XmlQue
         const bool fresh = !state.reader;
         if (fresh) {
             state.reader = createReader(state.security);
-            static const XMLByte kNothing = 0;
+            static const XMLByte NOTHING = 0;
             state.source = std::make_unique<xc::MemBufInputSource>(
-                data != nullptr ? reinterpret_cast<const XMLByte*>(data) : &kNothing, length,
+                data != nullptr ? reinterpret_cast<const XMLByte*>(data) : &NOTHING, length,
                 "XML Document", false);
             // The parser reads the caller's buffer in place; it stays alive
             // for every run of this context.
@@ -561,10 +561,10 @@ XmlResultSet readXmlResultSet(const char* data, std::size_t length, const XmlQue
     } catch (const xc::SAXParseException& e) {
         state.more = false;
         const std::string message =
-            std::string(kReadFailure) + " in Zeile " +
+            std::string(READ_FAILURE) + " in Zeile " +
             toString<unsigned long long>(e.getLineNumber()) + " Spalte " +
             toString<unsigned long long>(e.getColumnNumber()) + ". Nachricht: \"" +
-            transcodeToString(e.getMessage(), -1, state.nameTranscoder, kTranscodeReplace) + "\"";
+            transcodeToString(e.getMessage(), -1, state.nameTranscoder, TRANSCODE_REPLACE) + "\"";
         if (handler.hasResults()) {
             return resultWithTranscoder(handler.takeResults(), 3, message, state);
         }
@@ -573,9 +573,9 @@ XmlResultSet readXmlResultSet(const char* data, std::size_t length, const XmlQue
         state.more = false;
         return XmlResultSet(
             {}, 2,
-            std::string(kReadFailure) + ". Code: " + toString<int>(e.getCode()) +
+            std::string(READ_FAILURE) + ". Code: " + toString<int>(e.getCode()) +
                 " Nachricht: \"" +
-                transcodeToString(e.getMessage(), -1, state.nameTranscoder, kTranscodeReplace) +
+                transcodeToString(e.getMessage(), -1, state.nameTranscoder, TRANSCODE_REPLACE) +
                 "\"",
             nullptr, state.encodingDeclared);
     } catch (const WrongEncodingException& e) {

@@ -28,7 +28,7 @@
 // as separators and never leaves the start tag; attributes a DTD adds by
 // default are not in the bytes and are never recorded.
 //
-// Depth: a document whose elements nest deeper than kMaxElementDepth levels
+// Depth: a document whose elements nest deeper than MAX_ELEMENT_DEPTH levels
 // is refused at the first element too deep (status 3, "Elemente sind tiefer
 // als 1000 Ebenen verschachtelt"); the parser's work grows with the square
 // of the depth, and no document this library reads comes near the bound.
@@ -58,9 +58,9 @@ namespace kavo::util::xml {
 class XmlTransformationTable;
 
 // The deepest nesting of elements that a reader of outside XML accepts.
-constexpr std::size_t kMaxElementDepth = 1000;
+constexpr std::size_t MAX_ELEMENT_DEPTH = 1000;
 // The text of the refusal.
-extern const char* const kElementDepthExceeded;
+extern const char* const ELEMENT_DEPTH_EXCEEDED;
 
 // The state of a reading run, for reading one document in portions. Owned by
 // the caller, who passes it to successive calls with the same input buffer;

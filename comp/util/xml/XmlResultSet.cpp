@@ -11,7 +11,7 @@ namespace kavo::util::xml {
 
 namespace {
 
-const char* const kNoResults = "No results";
+const char* const NO_RESULTS = "No results";
 
 char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -234,7 +234,7 @@ std::vector<XmlResultSet> XmlResultSet::resultSetsOf(const XmlNodeResult* result
 
 XmlResultSet XmlResultSet::resultSetOf(const XmlNodeResult* result) const {
     if (result == nullptr || result->nested.empty()) {
-        return XmlResultSet({}, 5, kNoResults, transcoder_, encodingDeclared_);
+        return XmlResultSet({}, 5, NO_RESULTS, transcoder_, encodingDeclared_);
     }
     return XmlResultSet(result->nested.front(), 0, std::string(), transcoder_, encodingDeclared_);
 }

@@ -9,13 +9,13 @@ namespace kavo::util::xml {
 
 namespace {
 
-const char* const kNoCurrentElement =
+const char* const NO_CURRENT_ELEMENT =
     "Kann Attribut nicht schreiben, weil kein aktuelles Element vorhanden ist";
-const char* const kNoOpenElement =
+const char* const NO_OPEN_ELEMENT =
     "Fehler beim schreiben eines Elementendes: Es gibt kein offenes Element.";
-const char* const kNamespaceNotFound = "Namensraum nicht gefunden";
+const char* const NAMESPACE_NOT_FOUND = "Namensraum nicht gefunden";
 
-const char* const kNotXml = "Zeichen, das XML nicht tragen kann, an Position ";
+const char* const NOT_XML = "Zeichen, das XML nicht tragen kann, an Position ";
 
 // The replacement of a byte in character data, or null when it stays. A CR
 // of its own would come back from a reader as LF.
@@ -89,7 +89,7 @@ XmlStreamWriter::XmlStreamWriter(std::string& target, const std::string& encodin
 void XmlStreamWriter::requireXmlText(const char* text, std::size_t length) const {
     for (std::size_t i = 0; i < length;) {
         const std::size_t n = xmlCharacterLength(text, length, i, utf8_);
-        if (n == 0) throw XmlStreamWriterException(kNotXml + std::to_string(i));
+        if (n == 0) throw XmlStreamWriterException(NOT_XML + std::to_string(i));
         i += n;
     }
 }
@@ -130,7 +130,7 @@ std::string XmlStreamWriter::prefixOf(const std::string& uri) const {
     if (uri == defaultNamespace_) return std::string();
     auto it = prefixes_.find(uri);
     if (it == prefixes_.end() || it->second.empty()) {
-        throw XmlStreamWriterException(kNamespaceNotFound);
+        throw XmlStreamWriterException(NAMESPACE_NOT_FOUND);
     }
     return it->second;
 }
@@ -143,7 +143,7 @@ void XmlStreamWriter::declareDefaultNamespace() {
 }
 
 void XmlStreamWriter::requirePendingTag() const {
-    if (pending_ == Pending::None) throw XmlStreamWriterException(kNoCurrentElement);
+    if (pending_ == Pending::None) throw XmlStreamWriterException(NO_CURRENT_ELEMENT);
 }
 
 void XmlStreamWriter::appendAttribute(const std::string& qualifiedName, const std::string& value) {
@@ -316,7 +316,7 @@ void XmlStreamWriter::writeTextElementIfNotEmptyNS(const std::string& uri,
 
 void XmlStreamWriter::writeEndElement() {
     closePendingTag();
-    if (openElements_.empty()) throw XmlStreamWriterException(kNoOpenElement);
+    if (openElements_.empty()) throw XmlStreamWriterException(NO_OPEN_ELEMENT);
     const std::string name = openElements_.back();
     openElements_.pop_back();
     if (breakBeforeEndTag_) {

@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_CORE_TESTS_KONTEXTFAKES_H
-#define TAMRINRULES_CORE_TESTS_KONTEXTFAKES_H
+#pragma once
 
 // What the tests of the rule context stand on: a rule context that records
 // the rules it was told are not evaluated, a metadata view whose encoding can
@@ -137,4 +136,3 @@ inline OXARationalNumber zahl(const std::string& text) { return OXARationalNumbe
 
 }  // namespace kontexttest
 
-#endif

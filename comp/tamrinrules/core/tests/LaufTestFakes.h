@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_CORE_TESTS_LAUFTESTFAKES_H
-#define TAMRINRULES_CORE_TESTS_LAUFTESTFAKES_H
+#pragma once
 
 // What the tests of the formal phase, the rule context of a run and the
 // validation run stand on: a metadata view that also answers the container
@@ -124,4 +123,3 @@ class SkriptFormat : public IFormatDefinition {
 
 }  // namespace lauftest
 
-#endif

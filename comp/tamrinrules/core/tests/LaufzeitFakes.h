@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_CORE_TESTS_LAUFZEITFAKES_H
-#define TAMRINRULES_CORE_TESTS_LAUFZEITFAKES_H
+#pragma once
 
 // Fakes for the tests of the run's data store, its tables and the
 // iteration: a metadata view that also knows containers, semantic-index
@@ -150,4 +149,3 @@ class LaufzeitMeta : public testsupport::FakeMetaView {
 
 }  // namespace coretest
 
-#endif

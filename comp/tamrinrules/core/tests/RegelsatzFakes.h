@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_CORE_TESTS_REGELSATZFAKES_H
-#define TAMRINRULES_CORE_TESTS_REGELSATZFAKES_H
+#pragma once
 
 // A rule set that records how the run called it and lets the test run code
 // as its rules, and an application condition that records its arguments.
@@ -78,4 +77,3 @@ class TestBedingung : public IApplikationsBed {
 
 }  // namespace lauftest
 
-#endif

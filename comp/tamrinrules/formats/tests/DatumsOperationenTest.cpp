@@ -15,7 +15,7 @@ namespace bpt = boost::posix_time;
 
 namespace {
 
-const bpt::ptime kUngueltig(bpt::not_a_date_time);
+const bpt::ptime UNGUELTIG(bpt::not_a_date_time);
 
 bpt::ptime zeit(const std::string& text) { return bpt::time_from_string(text); }
 
@@ -31,23 +31,23 @@ TEST(DatumsOperationen, DatumAusZahlen) {
         bpt::ptime erwartet;
     } cases[] = {
         {29, 2, 2020, zeit("2020-02-29 00:00:00")},
-        {29, 2, 2019, kUngueltig},
-        {31, 4, 2018, kUngueltig},
+        {29, 2, 2019, UNGUELTIG},
+        {31, 4, 2018, UNGUELTIG},
         {30, 4, 2018, zeit("2018-04-30 00:00:00")},
-        {0, 1, 2018, kUngueltig},
-        {32, 1, 2018, kUngueltig},
-        {1, 0, 2018, kUngueltig},
-        {1, 13, 2018, kUngueltig},
-        {-1, 1, 2018, kUngueltig},
-        {1, 1, 1399, kUngueltig},
+        {0, 1, 2018, UNGUELTIG},
+        {32, 1, 2018, UNGUELTIG},
+        {1, 0, 2018, UNGUELTIG},
+        {1, 13, 2018, UNGUELTIG},
+        {-1, 1, 2018, UNGUELTIG},
+        {1, 1, 1399, UNGUELTIG},
         {1, 1, 1400, zeit("1400-01-01 00:00:00")},
         {31, 12, 9999, zeit("9999-12-31 00:00:00")},
         // Beyond the calendar of the date library: no point, and no exception.
-        {1, 1, 10000, kUngueltig},
-        {1, 1, groesste, kUngueltig},
-        {groesste, 1, 2018, kUngueltig},
+        {1, 1, 10000, UNGUELTIG},
+        {1, 1, groesste, UNGUELTIG},
+        {groesste, 1, 2018, UNGUELTIG},
         // 65536 + 1 would wrap to 1 in a 16-bit part.
-        {65537, 1, 2018, kUngueltig},
+        {65537, 1, 2018, UNGUELTIG},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.tag) + "." + std::to_string(c.monat) + "." + std::to_string(c.jahr));
@@ -62,10 +62,10 @@ TEST(DatumsOperationen, ZeitAusZahlenUndDatumMitZeit) {
     } cases[] = {
         {23, 59, 59, zeit("1970-01-01 23:59:59")},
         {0, 0, 0, zeit("1970-01-01 00:00:00")},
-        {24, 0, 0, kUngueltig},
-        {0, 60, 0, kUngueltig},
-        {0, 0, 60, kUngueltig},
-        {std::numeric_limits<unsigned>::max(), 0, 0, kUngueltig},
+        {24, 0, 0, UNGUELTIG},
+        {0, 60, 0, UNGUELTIG},
+        {0, 0, 60, UNGUELTIG},
+        {std::numeric_limits<unsigned>::max(), 0, 0, UNGUELTIG},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.stunde) + ":" + std::to_string(c.minute) + ":" + std::to_string(c.sekunde));
@@ -77,7 +77,7 @@ TEST(DatumsOperationen, ZeitAusZahlenUndDatumMitZeit) {
     EXPECT_EQ(zeit("2018-05-24 13:14:15"), kombiniereDatumUndZeit(datum, uhrzeit));
     // The date of the second and the time of the first play no part.
     EXPECT_EQ(zeit("1970-01-01 10:00:00"), kombiniereDatumUndZeit(uhrzeit, datum));
-    const bpt::ptime sonderwerte[] = {kUngueltig, bpt::ptime(bpt::pos_infin), bpt::ptime(bpt::neg_infin)};
+    const bpt::ptime sonderwerte[] = {UNGUELTIG, bpt::ptime(bpt::pos_infin), bpt::ptime(bpt::neg_infin)};
     for (const bpt::ptime& sonder : sonderwerte) {
         SCOPED_TRACE(bpt::to_simple_string(sonder));
         EXPECT_TRUE(kombiniereDatumUndZeit(sonder, uhrzeit).is_not_a_date_time());
@@ -93,22 +93,22 @@ TEST(DatumsOperationen, ParseMitStandardJahr) {
     } cases[] = {
         {"24.12.", "dd.MM.", 2018, zeit("2018-12-24 00:00:00")},
         {"24.12", "dd.MM", 2018, zeit("2018-12-24 00:00:00")},
-        {"29.02.", "dd.MM.", 2018, kUngueltig},
+        {"29.02.", "dd.MM.", 2018, UNGUELTIG},
         {"29.02.", "dd.MM.", 2020, zeit("2020-02-29 00:00:00")},
         // A pattern with a year keeps the value's own.
         {"24.12.2017", "dd.MM.yyyy", 2018, zeit("2017-12-24 00:00:00")},
         {"2018-05-24T10:00:00", "yyyy-MM-dd'T'HH:mm:ss", 2000, zeit("2018-05-24 10:00:00")},
         // A value that does not match its pattern is no date, not 1970-01-01.
-        {"24-12-2018", "dd.MM.yyyy", 2018, kUngueltig},
-        {"", "dd.MM.yyyy", 2018, kUngueltig},
-        {"31.11.2018", "dd.MM.yyyy", 2018, kUngueltig},
-        {"00.05.2018", "dd.MM.yyyy", 2018, kUngueltig},
-        {"01.19.2018", "dd.MM.yyyy", 2018, kUngueltig},
-        {"01.01.0000", "dd.MM.yyyy", 2018, kUngueltig},
+        {"24-12-2018", "dd.MM.yyyy", 2018, UNGUELTIG},
+        {"", "dd.MM.yyyy", 2018, UNGUELTIG},
+        {"31.11.2018", "dd.MM.yyyy", 2018, UNGUELTIG},
+        {"00.05.2018", "dd.MM.yyyy", 2018, UNGUELTIG},
+        {"01.19.2018", "dd.MM.yyyy", 2018, UNGUELTIG},
+        {"01.01.0000", "dd.MM.yyyy", 2018, UNGUELTIG},
         // An hour the pattern admits but the day lacks does not roll over.
-        {"29:00", "HH:mm", 2018, kUngueltig},
+        {"29:00", "HH:mm", 2018, UNGUELTIG},
         // The default year lies beyond the calendar.
-        {"24.12.", "dd.MM.", 10000, kUngueltig},
+        {"24.12.", "dd.MM.", 10000, UNGUELTIG},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.wert + " / " + c.muster);
@@ -138,10 +138,10 @@ TEST(DatumsOperationen, ParseMitErgaenzungFehlenderTeile) {
         {"24.12.2017", "dd.MM.yyyy", true, 2018, zeit("2017-12-24 00:00:00")},
         // A time is not completed.
         {"10:30", "HH:mm", false, 2018, zeit("1970-01-01 10:30:00")},
-        {"13.2018", "MM.yyyy", false, 2018, kUngueltig},
-        {"13.2018", "MM.yyyy", true, 2018, kUngueltig},
-        {"5.2018", "MM.yyyy", false, 2018, kUngueltig},
-        {"", "yyyy", false, 2018, kUngueltig},
+        {"13.2018", "MM.yyyy", false, 2018, UNGUELTIG},
+        {"13.2018", "MM.yyyy", true, 2018, UNGUELTIG},
+        {"5.2018", "MM.yyyy", false, 2018, UNGUELTIG},
+        {"", "yyyy", false, 2018, UNGUELTIG},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.wert + " / " + c.muster + (c.istAnfang ? " Anfang" : " Ende"));
@@ -238,7 +238,7 @@ TEST(DatumBereich, UngueltigePunkteWerdenAbgewiesen) {
     const std::string text = "Der Konstruktor DatumBereich darf nicht mit einem invaliden Datum aufgerufen werden.";
     const struct {
         bpt::ptime anfang, ende;
-    } cases[] = {{kUngueltig, punkt}, {punkt, kUngueltig}, {kUngueltig, kUngueltig}};
+    } cases[] = {{UNGUELTIG, punkt}, {punkt, UNGUELTIG}, {UNGUELTIG, UNGUELTIG}};
     for (const auto& c : cases) {
         try {
             DatumBereich bereich(c.anfang, c.ende, nullptr);

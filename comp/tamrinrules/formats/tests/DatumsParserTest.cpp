@@ -13,9 +13,9 @@ namespace bpt = boost::posix_time;
 
 namespace {
 
-const std::string kIso = "yyyy-MM-dd'T'HH:mm:ss";
-const char* const kKeineTeile = "ParserFehler - es konnte keine \"datumPartsList\" aufgebaut werden.";
-const char* const kUngueltig =
+const std::string ISO = "yyyy-MM-dd'T'HH:mm:ss";
+const char* const KEINE_TEILE = "ParserFehler - es konnte keine \"datumPartsList\" aufgebaut werden.";
+const char* const UNGUELTIG =
     "ParserFehler - Die einzelnen Werte fuer Tag, Monat, Jahr, Stunde, Minute und Sekunde sind ungueltig.";
 
 bpt::ptime zeit(const std::string& text) { return bpt::time_from_string(text); }
@@ -42,7 +42,7 @@ TEST(DatumsParser, BuchstabenUndTrennerEinesMusters) {
         {"yyyy", "y", ""},
         {"yyyyMMdd", "yMd", ""},
         {"d.M.yyyy", "dMy", ".."},
-        {kIso, "yMdHms", "--T::"},
+        {ISO, "yMdHms", "--T::"},
         {"dd.MM.yy", "dM", ".."},  // "yy" is no year; its letters are no separators
     };
     for (const auto& c : cases) {
@@ -63,7 +63,7 @@ TEST(DatumsParser, ParseOhnePruefung) {
         {"5.1.2018", "d.M.yyyy", "2018-01-05 00:00:00"},
         {"05.01.2018", "d.M.yyyy", "2018-01-05 00:00:00"},
         {"5.1.2018", "dd.MM.yyyy", "1970-01-01 00:00:00"},
-        {"2018-05-24T10:00:00", kIso, "2018-05-24 10:00:00"},
+        {"2018-05-24T10:00:00", ISO, "2018-05-24 10:00:00"},
         {"01511.2018", "dd.MM.yyyy", "1970-01-01 00:00:00"},  // a digit in a separator's place
         {"24.12.2018.", "dd.MM.yyyy", "1970-01-01 00:00:00"},  // one separator too many
         {"20180501", "yyyyMMdd", "2018-05-01 00:00:00"},
@@ -87,29 +87,29 @@ TEST(DatumsParser, ParseMitPruefung) {
         std::string fehler;  // empty: parses
     } cases[] = {
         {"24.12.2018", "dd.MM.yyyy", ""},
-        {"24-12-2018", "dd.MM.yyyy", kKeineTeile},
-        {"29.02.2019", "dd.MM.yyyy", kUngueltig},
+        {"24-12-2018", "dd.MM.yyyy", KEINE_TEILE},
+        {"29.02.2019", "dd.MM.yyyy", UNGUELTIG},
         {"29.02.2020", "dd.MM.yyyy", ""},
         {"29.02.2000", "dd.MM.yyyy", ""},
-        {"29.02.1900", "dd.MM.yyyy", kUngueltig},
-        {"31.04.2018", "dd.MM.yyyy", kUngueltig},
-        {"00.05.2018", "dd.MM.yyyy", kUngueltig},
-        {"15.13.2018", "dd.MM.yyyy", kUngueltig},
-        {"15.00.2018", "dd.MM.yyyy", kUngueltig},
-        {"01.01.1399", "dd.MM.yyyy", kUngueltig},
+        {"29.02.1900", "dd.MM.yyyy", UNGUELTIG},
+        {"31.04.2018", "dd.MM.yyyy", UNGUELTIG},
+        {"00.05.2018", "dd.MM.yyyy", UNGUELTIG},
+        {"15.13.2018", "dd.MM.yyyy", UNGUELTIG},
+        {"15.00.2018", "dd.MM.yyyy", UNGUELTIG},
+        {"01.01.1399", "dd.MM.yyyy", UNGUELTIG},
         {"01.01.1400", "dd.MM.yyyy", ""},
-        {"29.02.", "dd.MM.", kUngueltig},  // no year: not a leap year
+        {"29.02.", "dd.MM.", UNGUELTIG},  // no year: not a leap year
         {"31", "dd", ""},                  // no month: judged against January
-        {"32", "dd", kUngueltig},
-        {"2018-05-24T24:00:00", kIso, kUngueltig},
-        {"2018-05-24T23:59:59", kIso, ""},
+        {"32", "dd", UNGUELTIG},
+        {"2018-05-24T24:00:00", ISO, UNGUELTIG},
+        {"2018-05-24T23:59:59", ISO, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.wert + " / " + c.muster);
         EXPECT_EQ(c.fehler, geprueftFehler(MusterWert(c.wert, c.muster)));
-        EXPECT_EQ(c.fehler != kKeineTeile, istZerlegbar(MusterWert(c.wert, c.muster)));
+        EXPECT_EQ(c.fehler != KEINE_TEILE, istZerlegbar(MusterWert(c.wert, c.muster)));
     }
-    EXPECT_EQ(zeit("2018-05-24 10:00:00"), parseDatumGeprueft(MusterWert("2018-05-24T10:00:00", kIso)));
+    EXPECT_EQ(zeit("2018-05-24 10:00:00"), parseDatumGeprueft(MusterWert("2018-05-24T10:00:00", ISO)));
 }
 
 TEST(DatumsParser, FormatEntlangDesMusters) {
@@ -122,7 +122,7 @@ TEST(DatumsParser, FormatEntlangDesMusters) {
         {"2018-12-24 00:00:00", "dd.MM.", "24.12."},
         {"2018-12-24 00:00:00", "dd.MM", "24.12"},
         {"2018-05-01 00:00:00", "yyyyMMdd", "20180501"},
-        {"2018-05-24 10:00:00", kIso, "2018-05-24T10:00:00"},
+        {"2018-05-24 10:00:00", ISO, "2018-05-24T10:00:00"},
         {"2018-05-24 10:07:09", "HH:mm:ss", "10:07:09"},
         {"2018-05-01 00:00:00", "yyyy-M-d", "2018-05-01"},
         {"2018-05-01 00:00:00", "", "152018"},  // no letters: plain numbers, no separator
@@ -134,7 +134,7 @@ TEST(DatumsParser, FormatEntlangDesMusters) {
     }
     // Parsing what was formatted gives the same point again.
     const bpt::ptime t = zeit("2018-05-24 10:00:00");
-    EXPECT_EQ(t, parseDatum(MusterWert(formatDatum(t, kIso), kIso)));
+    EXPECT_EQ(t, parseDatum(MusterWert(formatDatum(t, ISO), ISO)));
 }
 
 TEST(DatumsParser, TeileLesenUndSchreiben) {
@@ -215,7 +215,7 @@ TEST(DatumsParser, ZeitpunktTeilbekannterDaten) {
         {"00.00.0000", "dd.MM.yyyy", "4000-12-31 23:59:59.999"},
         {"00.02.2020", "dd.MM.yyyy", "2020-02-29 23:59:59.997"},
         {"24.12.", "dd.MM.", "4000-12-24 23:59:59.997"},  // a pattern without year
-        {"2018-05-24T10:00:00", kIso, "2018-05-24 10:00:00"},
+        {"2018-05-24T10:00:00", ISO, "2018-05-24 10:00:00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.wert + " / " + c.muster);

@@ -23,7 +23,7 @@ std::string fehlerText(const std::function<void()>& aufruf) {
     return "<keine Exception>";
 }
 
-const std::set<int> kRofoIds = {7, 8, 10, 15, 16, 20, 21, 22, 23, 24, 25, 26, 32, 33, 36, 37, 38, 44, 45, 49, 50};
+const std::set<int> ROFO_IDS = {7, 8, 10, 15, 16, 20, 21, 22, 23, 24, 25, 26, 32, 33, 36, 37, 38, 44, 45, 49, 50};
 
 }  // namespace
 
@@ -69,7 +69,7 @@ TEST(FehlerLookup, RofoErsetztGenauSeineIdsUndSonstDenDefault) {
     const std::map<int, std::string>& rofoTexte = formattest::rofoFormatFehlertemplates();
     std::set<int> rofoIds;
     for (const auto& eintrag : rofoTexte) rofoIds.insert(eintrag.first);
-    EXPECT_EQ(kRofoIds, rofoIds);
+    EXPECT_EQ(ROFO_IDS, rofoIds);
     for (int id = 0; id <= 85; ++id) {
         SCOPED_TRACE(id);
         EXPECT_EQ(formattest::formatFehlertemplate(id), standard.getFormatFehlertext(id));

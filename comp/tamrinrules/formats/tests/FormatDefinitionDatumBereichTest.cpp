@@ -44,10 +44,10 @@ void erwarte(const Pruefung& p, const Erwartung& e) {
     }
 }
 
-const std::string kTrennerFehlt = "datumBereichTrennerFehlt";
-const std::string kFormatFalsch = "datumBereichFormatFalsch";
-const std::string kNichtGueltig = "datumBereichNichtGueltig";
-const std::string kDatumFalsch = "datumBereichDatumFalsch";
+const std::string TRENNER_FEHLT = "datumBereichTrennerFehlt";
+const std::string FORMAT_FALSCH = "datumBereichFormatFalsch";
+const std::string NICHT_GUELTIG = "datumBereichNichtGueltig";
+const std::string DATUM_FALSCH = "datumBereichDatumFalsch";
 
 }  // namespace
 
@@ -62,21 +62,21 @@ TEST(FormatDefinitionDatumBereich, BereichMitJahr) {
     } cases[] = {
         {"01.01.2018-31.12.2018", true, {}},
         {"01.01.2018-01.01.2018", true, {}},
-        {"01.01.2018", true, {kTrennerFehlt, ungueltig(f)}},
-        {"", true, {kTrennerFehlt, ungueltig(f)}},
-        {"01.01.2018-", true, {kFormatFalsch, ungueltig(f)}},
-        {"-31.12.2018", true, {kFormatFalsch, ungueltig(f)}},
-        {"-", true, {kFormatFalsch, ungueltig(f)}},
-        {"01.01.2018-31.02.2018", true, {kFormatFalsch, ungueltig(f)}},
-        {"01.01.18-31.12.2018", true, {kFormatFalsch, ungueltig(f)}},
+        {"01.01.2018", true, {TRENNER_FEHLT, ungueltig(f)}},
+        {"", true, {TRENNER_FEHLT, ungueltig(f)}},
+        {"01.01.2018-", true, {FORMAT_FALSCH, ungueltig(f)}},
+        {"-31.12.2018", true, {FORMAT_FALSCH, ungueltig(f)}},
+        {"-", true, {FORMAT_FALSCH, ungueltig(f)}},
+        {"01.01.2018-31.02.2018", true, {FORMAT_FALSCH, ungueltig(f)}},
+        {"01.01.18-31.12.2018", true, {FORMAT_FALSCH, ungueltig(f)}},
         // Only the first separator splits; the rest is a second half that is no date.
-        {"01.01.2018-31.12.2018-05.05.2018", true, {kFormatFalsch, ungueltig(f)}},
-        {"31.12.2018-01.01.2018", true, {kNichtGueltig, endeVorAnfang(f)}},
-        {"01.01.1899-01.01.2018", true, {kDatumFalsch, vor1900(f)}},
-        {"31.12.1899-01.01.1900", true, {kDatumFalsch, vor1900(f)}},
+        {"01.01.2018-31.12.2018-05.05.2018", true, {FORMAT_FALSCH, ungueltig(f)}},
+        {"31.12.2018-01.01.2018", true, {NICHT_GUELTIG, endeVorAnfang(f)}},
+        {"01.01.1899-01.01.2018", true, {DATUM_FALSCH, vor1900(f)}},
+        {"31.12.1899-01.01.1900", true, {DATUM_FALSCH, vor1900(f)}},
         {"01.01.1899-01.01.2018", false, {}},
         // The order is tested before the year.
-        {"01.01.1899-01.01.1898", true, {kNichtGueltig, endeVorAnfang(f)}},
+        {"01.01.1899-01.01.1898", true, {NICHT_GUELTIG, endeVorAnfang(f)}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.wert + (c.mitFlag ? " ab 1900" : ""));
@@ -99,20 +99,20 @@ TEST(FormatDefinitionDatumBereich, JahreswechselOhneJahrImMuster) {
         bool ab1900;
         Erwartung erwartung;
     } cases[] = {
-        {"01.12.-31.01.", 0, meta2018, false, {kNichtGueltig, endeVorAnfang(f)}},
+        {"01.12.-31.01.", 0, meta2018, false, {NICHT_GUELTIG, endeVorAnfang(f)}},
         {"01.12.-31.01.", 1, meta2018, false, {}},
         {"01.12.-31.01.", 2, meta2018, false, {}},
         // An unknown rule changes no year.
-        {"01.12.-31.01.", 3, meta2018, false, {kNichtGueltig, endeVorAnfang(f)}},
-        {"01.12.-32.01.", 1, meta2018, false, {kFormatFalsch, ungueltig(f)}},
-        {"01.12.-32.01.", 0, meta2018, false, {kFormatFalsch, ungueltig(f)}},
+        {"01.12.-31.01.", 3, meta2018, false, {NICHT_GUELTIG, endeVorAnfang(f)}},
+        {"01.12.-32.01.", 1, meta2018, false, {FORMAT_FALSCH, ungueltig(f)}},
+        {"01.12.-32.01.", 0, meta2018, false, {FORMAT_FALSCH, ungueltig(f)}},
         {"01.01.-31.12.", 1, meta2018, false, {}},
         // The end moves into the leap year 2020 only because of the rule.
-        {"01.03.-29.02.", 0, meta2019, false, {kFormatFalsch, ungueltig(f)}},
+        {"01.03.-29.02.", 0, meta2019, false, {FORMAT_FALSCH, ungueltig(f)}},
         {"01.03.-29.02.", 1, meta2019, false, {}},
-        {"01.03.-29.02.", 2, meta2019, false, {kFormatFalsch, ungueltig(f)}},
+        {"01.03.-29.02.", 2, meta2019, false, {FORMAT_FALSCH, ungueltig(f)}},
         // The start moved into the year before can fall before 1900.
-        {"01.12.-31.01.", 2, meta1900, true, {kDatumFalsch, vor1900(f)}},
+        {"01.12.-31.01.", 2, meta1900, true, {DATUM_FALSCH, vor1900(f)}},
         {"01.12.-31.01.", 1, meta1900, true, {}},
     };
     for (const auto& c : cases) {
@@ -128,7 +128,7 @@ TEST(FormatDefinitionDatumBereich, TrennerUndMusterDesLieferanten) {
     const KonvertierungsInformation tmj =
         konvertierung(',', {{"DatumTrenner", "."}, {"DatumReihenfolge", "TMJ"}, {"DatumBereichTrenner", "/"}});
     const FormatDefinitionDatumBereich mitJahr(MetaFormatDatumBereichEintrag{"dd.MM.yyyy", true, "-", 0});
-    erwarteFehler(pruefe(mitJahr, "01.01.2018-31.12.2018", tmj), kTrennerFehlt, ungueltig("TT.MM.JJJJ/TT.MM.JJJJ"));
+    erwarteFehler(pruefe(mitJahr, "01.01.2018-31.12.2018", tmj), TRENNER_FEHLT, ungueltig("TT.MM.JJJJ/TT.MM.JJJJ"));
     erwarteGueltig(pruefe(mitJahr, "01.01.2018/31.12.2018", tmj));
 
     // A day-month pattern shown without its final point; the supplier may
@@ -141,8 +141,8 @@ TEST(FormatDefinitionDatumBereich, TrennerUndMusterDesLieferanten) {
         SCOPED_TRACE(wert);
         erwarteGueltig(pruefe(ohneJahr, wert, tmj, optionen));
     }
-    erwarteFehler(pruefe(ohneJahr, "01.12-31.01", tmj, optionen), kTrennerFehlt, ungueltig("TT.MM/TT.MM"));
-    erwarteFehler(pruefe(ohneJahr, "01.12/32.01", tmj, optionen), kFormatFalsch, ungueltig("TT.MM/TT.MM"));
+    erwarteFehler(pruefe(ohneJahr, "01.12-31.01", tmj, optionen), TRENNER_FEHLT, ungueltig("TT.MM/TT.MM"));
+    erwarteFehler(pruefe(ohneJahr, "01.12/32.01", tmj, optionen), FORMAT_FALSCH, ungueltig("TT.MM/TT.MM"));
 }
 
 TEST(FormatDefinitionDatumBereich, WerteDesFormats) {

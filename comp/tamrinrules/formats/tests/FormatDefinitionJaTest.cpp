@@ -8,7 +8,7 @@ using namespace formattest;
 
 namespace {
 
-const std::string kNurX = "'$4001503[1][2]$': Unzul\xC3\xA4ssiges Zeichen: Es darf nur 'X' (f\xC3\xBCr Ja) eingetragen werden.";
+const std::string NUR_X = "'$4001503[1][2]$': Unzul\xC3\xA4ssiges Zeichen: Es darf nur 'X' (f\xC3\xBCr Ja) eingetragen werden.";
 
 }  // namespace
 
@@ -16,8 +16,8 @@ TEST(FormatDefinitionJa, NurDerJaText) {
     const FormatDefinitionJa format(MetaFormatJaEintrag{"X"});
     const KonvertierungsInformation ohne = konvertierung();
     erwarteGueltig(pruefe(format, "X", ohne));
-    erwarteFehler(pruefe(format, "x", ohne), "feldJaFalsch", kNurX);
-    erwarteFehler(pruefe(format, "XX", ohne), "feldJaFalsch", kNurX);
+    erwarteFehler(pruefe(format, "x", ohne), "feldJaFalsch", NUR_X);
+    erwarteFehler(pruefe(format, "XX", ohne), "feldJaFalsch", NUR_X);
 
     // With the supplier's own yes text only that one passes.
     const KonvertierungsInformation mitJ = konvertierung(',', {{"WertWahr", "J"}});

@@ -17,19 +17,19 @@ MetaFormatStringEintrag textEintrag(int minLaenge, int maxLaenge, const char* mu
     return MetaFormatStringEintrag{minLaenge, maxLaenge, 1, 999, muster, fehlertext, zeilenumbruch, false};
 }
 
-const char* const kWerte[] = {"01", "04", nullptr};
-const char* const kOberflaeche[] = {"Einzelunternehmen", "Personengesellschaft", nullptr};
-const char* const kKategorien[] = {"Rechtsformgruppe", "Kurz", nullptr};
-const char* const kKategorieWerte[] = {"1", "EU", "2", "PG"};
-const char* const kEnumFehler = "Im Feld $Feld$ ist $Feld.Wert$ keine Rechtsform.";
+const char* const WERTE[] = {"01", "04", nullptr};
+const char* const OBERFLAECHE[] = {"Einzelunternehmen", "Personengesellschaft", nullptr};
+const char* const KATEGORIEN[] = {"Rechtsformgruppe", "Kurz", nullptr};
+const char* const KATEGORIE_WERTE[] = {"1", "EU", "2", "PG"};
+const char* const ENUM_FEHLER = "Im Feld $Feld$ ist $Feld.Wert$ keine Rechtsform.";
 
 MetaFormatEnumerationEintrag enumEintrag(const char* fehlertext, bool mitOberflaeche) {
-    return MetaFormatEnumerationEintrag{fehlertext, kWerte, mitOberflaeche ? kOberflaeche : nullptr, kKategorien,
-                                        kKategorieWerte, "S"};
+    return MetaFormatEnumerationEintrag{fehlertext, WERTE, mitOberflaeche ? OBERFLAECHE : nullptr, KATEGORIEN,
+                                        KATEGORIE_WERTE, "S"};
 }
 
-const std::string kZuLang5 = "Das Feld '$4001503[1][2]$' darf maximal 5 Zeichen enthalten.";
-const std::string kUmlaute = "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x84\xC3\x96";  // äöüÄÖ, ten bytes
+const std::string ZU_LANG5 = "Das Feld '$4001503[1][2]$' darf maximal 5 Zeichen enthalten.";
+const std::string UMLAUTE = "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x84\xC3\x96";  // äöüÄÖ, ten bytes
 
 }  // namespace
 
@@ -39,12 +39,12 @@ TEST(FormatDefinitionString, Laengen) {
     const KonvertierungsInformation info = konvertierung();
     erwarteGueltig(pruefe(bisFuenf, "", info));
     erwarteGueltig(pruefe(bisFuenf, "abcde", info));
-    erwarteFehler(pruefe(bisFuenf, "abcdef", info), "stringZuLang", kZuLang5);
+    erwarteFehler(pruefe(bisFuenf, "abcdef", info), "stringZuLang", ZU_LANG5);
     // Five umlauts are five characters in UTF-8 mode and ten bytes otherwise.
-    erwarteGueltig(pruefe(bisFuenf, kUmlaute, info));
+    erwarteGueltig(pruefe(bisFuenf, UMLAUTE, info));
     PruefOptionen iso;
     iso.utf8 = false;
-    erwarteFehler(pruefe(bisFuenf, kUmlaute, info, iso), "stringZuLang", kZuLang5);
+    erwarteFehler(pruefe(bisFuenf, UMLAUTE, info, iso), "stringZuLang", ZU_LANG5);
 
     erwarteFehler(pruefe(abZwei, "a", info), "stringZuKurz",
                   "Das Feld '$4001503[1][2]$' muss mindestens 2 Zeichen enthalten.");
@@ -110,7 +110,7 @@ TEST(FormatDefinitionString, MusterWirdEinmalKompiliertUndEinUngueltigesWirftBei
 }
 
 TEST(FormatDefinitionString, GeschlosseneEnumeration) {
-    const FormatDefinitionString format(enumEintrag(kEnumFehler, true));
+    const FormatDefinitionString format(enumEintrag(ENUM_FEHLER, true));
     const KonvertierungsInformation ohneUmwandlung = konvertierung();
     const KonvertierungsInformation mitUmwandlung = konvertierung(',', {{"KonvertiereEnumerationen", "j"}});
 
@@ -122,7 +122,7 @@ TEST(FormatDefinitionString, GeschlosseneEnumeration) {
     EXPECT_EQ(1, pruefe(format, "01", mitUmwandlung).ergebnis);
     EXPECT_EQ(1, pruefe(format, "Einzelunternehmen", ohneUmwandlung).ergebnis);
     // Without display texts conversion changes nothing.
-    const FormatDefinitionString ohneOberflaeche(enumEintrag(kEnumFehler, false));
+    const FormatDefinitionString ohneOberflaeche(enumEintrag(ENUM_FEHLER, false));
     erwarteGueltig(pruefe(ohneOberflaeche, "01", mitUmwandlung));
 
     // Without a text of its own the enumeration reports the general message.
@@ -133,7 +133,7 @@ TEST(FormatDefinitionString, GeschlosseneEnumeration) {
     iso.utf8 = false;
     erwarteFehler(pruefe(allgemein, "9", ohneUmwandlung, iso), "stringFalschesMuster",
                   "Das Feld '$4001503[1][2]$' enth\xE4lt einen ung\xFCltigen Wert.");
-    EXPECT_EQ(kEnumFehler, format.getFehlertext(false, true));
+    EXPECT_EQ(ENUM_FEHLER, format.getFehlertext(false, true));
     EXPECT_EQ("Das Feld '$Feld$' enth\xE4lt einen ung\xFCltigen Wert.", allgemein.getFehlertext(false));
 
     EXPECT_EQ("Personengesellschaft", format.konvertiere("04", mitUmwandlung, true, nullptr));
@@ -165,7 +165,7 @@ TEST(FormatDefinitionString, EigenschaftenDerDreiArten) {
     const FormatDefinitionString text(
         MetaFormatStringEintrag{-1, 999, 6, 6, "[0-9]*", "Fehler im $Feld$", true, true});
     const FormatDefinitionString textOhneMuster(textEintrag(3, 10));
-    const FormatDefinitionString geschlossen(enumEintrag(kEnumFehler, true));
+    const FormatDefinitionString geschlossen(enumEintrag(ENUM_FEHLER, true));
     const FormatDefinitionString geschlossenOhneText(enumEintrag("", false));
     const char* const vorschlaege[] = {"a", nullptr};
     const FormatDefinitionString offen(MetaFormatOffeneEnumerationEintrag{50, vorschlaege});
@@ -226,7 +226,7 @@ TEST(FormatDefinitionString, EigenschaftenDerDreiArten) {
 }
 
 TEST(FormatDefinitionString, Vergleiche) {
-    const FormatDefinitionString geschlossen(enumEintrag(kEnumFehler, false));
+    const FormatDefinitionString geschlossen(enumEintrag(ENUM_FEHLER, false));
     const FormatDefinitionString text(textEintrag(-1, -1));
     const struct {
         const IFormatDefinition* format;

@@ -36,7 +36,7 @@ struct Art {
 };
 
 //                                      case: 1   2   3   4   5   6   7   8   9  10  11  12  13  14
-const Art kArten[] = {
+const Art ARTEN[] = {
     {"Zahl ganz", 0, 0, 0, 0, "", "", "",
      {0, 1, 19, 7, 7, 15, 17, 9, 0, 13, 0, 0, 18, 20, 21},
      {0, 1, 19, 0, 8, 16, 17, 9, 0, 14, 0, 10, 18, 20, 21}},
@@ -63,7 +63,7 @@ const Art kArten[] = {
      {0, 23, 31, 0, 25, 16, 29, 23, 0, 28, 0, 26, 30, 32, 33}},
 };
 
-const char* const kSchluessel[15] = {"",
+const char* const SCHLUESSEL[15] = {"",
                                      "zahlHatUngueltigeZeichen",
                                      "zahlZuLang",
                                      "zahlMitVorzeichen",
@@ -92,7 +92,7 @@ std::string mitTrenner(const std::string& wert, char trenner) {
 }  // namespace
 
 TEST(FormatDefinitionZahl, MeldungsIdsUeberArtenVorzeichenUndTrenner) {
-    for (const Art& art : kArten) {
+    for (const Art& art : ARTEN) {
         for (bool vorzeichen : {false, true}) {
             for (char trenner : {',', '.'}) {
                 const int* ids = vorzeichen ? art.mit : art.ohne;
@@ -144,7 +144,7 @@ TEST(FormatDefinitionZahl, MeldungsIdsUeberArtenVorzeichenUndTrenner) {
                     for (const auto& p : platzhalter) {
                         text = replaceAll(text, p.first, p.second);
                     }
-                    erwarteFehler(pruefe(format, mitTrenner(werte[fall], trenner), info), kSchluessel[fall], text);
+                    erwarteFehler(pruefe(format, mitTrenner(werte[fall], trenner), info), SCHLUESSEL[fall], text);
                 }
             }
         }

@@ -15,19 +15,19 @@ using namespace formattest;
 
 namespace {
 
-const char* const kWerte[] = {"01", "04", nullptr};
-const char* const kKategorien[] = {"Rechtsformgruppe", nullptr};
-const char* const kKategorieWerte[] = {"1", "2"};
+const char* const WERTE[] = {"01", "04", nullptr};
+const char* const KATEGORIEN[] = {"Rechtsformgruppe", nullptr};
+const char* const KATEGORIE_WERTE[] = {"1", "2"};
 
-const MetaFormatZahlEintrag kZahl{false, true, false, 12, 2, 2, -1, 1, -1, 16, 1, "", ""};
-const MetaFormatStringEintrag kText{-1, 999, 1, 999, "", "", false, false};
-const MetaFormatDatumEintrag kDatum{"dd.MM.yyyy", true, 0};
-const MetaFormatDatumBereichEintrag kDatumBereich{"dd.MM.yyyy", true, "-", 0};
-const MetaFormatJaEintrag kJa{"X"};
-const MetaFormatJaNeinEintrag kJaNein{"1", "2"};
-const MetaFormatEnumerationEintrag kEnum{"", kWerte, nullptr, kKategorien, kKategorieWerte, ""};
-const MetaFormatOffeneEnumerationEintrag kOffen{50, kWerte};
-const MetaFormatVordefiniertEintrag kIban{-1, -1, "IBAN"};
+const MetaFormatZahlEintrag ZAHL{false, true, false, 12, 2, 2, -1, 1, -1, 16, 1, "", ""};
+const MetaFormatStringEintrag TEXT{-1, 999, 1, 999, "", "", false, false};
+const MetaFormatDatumEintrag DATUM{"dd.MM.yyyy", true, 0};
+const MetaFormatDatumBereichEintrag DATUM_BEREICH{"dd.MM.yyyy", true, "-", 0};
+const MetaFormatJaEintrag JA{"X"};
+const MetaFormatJaNeinEintrag JA_NEIN{"1", "2"};
+const MetaFormatEnumerationEintrag ENUM{"", WERTE, nullptr, KATEGORIEN, KATEGORIE_WERTE, ""};
+const MetaFormatOffeneEnumerationEintrag OFFEN{50, WERTE};
+const MetaFormatVordefiniertEintrag IBAN_EINTRAG{-1, -1, "IBAN"};
 
 }  // namespace
 
@@ -38,11 +38,11 @@ TEST(FormatFactory, BautDieKlasseDesCodes) {
         int formatTyp;
         std::string feldtyp;
     } cases[] = {
-        {0, &kZahl, 0, "GeldBetragMitCent"}, {1, &kText, 1, "String"},
-        {2, &kDatum, 2, "Datum"},            {3, &kDatumBereich, 3, "DatumBereich"},
-        {4, &kJa, 4, "Ja"},                  {5, &kJaNein, 5, "JaNein"},
-        {6, &kIban, 6, "IBAN"},
-        {7, &kEnum, 1, "Enumeration"},       {8, &kOffen, 1, "NichtAbgeschlosseneEnumeration"},
+        {0, &ZAHL, 0, "GeldBetragMitCent"}, {1, &TEXT, 1, "String"},
+        {2, &DATUM, 2, "Datum"},            {3, &DATUM_BEREICH, 3, "DatumBereich"},
+        {4, &JA, 4, "Ja"},                  {5, &JA_NEIN, 5, "JaNein"},
+        {6, &IBAN_EINTRAG, 6, "IBAN"},
+        {7, &ENUM, 1, "Enumeration"},       {8, &OFFEN, 1, "NichtAbgeschlosseneEnumeration"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
@@ -53,14 +53,14 @@ TEST(FormatFactory, BautDieKlasseDesCodes) {
     }
     for (int code : {9, -1, 100}) {
         SCOPED_TRACE(code);
-        EXPECT_EQ(nullptr, createFormatDefinition(code, &kText));
+        EXPECT_EQ(nullptr, createFormatDefinition(code, &TEXT));
     }
     EXPECT_EQ(nullptr, createFormatDefinition(1, nullptr));
 }
 
 TEST(FormatFactory, GemeinsamesMeldeverhalten) {
     const KonvertierungsInformation info = konvertierung(',');
-    std::unique_ptr<IFormatDefinition> zahl(createFormatDefinition(0, &kZahl));
+    std::unique_ptr<IFormatDefinition> zahl(createFormatDefinition(0, &ZAHL));
     // The template's "$<fieldName>$" carries the field's text form between the dollar signs.
     const Pruefung p = pruefe(*zahl, "03,50", info);
     ASSERT_EQ(1u, p.befunde.size());
@@ -71,7 +71,7 @@ TEST(FormatFactory, GemeinsamesMeldeverhalten) {
     still.unterdruecken = true;
     for (int code : {0, 1, 2, 3, 4, 5, 7}) {
         SCOPED_TRACE(code);
-        const void* eintraege[] = {&kZahl, &kText, &kDatum, &kDatumBereich, &kJa, &kJaNein, nullptr, &kEnum};
+        const void* eintraege[] = {&ZAHL, &TEXT, &DATUM, &DATUM_BEREICH, &JA, &JA_NEIN, nullptr, &ENUM};
         std::unique_ptr<IFormatDefinition> format(createFormatDefinition(code, eintraege[code]));
         const Pruefung q = pruefe(*format, std::string(1000, 'y') + "\n", info, still);
         EXPECT_EQ(1, q.ergebnis);
@@ -81,9 +81,9 @@ TEST(FormatFactory, GemeinsamesMeldeverhalten) {
 }
 
 TEST(FormatViewHelpers, KategorieWertUndZahlFeld) {
-    std::unique_ptr<IFormatDefinition> enumeration(createFormatDefinition(7, &kEnum));
-    std::unique_ptr<IFormatDefinition> zahl(createFormatDefinition(0, &kZahl));
-    std::unique_ptr<IFormatDefinition> text(createFormatDefinition(1, &kText));
+    std::unique_ptr<IFormatDefinition> enumeration(createFormatDefinition(7, &ENUM));
+    std::unique_ptr<IFormatDefinition> zahl(createFormatDefinition(0, &ZAHL));
+    std::unique_ptr<IFormatDefinition> text(createFormatDefinition(1, &TEXT));
     FakeMetaView meta;
     meta.formate["Rechtsform"] = enumeration.get();
     meta.formate["Betrag"] = zahl.get();

@@ -13,7 +13,7 @@ using namespace tamrinrules_37_0;
 
 namespace {
 
-const std::string kAeUtf8 = "\xC3\xA4";  // "ä" as UTF-8, two code units
+const std::string AE_UTF8 = "\xC3\xA4";  // "ä" as UTF-8, two code units
 
 bool wholeMatch(const std::string& pattern, bool utf, const std::string& subject) {
     Regex regex(pattern, utf);
@@ -50,10 +50,10 @@ TEST(Regex, MatchesOnlyTheWholeSubject) {
         {"S|O", false, "SO", false},
         {"[0-9]*", false, "", true},
         // A dot is one character: a two-byte letter in UTF mode, one byte otherwise.
-        {".", true, kAeUtf8, true},
-        {".", false, kAeUtf8, false},
-        {"..", false, kAeUtf8, true},
-        {"..", true, kAeUtf8, false},
+        {".", true, AE_UTF8, true},
+        {".", false, AE_UTF8, false},
+        {"..", false, AE_UTF8, true},
+        {"..", true, AE_UTF8, false},
         // A subject that is not valid UTF-8 does not match in UTF mode.
         {".*", true, "\xC3", false},
         {".*", false, "\xC3", true},
@@ -151,7 +151,7 @@ TEST(RegexCache, UtfModeIsPartOfTheKey) {
     const Regex& bytes = getCachedRegex("cache.", false);
     const Regex& utf = getCachedRegex("cache.", true);
     EXPECT_NE(&bytes, &utf);
-    const std::string subject = "cache" + kAeUtf8;
+    const std::string subject = "cache" + AE_UTF8;
     RegexMatcher inBytes(bytes, subject);
     RegexMatcher inUtf(utf, subject);
     EXPECT_FALSE(inBytes.matches());
@@ -180,7 +180,7 @@ TEST(RegexCache, InvalidPatternThrowsAndIsNotKept) {
 }
 
 TEST(RegexCache, ConcurrentFirstUseCompilesOnce) {
-    constexpr int kThreads = 8;
+    constexpr int THREADS = 8;
     const std::string pattern = "concurrent-first-use-[0-9]{3}";
     const std::size_t before = getCachedRegexCompileCount();
 
@@ -188,10 +188,10 @@ TEST(RegexCache, ConcurrentFirstUseCompilesOnce) {
     std::condition_variable startSignal;
     bool go = false;
     std::atomic<int> waiting{0};
-    std::vector<const Regex*> seen(kThreads, nullptr);
-    std::vector<int> matched(kThreads, 0);
+    std::vector<const Regex*> seen(THREADS, nullptr);
+    std::vector<int> matched(THREADS, 0);
     std::vector<std::thread> threads;
-    for (int i = 0; i < kThreads; ++i) {
+    for (int i = 0; i < THREADS; ++i) {
         threads.emplace_back([&, i] {
             {
                 std::unique_lock<std::mutex> lock(startMutex);
@@ -205,7 +205,7 @@ TEST(RegexCache, ConcurrentFirstUseCompilesOnce) {
             matched[i] = m.matches() ? 1 : 0;
         });
     }
-    while (waiting.load() < kThreads) {
+    while (waiting.load() < THREADS) {
         std::this_thread::yield();
     }
     {
@@ -218,7 +218,7 @@ TEST(RegexCache, ConcurrentFirstUseCompilesOnce) {
     }
 
     EXPECT_EQ(before + 1, getCachedRegexCompileCount());
-    for (int i = 0; i < kThreads; ++i) {
+    for (int i = 0; i < THREADS; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(seen[0], seen[i]);
         EXPECT_EQ(1, matched[i]);

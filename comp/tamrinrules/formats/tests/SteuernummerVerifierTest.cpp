@@ -15,15 +15,15 @@ using tamrinrules_test::TestLand;
 
 namespace {
 
-const std::string kMeldung = "Feld '$<fieldName>$': Sie haben eine ungültige Steuernummer angegeben.";
-const std::string kNurGueltige = "Konvertiere nur gültige Steuernummmern.";
+const std::string MELDUNG = "Feld '$<fieldName>$': Sie haben eine ungültige Steuernummer angegeben.";
+const std::string NUR_GUELTIGE = "Konvertiere nur gültige Steuernummmern.";
 
-const std::vector<int> kFaktoren11er = {0, 0, 0, 0, 0, 5, 4, 3, 2, 7, 6, 5};
-const std::vector<int> kFaktorenNrw = {3, 2, 1, 7, 6, 5, 4, 3, 2, 1, 7, 6};
+const std::vector<int> FAKTOREN11ER = {0, 0, 0, 0, 0, 5, 4, 3, 2, 7, 6, 5};
+const std::vector<int> FAKTOREN_NRW = {3, 2, 1, 7, 6, 5, 4, 3, 2, 1, 7, 6};
 // The factor 11 makes 9 * 11 = 99 reduce twice (18, then 9).
-const std::vector<int> kFaktoren2er = {0, 0, 0, 0, 0, 11, 1, 2, 1, 2, 1, 2};
-const std::vector<int> kSummanden2er = {0, 0, 0, 0, 0, 9, 8, 7, 6, 5, 4, 3};
-const std::vector<int> kFaktorenMod11 = {0, 0, 0, 0, 0, 9, 8, 7, 6, 5, 4, 3};
+const std::vector<int> FAKTOREN2ER = {0, 0, 0, 0, 0, 11, 1, 2, 1, 2, 1, 2};
+const std::vector<int> SUMMANDEN2ER = {0, 0, 0, 0, 0, 9, 8, 7, 6, 5, 4, 3};
+const std::vector<int> FAKTOREN_MOD11 = {0, 0, 0, 0, 0, 9, 8, 7, 6, 5, 4, 3};
 
 TestLand land(int stellenFinanzamt, int stellenBezirk, int stellenUnterscheidung, const std::string& praefix,
               const std::string& t1, const std::string& t2, const std::string& t3, const std::string& verfahren,
@@ -45,17 +45,17 @@ TestLand land(int stellenFinanzamt, int stellenBezirk, int stellenUnterscheidung
 // Lands of invented formats, one per procedure, and a few broken records.
 TestDefdatenSteuernummer standardDefdaten() {
     TestDefdatenSteuernummer d;
-    d.laender[11] = land(2, 3, 4, "", "/", "/", "", "11er-Verfahren", kFaktoren11er);
+    d.laender[11] = land(2, 3, 4, "", "/", "/", "", "11er-Verfahren", FAKTOREN11ER);
     d.laender[11].negativmuster = {{"[0-9]{5}999[0-9]{5}", "Bezirk 999"}, {"11130815.*", "Amt 13"}};
-    d.laender[28] = land(2, 3, 4, "", "/", "/", "", "2er-Verfahren", kFaktoren2er, kSummanden2er);
-    d.laender[26] = land(2, 3, 4, "0", " ", " ", "", "modifiziertes 11er-Verfahren", kFaktorenMod11);
-    d.laender[51] = land(3, 4, 3, "", "/", "/", "", "11er-Verfahren-NRW", kFaktorenNrw);
-    d.laender[91] = land(2, 3, 4, "", "/", "/", "", "11er-Verfahren", kFaktoren11er);
-    d.laender[99] = land(2, 3, 4, "", "/", "/", "", "11er-verfahren", kFaktoren11er);
+    d.laender[28] = land(2, 3, 4, "", "/", "/", "", "2er-Verfahren", FAKTOREN2ER, SUMMANDEN2ER);
+    d.laender[26] = land(2, 3, 4, "0", " ", " ", "", "modifiziertes 11er-Verfahren", FAKTOREN_MOD11);
+    d.laender[51] = land(3, 4, 3, "", "/", "/", "", "11er-Verfahren-NRW", FAKTOREN_NRW);
+    d.laender[91] = land(2, 3, 4, "", "/", "/", "", "11er-Verfahren", FAKTOREN11ER);
+    d.laender[99] = land(2, 3, 4, "", "/", "/", "", "11er-verfahren", FAKTOREN11ER);
     d.laender[98] = land(2, 3, 4, "", "/", "/", "", "11er-Verfahren", std::vector<int>(11, 1));
     d.laender[97] = land(2, 3, 4, "", "/", "/", "", "11er-Verfahren", std::vector<int>(13, 1));
-    d.laender[96] = land(2, 3, 4, "", "/", "/", "", "2er-Verfahren", kFaktoren2er, std::vector<int>(11, 1));
-    d.laender[95] = land(2, 3, 4, "", "/", "/", "", "11er-Verfahren", kFaktoren11er);
+    d.laender[96] = land(2, 3, 4, "", "/", "/", "", "2er-Verfahren", FAKTOREN2ER, std::vector<int>(11, 1));
+    d.laender[95] = land(2, 3, 4, "", "/", "/", "", "11er-Verfahren", FAKTOREN11ER);
     d.laender[95].negativmuster = {{"[0-9", ""}};
     d.finanzaemter = {1113, 2813, 2613, 5133, 9913, 9813, 9713, 9613, 9513, 9413};
     return d;
@@ -176,7 +176,7 @@ TEST(SteuernummerVerifier, FehlertextForEveryFailure) {
     for (const std::string wert : {"281308150815", "2899081508158", "2813000008150", "1113099912345",
                                    "2813081508159"}) {
         SCOPED_TRACE(wert);
-        EXPECT_EQ(kMeldung, v.getFehlertext(wert, &defdaten));
+        EXPECT_EQ(MELDUNG, v.getFehlertext(wert, &defdaten));
     }
     EXPECT_EQ("", v.getFehlertext("2813081508158", &defdaten));
     EXPECT_EQ("", v.getFehlertext("2813081508159", nullptr));
@@ -208,7 +208,7 @@ TEST(SteuernummerVerifier, ConvertToInternal) {
         SCOPED_TRACE(c.anzeige);
         const auto ergebnis = v.convertToInternal(c.anzeige, &defdaten);
         if (c.intern.empty()) {
-            EXPECT_EQ(std::make_pair(c.anzeige, kMeldung), ergebnis);
+            EXPECT_EQ(std::make_pair(c.anzeige, MELDUNG), ergebnis);
         } else {
             EXPECT_EQ(std::make_pair(c.intern, std::string()), ergebnis);
         }
@@ -222,7 +222,7 @@ TEST(SteuernummerVerifier, ConvertToInternalNeedsTheLandLeadingTheOffice) {
     // which does not start with "07".
     defdaten.laender[7] = defdaten.laender[51];
     const auto ergebnis = SteuernummerVerifier::getInstance().convertToInternal("133/8150/8152@07", &defdaten);
-    EXPECT_EQ(std::make_pair(std::string("133/8150/8152@07"), kMeldung), ergebnis);
+    EXPECT_EQ(std::make_pair(std::string("133/8150/8152@07"), MELDUNG), ergebnis);
 }
 
 TEST(SteuernummerVerifier, ConvertToDisplay) {
@@ -236,9 +236,9 @@ TEST(SteuernummerVerifier, ConvertToDisplay) {
         {"2813081508158", {"13/815/08158@28", ""}},
         {"5133081508152", {"133/8150/8152@51", ""}},
         {"2613081508152", {"013 815 08152@26", ""}},
-        {"2813081508159", {"2813081508159", kNurGueltige}},
-        {"2813000008150", {"2813000008150", kNurGueltige}},
-        {"13/815/08158@28", {"13/815/08158@28", kNurGueltige}},
+        {"2813081508159", {"2813081508159", NUR_GUELTIGE}},
+        {"2813000008150", {"2813000008150", NUR_GUELTIGE}},
+        {"13/815/08158@28", {"13/815/08158@28", NUR_GUELTIGE}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.intern);

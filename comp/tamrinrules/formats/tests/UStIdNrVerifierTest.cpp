@@ -37,7 +37,7 @@ struct RegelCase {
 
 // Valid numbers are published examples or built with the check digits of
 // each country's rule; invalid ones break one step each.
-const RegelCase kRegeln[] = {
+const RegelCase REGELN[] = {
     {"AT", "U13585627", true},
     {"AT", "U13585628", false},
     {"AT", "X13585627", false},  // check digit right, but no "U"
@@ -223,7 +223,7 @@ const RegelCase kRegeln[] = {
 
 TEST_F(UStIdNr, CountryRules) {
     std::set<std::string> gepruefteLaender;
-    for (const RegelCase& c : kRegeln) {
+    for (const RegelCase& c : REGELN) {
         SCOPED_TRACE(std::string(c.land) + c.teil);
         const IUstIdNrValidator* validator = findUstIdNrValidator(c.land);
         ASSERT_NE(nullptr, validator);
@@ -285,7 +285,7 @@ TEST_F(UStIdNr, Verifier) {
         EXPECT_EQ(c.erwartet, UStIdNrVerifier::getInstance().verify(c.wert, nullptr));
     }
     // Every valid number of the country table passes with its code.
-    for (const RegelCase& c : kRegeln) {
+    for (const RegelCase& c : REGELN) {
         if (c.gueltig) {
             SCOPED_TRACE(std::string(c.land) + c.teil);
             EXPECT_EQ(0, UStIdNrVerifier::getInstance().verify(c.land + c.teil, nullptr));

@@ -8,7 +8,7 @@ using namespace tamrinrules_37_0;
 
 namespace {
 
-const std::string kGroesse = "Gr\xC3\xB6\xC3\x9F" "e";  // "Größe", 7 bytes
+const std::string GROESSE = "Gr\xC3\xB6\xC3\x9F" "e";  // "Größe", 7 bytes
 
 }  // namespace
 
@@ -20,7 +20,7 @@ TEST(Utf8Zeichen, LaengeZaehltZeichenOderBeiUngueltigemTextBytes) {
     } cases[] = {
         {"leer", "", 0},
         {"ascii", "abc", 3},
-        {"zwei Zwei-Byte-Zeichen", kGroesse, 5},
+        {"zwei Zwei-Byte-Zeichen", GROESSE, 5},
         {"Euro, drei Bytes", "\xE2\x82\xAC", 1},
         {"ISO-8859-15 ue, kein UTF-8", "\xFC", 1},
         {"ISO-Text mit mehreren Bytes", "Pr\xFC" "fziffer", 10},
@@ -39,9 +39,9 @@ TEST(Utf8Zeichen, LaengeZaehltZeichenOderBeiUngueltigemTextBytes) {
 
 TEST(Utf8Zeichen, DecodeRuecktNurBeiGueltigemZeichenVor) {
     unsigned int pos = 2;
-    EXPECT_EQ(0x00F6, decodeUtf8Zeichen(pos, kGroesse));  // ö
+    EXPECT_EQ(0x00F6, decodeUtf8Zeichen(pos, GROESSE));  // ö
     EXPECT_EQ(4u, pos);
-    EXPECT_EQ(0x00DF, decodeUtf8Zeichen(kGroesse, pos));  // ß, other argument order
+    EXPECT_EQ(0x00DF, decodeUtf8Zeichen(GROESSE, pos));  // ß, other argument order
     EXPECT_EQ(6u, pos);
 
     const std::string euro = "\xE2\x82\xAC";
@@ -76,13 +76,13 @@ TEST(Utf8Zeichen, TeilstringNachZeichen) {
         unsigned count;
         std::string expected;
     } cases[] = {
-        {"r, oe, sz", kGroesse, 1, 3, "r\xC3\xB6\xC3\x9F"},
-        {"ganzes Wort", kGroesse, 0, 100, kGroesse},
-        {"Start hinter dem Ende", kGroesse, 9, 2, ""},
-        {"Start am letzten Zeichen", kGroesse, 4, 5, "e"},
-        {"Anzahl 0", kGroesse, 1, 0, ""},
+        {"r, oe, sz", GROESSE, 1, 3, "r\xC3\xB6\xC3\x9F"},
+        {"ganzes Wort", GROESSE, 0, 100, GROESSE},
+        {"Start hinter dem Ende", GROESSE, 9, 2, ""},
+        {"Start am letzten Zeichen", GROESSE, 4, 5, "e"},
+        {"Anzahl 0", GROESSE, 1, 0, ""},
         {"leerer Text", "", 0, 5, ""},
-        {"Ueberlauf von start + count", kGroesse, 3, std::numeric_limits<unsigned>::max(), "\xC3\x9F" "e"},
+        {"Ueberlauf von start + count", GROESSE, 3, std::numeric_limits<unsigned>::max(), "\xC3\x9F" "e"},
         {"Euro bleibt drei Bytes", "a\xE2\x82\xAC" "b", 1, 1, "\xE2\x82\xAC"},
         // Not UTF-8: measured by bytes, so cut by bytes.
         {"ISO-Text nach Bytes", "Pr\xFC" "fziffer", 1, 3, "r\xFC" "f"},

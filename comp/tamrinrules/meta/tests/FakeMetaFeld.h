@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_META_TESTS_FAKEMETAFELD_H
-#define TAMRINRULES_META_TESTS_FAKEMETAFELD_H
+#pragma once
 
 // A field for tests of code that reads fields only through IMetaFeld: its
 // properties are set directly; the query "WertZuordnung" answers the table
@@ -78,4 +77,3 @@ private:
 
 } // namespace metatest
 
-#endif

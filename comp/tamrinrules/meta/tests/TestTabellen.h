@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_META_TESTS_TESTTABELLEN_H
-#define TAMRINRULES_META_TESTS_TESTTABELLEN_H
+#pragma once
 
 // A small hand-written set of generated tables, filled through the same
 // record structs as a rule set's tables:
@@ -49,4 +48,3 @@ tamrinrules_37_0::MetaFeldEintrag feldEintrag(const char* uniqueName, const char
 
 } // namespace metatest
 
-#endif

@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_META_TESTS_ZUORDNUNGSFAKES_H
-#define TAMRINRULES_META_TESTS_ZUORDNUNGSFAKES_H
+#pragma once
 
 // Test doubles and helpers for the assignment machinery:
 // - FakeDatenart: a data kind that answers "MetaFeld" from a table of fields
@@ -113,4 +112,3 @@ public:
 
 } // namespace metatest
 
-#endif

@@ -1,5 +1,4 @@
-#ifndef TAMRINRULES_META_TESTS_ZUORDNUNGSTESTDATEN_H
-#define TAMRINRULES_META_TESTS_ZUORDNUNGSTESTDATEN_H
+#pragma once
 
 // A source and a target data kind for the assignment tests, built through
 // the generated-table records, and a source data kind's assignment
@@ -126,4 +125,3 @@ const MetaFeldEintrag* const* quellFeldtabellen();
 
 } // namespace metatest
 
-#endif
