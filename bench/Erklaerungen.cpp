@@ -76,15 +76,15 @@ struct Zeile {
 };
 
 struct Beispiel {
-    std::string kopf;                               // up to the main form's first field
-    std::vector<Zeile> hauptformular;               // Feld lines of the other forms
-    std::vector<std::string> beg;                   // Feld lines of the Anlage BEG
-    std::vector<std::vector<std::string>> usb;      // Feld lines of each participant
-    std::vector<long long> usbErtrag;               // each participant's trade income
-    std::map<std::string, long long> begWert;       // the amounts of the Anlage BEG
-    std::string taetigkeit;                         // the main form's kind of business
-    std::string gewinn;                             // the main form's profit
-    std::string fuss;                               // from the end of the declaration
+    std::string kopf;                           // up to the main form's first field
+    std::vector<Zeile> hauptformular;           // Feld lines of the other forms
+    std::vector<std::string> beg;               // Feld lines of the Anlage BEG
+    std::vector<std::vector<std::string>> usb;  // Feld lines of each participant
+    std::vector<long long> usbErtrag;           // each participant's trade income
+    std::map<std::string, long long> begWert;   // the amounts of the Anlage BEG
+    std::string taetigkeit;                     // the main form's kind of business
+    std::string gewinn;                         // the main form's profit
+    std::string fuss;                           // from the end of the declaration
     std::string einrueckung;
 };
 
@@ -215,7 +215,8 @@ std::string leseDatei(const std::string& pfad) {
     datei.seekg(0, std::ios::end);
     std::string text(static_cast<std::size_t>(datei.tellg()), '\0');
     datei.seekg(0);
-    if (!datei.read(text.data(), static_cast<std::streamsize>(text.size()))) throw std::runtime_error("cannot read " + pfad);
+    if (!datei.read(text.data(), static_cast<std::streamsize>(text.size())))
+        throw std::runtime_error("cannot read " + pfad);
     return text;
 }
 

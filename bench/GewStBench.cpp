@@ -363,12 +363,12 @@ int operation(const std::string& art, const std::string& text, iface::ITamrinDat
 }  // namespace
 
 extern "C" __attribute__((noipa)) int kavo_bench_aufwaermen(const std::string& art, const std::string& text,
-                                                              iface::ITamrinDataProcessingService* service) {
+                                                            iface::ITamrinDataProcessingService* service) {
     return operation(art, text, service);
 }
 
 extern "C" __attribute__((noipa)) int kavo_bench_gemessen(const std::string& art, const std::string& text,
-                                                            iface::ITamrinDataProcessingService* service) {
+                                                          iface::ITamrinDataProcessingService* service) {
     return operation(art, text, service);
 }
 

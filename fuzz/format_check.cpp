@@ -36,10 +36,12 @@ std::vector<Format> formate() {
     for (const MetaFeldEintrag* f = kavo_20_2018::feldTabelle; f->pfadName != nullptr; ++f) {
         bool bekannt = false;
         for (const Format& format : liste) {
-            bekannt = bekannt || (format.feld->formatTyp == f->formatTyp && format.feld->formatEintrag == f->formatEintrag);
+            bekannt =
+                bekannt || (format.feld->formatTyp == f->formatTyp && format.feld->formatEintrag == f->formatEintrag);
         }
         if (bekannt) continue;
-        liste.push_back(Format{f, std::unique_ptr<IFormatDefinition>(createFormatDefinition(f->formatTyp, f->formatEintrag))});
+        liste.push_back(
+            Format{f, std::unique_ptr<IFormatDefinition>(createFormatDefinition(f->formatTyp, f->formatEintrag))});
         if (liste.back().definition == nullptr) std::abort();
     }
     return liste;
@@ -49,8 +51,8 @@ std::vector<Format> formate() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::vector<Format> alle = formate();
-    static const KonvertierungsInformation info(kavo_20_2018::datenartEintrag.dezimaltrenner,
-                                                DarstellungsInformation(), kavo_20_2018::datenartEintrag.vz);
+    static const KonvertierungsInformation info(kavo_20_2018::datenartEintrag.dezimaltrenner, DarstellungsInformation(),
+                                                kavo_20_2018::datenartEintrag.vz);
     static const IMetaDataValidierung* const meta =
         dynamic_cast<const IMetaDataValidierung*>(kavo_20_2018::Meta_kavo_20_2018::getInstance());
     static kavo::oxa2::DefdatenSteuernummerImpl defdaten(&kavo::fuzz::fuzzHost().hostServices());

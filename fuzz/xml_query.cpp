@@ -24,7 +24,8 @@ XmlQueryNode abfrage() {
     XmlQueryNode feld("Nutzdaten/Jahressteuererklaerung/Feld", -1);
     for (const char* kind : {"@nr", "@lfdNr", "@index", "@wert"}) feld.addChild(XmlQueryNode(kind, 1));
     XmlQueryNode vordruck("Nutzdaten/Jahressteuererklaerung/Vordruck", -1);
-    for (const char* kind : {"@name", "@lfdNr", "Feld[2]/@wert", "Feld/Kz/@usb"}) vordruck.addChild(XmlQueryNode(kind, -1));
+    for (const char* kind : {"@name", "@lfdNr", "Feld[2]/@wert", "Feld/Kz/@usb"})
+        vordruck.addChild(XmlQueryNode(kind, -1));
     XmlQueryNode block("Tamrin/DatenTeil/Nutzdatenblock", -1);
     block.addChild(XmlQueryNode("NutzdatenHeader/NutzdatenTicket", 1));
     block.addChild(XmlQueryNode("NutzdatenHeader/Empfaenger/@id", 1));
@@ -53,7 +54,8 @@ void leseAlles(const XmlResultSet& set, const XmlQueryNode& knoten, int tiefe) {
             set.getOuterRange(i, m, begin, length);
         }
         if (tiefe < 4) {
-            for (const XmlResultSet& unter : set.getResultSets(i)) leseAlles(unter, kinder[static_cast<std::size_t>(i)], tiefe + 1);
+            for (const XmlResultSet& unter : set.getResultSets(i))
+                leseAlles(unter, kinder[static_cast<std::size_t>(i)], tiefe + 1);
         }
     }
 }
@@ -68,8 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     XmlParseContext context;
     for (int teil = 0; teil < 64; ++teil) {
-        const XmlResultSet stueck = kavo::util::xml::readXmlResultSet(
-            text, size, query, "Tamrin/DatenTeil/Nutzdatenblock", &context, "UTF-8");
+        const XmlResultSet stueck =
+            kavo::util::xml::readXmlResultSet(text, size, query, "Tamrin/DatenTeil/Nutzdatenblock", &context, "UTF-8");
         leseAlles(stueck, query, 0);
         if (stueck.hasError() || !context.hasMore()) break;
     }

@@ -25,7 +25,7 @@ public:
     struct Feld {
         std::string pfad;
         std::vector<long> maxIndices;
-        int maxUsb; // of the field's form, -2 for none
+        int maxUsb;  // of the field's form, -2 for none
     };
 
     void addFeld(const std::string& uniqueName, const Feld& feld) {
@@ -36,15 +36,15 @@ public:
     std::map<std::string, Feld> felder;
     std::map<std::string, std::string> pfadZuName;
     std::set<std::string> container;
-    std::map<std::string, int> containerMaxUsb; // forms with sub-areas
+    std::map<std::string, int> containerMaxUsb;  // forms with sub-areas
     std::vector<std::string> usbIndexFelder;
     bool vzBasiert = true;
     std::string vz = "2018";
     std::string appVersion;
-    bool appVersionGesetzt = true; // the real view throws when the data kind has none
+    bool appVersionGesetzt = true;  // the real view throws when the data kind has none
     char dezimaltrenner = ',';
     int jahr = 2018;
-    std::map<std::string, const IFormatDefinition*> formate; // by unique name, not owned
+    std::map<std::string, const IFormatDefinition*> formate;  // by unique name, not owned
     mutable std::vector<std::string> anfragen;
 
     void setErlaubteZeichen(const boost::unordered_set<unsigned short>& z) override { zeichen_ = z; }
@@ -140,5 +140,4 @@ private:
     SortInfo sortInfo_;
 };
 
-} // namespace testsupport
-
+}  // namespace testsupport

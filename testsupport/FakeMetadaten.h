@@ -96,5 +96,4 @@ private:
     std::vector<std::unique_ptr<FakeMetaFeld>> eigene_;
 };
 
-} // namespace testsupport
-
+}  // namespace testsupport

@@ -62,4 +62,4 @@ const tamrinrules_37_0::IIdentifier* MapDatenIterator::getIdentifier() const {
 
 std::string MapDatenIterator::getWert() const { return pos_ == ende_ ? std::string() : pos_->second; }
 
-} // namespace testsupport
+}  // namespace testsupport

@@ -76,5 +76,4 @@ private:
     MapDaten::Werte::const_iterator ende_;
 };
 
-} // namespace testsupport
-
+}  // namespace testsupport

@@ -26,17 +26,16 @@ void schreibeListe(std::ostream& out, const std::vector<std::string>& liste) {
     out << '}';
 }
 
-} // namespace
+}  // namespace
 
 bool Befund::operator==(const Befund& o) const {
-    return istFehler == o.istFehler && regel == o.regel && id == o.id && pfad == o.pfad &&
-           indizes == o.indizes && usb == o.usb && text == o.text && kategorie == o.kategorie &&
-           referenzierteFelder == o.referenzierteFelder && zweite == o.zweite && offeneFelder == o.offeneFelder;
+    return istFehler == o.istFehler && regel == o.regel && id == o.id && pfad == o.pfad && indizes == o.indizes &&
+           usb == o.usb && text == o.text && kategorie == o.kategorie && referenzierteFelder == o.referenzierteFelder &&
+           zweite == o.zweite && offeneFelder == o.offeneFelder;
 }
 
 std::ostream& operator<<(std::ostream& out, const Befund& b) {
-    out << (b.istFehler ? "Fehler" : "Hinweis") << " regel=" << b.regel << " id=" << b.id << " feld=" << b.pfad
-        << " [";
+    out << (b.istFehler ? "Fehler" : "Hinweis") << " regel=" << b.regel << " id=" << b.id << " feld=" << b.pfad << " [";
     for (std::size_t i = 0; i < b.indizes.size(); ++i) {
         out << (i == 0 ? "" : ",") << b.indizes[i];
     }
@@ -78,4 +77,4 @@ int RecordingErgebnis::nimmAuf(bool istFehler, const std::string& regel, const s
     return rueckgabe_;
 }
 
-} // namespace testsupport
+}  // namespace testsupport

@@ -64,5 +64,4 @@ private:
     int rueckgabe_;
 };
 
-} // namespace testsupport
-
+}  // namespace testsupport

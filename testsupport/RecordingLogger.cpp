@@ -26,12 +26,18 @@ std::vector<std::string> RecordingLogger::getTexte(Level level) const {
 
 const char* name(RecordingLogger::Level level) {
     switch (level) {
-    case RecordingLogger::Level::Debug: return "debug";
-    case RecordingLogger::Level::Info: return "info";
-    case RecordingLogger::Level::Trace: return "trace";
-    case RecordingLogger::Level::Warn: return "warn";
-    case RecordingLogger::Level::Error: return "error";
-    case RecordingLogger::Level::Fatal: return "fatal";
+        case RecordingLogger::Level::Debug:
+            return "debug";
+        case RecordingLogger::Level::Info:
+            return "info";
+        case RecordingLogger::Level::Trace:
+            return "trace";
+        case RecordingLogger::Level::Warn:
+            return "warn";
+        case RecordingLogger::Level::Error:
+            return "error";
+        case RecordingLogger::Level::Fatal:
+            return "fatal";
     }
     return "?";
 }
@@ -40,4 +46,4 @@ std::ostream& operator<<(std::ostream& out, const RecordingLogger::Zeile& zeile)
     return out << name(zeile.level) << ": " << zeile.text;
 }
 
-} // namespace testsupport
+}  // namespace testsupport

@@ -57,5 +57,4 @@ private:
 const char* name(RecordingLogger::Level level);
 std::ostream& operator<<(std::ostream& out, const RecordingLogger::Zeile& zeile);
 
-} // namespace testsupport
-
+}  // namespace testsupport

@@ -56,8 +56,9 @@ struct Fall {
 TEST(SkalierteErklaerung, EndsInSuccessWithoutFindings) {
     // The fewest participants, OHG forms or none, BEG sums that grow, a
     // variant's ticket, the most participants.
-    const Fall faelle[] = {{{1, 0, 2}, 0},  {{1, 1, 2}, 0},  {{2, 3, 3}, 0},   {{1, 10, 10}, 0},
-                           {{3, 25, 12}, 0}, {{4, 0, 5}, 0}, {{1, 10, 10}, 7}, {{2, 2, kavo::bench::MAX_BETEILIGTE}, 0}};
+    const Fall faelle[] = {
+        {{1, 0, 2}, 0},   {{1, 1, 2}, 0}, {{2, 3, 3}, 0},   {{1, 10, 10}, 0},
+        {{3, 25, 12}, 0}, {{4, 0, 5}, 0}, {{1, 10, 10}, 7}, {{2, 2, kavo::bench::MAX_BETEILIGTE}, 0}};
     const auto service = plugin().service();
     for (const Fall& fall : faelle) {
         const Skalierung& s = fall.skalierung;
@@ -90,9 +91,9 @@ TEST(SkalierteErklaerung, RepeatsTheFormsAsAsked) {
 }
 
 TEST(SkalierteErklaerung, RefusesAScalingNoValidDeclarationHas) {
-    for (const Skalierung& s : {Skalierung{0, 1, 2}, Skalierung{kavo::bench::MAX_BEG + 1, 1, 2}, Skalierung{1, -1, 2},
-                                Skalierung{1, 1, kavo::bench::MIN_BETEILIGTE - 1},
-                                Skalierung{1, 1, kavo::bench::MAX_BETEILIGTE + 1}}) {
+    for (const Skalierung& s :
+         {Skalierung{0, 1, 2}, Skalierung{kavo::bench::MAX_BEG + 1, 1, 2}, Skalierung{1, -1, 2},
+          Skalierung{1, 1, kavo::bench::MIN_BETEILIGTE - 1}, Skalierung{1, 1, kavo::bench::MAX_BETEILIGTE + 1}}) {
         SCOPED_TRACE(std::to_string(s.beg) + "/" + std::to_string(s.ohg) + "/" + std::to_string(s.beteiligte));
         EXPECT_THROW(kavo::bench::skalierteErklaerung(s), std::invalid_argument);
     }

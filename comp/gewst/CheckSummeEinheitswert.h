@@ -24,8 +24,8 @@
 #include <set>
 
 #include "kavooxa2/OxaApplikationsbedingung.h"
-#include "tamrinrules/base/RuntimeInterfaces.h"
 #include "tamrinrules/base/MetaInterfaces.h"
+#include "tamrinrules/base/RuntimeInterfaces.h"
 
 namespace kavo::gewst {
 

@@ -38,8 +38,7 @@ const tamrinrules_37_0::IMetaDatenartVZApp& metadaten(tamrinrules_37_0::ITRValid
 
 GewStDataProcessingService::GewStDataProcessingService(std::unique_ptr<iface::IPluginContext> context,
                                                        tamrinrules_37_0::ITRValidator& validator,
-                                                       const unsigned char* vorlageDaten,
-                                                       std::uint32_t vorlageLaenge,
+                                                       const unsigned char* vorlageDaten, std::uint32_t vorlageLaenge,
                                                        const oxa2::DruckvorlageInfo& vorlageInfo)
     : BasePluginService(std::move(context)),
       validator_(&validator),

@@ -21,17 +21,73 @@ using kavo::oxa2::logToHost;
 
 // Company words that say nothing about the name. The order matters: a word is
 // blanked before the longer words that contain it are reached.
-const char* const NAMENSWOERTER[] = {
-    "& PARTNER", "& SÖHNE", "AG", "AKTIENGESELLSCHAFT", "ARBEITSGEMEINSCHAFT", "ARCHITEKTENGEMEINSCHAFT", "ARGE",
-    "AUTOHAUS", "BAVARIA", "BAYERISCHE", "BGB-GESELLSCHAFT", "DRES.", "DR.", "ERBENGEMEINSCHAFT", "FIRMA", "FONDS",
-    "FOND", "GBR", "GDBR", "GEBR.", "GEBRÜDER", "GEMEINDE", "GEMEINSCHAFT", "GMBH & CO KG", "GMBH",
-    "HAUSGEMEINSCHAFT", "HAUSVERWALTUNG", "IMMOBILIENFOND", "IMMOBILIENGESELLSCHAFT", "KANZLEI", "KG", "KLINIKUM",
-    "LABORGEMEINSCHAFT", "MARKT", "MIETPOOLGESELLSCHAFT", "MODERNISIERUNG", "NORDBAYERISCHE", "NORDDEUTSCHE",
-    "OBJEKTGESELLSCHAFT", "RADIO", "SANIERUNGSOBJEKT", "SANIERUNG", "SOZIETÄT", "STADT", "STEUERBERATER",
-    "STEUERBERATUNGSGESELLSCHAFT", "STUDIO", "SÜDBAYERISCHE", "SÜDDEUTSCHE", "SÜDMILCH", "TERRAPLAN", "TERRA",
-    "THESAURUS", "UNIVERSAL", "UNIVERSA", "UNI", "VEREIN DER", "VEREIN FÜR", "VERLAG", "VERMIETUNGSPOOL",
-    "VERMÖGENSVERWALTUNG", "VERWALTUNGSGESELLSCHAFT", "WOHNBAU", "WOHNUNGSEIGENTÜMERGEMEINSCHAFT",
-    "WOHNUNGSEIGENTÜMER-GEMEINSCHAFT", "ZWECKBAU", "ZWECKVERBAND"};
+const char* const NAMENSWOERTER[] = {"& PARTNER",
+                                     "& SÖHNE",
+                                     "AG",
+                                     "AKTIENGESELLSCHAFT",
+                                     "ARBEITSGEMEINSCHAFT",
+                                     "ARCHITEKTENGEMEINSCHAFT",
+                                     "ARGE",
+                                     "AUTOHAUS",
+                                     "BAVARIA",
+                                     "BAYERISCHE",
+                                     "BGB-GESELLSCHAFT",
+                                     "DRES.",
+                                     "DR.",
+                                     "ERBENGEMEINSCHAFT",
+                                     "FIRMA",
+                                     "FONDS",
+                                     "FOND",
+                                     "GBR",
+                                     "GDBR",
+                                     "GEBR.",
+                                     "GEBRÜDER",
+                                     "GEMEINDE",
+                                     "GEMEINSCHAFT",
+                                     "GMBH & CO KG",
+                                     "GMBH",
+                                     "HAUSGEMEINSCHAFT",
+                                     "HAUSVERWALTUNG",
+                                     "IMMOBILIENFOND",
+                                     "IMMOBILIENGESELLSCHAFT",
+                                     "KANZLEI",
+                                     "KG",
+                                     "KLINIKUM",
+                                     "LABORGEMEINSCHAFT",
+                                     "MARKT",
+                                     "MIETPOOLGESELLSCHAFT",
+                                     "MODERNISIERUNG",
+                                     "NORDBAYERISCHE",
+                                     "NORDDEUTSCHE",
+                                     "OBJEKTGESELLSCHAFT",
+                                     "RADIO",
+                                     "SANIERUNGSOBJEKT",
+                                     "SANIERUNG",
+                                     "SOZIETÄT",
+                                     "STADT",
+                                     "STEUERBERATER",
+                                     "STEUERBERATUNGSGESELLSCHAFT",
+                                     "STUDIO",
+                                     "SÜDBAYERISCHE",
+                                     "SÜDDEUTSCHE",
+                                     "SÜDMILCH",
+                                     "TERRAPLAN",
+                                     "TERRA",
+                                     "THESAURUS",
+                                     "UNIVERSAL",
+                                     "UNIVERSA",
+                                     "UNI",
+                                     "VEREIN DER",
+                                     "VEREIN FÜR",
+                                     "VERLAG",
+                                     "VERMIETUNGSPOOL",
+                                     "VERMÖGENSVERWALTUNG",
+                                     "VERWALTUNGSGESELLSCHAFT",
+                                     "WOHNBAU",
+                                     "WOHNUNGSEIGENTÜMERGEMEINSCHAFT",
+                                     "WOHNUNGSEIGENTÜMER-GEMEINSCHAFT",
+                                     "ZWECKBAU",
+                                     "ZWECKVERBAND"};
 
 const std::string KONSONANTEN = "BCDFGHJKLMNPQRSTVWXYZ";
 const std::string VOKALE = "AEIOU";
@@ -104,13 +160,13 @@ std::string GewStOrdnungsmerkmal::getOrdnungsbegriff(const kavo::plugin2::iface:
     if (empfaenger.empty()) {
         logToHost(LOG_STUFE_FEHLER, "Ordnungsmerkmal: Kein Empfaenger angegeben");
     }
-    const std::string name = erklaerung.getWert(
-        kavo::oxa2::OXAIdentifier(kavo::oxa2::getPfadName("4000101", metadaten_), ERSTES_VORKOMMEN));
+    const std::string name =
+        erklaerung.getWert(kavo::oxa2::OXAIdentifier(kavo::oxa2::getPfadName("4000101", metadaten_), ERSTES_VORKOMMEN));
     if (name.empty()) {
         logToHost(LOG_STUFE_FEHLER, "Ordnungsmerkmal: Name des Unternehmers nicht angegeben");
     }
-    const std::string plz = erklaerung.getWert(
-        kavo::oxa2::OXAIdentifier(kavo::oxa2::getPfadName("4000401", metadaten_), ERSTES_VORKOMMEN));
+    const std::string plz =
+        erklaerung.getWert(kavo::oxa2::OXAIdentifier(kavo::oxa2::getPfadName("4000401", metadaten_), ERSTES_VORKOMMEN));
     if (plz.empty()) {
         logToHost(LOG_STUFE_FEHLER, "Ordnungsmerkmal: Postleitzahl nicht angegeben");
     }

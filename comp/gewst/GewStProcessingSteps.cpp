@@ -5,10 +5,10 @@
 #include <boost/make_shared.hpp>
 
 #include "gewst/CheckSummeEinheitswert.h"
+#include "gewst/GewStOrdnungsmerkmal.h"
 #include "kavooxa2/Anreicherungen.h"
 #include "kavooxa2/CheckVorsatz.h"
 #include "kavooxa2/DatenblockChecks.h"
-#include "gewst/GewStOrdnungsmerkmal.h"
 #include "kavooxa2/OXADaten.h"
 #include "kavooxa2/OXAIdentifier.h"
 #include "kavooxa2/OxaValidator.h"
@@ -57,8 +57,10 @@ GewStProcessingSteps::GewStProcessingSteps(tamrinrules_37_0::ITRValidator* valid
 
     const auto anreicherungen = boost::make_shared<oxa2::ErklProcessingSteps>("Anreicherungen für die GewSt");
     anreicherungen->add(oxa2::createAnreichernTeleNummer(false));
-    anreicherungen->add(oxa2::createAnreichernDrucksteuernummer(feld("4001504", metadaten), feld("4001505", metadaten)));
-    anreicherungen->add(oxa2::createAnreichernOrdnungsbegriff(boost::make_shared<GewStOrdnungsmerkmal>(metadaten), false));
+    anreicherungen->add(
+        oxa2::createAnreichernDrucksteuernummer(feld("4001504", metadaten), feld("4001505", metadaten)));
+    anreicherungen->add(
+        oxa2::createAnreichernOrdnungsbegriff(boost::make_shared<GewStOrdnungsmerkmal>(metadaten), false));
     anreicherungen->add(oxa2::createAnreichernESt1A(&metadaten));
 
     const auto jeBlock = boost::make_shared<oxa2::NutzdatenProcessingSteps>();
@@ -67,7 +69,8 @@ GewStProcessingSteps::GewStProcessingSteps(tamrinrules_37_0::ITRValidator* valid
     jeBlock->add(oxa2::createCheckNotParsableUntersachbereiche());
     jeBlock->add(boost::make_shared<oxa2::ErklProcessingStepAdapter>(vorsatzChecks));
     jeBlock->add(oxa2::createCheckEingefuegtKennzeichen(&metadaten));
-    jeBlock->add(oxa2::createAnreichernContent(&oxa2::OXADaten::getEmpfaenger, feld("Bundesfinanzamtsnummer", metadaten)));
+    jeBlock->add(
+        oxa2::createAnreichernContent(&oxa2::OXADaten::getEmpfaenger, feld("Bundesfinanzamtsnummer", metadaten)));
     jeBlock->add(plausibilitaet);
     jeBlock->add(boost::make_shared<oxa2::ErklProcessingStepAdapter>(anreicherungen));
     steps_.add(boost::make_shared<oxa2::LoopNutzdaten>(jeBlock));

@@ -27,14 +27,14 @@ struct MitwirkungsFeld {
 // The two orders differ on purpose: the ".ende" exports take the Bearbeiter
 // before the Mandantennummer.
 const MitwirkungsFeld MITWIRKUNG_ENDE[] = {
-    {"4001610", "export.mitwirkung.nachname.ende"},   {"4001611", "export.mitwirkung.vorname.ende"},
-    {"4001612", "export.mitwirkung.strasse.ende"},    {"4001613", "export.mitwirkung.ort.ende"},
-    {"4001615", "export.mitwirkung.freitext.ende"},   {"4001618", "export.mitwirkung.bearbeiterk.ende"},
+    {"4001610", "export.mitwirkung.nachname.ende"},       {"4001611", "export.mitwirkung.vorname.ende"},
+    {"4001612", "export.mitwirkung.strasse.ende"},        {"4001613", "export.mitwirkung.ort.ende"},
+    {"4001615", "export.mitwirkung.freitext.ende"},       {"4001618", "export.mitwirkung.bearbeiterk.ende"},
     {"4001616", "export.mitwirkung.mandantennummer.ende"}};
 const MitwirkungsFeld MITWIRKUNG[] = {
-    {"4001610", "export.mitwirkung.nachname"},        {"4001611", "export.mitwirkung.vorname"},
-    {"4001612", "export.mitwirkung.strasse"},         {"4001613", "export.mitwirkung.ort"},
-    {"4001615", "export.mitwirkung.freitext"},        {"4001616", "export.mitwirkung.mandantennummer"},
+    {"4001610", "export.mitwirkung.nachname"},   {"4001611", "export.mitwirkung.vorname"},
+    {"4001612", "export.mitwirkung.strasse"},    {"4001613", "export.mitwirkung.ort"},
+    {"4001615", "export.mitwirkung.freitext"},   {"4001616", "export.mitwirkung.mandantennummer"},
     {"4001618", "export.mitwirkung.bearbeiterk"}};
 
 }  // namespace
@@ -53,8 +53,9 @@ void GewStVorbereitung::evaluate(kavo::print2::FormatState* state, std::list<std
         global->setStringVariable("kavo.print.PluginVersion", PRODUKT_VERSION);
     }
     const auto* printDaten = service->getPrintDaten();
-    const auto* erklaerung =
-        printDaten == nullptr ? nullptr : dynamic_cast<const kavo::oxa2::OXAErklDaten*>(printDaten->getNutzdatenblock());
+    const auto* erklaerung = printDaten == nullptr
+                                 ? nullptr
+                                 : dynamic_cast<const kavo::oxa2::OXAErklDaten*>(printDaten->getNutzdatenblock());
     if (erklaerung == nullptr) {
         kavo::oxa2::logToHost(kavo::oxa2::LOG_STUFE_FEHLER, "Steuerfalldaten liegen nicht im erwarteten Format vor");
         return;
@@ -91,9 +92,9 @@ void GewStVorbereitung::evaluate(kavo::print2::FormatState* state, std::list<std
         if (vorbereitung.getDataFieldValue(state, "4001620", wert)) text = wert;
         if (vorbereitung.getDataFieldValue(state, "4001619", wert)) text += (text.empty() ? "" : ", ") + wert;
         exportVariables->setStringVariable("export.unterschriftendatumMitOrt", kavo::util::trim(text, " \t\r\n"));
-        exportVariables->setStringVariable("export.block1030.unterschriftlinie.zeile2",
-                                           kavo::print2::businesslogic::lese(fixationVariables,
-                                                                             "1030_unterschriftlinie_zeile2"));
+        exportVariables->setStringVariable(
+            "export.block1030.unterschriftlinie.zeile2",
+            kavo::print2::businesslogic::lese(fixationVariables, "1030_unterschriftlinie_zeile2"));
     }
 }
 

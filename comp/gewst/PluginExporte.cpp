@@ -42,8 +42,9 @@ KAVO_PLUGIN_EXPORT iface::ITamrinDataProcessingService* kavo_plugin_get_dataproc
     return guardHostCall("kavo_plugin_get_dataprocessing_service_gewst",
                          static_cast<iface::ITamrinDataProcessingService*>(nullptr), [&] {
                              return new kavo::gewst::GewStDataProcessingService(
-                                 std::move(besitz), *kavo::gewst::getValidatorInstance(), kavo::gewst::DRUCKVORLAGE_DATEI.daten,
-                                 kavo::gewst::DRUCKVORLAGE_DATEI.komprimiert, kavo::gewst::DRUCKVORLAGE_GEWST);
+                                 std::move(besitz), *kavo::gewst::getValidatorInstance(),
+                                 kavo::gewst::DRUCKVORLAGE_DATEI.daten, kavo::gewst::DRUCKVORLAGE_DATEI.komprimiert,
+                                 kavo::gewst::DRUCKVORLAGE_GEWST);
                          });
 }
 
@@ -84,11 +85,9 @@ KAVO_PLUGIN_EXPORT iface::ISchemaResolverService* kavo_plugin_get_schema_resolve
 
 KAVO_PLUGIN_EXPORT iface::ISelectListService* kavo_plugin_get_selectlistservice_gewst(iface::IPluginContext* context) {
     Kontext besitz(context);
-    return guardHostCall("kavo_plugin_get_selectlistservice_gewst", static_cast<iface::ISelectListService*>(nullptr),
-                         [&] {
-                             return new kavo::oxa2::SelectListService(*kavo::gewst::getValidatorInstance(),
-                                                                      std::move(besitz));
-                         });
+    return guardHostCall(
+        "kavo_plugin_get_selectlistservice_gewst", static_cast<iface::ISelectListService*>(nullptr),
+        [&] { return new kavo::oxa2::SelectListService(*kavo::gewst::getValidatorInstance(), std::move(besitz)); });
 }
 
 }  // extern "C"

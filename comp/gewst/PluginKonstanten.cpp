@@ -16,8 +16,7 @@ const char* const PRODUKT_VERSION = "32, 1, 6, 0";
 const char* const DATEI_VERSION = "2020, 5, 24, 0";
 const char* const OXA_RUNTIME_VERSION = "37_0";
 
-const kavo::oxa2::DruckvorlageInfo DRUCKVORLAGE_GEWST = {"2.4", "20", "2018", "2018_20.xml",
-                                                         KAVO_DRUCKVORLAGE_GROESSE};
+const kavo::oxa2::DruckvorlageInfo DRUCKVORLAGE_GEWST = {"2.4", "20", "2018", "2018_20.xml", KAVO_DRUCKVORLAGE_GROESSE};
 const kavo::oxa2::DruckvorlageInfo DRUCKVORLAGE_LEER = {"", "", "", "", 0u};
 
 }  // namespace kavo::gewst

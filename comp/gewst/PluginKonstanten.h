@@ -18,8 +18,8 @@ extern const char* const GETTER_PROCESSINGINFO_GEWST_DUEQPX;
 extern const char* const GETTER_SCHEMA_RESOLVER_GEWST;
 extern const char* const GETTER_SELECTLIST_GEWST;
 
-extern const char* const PRODUKT_VERSION;  // "32, 1, 6, 0"
-extern const char* const DATEI_VERSION;    // "2020, 5, 24, 0"
+extern const char* const PRODUKT_VERSION;      // "32, 1, 6, 0"
+extern const char* const DATEI_VERSION;        // "2020, 5, 24, 0"
 extern const char* const OXA_RUNTIME_VERSION;  // "37_0"
 
 // GewSt_2018: "2.4", "20", "2018", "2018_20.xml" and the size of the

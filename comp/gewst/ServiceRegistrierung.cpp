@@ -47,12 +47,12 @@ void registerServices(iface::IPluginRegistry& registry, const tamrinrules_37_0::
     registry.registerService(iface::SERVICE_PROCESSING_INFO, GETTER_PROCESSINGINFO_GEWST, DATENTYP_GEWST, gewst);
     registry.registerService(iface::SERVICE_SCHEMA_RESOLVER, GETTER_SCHEMA_RESOLVER_GEWST, DATENTYP_GEWST, gewst);
     registry.registerService(iface::SERVICE_SELECT_LIST, GETTER_SELECTLIST_GEWST, DATENTYP_GEWST_DUEQPX, dueqpx);
-    registry.registerService(iface::SERVICE_PROCESSING_INFO, GETTER_PROCESSINGINFO_GEWST_DUEQPX,
-                             DATENTYP_GEWST_DUEQPX, dueqpx);
+    registry.registerService(iface::SERVICE_PROCESSING_INFO, GETTER_PROCESSINGINFO_GEWST_DUEQPX, DATENTYP_GEWST_DUEQPX,
+                             dueqpx);
     registry.registerService(iface::SERVICE_SCHEMA_RESOLVER, GETTER_SCHEMA_RESOLVER_GEWST, DATENTYP_GEWST_DUEQPX,
                              dueqpx);
-    registry.registerService(iface::SERVICE_DATA_PROCESSING, GETTER_DATAPROCESSING_GEWST_DUEQPX,
-                             DATENTYP_GEWST_DUEQPX, dueqpx);
+    registry.registerService(iface::SERVICE_DATA_PROCESSING, GETTER_DATAPROCESSING_GEWST_DUEQPX, DATENTYP_GEWST_DUEQPX,
+                             dueqpx);
 
     gewst["Druckvorlage-Information"] = kavo::oxa2::getDruckvorlageInformation(DRUCKVORLAGE_GEWST);
     registry.registerService(iface::SERVICE_DATA_PROCESSING, GETTER_DATAPROCESSING_GEWST, DATENTYP_GEWST, gewst);

@@ -28,7 +28,6 @@ namespace kavo::gewst {
 
 kavo::plugin2::iface::PropertyMap buildPropertyMap(const tamrinrules_37_0::ITRValidator& validator);
 
-void registerServices(kavo::plugin2::iface::IPluginRegistry& registry,
-                      const tamrinrules_37_0::ITRValidator& validator);
+void registerServices(kavo::plugin2::iface::IPluginRegistry& registry, const tamrinrules_37_0::ITRValidator& validator);
 
 }  // namespace kavo::gewst

@@ -17,7 +17,8 @@ struct Eigenschaften {
 
 kavo::oxa2::ProcessingInfoService* erstelle(std::unique_ptr<kavo::plugin2::iface::IPluginContext> context,
                                             const Eigenschaften& e) {
-    std::unique_ptr<kavo::oxa2::ProcessingInfoService> service(new kavo::oxa2::ProcessingInfoService(std::move(context)));
+    std::unique_ptr<kavo::oxa2::ProcessingInfoService> service(
+        new kavo::oxa2::ProcessingInfoService(std::move(context)));
     service->setProperty("verfahren", e.verfahren);
     service->setProperty("datenArt", e.datenArt);
     service->setProperty("allowNonAuthenticatedTransmission", util::toString(false));
@@ -32,7 +33,8 @@ kavo::oxa2::ProcessingInfoService* erstelle(std::unique_ptr<kavo::plugin2::iface
 
 }  // namespace
 
-kavo::oxa2::ProcessingInfoService* createProcessingInfoServiceGewSt(std::unique_ptr<kavo::plugin2::iface::IPluginContext> context) {
+kavo::oxa2::ProcessingInfoService* createProcessingInfoServiceGewSt(
+    std::unique_ptr<kavo::plugin2::iface::IPluginContext> context) {
     return erstelle(std::move(context), {"TamrinErklaerung", "GewSt", true, true});
 }
 

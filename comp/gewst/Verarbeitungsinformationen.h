@@ -23,7 +23,8 @@
 
 namespace kavo::gewst {
 
-kavo::oxa2::ProcessingInfoService* createProcessingInfoServiceGewSt(std::unique_ptr<kavo::plugin2::iface::IPluginContext> context);
+kavo::oxa2::ProcessingInfoService* createProcessingInfoServiceGewSt(
+    std::unique_ptr<kavo::plugin2::iface::IPluginContext> context);
 kavo::oxa2::ProcessingInfoService* createProcessingInfoServiceGewStDueQPX(
     std::unique_ptr<kavo::plugin2::iface::IPluginContext> context);
 

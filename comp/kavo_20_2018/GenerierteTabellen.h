@@ -43,5 +43,4 @@ extern const std::size_t anzahlContainer;
 extern const unsigned short erlaubteZeichen[];
 extern const std::size_t anzahlErlaubteZeichen;
 
-} // namespace kavo_20_2018
-
+}  // namespace kavo_20_2018

@@ -3,9 +3,9 @@
 #include <set>
 
 #include "kavo_20_2018/R_kavo_20_2018.h"
+#include "tamrinrules/base/ValidationLogger.h"
 #include "tamrinrules/core/MainValidatorController.h"
 #include "tamrinrules/core/RuntimeDataStore.h"
-#include "tamrinrules/base/ValidationLogger.h"
 
 namespace kavo_20_2018 {
 
@@ -49,4 +49,4 @@ std::vector<long> KontextLauf::vorhandeneInstanzen(const std::string& vordruck, 
     return vorhanden;
 }
 
-} // namespace kavo_20_2018
+}  // namespace kavo_20_2018

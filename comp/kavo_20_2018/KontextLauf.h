@@ -46,5 +46,4 @@ private:
     const bool zeitMessen_;
 };
 
-} // namespace kavo_20_2018
-
+}  // namespace kavo_20_2018

@@ -12,8 +12,7 @@
 
 namespace kavo_20_2018 {
 
-Meta_kavo_20_2018::Meta_kavo_20_2018()
-    : datenart_(&datenartEintrag, feldTabellen, regelTabellen, containerTabelle) {
+Meta_kavo_20_2018::Meta_kavo_20_2018() : datenart_(&datenartEintrag, feldTabellen, regelTabellen, containerTabelle) {
     datenart_.setXMLWriter(nullptr);
     datenart_.setXMLReader(nullptr);
     // This rule set registers no additive mandatory fields.
@@ -71,4 +70,4 @@ boost::any Meta_kavo_20_2018::getInfo(const std::string& key) {
     throw std::runtime_error("Der Schlüssel wird nicht unterstützt!");
 }
 
-} // namespace kavo_20_2018
+}  // namespace kavo_20_2018

@@ -33,8 +33,8 @@
 
 #include <boost/any.hpp>
 
-#include "tamrinrules/meta/MetaDatenartVZApp.h"
 #include "tamrinrules/base/MetaInterfaces.h"
+#include "tamrinrules/meta/MetaDatenartVZApp.h"
 
 namespace kavo_20_2018 {
 
@@ -65,5 +65,4 @@ private:
     tamrinrules_37_0::MetaDatenartVZApp datenart_;
 };
 
-} // namespace kavo_20_2018
-
+}  // namespace kavo_20_2018

@@ -47,4 +47,4 @@ void R_kavo_20_2018::pruefeTeilValidierung(
                          [sicht](const std::string& pfad) { return sicht->getValidierung(pfad); });
 }
 
-} // namespace kavo_20_2018
+}  // namespace kavo_20_2018

@@ -63,5 +63,4 @@ private:
     const Meta_kavo_20_2018* meta_;
 };
 
-} // namespace kavo_20_2018
-
+}  // namespace kavo_20_2018

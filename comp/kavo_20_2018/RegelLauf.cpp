@@ -16,7 +16,7 @@ void laufeFormgruppe(RegelLauf& lauf, const Formgruppe& gruppe, bool fehler, boo
     }
 }
 
-} // namespace
+}  // namespace
 
 std::vector<long> RegelLauf::vorhandeneInstanzen(const std::string& vordruck, long hoechsteInstanz) {
     std::vector<long> vorhanden;
@@ -37,9 +37,7 @@ void laufeListe(RegelLauf& lauf, const RegelListe& liste, const std::vector<long
     for (const RegelEintrag* regel : liste) rufeZeitgemessen(lauf, *regel, instanzen);
 }
 
-void laufeVorabRegeln(RegelLauf& lauf) {
-    laufeListe(lauf, vorabRegeln, std::vector<long>(1, 0));
-}
+void laufeVorabRegeln(RegelLauf& lauf) { laufeListe(lauf, vorabRegeln, std::vector<long>(1, 0)); }
 
 void laufeRegeln(RegelLauf& lauf, int regelart) {
     if (regelart < 0 || regelart > 2) throw regelartNichtUnterstuetzt(regelart);
@@ -55,4 +53,4 @@ std::runtime_error regelartNichtUnterstuetzt(int regelart) {
     return std::runtime_error("Regelart " + std::to_string(regelart) + " wird nicht unterstuetzt.");
 }
 
-} // namespace kavo_20_2018
+}  // namespace kavo_20_2018

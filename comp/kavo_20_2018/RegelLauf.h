@@ -68,5 +68,4 @@ void laufeRegeln(RegelLauf& lauf, int regelart);
 // The refusal of a rule kind other than 0, 1 and 2.
 std::runtime_error regelartNichtUnterstuetzt(int regelart);
 
-} // namespace kavo_20_2018
-
+}  // namespace kavo_20_2018

@@ -32,12 +32,12 @@ enum class RegelArt { Fehler, Hinweis, Vorab };
 using RegelFunktion = void (R_kavo_20_2018::*)(tamrinrules_37_0::MainValidatorController&, const std::vector<long>&);
 
 struct RegelEintrag {
-    const char* id;            // the member's name; the label of its timing line
+    const char* id;  // the member's name; the label of its timing line
     RegelArt art;
-    const char* vordruck;      // the form the rule belongs to
-    const char* feld;          // the field (Kennzahl or name) at which it reports
-    int interneFeldnummer;     // that field's position in the field table
-    RegelFunktion funktion;    // null while the body is not written
+    const char* vordruck;    // the form the rule belongs to
+    const char* feld;        // the field (Kennzahl or name) at which it reports
+    int interneFeldnummer;   // that field's position in the field table
+    RegelFunktion funktion;  // null while the body is not written
 };
 
 // An ordered list of entries; iterable with a range-for.
@@ -61,7 +61,7 @@ struct Formgruppe {
 
 // The rules of one interne Feldnummer, each list in running order.
 struct FeldRegeln {
-    const char* name;          // the field's name in the field table
+    const char* name;  // the field's name in the field table
     RegelListe fehler;
     RegelListe hinweise;
     RegelListe vorab;
@@ -86,5 +86,4 @@ extern const std::size_t anzahlFormgruppen;
 extern const FeldRegeln feldRegeln[];
 extern const std::size_t anzahlFeldRegeln;
 
-} // namespace kavo_20_2018
-
+}  // namespace kavo_20_2018

@@ -17,10 +17,9 @@ void pruefeLogger(const tamrinrules_37_0::ILogger* logger, const char* operation
         throw std::invalid_argument(std::string("Validator_kavo_20_2018::") + operation + "(): kein Logger");
 }
 
-} // namespace
+}  // namespace
 
-TRValidator_kavo_20_2018::TRValidator_kavo_20_2018()
-    : meta_(nullptr), validierung_(nullptr) {}
+TRValidator_kavo_20_2018::TRValidator_kavo_20_2018() : meta_(nullptr), validierung_(nullptr) {}
 
 TRValidator_kavo_20_2018::~TRValidator_kavo_20_2018() {
     dispatcher_.reset();
@@ -107,4 +106,4 @@ const tamrinrules_37_0::IMetaDatenartVZApp* TRValidator_kavo_20_2018::getMetaDat
 
 boost::any TRValidator_kavo_20_2018::getInfo(const std::string& key) const { return Meta_kavo_20_2018::getInfo(key); }
 
-} // namespace kavo_20_2018
+}  // namespace kavo_20_2018

@@ -73,5 +73,4 @@ private:
     std::unique_ptr<R_kavo_20_2018> dispatcher_;
 };
 
-} // namespace kavo_20_2018
-
+}  // namespace kavo_20_2018

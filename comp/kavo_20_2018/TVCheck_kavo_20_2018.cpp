@@ -18,29 +18,29 @@ std::vector<long> instanzVektor(const tamrinrules_37_0::RtInternalIdentifier& fe
 
 std::unique_ptr<TVCheck_kavo_20_2018> waehleChecker(int regelart) {
     switch (regelart) {
-    case 0:
-        return std::unique_ptr<TVCheck_kavo_20_2018>(new TVCheckFehler_kavo_20_2018());
-    case 1:
-        return std::unique_ptr<TVCheck_kavo_20_2018>(new TVCheckHinweis_kavo_20_2018());
-    case 2:
-        return std::unique_ptr<TVCheck_kavo_20_2018>(new TVCheckAlle_kavo_20_2018());
-    default:
-        throw regelartNichtUnterstuetzt(regelart);
+        case 0:
+            return std::unique_ptr<TVCheck_kavo_20_2018>(new TVCheckFehler_kavo_20_2018());
+        case 1:
+            return std::unique_ptr<TVCheck_kavo_20_2018>(new TVCheckHinweis_kavo_20_2018());
+        case 2:
+            return std::unique_ptr<TVCheck_kavo_20_2018>(new TVCheckAlle_kavo_20_2018());
+        default:
+            throw regelartNichtUnterstuetzt(regelart);
     }
 }
 
-} // namespace
+}  // namespace
 
 const RegelListe& regelnDesFeldes(RegelArt art, int nummer) {
     if (nummer < 0 || static_cast<std::size_t>(nummer) >= anzahlFeldRegeln) return keineRegeln;
     const FeldRegeln& feld = feldRegeln[nummer];
     switch (art) {
-    case RegelArt::Fehler:
-        return feld.fehler;
-    case RegelArt::Hinweis:
-        return feld.hinweise;
-    case RegelArt::Vorab:
-        return feld.vorab;
+        case RegelArt::Fehler:
+            return feld.fehler;
+        case RegelArt::Hinweis:
+            return feld.hinweise;
+        case RegelArt::Vorab:
+            return feld.vorab;
     }
     return keineRegeln;
 }
@@ -94,4 +94,4 @@ void laufeTeilValidierung(RegelLauf& lauf, R_kavo_20_2018* dispatcher, int regel
         checker->check(lauf, interneFeldnummer(eintrag.second.getPfad()), instanzVektor(eintrag.second));
 }
 
-} // namespace kavo_20_2018
+}  // namespace kavo_20_2018

@@ -31,8 +31,8 @@
 
 #include "kavo_20_2018/RegelLauf.h"
 #include "kavo_20_2018/RegelTabellen.h"
-#include "tamrinrules/core/ITeilValidierungChecker.h"
 #include "tamrinrules/base/RtInternalIdentifier.h"
+#include "tamrinrules/core/ITeilValidierungChecker.h"
 
 namespace kavo_20_2018 {
 
@@ -93,5 +93,4 @@ void laufeTeilValidierung(RegelLauf& lauf, R_kavo_20_2018* dispatcher, int regel
                           const std::map<std::string, tamrinrules_37_0::RtInternalIdentifier>& felder,
                           const std::function<int(const std::string& pfad)>& interneFeldnummer);
 
-} // namespace kavo_20_2018
-
+}  // namespace kavo_20_2018

@@ -124,8 +124,7 @@ int AnreichernOrdnungsbegriff::process(iface::IProcessingOptions& options, OXAEr
 
 int AnreichernESt1A::process(iface::IProcessingOptions&, OXAErklDaten& erklaerung, const ProcessingContext&,
                              ResultCollector&) {
-    logToHost(LOG_STUFE_INFO,
-              "Anreichern der Telenummer und der Rueckuebermittlungsdaten bei einer Erklaerungssteuer");
+    logToHost(LOG_STUFE_INFO, "Anreichern der Telenummer und der Rueckuebermittlungsdaten bei einer Erklaerungssteuer");
     if (metadaten_ == nullptr) {
         throw std::runtime_error("Es liegen keine Meta-Informationen zu den Feldern der ESt1A vor");
     }
@@ -190,7 +189,7 @@ int AnreichernEmpfaenger::process(iface::IProcessingRequest& request, const Proc
 }
 
 boost::shared_ptr<INutzdatenProcessingStep> createAnreichernContent(AnreichernContent::Getter getter,
-                                                                     const OXAIdentifier& ziel) {
+                                                                    const OXAIdentifier& ziel) {
     return boost::shared_ptr<INutzdatenProcessingStep>(new AnreichernContent(getter, ziel));
 }
 

@@ -141,7 +141,7 @@ public:
 std::pair<std::string, std::string> schneideZeichen(const std::string& text, std::size_t zeichen);
 
 boost::shared_ptr<INutzdatenProcessingStep> createAnreichernContent(AnreichernContent::Getter getter,
-                                                                     const OXAIdentifier& ziel);
+                                                                    const OXAIdentifier& ziel);
 boost::shared_ptr<IErklProcessingStep> createAnreichernTeleNummer(bool alsFeld);
 boost::shared_ptr<IErklProcessingStep> createAnreichernDrucksteuernummer(const OXAIdentifier& quelle,
                                                                          const OXAIdentifier& ziel);

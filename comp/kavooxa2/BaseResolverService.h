@@ -31,8 +31,8 @@ struct SchemaEintrag {
 
 class BaseResolverService : public BasePluginService<kavo::plugin2::iface::ISchemaResolverService> {
 public:
-    BaseResolverService(std::unique_ptr<kavo::plugin2::iface::IPluginContext> context,
-                        const SchemaEintrag* eintraege, unsigned anzahl);
+    BaseResolverService(std::unique_ptr<kavo::plugin2::iface::IPluginContext> context, const SchemaEintrag* eintraege,
+                        unsigned anzahl);
 
     bool resolveSchema(const std::string& fileName, const unsigned char*& data, int& inflatedSize,
                        int& compressedLength) override;

@@ -44,15 +44,14 @@ int CheckAuthentification::process(iface::IProcessingOptions& options, OXADaten&
     if (options.isSigniert() == angekreuzt) {
         return iface::RC_OK;
     }
-    collector.addFehlerNachNummer(block.getNutzdatenTicket(),
-                                  angekreuzt ? FEHLER_SIGNIERT_OHNE_AUTHENTIFIZIERUNG
-                                             : FEHLER_AUTHENTIFIZIERT_OHNE_SIGNATUR,
-                                  context);
+    collector.addFehlerNachNummer(
+        block.getNutzdatenTicket(),
+        angekreuzt ? FEHLER_SIGNIERT_OHNE_AUTHENTIFIZIERUNG : FEHLER_AUTHENTIFIZIERT_OHNE_SIGNATUR, context);
     return iface::RC_FEHLER_GEFUNDEN;
 }
 
-int CheckNotParsableUntersachbereiche::process(iface::IProcessingOptions&, OXADaten& block,
-                                               const ProcessingContext&, ResultCollector& collector) {
+int CheckNotParsableUntersachbereiche::process(iface::IProcessingOptions&, OXADaten& block, const ProcessingContext&,
+                                               ResultCollector& collector) {
     const OXAErklDaten* erklaerung = dynamic_cast<const OXAErklDaten*>(&block);
     if (erklaerung == nullptr) {
         return iface::RC_INTERNER_FEHLER;
@@ -69,8 +68,8 @@ int CheckNotParsableUntersachbereiche::process(iface::IProcessingOptions&, OXADa
     return nichtLesbar.empty() ? iface::RC_OK : iface::RC_FEHLER_GEFUNDEN;
 }
 
-int CheckErklEmpfaenger::process(iface::IProcessingOptions&, OXAErklDaten& erklaerung,
-                                 const ProcessingContext& context, ResultCollector& collector) {
+int CheckErklEmpfaenger::process(iface::IProcessingOptions&, OXAErklDaten& erklaerung, const ProcessingContext& context,
+                                 ResultCollector& collector) {
     int result = iface::RC_OK;
     const std::string empfaenger = gepruefterEmpfaenger(erklaerung);
     const std::string art = gepruefteEmpfaengerArt(erklaerung);

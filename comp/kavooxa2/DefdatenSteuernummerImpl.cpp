@@ -30,8 +30,8 @@ void FinanzamtAdresseImpl::assign(const iface::IHostServices* host, int finanzam
     }
     // The host gives the name in two parts; the runtime knows only the first.
     std::string zweiterNamensteil;
-    host->getFinanzamtAdresse(util::toString(finanzamtNummer), bezeichnung_, zweiterNamensteil, strasse_, plz_,
-                              ort_, 0);
+    host->getFinanzamtAdresse(util::toString(finanzamtNummer), bezeichnung_, zweiterNamensteil, strasse_, plz_, ort_,
+                              0);
 }
 
 void PruefziffernverfahrenDefinitionImpl::assign(const iface::IHostPruefziffernverfahren* host) {
@@ -58,9 +58,9 @@ bool DefdatenSteuernummerImpl::isFinanzamtBekannt(int finanzamtNummer) const {
 const tamrinrules_37_0::IPruefziffernverfahrenDefinition* DefdatenSteuernummerImpl::getPruefziffernverfahren(
     int landNummer, int finanzamtNummer, int bezirkNummer) const {
     std::unique_ptr<iface::IHostPruefziffernverfahren> host(
-        hostServices_ == nullptr ? nullptr
-                                 : hostServices_->createPruefziffernverfahren(landNummer, finanzamtNummer,
-                                                                              bezirkNummer));
+        hostServices_ == nullptr
+            ? nullptr
+            : hostServices_->createPruefziffernverfahren(landNummer, finanzamtNummer, bezirkNummer));
     pruefziffernverfahren_.assign(host.get());
     return &pruefziffernverfahren_;
 }

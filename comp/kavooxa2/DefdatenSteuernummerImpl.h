@@ -87,8 +87,9 @@ public:
 
     const tamrinrules_37_0::IFormatierung* getFormatierung(int landNummer) const override;
     bool isFinanzamtBekannt(int finanzamtNummer) const override;
-    const tamrinrules_37_0::IPruefziffernverfahrenDefinition* getPruefziffernverfahren(
-        int landNummer, int finanzamtNummer, int bezirkNummer) const override;
+    const tamrinrules_37_0::IPruefziffernverfahrenDefinition* getPruefziffernverfahren(int landNummer,
+                                                                                       int finanzamtNummer,
+                                                                                       int bezirkNummer) const override;
     const tamrinrules_37_0::IFinanzamtAdresse* getFinanzamtAdresse(int finanzamtNummer) const override;
     std::string getEmpfaengerFuerLand(int landNummer) const override;
     const std::vector<std::pair<std::string, std::string>>& getNegativmuster(int landNummer) const override;

@@ -166,131 +166,131 @@ void ErklHandler::startElement(const XMLCh*, const XMLCh* localname, const XMLCh
     textBuffer_.clear();
 
     switch (enterElement(v::NUTZDATENBLOCK, nutzdatenblock_, 2, true)) {
-    case 1:
-        if (nutzdatenblock_.anzahl == 2) {
-            raiseError(iface::RC_SAMMELDATEN,
-                       "Mehr als ein Nutzdatenblock gefunden. Sammeldaten sind bei dieser Datenart nicht erlaubt.");
-        }
-        checkAttributes(elementName_, attributes);
-        dataStart_ = previousStartOffset_;
-        break;
-    case 2:
-        if (!handleNutzdatenHeader(attributes) && !handleNutzdaten(attributes)) {
-            logWarning("Unbekanntes Element " + elementName_ + " in Nutzdatenblock wird ignoriert");
-        }
-        break;
-    default:
-        break;
+        case 1:
+            if (nutzdatenblock_.anzahl == 2) {
+                raiseError(iface::RC_SAMMELDATEN,
+                           "Mehr als ein Nutzdatenblock gefunden. Sammeldaten sind bei dieser Datenart nicht erlaubt.");
+            }
+            checkAttributes(elementName_, attributes);
+            dataStart_ = previousStartOffset_;
+            break;
+        case 2:
+            if (!handleNutzdatenHeader(attributes) && !handleNutzdaten(attributes)) {
+                logWarning("Unbekanntes Element " + elementName_ + " in Nutzdatenblock wird ignoriert");
+            }
+            break;
+        default:
+            break;
     }
 }
 
 bool ErklHandler::handleNutzdatenHeader(const Attributes& attributes) {
     switch (enterElement(v::NUTZDATEN_HEADER, nutzdatenHeader_, 1, true)) {
-    case 1:
-        readNutzdatenHeaderAttributes(attributes);
-        return true;
-    case 2:
-        if (elementName_ == v::NUTZDATEN_TICKET) {
-            checkAttributes(elementName_, attributes);
-        } else if (elementName_ == v::EMPFAENGER) {
-            readEmpfaengerAttributes(elementName_, attributes);
-        } else if (elementName_ == v::SIG_USER) {
-            // accepted; its content is not read
-        } else {
-            switch (enterElement(v::HERSTELLER, hersteller_, 1, true)) {
-            case 1:
+        case 1:
+            readNutzdatenHeaderAttributes(attributes);
+            return true;
+        case 2:
+            if (elementName_ == v::NUTZDATEN_TICKET) {
                 checkAttributes(elementName_, attributes);
-                break;
-            case 2:
-                if (elementName_ == v::PRODUKT_NAME || elementName_ == v::PRODUKT_VERSION) {
-                    checkAttributes(elementName_, attributes);
-                } else {
-                    logWarning("Unbekanntes Element " + elementName_ + " in Hersteller wird ignoriert");
+            } else if (elementName_ == v::EMPFAENGER) {
+                readEmpfaengerAttributes(elementName_, attributes);
+            } else if (elementName_ == v::SIG_USER) {
+                // accepted; its content is not read
+            } else {
+                switch (enterElement(v::HERSTELLER, hersteller_, 1, true)) {
+                    case 1:
+                        checkAttributes(elementName_, attributes);
+                        break;
+                    case 2:
+                        if (elementName_ == v::PRODUKT_NAME || elementName_ == v::PRODUKT_VERSION) {
+                            checkAttributes(elementName_, attributes);
+                        } else {
+                            logWarning("Unbekanntes Element " + elementName_ + " in Hersteller wird ignoriert");
+                        }
+                        break;
+                    default:
+                        if (elementName_ == v::DATEN_LIEFERANT) {
+                            checkAttributes(elementName_, attributes);
+                        } else if (elementName_ == v::RC) {
+                            logWarning("Element RC soll nicht gesetzt werden - wird ignoriert");
+                        } else if (elementName_ == v::ZUSATZ) {
+                            logWarning("Element Zusatz wird ignoriert");
+                        } else {
+                            logWarning("Unbekanntes Element " + elementName_ + " Nutzdatenheader wird ignoriert");
+                        }
+                        break;
                 }
-                break;
-            default:
-                if (elementName_ == v::DATEN_LIEFERANT) {
-                    checkAttributes(elementName_, attributes);
-                } else if (elementName_ == v::RC) {
-                    logWarning("Element RC soll nicht gesetzt werden - wird ignoriert");
-                } else if (elementName_ == v::ZUSATZ) {
-                    logWarning("Element Zusatz wird ignoriert");
-                } else {
-                    logWarning("Unbekanntes Element " + elementName_ + " Nutzdatenheader wird ignoriert");
-                }
-                break;
             }
-        }
-        return true;
-    default:
-        return false;
+            return true;
+        default:
+            return false;
     }
 }
 
 bool ErklHandler::handleNutzdaten(const Attributes& attributes) {
     switch (enterElement(v::NUTZDATEN, nutzdaten_, 2, true)) {
-    case 1:
-        if (nutzdaten_.anzahl == 2) {
-            raiseError(iface::RC_ZU_VIELE_ELEMENTE, "Zu Viele " + elementName_ + " Elemente gefunden");
-        }
-        checkAttributes(elementName_, attributes);
-        return true;
-    case 2:
-        if (!handleJahressteuererklaerung(attributes)) {
-            logWarning("Unbekanntes Element " + elementName_ + " in Nutzdaten wird ignoriert");
-        }
-        return true;
-    default:
-        return false;
+        case 1:
+            if (nutzdaten_.anzahl == 2) {
+                raiseError(iface::RC_ZU_VIELE_ELEMENTE, "Zu Viele " + elementName_ + " Elemente gefunden");
+            }
+            checkAttributes(elementName_, attributes);
+            return true;
+        case 2:
+            if (!handleJahressteuererklaerung(attributes)) {
+                logWarning("Unbekanntes Element " + elementName_ + " in Nutzdaten wird ignoriert");
+            }
+            return true;
+        default:
+            return false;
     }
 }
 
 bool ErklHandler::handleJahressteuererklaerung(const Attributes& attributes) {
     switch (enterElement(v::JAHRESSTEUERERKLAERUNG, jahressteuererklaerung_, 1, false)) {
-    case 1:
-        readJahressteuererklaerungAttributes(attributes);
-        return true;
-    case 2:
-        if (!handleVorsatz(attributes) && !handleNutzdatenInhalt(attributes)) {
-            logWarning("Unbekanntes Element " + elementName_ + " in Jahressteuer wird ignoriert");
-        }
-        return true;
-    default:
-        return false;
+        case 1:
+            readJahressteuererklaerungAttributes(attributes);
+            return true;
+        case 2:
+            if (!handleVorsatz(attributes) && !handleNutzdatenInhalt(attributes)) {
+                logWarning("Unbekanntes Element " + elementName_ + " in Jahressteuer wird ignoriert");
+            }
+            return true;
+        default:
+            return false;
     }
 }
 
 bool ErklHandler::handleVorsatzMit(const Attributes& attributes, const std::vector<const std::string*>& kinder) {
     switch (enterElement(v::VORSATZ, vorsatz_, 1, true)) {
-    case 1:
-        readVorsatzAttributes(attributes);
-        return true;
-    case 2:
-        for (const std::string* kind : kinder) {
-            if (elementName_ == *kind) {
-                checkAttributes(elementName_, attributes);
-                return true;
-            }
-        }
-        switch (enterElement(v::RUECKUEBERMITTLUNG, rueckuebermittlung_, 1, true)) {
         case 1:
-            readRueckuebermittlungAttributes(attributes);
-            break;
+            readVorsatzAttributes(attributes);
+            return true;
         case 2:
-            if (elementName_ == v::ART_RUECKUEBERMITTLUNG || elementName_ == v::SCHLUESSEL_RUECKUEBERMITTLUNG ||
-                elementName_ == v::ADRESSE_RUECKUEBERMITTLUNG) {
-                checkAttributes(elementName_, attributes);
-            } else {
-                logWarning("Unbekanntes Element " + elementName_ + " in Rückübermittlung wird ignoriert");
+            for (const std::string* kind : kinder) {
+                if (elementName_ == *kind) {
+                    checkAttributes(elementName_, attributes);
+                    return true;
+                }
             }
-            break;
+            switch (enterElement(v::RUECKUEBERMITTLUNG, rueckuebermittlung_, 1, true)) {
+                case 1:
+                    readRueckuebermittlungAttributes(attributes);
+                    break;
+                case 2:
+                    if (elementName_ == v::ART_RUECKUEBERMITTLUNG || elementName_ == v::SCHLUESSEL_RUECKUEBERMITTLUNG ||
+                        elementName_ == v::ADRESSE_RUECKUEBERMITTLUNG) {
+                        checkAttributes(elementName_, attributes);
+                    } else {
+                        logWarning("Unbekanntes Element " + elementName_ + " in Rückübermittlung wird ignoriert");
+                    }
+                    break;
+                default:
+                    logWarning("Unbekanntes Element " + elementName_ + " in Vorsatz wird ignoriert");
+                    break;
+            }
+            return true;
         default:
-            logWarning("Unbekanntes Element " + elementName_ + " in Vorsatz wird ignoriert");
-            break;
-        }
-        return true;
-    default:
-        return false;
+            return false;
     }
 }
 
@@ -537,8 +537,8 @@ void ErklHandler::storeFeld() {
     if (notParsable) {
         erklDaten_.addNotParsableUntersachbereich(identifier, usbText_);
     } else if (!erklDaten_.insertWert(identifier, wertText_)) {
-        raiseError(iface::RC_XML_FEHLER, "Feld " + nrText_ + (usbText_.empty() ? "" : "Usb " + usbText_) +
-                                             " lfdNr " + lfdNrText_ + " Index " + indexText_ + " doppelt vorhanden");
+        raiseError(iface::RC_XML_FEHLER, "Feld " + nrText_ + (usbText_.empty() ? "" : "Usb " + usbText_) + " lfdNr " +
+                                             lfdNrText_ + " Index " + indexText_ + " doppelt vorhanden");
     }
     if (!aliasText_.empty()) erklDaten_.setPrivateKennnummer(identifier, aliasText_);
 }

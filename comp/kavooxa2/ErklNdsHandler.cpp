@@ -10,8 +10,8 @@ namespace iface = kavo::plugin2::iface;
 
 bool ErklNdsHandler::handleVorsatz(const Attributes& attributes) {
     static const std::vector<const std::string*> kinder = {
-        &v::TELE_NUMMER, &v::STNR,    &v::ID,      &v::ID_EHEFRAU, &v::ZEITRAUM, &v::ERSTELLDATUM,
-        &v::ERSTELLZEIT, &v::ABS_NAME, &v::ABS_STR, &v::ABS_PLZ,   &v::ABS_ORT,  &v::COPYRIGHT};
+        &v::TELE_NUMMER, &v::STNR,     &v::ID,      &v::ID_EHEFRAU, &v::ZEITRAUM, &v::ERSTELLDATUM,
+        &v::ERSTELLZEIT, &v::ABS_NAME, &v::ABS_STR, &v::ABS_PLZ,    &v::ABS_ORT,  &v::COPYRIGHT};
     return handleVorsatzMit(attributes, kinder);
 }
 
@@ -25,34 +25,34 @@ void ErklNdsHandler::endVorsatzChild(const std::string& text) {
 
 bool ErklNdsHandler::handleNutzdatenInhalt(const Attributes& attributes) {
     switch (enterElement(v::VORDRUCK, vordruck_, 0, true)) {
-    case 1:
-        readVordruckAttributes(attributes);
-        return true;
-    case 0:
-        return false;
-    default:
-        break;
+        case 1:
+            readVordruckAttributes(attributes);
+            return true;
+        case 0:
+            return false;
+        default:
+            break;
     }
     switch (enterElement(v::FELD, feld_, 0, true)) {
-    case 1:
-        startFeld(elementName_, attributes, true);
-        return true;
-    case 0:
-        logWarning("Unbekanntes Element " + elementName_ + " in Vordruck wird ignoriert");
-        return true;
-    default:
-        break;
+        case 1:
+            startFeld(elementName_, attributes, true);
+            return true;
+        case 0:
+            logWarning("Unbekanntes Element " + elementName_ + " in Vordruck wird ignoriert");
+            return true;
+        default:
+            break;
     }
     switch (enterElement(v::KZ, kz_, 1, true)) {
-    case 1:
-        readKzAttributes(attributes);
-        break;
-    case 2:
-        logWarning("Unbekanntes Element " + elementName_ + " in Kennzahl wird ignoriert");
-        break;
-    default:
-        logWarning("Unbekanntes Element " + elementName_ + " in Feld wird ignoriert");
-        break;
+        case 1:
+            readKzAttributes(attributes);
+            break;
+        case 2:
+            logWarning("Unbekanntes Element " + elementName_ + " in Kennzahl wird ignoriert");
+            break;
+        default:
+            logWarning("Unbekanntes Element " + elementName_ + " in Feld wird ignoriert");
+            break;
     }
     return true;
 }

@@ -55,7 +55,9 @@ struct Gruppe {
 using Gruppen = std::map<VordruckKey, Gruppe>;
 using ContainerOrdnung = std::map<std::string, std::pair<std::string, int>>;
 
-std::string textWert(const boost::any& wert) { return wert.empty() ? std::string() : boost::any_cast<std::string>(wert); }
+std::string textWert(const boost::any& wert) {
+    return wert.empty() ? std::string() : boost::any_cast<std::string>(wert);
+}
 
 ContainerOrdnung containerOrdnung(const IMetaDatenartVZApp& metadaten) {
     ContainerOrdnung ordnung;

@@ -52,7 +52,8 @@ class ErklSteuerWriter {
 public:
     using ContainerNamen = std::map<std::string, std::string>;
 
-    static int writeNds(kavo::plugin2::iface::IPluginContext* context, kavo::plugin2::iface::IProcessingRequest& request,
+    static int writeNds(kavo::plugin2::iface::IPluginContext* context,
+                        kavo::plugin2::iface::IProcessingRequest& request,
                         const tamrinrules_37_0::IMetaDatenartVZApp& metadaten, const ContainerNamen& containerNamen);
 
     // The NutzdatenHeader of a block into an open writer; info is one more

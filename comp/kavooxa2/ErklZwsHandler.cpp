@@ -9,7 +9,7 @@ namespace iface = kavo::plugin2::iface;
 
 bool ErklZwsHandler::handleVorsatz(const Attributes& attributes) {
     static const std::vector<const std::string*> kinder = {
-        &v::STNR,    &v::ID,       &v::ID_EHEFRAU, &v::ZEITRAUM, &v::ERSTELLDATUM, &v::ERSTELLZEIT,
+        &v::STNR,     &v::ID,      &v::ID_EHEFRAU, &v::ZEITRAUM, &v::ERSTELLDATUM, &v::ERSTELLZEIT,
         &v::ABS_NAME, &v::ABS_STR, &v::ABS_PLZ,    &v::ABS_ORT,  &v::COPYRIGHT};
     return handleVorsatzMit(attributes, kinder);
 }
@@ -29,15 +29,15 @@ bool ErklZwsHandler::handleNutzdatenInhalt(const Attributes& attributes) {
         return true;
     }
     switch (enterElement(v::FELD, feld_, 0, true)) {
-    case 1:
-        startFeld(elementName_, attributes, false);
-        break;
-    case 2:
-        logWarning("Unbekanntes Element " + elementName_ + " in Feld wird ignoriert");
-        break;
-    default:
-        logWarning("Unbekanntes Element " + elementName_ + " wird ignoriert");
-        break;
+        case 1:
+            startFeld(elementName_, attributes, false);
+            break;
+        case 2:
+            logWarning("Unbekanntes Element " + elementName_ + " in Feld wird ignoriert");
+            break;
+        default:
+            logWarning("Unbekanntes Element " + elementName_ + " wird ignoriert");
+            break;
     }
     return true;
 }

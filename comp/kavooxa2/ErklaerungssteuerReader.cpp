@@ -4,16 +4,16 @@
 #include <new>
 #include <string>
 
-#include <boost/shared_ptr.hpp>
 #include <boost/make_shared.hpp>
+#include <boost/shared_ptr.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/parsers/SAX2XMLReaderImpl.hpp>
-#include <xercesc/validators/DTD/DTDElementDecl.hpp>
 #include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/SecurityManager.hpp>
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLUni.hpp>
+#include <xercesc/validators/DTD/DTDElementDecl.hpp>
 
 #include "kavoapi/HostErrorCodes.h"
 #include "kavoapi/HostFactory.h"
@@ -166,8 +166,8 @@ int ErklaerungssteuerReader::readErklXmlDaten(OXAErklDaten& daten, bool isNds, c
     xmlReader->setErrorHandler(handler.get());
     xmlReader->setLexicalHandler(handler.get());
 
-    std::unique_ptr<xc::MemBufInputSource> quelle(new xc::MemBufInputSource(
-        reinterpret_cast<const XMLByte*>(text.data()), text.size(), SYSTEM_ID, false));
+    std::unique_ptr<xc::MemBufInputSource> quelle(
+        new xc::MemBufInputSource(reinterpret_cast<const XMLByte*>(text.data()), text.size(), SYSTEM_ID, false));
 
     try {
         xmlReader->parse(*quelle);
@@ -183,9 +183,9 @@ int ErklaerungssteuerReader::readErklXmlDaten(OXAErklDaten& daten, bool isNds, c
         throw std::bad_alloc();
     } catch (const xc::XMLException& e) {
         // A failure of the parser itself is a failure to read the document.
-        errorText_ = "XML Reader: " + util::xml::transcodeToString(e.getMessage(), -1,
-                                                                   util::xml::UnicodeTranscoder(util::xml::ENCODING_UTF8),
-                                                                   util::xml::TRANSCODE_REPLACE);
+        errorText_ = "XML Reader: " + util::xml::transcodeToString(
+                                          e.getMessage(), -1, util::xml::UnicodeTranscoder(util::xml::ENCODING_UTF8),
+                                          util::xml::TRANSCODE_REPLACE);
         logToHost(LOG_STUFE_FEHLER, errorText_);
         rc = iface::RC_XML_FEHLER;
     } catch (const std::exception& e) {

@@ -22,7 +22,8 @@ std::vector<long> eineEinsProEbene(const std::string& pfad) {
 
 OXAIdentifier::OXAIdentifier() : usb_(USB_KEINER) { setzeIndices({1, 1}); }
 
-OXAIdentifier::OXAIdentifier(const std::string& name, const std::vector<long>& indices) : name_(name), usb_(USB_KEINER) {
+OXAIdentifier::OXAIdentifier(const std::string& name, const std::vector<long>& indices)
+    : name_(name), usb_(USB_KEINER) {
     setzeIndices(indices);
     pruefe();
 }
@@ -37,7 +38,8 @@ OXAIdentifier::OXAIdentifier(const std::string& pfad, bool proEbene) : name_(pfa
     setzeIndices(proEbene ? eineEinsProEbene(pfad) : std::vector<long>{1, 1});
 }
 
-OXAIdentifier::OXAIdentifier(const tamrinrules_37_0::IIdentifier& other) : name_(other.getPfad()), usb_(other.getUsb()) {
+OXAIdentifier::OXAIdentifier(const tamrinrules_37_0::IIdentifier& other)
+    : name_(other.getPfad()), usb_(other.getUsb()) {
     setzeIndizes(other.getIndizes());
     pruefe();
 }
@@ -166,7 +168,8 @@ std::string getPfadName(const std::string& feldkennung, const tamrinrules_37_0::
     try {
         const boost::any antwort = metadaten.getWertParams("MetaFeld", {boost::any(feldkennung)});
         const tamrinrules_37_0::IMetaFeld* metaFeld = boost::any_cast<const tamrinrules_37_0::IMetaFeld*>(antwort);
-        if (metaFeld == nullptr) throw std::runtime_error("Meta-Informationen " + feld + "koennen nicht geladen werden");
+        if (metaFeld == nullptr)
+            throw std::runtime_error("Meta-Informationen " + feld + "koennen nicht geladen werden");
         return boost::any_cast<std::string>(metaFeld->getWert("PfadName"));
     } catch (const boost::bad_any_cast& e) {
         throw std::runtime_error("Meta-Informationen " + feld + "liegen nicht im richtigen Format vor: " + e.what());

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "kavoapi/IPrintDaten.h"
-#include "tamrinrules/base/RuntimeInterfaces.h"
 #include "tamrinrules/base/MetaInterfaces.h"
+#include "tamrinrules/base/RuntimeInterfaces.h"
 
 namespace kavo::oxa2 {
 

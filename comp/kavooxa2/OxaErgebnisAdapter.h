@@ -25,8 +25,8 @@
 
 #include "kavoapi/IProcessingOptions.h"
 #include "kavooxa2/ResultCollector.h"
-#include "tamrinrules/base/RuntimeInterfaces.h"
 #include "tamrinrules/base/MetaInterfaces.h"
+#include "tamrinrules/base/RuntimeInterfaces.h"
 
 namespace kavo::oxa2 {
 

@@ -31,7 +31,9 @@ constexpr int REGELART_FEHLER = 0;
 constexpr int REGELART_HINWEISE = 1;
 constexpr int REGELART_ALLE = 2;
 
-std::string textWert(const boost::any& wert) { return wert.empty() ? std::string() : boost::any_cast<std::string>(wert); }
+std::string textWert(const boost::any& wert) {
+    return wert.empty() ? std::string() : boost::any_cast<std::string>(wert);
+}
 
 // A list the metadata has not filled reads as empty.
 template <class T>

@@ -37,8 +37,8 @@
 #include "kavooxa2/OxaApplikationsbedingung.h"
 #include "kavooxa2/ProcessingSteps.h"
 #include "tamrinrules/base/ITRValidator.h"
-#include "tamrinrules/base/RuntimeInterfaces.h"
 #include "tamrinrules/base/MetaInterfaces.h"
+#include "tamrinrules/base/RuntimeInterfaces.h"
 
 namespace kavo::oxa2 {
 

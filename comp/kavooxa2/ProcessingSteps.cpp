@@ -78,20 +78,17 @@ int ProcessingSteps::process(iface::IProcessingRequest& request, const Processin
 
 int NutzdatenProcessingSteps::process(iface::IProcessingOptions& options, OXADaten& block,
                                       const ProcessingContext& context, ResultCollector& collector) {
-    return runList(steps_, name_, !name_.empty(), [&](INutzdatenProcessingStep& step) {
-        return step.process(options, block, context, collector);
-    });
+    return runList(steps_, name_, !name_.empty(),
+                   [&](INutzdatenProcessingStep& step) { return step.process(options, block, context, collector); });
 }
 
 int ErklProcessingSteps::process(iface::IProcessingOptions& options, OXAErklDaten& erklaerung,
                                  const ProcessingContext& context, ResultCollector& collector) {
-    return runList(steps_, name_, true, [&](IErklProcessingStep& step) {
-        return step.process(options, erklaerung, context, collector);
-    });
+    return runList(steps_, name_, true,
+                   [&](IErklProcessingStep& step) { return step.process(options, erklaerung, context, collector); });
 }
 
-ErklProcessingStepAdapter::ErklProcessingStepAdapter(const boost::shared_ptr<IErklProcessingStep>& step)
-    : step_(step) {
+ErklProcessingStepAdapter::ErklProcessingStepAdapter(const boost::shared_ptr<IErklProcessingStep>& step) : step_(step) {
     if (!step_) {
         throw std::invalid_argument("ErklProcessingStepAdapter ohne Verarbeitungsschritt");
     }
@@ -134,8 +131,7 @@ int LoopNutzdaten::process(iface::IProcessingRequest& request, const ProcessingC
     }
     const auto melde = [&](unsigned current) {
         if (fortschritt) {
-            fortschritt->reportProgress(iface::PROGRESS_PHASE_BLOCKS, static_cast<int>(current),
-                                        static_cast<int>(n));
+            fortschritt->reportProgress(iface::PROGRESS_PHASE_BLOCKS, static_cast<int>(current), static_cast<int>(n));
         }
     };
 

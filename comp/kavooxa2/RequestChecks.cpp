@@ -55,8 +55,8 @@ bool isTicketUsableInFileName(const std::string& ticket) {
         return false;
     }
     for (char c : ticket) {
-        const bool erlaubt = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                             c == '-' || c == '_' || c == '.';
+        const bool erlaubt = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                             c == '_' || c == '.';
         if (!erlaubt) {
             return false;
         }

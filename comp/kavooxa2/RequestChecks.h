@@ -33,9 +33,9 @@
 
 namespace kavo::oxa2 {
 
-using PdfFileNameFunction = std::function<std::string(kavo::plugin2::iface::IPluginContext* hostContext,
-                                                      const std::string& pdfPath, const std::string& ticket,
-                                                      bool severalBlocks)>;
+using PdfFileNameFunction =
+    std::function<std::string(kavo::plugin2::iface::IPluginContext* hostContext, const std::string& pdfPath,
+                              const std::string& ticket, bool severalBlocks)>;
 
 // Letters, digits, "-", "_" and "." only, not empty, no leading ".".
 bool isTicketUsableInFileName(const std::string& ticket);

@@ -27,7 +27,8 @@
 //
 // Contract: a collector belongs to one run and one thread; steps receive it by
 // reference. The incoming document is parsed without any DTD or external
-// entity. getFehler/getHinweis throw std::out_of_range past the end. writeResultDocument lets the XML writer's exceptions pass.
+// entity. getFehler/getHinweis throw std::out_of_range past the end. writeResultDocument lets the XML writer's
+// exceptions pass.
 #pragma once
 
 #include <string>

@@ -73,7 +73,8 @@ ResultCollector ResultCollector::readResultDocument(const std::string& document)
         return collector;
     }
     XmlQueryNode root;
-    const int fehlerNode = root.addChild(findingQuery("/KavoBearbeiteVorgang[1]/FehlerRegelpruefung", "FachlicheFehlerId"));
+    const int fehlerNode =
+        root.addChild(findingQuery("/KavoBearbeiteVorgang[1]/FehlerRegelpruefung", "FachlicheFehlerId"));
     const int hinweisNode = root.addChild(findingQuery("/KavoBearbeiteVorgang[1]/Hinweis", "FachlicheHinweisId"));
 
     // A document of the declared encoding UTF-8 that is no UTF-8 is not

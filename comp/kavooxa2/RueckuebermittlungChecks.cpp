@@ -133,9 +133,10 @@ int CheckRueckuebermittlung::process(iface::IProcessingOptions& options, OXAErkl
     const bool artZulaessig = (bescheid == "ja" && art == "INTERNET") || (bescheid != "ja" && art.empty()) ||
                               (art == "PK" && hersteller == readHerstellerPk(context.getPluginContext()));
     if (!artZulaessig) {
-        befunde.fehler("Falls eine Bescheidabholung gewünscht ist, darf das Element <ArtRueckuebermittlung> nur den "
-                       "Wert \"INTERNET\" enthalten, andernfalls muss es leer sein",
-                       10150);
+        befunde.fehler(
+            "Falls eine Bescheidabholung gewünscht ist, darf das Element <ArtRueckuebermittlung> nur den "
+            "Wert \"INTERNET\" enthalten, andernfalls muss es leer sein",
+            10150);
     }
 
     std::string schluessel = erklaerung.getSchluesselRueckuebermittlung();
@@ -150,9 +151,10 @@ int CheckRueckuebermittlung::process(iface::IProcessingOptions& options, OXAErkl
                            10153);
         }
     } else if (bescheid == "nein" && !schluessel.empty()) {
-        befunde.fehler("Das Element <SchluesselRueckuebermittlung> ist nicht leer obwohl das Attribut bescheid des "
-                       "Elements <Rueckuebermittlung> den Wert \"nein\" hat",
-                       10155);
+        befunde.fehler(
+            "Das Element <SchluesselRueckuebermittlung> ist nicht leer obwohl das Attribut bescheid des "
+            "Elements <Rueckuebermittlung> den Wert \"nein\" hat",
+            10155);
     }
 
     const std::string& adresse = erklaerung.getAdresseRueckuebermittlung();
@@ -160,9 +162,10 @@ int CheckRueckuebermittlung::process(iface::IProcessingOptions& options, OXAErkl
         befunde.fehler("Das Element <AdresseRueckuebermittlung> ist laenger als 290 Zeichen", 10414);
     }
     if (bescheid == "nein" && !adresse.empty()) {
-        befunde.fehler("Das Element <AdresseRueckuebermittlung> ist nicht leer, obwohl das Attribut bescheid des "
-                       "Elements <Rueckuebermittlung> den Wert \"nein\" hat",
-                       10158);
+        befunde.fehler(
+            "Das Element <AdresseRueckuebermittlung> ist nicht leer, obwohl das Attribut bescheid des "
+            "Elements <Rueckuebermittlung> den Wert \"nein\" hat",
+            10158);
     }
     return befunde.result();
 }

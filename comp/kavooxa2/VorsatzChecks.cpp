@@ -14,25 +14,39 @@ namespace iface = kavo::plugin2::iface;
 
 bool testRelation(Relation relation, unsigned value, unsigned bound) {
     switch (relation) {
-        case 0: return value < bound;
-        case 1: return value <= bound;
-        case 2: return value == bound;
-        case 3: return value >= bound;
-        case 4: return value > bound;
-        case 5: return value != bound;
-        default: throw std::runtime_error("Ungueltige Relation");
+        case 0:
+            return value < bound;
+        case 1:
+            return value <= bound;
+        case 2:
+            return value == bound;
+        case 3:
+            return value >= bound;
+        case 4:
+            return value > bound;
+        case 5:
+            return value != bound;
+        default:
+            throw std::runtime_error("Ungueltige Relation");
     }
 }
 
 std::string relationText(Relation relation) {
     switch (relation) {
-        case 0: return "kleiner als";
-        case 1: return "kleiner als oder gleich";
-        case 2: return "gleich";
-        case 3: return "groesser als oder gleich";
-        case 4: return "groesser als";
-        case 5: return "ungleich";
-        default: throw std::runtime_error("Ungueltige Relation");
+        case 0:
+            return "kleiner als";
+        case 1:
+            return "kleiner als oder gleich";
+        case 2:
+            return "gleich";
+        case 3:
+            return "groesser als oder gleich";
+        case 4:
+            return "groesser als";
+        case 5:
+            return "ungleich";
+        default:
+            throw std::runtime_error("Ungueltige Relation");
     }
 }
 

@@ -161,9 +161,9 @@ int CheckSize<Getter>::process(kavo::plugin2::iface::IProcessingOptions&, OXAErk
     if (testRelation(relation_, vorsatzTextLaenge((erklaerung.*getter_)()), grenze_)) {
         return 0;
     }
-    return reportVorsatzFehler("Die Laenge von \"" + name_ + "\" ist nicht " + relationText(relation_) +
-                                   std::to_string(grenze_),
-                               fehlerNummer_, resultCode_, erklaerung, context, collector);
+    return reportVorsatzFehler(
+        "Die Laenge von \"" + name_ + "\" ist nicht " + relationText(relation_) + std::to_string(grenze_),
+        fehlerNummer_, resultCode_, erklaerung, context, collector);
 }
 
 }  // namespace kavo::oxa2

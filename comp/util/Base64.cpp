@@ -25,9 +25,7 @@ constexpr std::array<std::uint8_t, 128> buildDecodeTable() {
 
 constexpr std::array<std::uint8_t, 128> DECODE_TABLE = buildDecodeTable();
 
-[[noreturn]] void throwNotMultipleOfFour() {
-    throw std::runtime_error("Invalid source, size is not a multiple of 4");
-}
+[[noreturn]] void throwNotMultipleOfFour() { throw std::runtime_error("Invalid source, size is not a multiple of 4"); }
 
 unsigned valueOf(char c) {
     const auto byte = static_cast<unsigned char>(c);

@@ -9,9 +9,7 @@ constexpr CodePoint SMALL_JWITH_CARON = 0x01F0;
 constexpr CodePoint COMBINING_CIRCUMFLEX = 0x0302;
 constexpr CodePoint COMBINING_CARON = 0x030C;
 
-bool isInTable(CodePoint cp) {
-    return cp != NO_CHARACTER && lookupCharacter(cp).codePoint == cp;
-}
+bool isInTable(CodePoint cp) { return cp != NO_CHARACTER && lookupCharacter(cp).codePoint == cp; }
 
 // One step of a walk over a text: the code point and whether it decoded.
 struct Step {
@@ -29,8 +27,7 @@ Step nextStep(const std::string& text, std::size_t& pos) {
 
 CodePoint partnerIf(CodePoint cp, CharKind kind) {
     const CharacterInfo& info = lookupCharacter(cp);
-    if (info.codePoint == cp && info.charClass == CharClass::Letter && info.kind == kind &&
-        info.casePartner != 0) {
+    if (info.codePoint == cp && info.charClass == CharClass::Letter && info.kind == kind && info.casePartner != 0) {
         return static_cast<CodePoint>(info.casePartner);
     }
     return cp;
@@ -85,9 +82,7 @@ std::string toLower(const std::string& text) {
     return out;
 }
 
-int compareIgnoringCase(const std::string& a, const std::string& b) {
-    return toLower(a).compare(toLower(b));
-}
+int compareIgnoringCase(const std::string& a, const std::string& b) { return toLower(a).compare(toLower(b)); }
 
 std::size_t findIllegalCharacter(const std::string& text, bool allowLineBreaks) {
     std::size_t pos = 0;
@@ -118,12 +113,10 @@ bool isLegalText(const std::string& text, bool isoOnly, std::size_t& errorPos) {
         bool mark = false;
         if (step.decoded) {
             if (isoOnly) {
-                legal = cp <= LAST_MAPPED_CODE_POINT && isInTable(cp) &&
-                        lookupCharacter(cp).permitted == 1;
+                legal = cp <= LAST_MAPPED_CODE_POINT && isInTable(cp) && lookupCharacter(cp).permitted == 1;
             } else if (cp == COMBINING_CIRCUMFLEX) {
-                mark = legal = previous == 'D' || previous == 'L' || previous == 'M' ||
-                               previous == 'N' || previous == 'd' || previous == 'l' ||
-                               previous == 'm' || previous == 'n';
+                mark = legal = previous == 'D' || previous == 'L' || previous == 'M' || previous == 'N' ||
+                               previous == 'd' || previous == 'l' || previous == 'm' || previous == 'n';
             } else if (cp == COMBINING_CARON) {
                 mark = legal = previous == 'J';
             } else {

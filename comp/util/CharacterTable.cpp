@@ -46,7 +46,7 @@ struct Entry {
 // Permitted: every character with an ISO-8859-15 byte except TAB, LF, CR,
 // "©", "¶" and "·".
 constexpr Entry ENTRIES[] = {
-//   code    cat  ISO  perm partner
+    //   code    cat  ISO  perm partner
     {0x0009, Cc, 0x09, 0, 0x0000},  // TAB
     {0x000A, Cc, 0x0A, 0, 0x0000},  // LF
     {0x000D, Cc, 0x0D, 0, 0x0000},  // CR
@@ -556,7 +556,7 @@ constexpr std::array<CharacterInfo, RECORD_COUNT> buildRecords() {
     std::size_t next = DIRECT_RECORDS;
     for (const Entry& e : ENTRIES) {
         const CharacterInfo info{e.codePoint, e.category.charClass, e.category.kind,
-                                 e.isoByte,   e.permitted,         e.casePartner};
+                                 e.isoByte,   e.permitted,          e.casePartner};
         if (e.codePoint < DIRECT_RECORDS) {
             records[e.codePoint] = info;
         } else {

@@ -107,8 +107,7 @@ T readUnsigned32(const std::string& text) {
 
 template <typename T>
 T readDecimal(const std::string& text) {
-    const std::string normalised =
-        substituteAll(normaliseNumberText(text), commaText(), pointText());
+    const std::string normalised = substituteAll(normaliseNumberText(text), commaText(), pointText());
     if (normalised.empty()) {
         failConversion<T>();
     }
@@ -125,8 +124,8 @@ T readDecimal(const std::string& text) {
 template <typename T>
 std::string writeHex(T value, int width, bool upperCase) {
     std::ostringstream out = classicOutput();
-    out << std::hex << (upperCase ? std::uppercase : std::nouppercase) << std::setfill('0')
-        << std::setw(width) << static_cast<unsigned long long>(value);
+    out << std::hex << (upperCase ? std::uppercase : std::nouppercase) << std::setfill('0') << std::setw(width)
+        << static_cast<unsigned long long>(value);
     return out.str();
 }
 
@@ -141,41 +140,75 @@ T orDefault(const std::string& text, T defaultValue) {
 
 }  // namespace
 
-template <> std::string toString<short>(short value) { return writeInteger(value); }
-template <> std::string toString<unsigned short>(unsigned short value) { return writeInteger(value); }
-template <> std::string toString<int>(int value) { return writeInteger(value); }
-template <> std::string toString<unsigned int>(unsigned int value) { return writeInteger(value); }
-template <> std::string toString<long>(long value) { return writeInteger(value); }
-template <> std::string toString<unsigned long>(unsigned long value) { return writeInteger(value); }
-template <> std::string toString<long long>(long long value) { return writeInteger(value); }
-template <> std::string toString<unsigned long long>(unsigned long long value) {
+template <>
+std::string toString<short>(short value) {
+    return writeInteger(value);
+}
+template <>
+std::string toString<unsigned short>(unsigned short value) {
+    return writeInteger(value);
+}
+template <>
+std::string toString<int>(int value) {
+    return writeInteger(value);
+}
+template <>
+std::string toString<unsigned int>(unsigned int value) {
+    return writeInteger(value);
+}
+template <>
+std::string toString<long>(long value) {
+    return writeInteger(value);
+}
+template <>
+std::string toString<unsigned long>(unsigned long value) {
+    return writeInteger(value);
+}
+template <>
+std::string toString<long long>(long long value) {
+    return writeInteger(value);
+}
+template <>
+std::string toString<unsigned long long>(unsigned long long value) {
     return writeInteger(value);
 }
 
-template <> std::string toString<bool>(bool value) {
+template <>
+std::string toString<bool>(bool value) {
     std::ostringstream out = classicOutput();
     out << std::boolalpha << value;
     return out.str();
 }
 
-template <> std::string toString<float>(float value) { return writeFraction(value, 4); }
-template <> std::string toString<double>(double value) { return writeFraction(value, 13); }
+template <>
+std::string toString<float>(float value) {
+    return writeFraction(value, 4);
+}
+template <>
+std::string toString<double>(double value) {
+    return writeFraction(value, 13);
+}
 
-template <> std::string toHexString<unsigned char>(unsigned char value, bool upperCase) {
+template <>
+std::string toHexString<unsigned char>(unsigned char value, bool upperCase) {
     return writeHex(value, 2, upperCase);
 }
-template <> std::string toHexString<unsigned short>(unsigned short value, bool upperCase) {
+template <>
+std::string toHexString<unsigned short>(unsigned short value, bool upperCase) {
     return writeHex(value, 4, upperCase);
 }
-template <> std::string toHexString<unsigned int>(unsigned int value, bool upperCase) {
+template <>
+std::string toHexString<unsigned int>(unsigned int value, bool upperCase) {
     return writeHex(value, 8, upperCase);
 }
 // unsigned long takes the 32-bit range here too; a wider value would break the
 // width of eight digits.
-template <> std::string toHexString<unsigned long>(unsigned long value, bool upperCase) {
+template <>
+std::string toHexString<unsigned long>(unsigned long value, bool upperCase) {
     return writeHex(boost::numeric_cast<std::uint32_t>(value), 8, upperCase);
 }
-template <> std::string toHexString<unsigned long long>(unsigned long long value, bool upperCase) {
+template <>
+std::string toHexString<unsigned long long>(unsigned long long value, bool upperCase) {
     return writeHex(value, 16, upperCase);
 }
 
@@ -185,41 +218,61 @@ std::string toHexString(const void* pointer) {
     return out.str();
 }
 
-template <> int fromString<int>(const std::string& text) { return readSigned32<int>(text); }
-template <> long fromString<long>(const std::string& text) { return readSigned32<long>(text); }
-template <> long long fromString<long long>(const std::string& text) {
+template <>
+int fromString<int>(const std::string& text) {
+    return readSigned32<int>(text);
+}
+template <>
+long fromString<long>(const std::string& text) {
+    return readSigned32<long>(text);
+}
+template <>
+long long fromString<long long>(const std::string& text) {
     return readInteger<long long>(text, 9223372036854775808ULL, 9223372036854775807ULL);
 }
-template <> unsigned int fromString<unsigned int>(const std::string& text) {
+template <>
+unsigned int fromString<unsigned int>(const std::string& text) {
     return readUnsigned32<unsigned int>(text);
 }
-template <> unsigned long fromString<unsigned long>(const std::string& text) {
+template <>
+unsigned long fromString<unsigned long>(const std::string& text) {
     return readUnsigned32<unsigned long>(text);
 }
-template <> double fromString<double>(const std::string& text) { return readDecimal<double>(text); }
-template <> float fromString<float>(const std::string& text) { return readDecimal<float>(text); }
+template <>
+double fromString<double>(const std::string& text) {
+    return readDecimal<double>(text);
+}
+template <>
+float fromString<float>(const std::string& text) {
+    return readDecimal<float>(text);
+}
 
-template <> int fromStringOrDefault<int>(const std::string& text, int defaultValue) {
+template <>
+int fromStringOrDefault<int>(const std::string& text, int defaultValue) {
     return orDefault(text, defaultValue);
 }
-template <> long fromStringOrDefault<long>(const std::string& text, long defaultValue) {
+template <>
+long fromStringOrDefault<long>(const std::string& text, long defaultValue) {
     return orDefault(text, defaultValue);
 }
-template <> long long fromStringOrDefault<long long>(const std::string& text, long long defaultValue) {
+template <>
+long long fromStringOrDefault<long long>(const std::string& text, long long defaultValue) {
     return orDefault(text, defaultValue);
 }
-template <> unsigned int fromStringOrDefault<unsigned int>(const std::string& text,
-                                                           unsigned int defaultValue) {
+template <>
+unsigned int fromStringOrDefault<unsigned int>(const std::string& text, unsigned int defaultValue) {
     return orDefault(text, defaultValue);
 }
-template <> unsigned long fromStringOrDefault<unsigned long>(const std::string& text,
-                                                             unsigned long defaultValue) {
+template <>
+unsigned long fromStringOrDefault<unsigned long>(const std::string& text, unsigned long defaultValue) {
     return orDefault(text, defaultValue);
 }
-template <> double fromStringOrDefault<double>(const std::string& text, double defaultValue) {
+template <>
+double fromStringOrDefault<double>(const std::string& text, double defaultValue) {
     return orDefault(text, defaultValue);
 }
-template <> float fromStringOrDefault<float>(const std::string& text, float defaultValue) {
+template <>
+float fromStringOrDefault<float>(const std::string& text, float defaultValue) {
     return orDefault(text, defaultValue);
 }
 

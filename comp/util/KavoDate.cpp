@@ -6,8 +6,8 @@
 #include <boost/numeric/conversion/cast.hpp>
 
 #include <algorithm>
-#include <stdexcept>
 #include <cstdio>
+#include <stdexcept>
 
 namespace kavo::util {
 
@@ -79,16 +79,14 @@ KavoDate KavoDate::subtractDays(int days) const {
     return result;
 }
 
-void KavoDate::add(int years, int months, int days, int hours, int minutes, int seconds,
-                   int milliseconds) {
+void KavoDate::add(int years, int months, int days, int hours, int minutes, int seconds, int milliseconds) {
     const int carried = SimpleTime::add(hours, minutes, seconds, milliseconds);
     addDate(years, months, days + carried);
 }
 
 // Unlike SimpleTime::subtract, which measures a distance, a moment earlier
 // than midnight borrows from the date.
-void KavoDate::subtract(int years, int months, int days, int hours, int minutes, int seconds,
-                        int milliseconds) {
+void KavoDate::subtract(int years, int months, int days, int hours, int minutes, int seconds, int milliseconds) {
     const std::int64_t rest =
         millisecondsOfDay() - SimpleTime(hours, minutes, seconds, milliseconds).millisecondsOfDay();
     std::int64_t borrowed = rest / MILLISECONDS_PER_DAY;
@@ -101,9 +99,7 @@ void KavoDate::subtract(int years, int months, int days, int hours, int minutes,
     subtractDate(years, months, days - boost::numeric_cast<int>(borrowed));
 }
 
-std::string KavoDate::toString() const {
-    return SimpleDate::toString() + " " + SimpleTime::toString();
-}
+std::string KavoDate::toString() const { return SimpleDate::toString() + " " + SimpleTime::toString(); }
 
 std::string KavoDate::format(const std::string& pattern) const {
     return SimpleDate::format(SimpleTime::format(substituteAll(pattern, "%c", toString())));
@@ -114,8 +110,7 @@ namespace {
 // The number of fields read, as sscanf counts them.
 int readCompactDateTime(const std::string& text, KavoDate& date) {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    const int read =
-        std::sscanf(text.c_str(), "%4d%2d%2d%2d%2d%2d", &year, &month, &day, &hour, &minute, &second);
+    const int read = std::sscanf(text.c_str(), "%4d%2d%2d%2d%2d%2d", &year, &month, &day, &hour, &minute, &second);
     date.setYear(year);
     date.setMonth(month);
     date.setDay(day);
@@ -128,15 +123,12 @@ int readCompactDateTime(const std::string& text, KavoDate& date) {
 
 }  // namespace
 
-bool parseCompactDateTime(const std::string& text, KavoDate& date) {
-    return readCompactDateTime(text, date) >= 1;
-}
+bool parseCompactDateTime(const std::string& text, KavoDate& date) { return readCompactDateTime(text, date) >= 1; }
 
 bool parseExactDateTime(const std::string& text, KavoDate& date) {
     const int read = readCompactDateTime(text, date);
-    const bool fourteenDigits = text.size() == 14 && std::all_of(text.begin(), text.end(), [](char c) {
-                                    return c >= '0' && c <= '9';
-                                });
+    const bool fourteenDigits =
+        text.size() == 14 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
     return read == 6 && fourteenDigits && date.year() >= 1 && date.month() >= 1 && date.month() <= 12 &&
            date.day() >= 1 && date.day() <= daysInMonth(date.month(), date.year()) && date.hour() <= 23 &&
            date.minute() <= 59 && date.second() <= 59;

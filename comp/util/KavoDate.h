@@ -61,14 +61,12 @@ public:
 
     // The time part first, its carried days then go with the calendar
     // duration of the date part (SimpleDate::addDate).
-    void add(int years, int months, int days, int hours, int minutes, int seconds,
-             int milliseconds);
+    void add(int years, int months, int days, int hours, int minutes, int seconds, int milliseconds);
     // The time part first, a time before midnight borrowing whole days, then
     // those days with the calendar duration of the date part
     // (SimpleDate::subtractDate): 01:00 minus two hours is 23:00 of the day
     // before.
-    void subtract(int years, int months, int days, int hours, int minutes, int seconds,
-                  int milliseconds);
+    void subtract(int years, int months, int days, int hours, int minutes, int seconds, int milliseconds);
 
     // "dd.mm.yyyy hh:mm:ss".
     std::string toString() const;

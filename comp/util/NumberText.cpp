@@ -17,13 +17,9 @@ namespace {
 
 const char* const BLANKS = " \t\r\n";
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool beginsWith(const std::string& text, char c) {
-    return !text.empty() && text.front() == c;
-}
+bool beginsWith(const std::string& text, char c) { return !text.empty() && text.front() == c; }
 
 std::string repeated(CodePoint fill, std::size_t count) {
     std::string one;
@@ -38,7 +34,7 @@ std::string repeated(CodePoint fill, std::size_t count) {
 
 int clampToInt32(long long value) {
     return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<std::int32_t>::min(),
-                                                   std::numeric_limits<std::int32_t>::max()));
+                                                  std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace
@@ -200,9 +196,7 @@ std::int64_t toInt64(const std::string& text) {
     return 0;
 }
 
-int toInt(const std::string& text) {
-    return clampToInt32(platform::parseInt64(text.c_str()));
-}
+int toInt(const std::string& text) { return clampToInt32(platform::parseInt64(text.c_str())); }
 
 long toLong(const std::string& text) {
     // long was 32 bits wide where these texts come from; keep its range.

@@ -47,8 +47,7 @@ std::string insertThousandsSeparators(const std::string& text);
 std::string formatFixed(double value, int precision);
 // printf-style formatting cut to at most maxLength bytes; a null format or an
 // output error gives the empty text.
-std::string formatString(std::size_t maxLength, const char* format, ...)
-    __attribute__((format(printf, 2, 3)));
+std::string formatString(std::size_t maxLength, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // --- Tests (on the trimmed text; never throw) ------------------------------------
 // " -12 " is an integer; "+", "1,0" and "12a" are not.

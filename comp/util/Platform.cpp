@@ -31,8 +31,7 @@ public:
 
     int millisecond() const override {
         const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-        return static_cast<int>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count() % 1000);
+        return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count() % 1000);
     }
 };
 
@@ -53,23 +52,15 @@ const Clock& currentClock() {
     return clock != nullptr ? *clock : systemClock();
 }
 
-void setClock(const Clock* clock) {
-    clockSlot().store(clock);
-}
+void setClock(const Clock* clock) { clockSlot().store(clock); }
 
 ScopedClock::ScopedClock(const Clock& clock) : previous_(clockSlot().exchange(&clock)) {}
 
-ScopedClock::~ScopedClock() {
-    clockSlot().store(previous_);
-}
+ScopedClock::~ScopedClock() { clockSlot().store(previous_); }
 
-int processId() {
-    return static_cast<int>(::getpid());
-}
+int processId() { return static_cast<int>(::getpid()); }
 
-std::uint32_t processorClock() {
-    return static_cast<std::uint32_t>(std::clock());
-}
+std::uint32_t processorClock() { return static_cast<std::uint32_t>(std::clock()); }
 
 long long parseInt64(const char* text) {
     if (text == nullptr) {

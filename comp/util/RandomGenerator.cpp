@@ -49,8 +49,7 @@ RandomGenerator::RandomGenerator(std::uint32_t seed) : twister_(seed) {}
 
 int RandomGenerator::randomInt(int min, int max) {
     if (min >= max) {
-        throw std::range_error(
-            "Zufallszahl im ungueltigen Intervall angefordert: min ist nicht kleiner max");
+        throw std::range_error("Zufallszahl im ungueltigen Intervall angefordert: min ist nicht kleiner max");
     }
     return boost::random::uniform_int_distribution<int>(min, max - 1)(twister_);
 }
@@ -59,9 +58,7 @@ int RandomGenerator::randomInt() {
     return boost::random::uniform_int_distribution<int>(0, std::numeric_limits<int>::max())(twister_);
 }
 
-std::string RandomGenerator::randomString(std::size_t length) {
-    return randomString(length, {});
-}
+std::string RandomGenerator::randomString(std::size_t length) { return randomString(length, {}); }
 
 std::string RandomGenerator::randomString(std::size_t length, const std::set<std::string>& forbidden) {
     std::string code;

@@ -17,9 +17,7 @@ const char* const DATE_SEPARATOR = ".";
 
 constexpr int MONTH_LENGTHS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
-std::string digits(int value, std::size_t width) {
-    return zeroPad(toString<int>(value), width);
-}
+std::string digits(int value, std::size_t width) { return zeroPad(toString<int>(value), width); }
 
 // Day number of 1 January of a year.
 std::int64_t firstDayOfYear(std::int64_t year) {
@@ -35,7 +33,8 @@ std::int64_t checkedSum(std::int64_t a, std::int64_t b) {
 
 std::int64_t checkedMilliseconds(std::int64_t days) {
     std::int64_t milliseconds = 0;
-    if (__builtin_mul_overflow(days, MILLISECONDS_PER_DAY, &milliseconds)) throw std::overflow_error(TIME_STAMP_OUT_OF_RANGE);
+    if (__builtin_mul_overflow(days, MILLISECONDS_PER_DAY, &milliseconds))
+        throw std::overflow_error(TIME_STAMP_OUT_OF_RANGE);
     return milliseconds;
 }
 
@@ -48,9 +47,7 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
 
 const char* const TIME_STAMP_OUT_OF_RANGE = "Zeitstempel ausserhalb des darstellbaren Bereichs";
 
-bool isLeapYear(int year) {
-    return year > 0 && year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-}
+bool isLeapYear(int year) { return year > 0 && year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
 int daysInMonth(int month, int year) {
     if (month < 1 || month > 12) {
@@ -87,17 +84,11 @@ SimpleDate::SimpleDate() : SimpleDate(0, 0, 0) {
 
 SimpleDate::SimpleDate(int year, int month, int day) : year_(year), month_(month), day_(day) {}
 
-std::int64_t SimpleDate::dayNumber() const {
-    return day_ + daysBeforeMonth(month_, year_) + firstDayOfYear(year_) - 1;
-}
+std::int64_t SimpleDate::dayNumber() const { return day_ + daysBeforeMonth(month_, year_) + firstDayOfYear(year_) - 1; }
 
-std::int64_t SimpleDate::timeStamp() const {
-    return checkedMilliseconds(dayNumber());
-}
+std::int64_t SimpleDate::timeStamp() const { return checkedMilliseconds(dayNumber()); }
 
-int SimpleDate::dayOfYear() const {
-    return daysBeforeMonth(month_, year_) + day_;
-}
+int SimpleDate::dayOfYear() const { return daysBeforeMonth(month_, year_) + day_; }
 
 void SimpleDate::setFromTimeStamp(std::int64_t milliseconds) {
     const std::int64_t number = milliseconds / MILLISECONDS_PER_DAY;
@@ -117,9 +108,7 @@ void SimpleDate::setFromTimeStamp(std::int64_t milliseconds) {
     day_ = dayOfYear - daysBeforeMonth(month_, year_);
 }
 
-void SimpleDate::addDays(int days) {
-    setFromTimeStamp(checkedSum(timeStamp(), checkedMilliseconds(days)));
-}
+void SimpleDate::addDays(int days) { setFromTimeStamp(checkedSum(timeStamp(), checkedMilliseconds(days))); }
 
 void SimpleDate::subtractDays(int days) {
     setFromTimeStamp(checkedSum(timeStamp(), checkedMilliseconds(-static_cast<std::int64_t>(days))));
@@ -223,9 +212,7 @@ std::string SimpleDate::format(const std::string& pattern) const {
     return text;
 }
 
-std::string SimpleDate::toString() const {
-    return format("%F");
-}
+std::string SimpleDate::toString() const { return format("%F"); }
 
 std::string SimpleDate::formatYear() const { return digits(year_, 4); }
 std::string SimpleDate::formatMonth() const { return digits(month_, 2); }

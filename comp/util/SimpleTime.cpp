@@ -12,9 +12,7 @@ namespace {
 constexpr std::int64_t MILLISECONDS_PER_DAY = 86400000;
 const char* const TIME_SEPARATOR = ":";
 
-std::string digits(int value, std::size_t width) {
-    return zeroPad(toString<int>(value), width);
-}
+std::string digits(int value, std::size_t width) { return zeroPad(toString<int>(value), width); }
 
 // A negative field compares as a large unsigned number and counts as 0 too.
 std::int64_t part(int value, unsigned limit, std::int64_t factor) {
@@ -54,13 +52,10 @@ std::int64_t SimpleTime::secondsOfDay() const {
     return part(second_, 60, 1) + part(minute_, 60, 60) + part(hour_, 24, 3600);
 }
 
-std::int64_t SimpleTime::millisecondsOfDay() const {
-    return secondsOfDay() * 1000 + millisecond_;
-}
+std::int64_t SimpleTime::millisecondsOfDay() const { return secondsOfDay() * 1000 + millisecond_; }
 
 int SimpleTime::add(int hour, int minute, int second, int millisecond) {
-    const std::int64_t sum =
-        millisecondsOfDay() + SimpleTime(hour, minute, second, millisecond).millisecondsOfDay();
+    const std::int64_t sum = millisecondsOfDay() + SimpleTime(hour, minute, second, millisecond).millisecondsOfDay();
     setFromMillisecondsOfDay(sum % MILLISECONDS_PER_DAY);
     return static_cast<int>(sum / MILLISECONDS_PER_DAY);
 }
@@ -96,13 +91,9 @@ SimpleTime& SimpleTime::operator-=(const SimpleTime& other) {
     return *this;
 }
 
-bool SimpleTime::operator==(const SimpleTime& other) const {
-    return millisecondsOfDay() == other.millisecondsOfDay();
-}
+bool SimpleTime::operator==(const SimpleTime& other) const { return millisecondsOfDay() == other.millisecondsOfDay(); }
 bool SimpleTime::operator!=(const SimpleTime& other) const { return !(*this == other); }
-bool SimpleTime::operator<(const SimpleTime& other) const {
-    return millisecondsOfDay() < other.millisecondsOfDay();
-}
+bool SimpleTime::operator<(const SimpleTime& other) const { return millisecondsOfDay() < other.millisecondsOfDay(); }
 bool SimpleTime::operator<=(const SimpleTime& other) const { return !(other < *this); }
 bool SimpleTime::operator>(const SimpleTime& other) const { return other < *this; }
 bool SimpleTime::operator>=(const SimpleTime& other) const { return !(*this < other); }
@@ -139,9 +130,7 @@ std::string SimpleTime::format(const std::string& pattern) const {
     return text;
 }
 
-std::string SimpleTime::toString() const {
-    return format("%T");
-}
+std::string SimpleTime::toString() const { return format("%T"); }
 
 std::string SimpleTime::formatHour() const { return digits(hour_, 2); }
 std::string SimpleTime::formatMinute() const { return digits(minute_, 2); }

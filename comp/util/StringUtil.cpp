@@ -24,17 +24,11 @@ bool decodeSet(const std::string& set, CodePointSet& out) {
     return true;
 }
 
-bool contains(const CodePointSet& set, CodePoint cp) {
-    return std::find(set.begin(), set.end(), cp) != set.end();
-}
+bool contains(const CodePointSet& set, CodePoint cp) { return std::find(set.begin(), set.end(), cp) != set.end(); }
 
-bool isAsciiDigit(CodePoint cp) {
-    return cp >= '0' && cp <= '9';
-}
+bool isAsciiDigit(CodePoint cp) { return cp >= '0' && cp <= '9'; }
 
-bool isAsciiLetter(CodePoint cp) {
-    return (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z');
-}
+bool isAsciiLetter(CodePoint cp) { return (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z'); }
 
 template <typename Keep>
 std::string filter(const std::string& text, Keep keep) {
@@ -164,8 +158,7 @@ bool startsWith(const std::string& text, const std::string& prefix) {
 }
 
 bool endsWith(const std::string& text, const std::string& suffix) {
-    return text.size() >= suffix.size() &&
-           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 std::string trim(const std::string& text, const std::string& blanks) {
@@ -289,8 +282,7 @@ std::string ensureSuffix(const std::string& text, const std::string& suffix) {
     return endsWith(text, suffix) ? text : text + suffix;
 }
 
-std::string substituteAll(const std::string& text, const std::string& search,
-                          const std::string& replacement) {
+std::string substituteAll(const std::string& text, const std::string& search, const std::string& replacement) {
     if (search.empty()) {
         return text;
     }
@@ -328,9 +320,7 @@ std::string removeAnyOf(const std::string& text, const std::string& set) {
     return out;
 }
 
-std::string extractDigits(const std::string& text) {
-    return filter(text, isAsciiDigit);
-}
+std::string extractDigits(const std::string& text) { return filter(text, isAsciiDigit); }
 
 std::string keepLettersAndDigits(const std::string& text) {
     return filter(text, [](CodePoint cp) { return isAsciiDigit(cp) || isAsciiLetter(cp); });
@@ -339,8 +329,13 @@ std::string keepLettersAndDigits(const std::string& text) {
 std::string keepLettersDigitsAndUmlauts(const std::string& text) {
     return filter(text, [](CodePoint cp) {
         switch (cp) {
-            case 0x00C4: case 0x00D6: case 0x00DC: case 0x00DF:
-            case 0x00E4: case 0x00F6: case 0x00FC:
+            case 0x00C4:
+            case 0x00D6:
+            case 0x00DC:
+            case 0x00DF:
+            case 0x00E4:
+            case 0x00F6:
+            case 0x00FC:
                 return true;
             default:
                 return isAsciiDigit(cp) || isAsciiLetter(cp);
@@ -358,9 +353,7 @@ bool hasByteOrderMark(const char* bytes) {
         "\xFF\xFE",          // UTF-16 little-endian
         "\xF7\x64\x4C",      // UTF-1
         "\x2B\x2F\x76\x38",  // UTF-7 (four variants)
-        "\x2B\x2F\x76\x39",
-        "\x2B\x2F\x76\x2B",
-        "\x2B\x2F\x76\x2F",
+        "\x2B\x2F\x76\x39", "\x2B\x2F\x76\x2B", "\x2B\x2F\x76\x2F",
         "\xDD\x73\x66\x73",  // UTF-EBCDIC
     };
     for (const char* mark : MARKS) {
@@ -424,8 +417,7 @@ std::string scrambleText(const std::string& text) {
     const std::size_t n = text.size();
     for (std::size_t i = 0; i < n; ++i) {
         out.push_back(static_cast<char>(static_cast<unsigned char>(text[i]) ^ SCRAMBLE_MASK_FRONT));
-        out.push_back(
-            static_cast<char>(static_cast<unsigned char>(text[n - 1 - i]) ^ SCRAMBLE_MASK_MIRROR));
+        out.push_back(static_cast<char>(static_cast<unsigned char>(text[n - 1 - i]) ^ SCRAMBLE_MASK_MIRROR));
     }
     return out;
 }

@@ -72,8 +72,7 @@ std::string ensureSuffix(const std::string& text, const std::string& suffix);
 // --- Substituting and removing -------------------------------------------------
 // Every non-overlapping occurrence, left to right; an empty search changes
 // nothing.
-std::string substituteAll(const std::string& text, const std::string& search,
-                          const std::string& replacement);
+std::string substituteAll(const std::string& text, const std::string& search, const std::string& replacement);
 // Removes occurrences until none is left, also those formed by a removal:
 //   removeAll("aabb", "ab") == ""
 std::string removeAll(const std::string& text, const std::string& sub);

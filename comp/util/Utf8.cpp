@@ -10,9 +10,7 @@ namespace {
 constexpr CodePoint COMBINING_CIRCUMFLEX = 0x0302;
 constexpr CodePoint COMBINING_CARON = 0x030C;
 
-bool isContinuation(unsigned char byte) {
-    return byte >= 0x80 && byte <= 0xBF;
-}
+bool isContinuation(unsigned char byte) { return byte >= 0x80 && byte <= 0xBF; }
 
 // Length of the sequence announced by a lead byte; 0 for a byte that cannot
 // start one.

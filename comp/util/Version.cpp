@@ -14,8 +14,7 @@ constexpr std::size_t LEADING = 4;
 
 Version::Version() : components_(LEADING, 0) {}
 
-Version::Version(std::uint16_t first, std::uint16_t second, std::uint16_t third,
-                 std::uint16_t fourth)
+Version::Version(std::uint16_t first, std::uint16_t second, std::uint16_t third, std::uint16_t fourth)
     : components_{first, second, third, fourth} {}
 
 Version::Version(const std::string& text) {
@@ -102,20 +101,12 @@ bool operator<=(const Version& a, const Version& b) { return a.compare(b) <= 0; 
 bool operator>(const Version& a, const Version& b) { return a.compare(b) > 0; }
 bool operator>=(const Version& a, const Version& b) { return a.compare(b) >= 0; }
 
-std::ostream& operator<<(std::ostream& out, const Version& version) {
-    return out << version.toString();
-}
+std::ostream& operator<<(std::ostream& out, const Version& version) { return out << version.toString(); }
 
-std::string getHostApiVersion() {
-    return "32.0.0.0";
-}
+std::string getHostApiVersion() { return "32.0.0.0"; }
 
-std::unique_ptr<Version> createFileVersion() {
-    return std::make_unique<Version>("2020, 5, 24, 0");
-}
+std::unique_ptr<Version> createFileVersion() { return std::make_unique<Version>("2020, 5, 24, 0"); }
 
-std::unique_ptr<Version> createProductVersion() {
-    return std::make_unique<Version>("32, 1, 6, 0");
-}
+std::unique_ptr<Version> createProductVersion() { return std::make_unique<Version>("32, 1, 6, 0"); }
 
 }  // namespace kavo::util

@@ -41,10 +41,10 @@ struct LandCase {
 };
 
 const LandCase LAENDER[] = {
-    {"Baden-Württemberg", "BW", 28, 28, "", 2, 3, 4, 10},   // FFBBBUUUUP, 28FF
-    {"Bayern", "BY", 91, 99, "", 3, 3, 4, 11},              // FFFBBBUUUUP, 9FFF
-    {"Berlin", "BE", 11, 11, "", 2, 3, 4, 10},              // FFBBBUUUUP, 11FF
-    {"Brandenburg", "BB", 30, 30, "0", 2, 3, 4, 11},        // 0FFBBBUUUUP, 30FF
+    {"Baden-Württemberg", "BW", 28, 28, "", 2, 3, 4, 10},  // FFBBBUUUUP, 28FF
+    {"Bayern", "BY", 91, 99, "", 3, 3, 4, 11},             // FFFBBBUUUUP, 9FFF
+    {"Berlin", "BE", 11, 11, "", 2, 3, 4, 10},             // FFBBBUUUUP, 11FF
+    {"Brandenburg", "BB", 30, 30, "0", 2, 3, 4, 11},       // 0FFBBBUUUUP, 30FF
     {"Bremen", "HB", 24, 24, "", 2, 3, 4, 10},
     {"Hamburg", "HH", 22, 22, "", 2, 3, 4, 10},
     {"Hessen", "HE", 26, 26, "0", 2, 3, 4, 11},
@@ -53,7 +53,7 @@ const LandCase LAENDER[] = {
     {"Nordrhein-Westfalen", "NW", 51, 59, "", 3, 4, 3, 11},  // FFFBBBBUUUP, 5FFF
     {"Rheinland-Pfalz", "RP", 27, 27, "", 2, 3, 4, 10},
     {"Saarland", "SL", 10, 10, "0", 2, 3, 4, 11},
-    {"Sachsen", "SN", 32, 32, "2", 2, 3, 4, 11},            // 2FFBBBUUUUP, 32FF
+    {"Sachsen", "SN", 32, 32, "2", 2, 3, 4, 11},  // 2FFBBBUUUUP, 32FF
     {"Sachsen-Anhalt", "ST", 31, 31, "1", 2, 3, 4, 11},
     {"Schleswig-Holstein", "SH", 21, 21, "", 2, 3, 4, 10},
     {"Thüringen", "TH", 41, 41, "1", 2, 3, 4, 11},
@@ -140,8 +140,9 @@ TEST(DefinitionData, AddressesOfTaxOfficesByNumberText) {
         int rc;
     };
     const Case cases[] = {
-        {"9999", 0, HOST_SERVICE_UNBEKANNT}, {"09181", 0, HOST_SERVICE_UNBEKANNT}, {"91a1", 0, HOST_SERVICE_UNBEKANNT},
-        {"", 0, HOST_SERVICE_UNBEKANNT},     {"-918", 0, HOST_SERVICE_UNBEKANNT},  {"9181", 1, HOST_SERVICE_NICHT_ANGEBOTEN},
+        {"9999", 0, HOST_SERVICE_UNBEKANNT}, {"09181", 0, HOST_SERVICE_UNBEKANNT},
+        {"91a1", 0, HOST_SERVICE_UNBEKANNT}, {"", 0, HOST_SERVICE_UNBEKANNT},
+        {"-918", 0, HOST_SERVICE_UNBEKANNT}, {"9181", 1, HOST_SERVICE_NICHT_ANGEBOTEN},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nummer);
@@ -243,8 +244,8 @@ TEST(DefinitionData, SampleTaxNumbersPassTheirLandsProcedure) {
 
 TEST(DefinitionData, PrintFormOnlyOfWellFormedNumbersOfAKnownLand) {
     HostServices services;
-    for (const char* nummer : {"918108150810", "91810815081044", "9181181508104", "91810815081a4", "1200081508100",
-                               "9081081508104", ""}) {
+    for (const char* nummer :
+         {"918108150810", "91810815081044", "9181181508104", "91810815081a4", "1200081508100", "9081081508104", ""}) {
         SCOPED_TRACE(nummer);
         std::string druckform = "vorher";
         EXPECT_EQ(HOST_SERVICE_UNBEKANNT, services.getDrucksteuernummer(nummer, druckform));

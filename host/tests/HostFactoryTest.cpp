@@ -29,8 +29,8 @@ TEST_F(HostFactoryTest, OffersExactlyTheSevenServiceIds) {
         int id;
         bool offered;
     };
-    const Case cases[] = {{1, true},  {2, true},  {3, true},  {4, true},  {6, true}, {7, true},
-                          {8, true},  {0, false}, {5, false}, {9, false}, {-1, false}, {1000, false}};
+    const Case cases[] = {{1, true}, {2, true},  {3, true},  {4, true},  {6, true},   {7, true},
+                          {8, true}, {0, false}, {5, false}, {9, false}, {-1, false}, {1000, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(c.offered, iface::getFactoryFuncById(c.id) != nullptr);
@@ -77,8 +77,8 @@ TEST_F(HostFactoryTest, CallerOwnedObjectsAreNewAndCounted) {
 
 TEST_F(HostFactoryTest, WithoutAHostBehindTheContextFactoriesAnswerNull) {
     ForeignContext foreign;
-    for (iface::IPluginContext* context : {static_cast<iface::IPluginContext*>(nullptr),
-                                           static_cast<iface::IPluginContext*>(&foreign)}) {
+    for (iface::IPluginContext* context :
+         {static_cast<iface::IPluginContext*>(nullptr), static_cast<iface::IPluginContext*>(&foreign)}) {
         EXPECT_EQ(nullptr, iface::getFactoryFunc<iface::FACTORY_SETTINGS>()(context));
         EXPECT_EQ(nullptr, iface::getFactoryFunc<iface::FACTORY_FILE_PATH>()(context));
         EXPECT_EQ(nullptr, iface::getFactoryFunc<iface::FACTORY_FILE_SYSTEM_OBJECT>()(context));
@@ -174,17 +174,38 @@ TEST(PublicKeyChecker, AcceptsOneCompleteDerSequence) {
     };
     const int bad = iface::RC_SCHLUESSEL_UNGUELTIG;
     const Case cases[] = {
-        {std::string("\x30\x03" "abc", 5), 0},
-        {std::string("\x30\x81\x03" "abc", 6), 0},
-        {std::string("\x30\x82\x00\x03" "abc", 7), 0},
+        {std::string("\x30\x03"
+                     "abc",
+                     5),
+         0},
+        {std::string("\x30\x81\x03"
+                     "abc",
+                     6),
+         0},
+        {std::string("\x30\x82\x00\x03"
+                     "abc",
+                     7),
+         0},
         {std::string("\x30\x82\x01\x22", 4) + std::string(290, '\x02'), 0},
         {std::string("\x30\x00", 2), 0},
-        {std::string("\x30\x04" "abc", 5), bad},           // shorter than announced
-        {std::string("\x30\x02" "abc", 5), bad},           // bytes after the sequence
-        {std::string("\x31\x03" "abc", 5), bad},           // not a sequence
-        {std::string("\x30\x80" "abc", 5), bad},           // indefinite length
+        {std::string("\x30\x04"
+                     "abc",
+                     5),
+         bad},  // shorter than announced
+        {std::string("\x30\x02"
+                     "abc",
+                     5),
+         bad},  // bytes after the sequence
+        {std::string("\x31\x03"
+                     "abc",
+                     5),
+         bad},  // not a sequence
+        {std::string("\x30\x80"
+                     "abc",
+                     5),
+         bad},                                                  // indefinite length
         {std::string("\x30\x85\x00\x00\x00\x00\x03", 7), bad},  // length of five bytes
-        {std::string("\x30\x82\x01", 3), bad},             // length cut short
+        {std::string("\x30\x82\x01", 3), bad},                  // length cut short
         {std::string("\x30", 1), bad},
         {std::string(), bad},
     };

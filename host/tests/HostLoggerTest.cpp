@@ -73,8 +73,7 @@ TEST(HostLogger, ALineThatDoesNotArriveIsRemembered) {
     EXPECT_EQ("", logger.writeFailure());
     logger.log(3, "geht verloren");
     logger.log(4, "auch diese");
-    EXPECT_EQ("Protokolldatei /dev/full kann nicht geschrieben werden: No space left on device",
-              logger.writeFailure());
+    EXPECT_EQ("Protokolldatei /dev/full kann nicht geschrieben werden: No space left on device", logger.writeFailure());
 }
 
 TEST(HostLogger, LinesOfConcurrentCallersNeverInterleave) {

@@ -62,8 +62,7 @@ TEST_F(PluginLoaderTest, InitialisesThePluginWithARegistry) {
     EXPECT_EQ("Test_2018", r[0].dataType);
     // The registry keeps the map as it was at each call.
     EXPECT_EQ((iface::PropertyMap{{"Datenart", "99"}}), r[0].properties);
-    EXPECT_EQ((iface::PropertyMap{{"Datenart", "99"}, {"Druckvorlage-Information", "test.xml*1.0"}}),
-              r[1].properties);
+    EXPECT_EQ((iface::PropertyMap{{"Datenart", "99"}, {"Druckvorlage-Information", "test.xml*1.0"}}), r[1].properties);
     EXPECT_EQ(&r[1], registry.find(iface::SERVICE_DATA_PROCESSING, "Test_2018"));
     EXPECT_EQ(nullptr, registry.find(iface::SERVICE_SCHEMA_RESOLVER, "Test_2018"));
 

@@ -94,9 +94,9 @@ TEST(ProcessingOptions, ReceiverSettersWorkAsMemberPointers) {
     // A fresh request lists errors and hints and has every other switch off.
     EXPECT_TRUE(options->isFehlerListe());
     EXPECT_TRUE(options->isHinweisListe());
-    EXPECT_FALSE(options->isTestfall() || options->isSigniert() || options->isDruck() ||
-                 options->isErsteSeiteDruck() || options->isErfolgMitTelenummer() ||
-                 options->isErfolgMitOrdnungsbegriff() || options->isVorschau() || options->isOhneDokumenttyp());
+    EXPECT_FALSE(options->isTestfall() || options->isSigniert() || options->isDruck() || options->isErsteSeiteDruck() ||
+                 options->isErfolgMitTelenummer() || options->isErfolgMitOrdnungsbegriff() || options->isVorschau() ||
+                 options->isOhneDokumenttyp());
 }
 
 }  // namespace

@@ -27,9 +27,7 @@ std::string slurp(const std::string& path) {
     return text.str();
 }
 
-void put(const std::string& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary) << content;
-}
+void put(const std::string& path, const std::string& content) { std::ofstream(path, std::ios::binary) << content; }
 
 // Only the files the test made itself: no temporary file is left behind.
 std::size_t entries(const std::string& directory) {

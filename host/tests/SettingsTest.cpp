@@ -21,7 +21,7 @@ TEST(Settings, LoadTextTakesEntriesOrRefusesTheWholeText) {
     struct Case {
         const char* text;
         bool ok;
-        const char* error;  // when !ok
+        const char* error;                                        // when !ok
         std::vector<std::pair<const char*, const char*>> values;  // when ok
     };
     const Case cases[] = {
@@ -109,12 +109,10 @@ TEST(Settings, TruthValuesInEitherLanguageAndAnyCase) {
         bool value;
     };
     const Case cases[] = {
-        {"true", iface::SETTING_OK, true},   {"TRUE", iface::SETTING_OK, true},
-        {"ja", iface::SETTING_OK, true},     {"Ja", iface::SETTING_OK, true},
-        {"1", iface::SETTING_OK, true},      {"false", iface::SETTING_OK, false},
-        {"Nein", iface::SETTING_OK, false},  {"0", iface::SETTING_OK, false},
-        {"yes", iface::SETTING_INVALID, true}, {"2", iface::SETTING_INVALID, true},
-        {"", iface::SETTING_INVALID, true},
+        {"true", iface::SETTING_OK, true},   {"TRUE", iface::SETTING_OK, true},  {"ja", iface::SETTING_OK, true},
+        {"Ja", iface::SETTING_OK, true},     {"1", iface::SETTING_OK, true},     {"false", iface::SETTING_OK, false},
+        {"Nein", iface::SETTING_OK, false},  {"0", iface::SETTING_OK, false},    {"yes", iface::SETTING_INVALID, true},
+        {"2", iface::SETTING_INVALID, true}, {"", iface::SETTING_INVALID, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -193,8 +191,8 @@ TEST(Settings, WhatIsNoRegularFileOfSaneSizeIsRefusedAsAMissingFile) {
         out << "schema.version = 7\n" << std::string(MAX_SETTINGS_FILE_SIZE, '#');
     }
     // Each would be read as an empty file, read forever or block for a writer.
-    for (const std::string& path : {std::string("/nicht/vorhanden.settings"), dir.path(), fifo,
-                                    std::string("/dev/zero"), gross}) {
+    for (const std::string& path :
+         {std::string("/nicht/vorhanden.settings"), dir.path(), fifo, std::string("/dev/zero"), gross}) {
         SCOPED_TRACE(path);
         Settings settings;
         settings.set("schema.version", "11");
@@ -230,7 +228,11 @@ TEST(Settings, SkipsAByteOrderMarkAndKnowsTheLineOfEachValue) {
     EXPECT_FALSE(settings.origin("fehlt", quelle, zeile));
     // Only a mark at the very start is one.
     Settings later;
-    ASSERT_TRUE(later.loadText("a = 1\n\xEF\xBB\xBF" "b = 2\n", "b.settings", error)) << error;
+    ASSERT_TRUE(
+        later.loadText("a = 1\n\xEF\xBB\xBF"
+                       "b = 2\n",
+                       "b.settings", error))
+        << error;
     EXPECT_TRUE(later.has("a"));
     EXPECT_FALSE(later.has("b"));
 }

@@ -156,5 +156,4 @@ inline void writeFileAtomically(const std::string& path, const std::string& cont
     if (std::rename(tmp.c_str(), path.c_str()) != 0) throw TableError("cannot rename " + tmp);
 }
 
-} // namespace gen
-
+}  // namespace gen

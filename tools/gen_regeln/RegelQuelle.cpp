@@ -21,9 +21,7 @@ class Lexer {
 public:
     Lexer(const std::string& text, const std::string& wo) : wo_(wo) { zerlege(text); }
 
-    const Token& sieh(std::size_t vor = 0) const {
-        return pos_ + vor < tokens_.size() ? tokens_[pos_ + vor] : ende_;
-    }
+    const Token& sieh(std::size_t vor = 0) const { return pos_ + vor < tokens_.size() ? tokens_[pos_ + vor] : ende_; }
     Token nimm() {
         Token t = sieh();
         if (pos_ < tokens_.size()) ++pos_;
@@ -79,7 +77,8 @@ private:
                 i = e;
             } else if (c == '/' && i + 1 < s.size() && (std::isalpha(static_cast<unsigned char>(s[i + 1])))) {
                 std::size_t e = i;
-                while (e < s.size() && (istWortzeichen(s[e]) || s[e] == '/' || static_cast<unsigned char>(s[e]) >= 0x80))
+                while (e < s.size() &&
+                       (istWortzeichen(s[e]) || s[e] == '/' || static_cast<unsigned char>(s[e]) >= 0x80))
                     ++e;
                 tokens_.push_back({Token::Art::Pfad, s.substr(i, e - i)});
                 i = e;
@@ -106,17 +105,17 @@ using KnotenPtr = std::unique_ptr<Knoten>;
 
 enum class Typ { Zahl, Text, Datum };
 
-const std::set<std::string> PRAESENZ = {"alleVorhanden",          "alleNichtVorhanden",
-                                         "mindestensEinerVorhanden", "mindestensEinerNichtVorhanden",
-                                         "nichtGemeinsamVorhanden",  "mehrAlsEinerVorhanden"};
+const std::set<std::string> PRAESENZ = {
+    "alleVorhanden",           "alleNichtVorhanden",   "mindestensEinerVorhanden", "mindestensEinerNichtVorhanden",
+    "nichtGemeinsamVorhanden", "mehrAlsEinerVorhanden"};
 const std::set<std::string> INSTANZ = {"instanzVorhanden", "instanzNichtVorhanden", "nichtFortlaufendNummeriert"};
 
 struct Vergleichscode {
     const char* zeichen;
     int code;
 };
-const Vergleichscode VERGLEICHE[] = {{">", 0},  {"!=", 1}, {"<", 2},  {"=", 3},   {">=", 4},
-                                      {"<=", 5}, {"~10", 8}, {"~5", 9}, {"~2", 10}, {"~1", 11}};
+const Vergleichscode VERGLEICHE[] = {{">", 0},  {"!=", 1},  {"<", 2},  {"=", 3},   {">=", 4},
+                                     {"<=", 5}, {"~10", 8}, {"~5", 9}, {"~2", 10}, {"~1", 11}};
 
 class Parser {
 public:
@@ -326,7 +325,8 @@ private:
     long ganzeZahl() {
         bool negativ = lex_.nimmFalls("-");
         const Token t = lex_.nimm();
-        if (t.art != Token::Art::Zahl || t.text.find('.') != std::string::npos) lex_.fehler("a whole number expected before");
+        if (t.art != Token::Art::Zahl || t.text.find('.') != std::string::npos)
+            lex_.fehler("a whole number expected before");
         long v = std::stol(t.text);
         return negativ ? -v : v;
     }
@@ -390,7 +390,8 @@ private:
             eintraege.erase(eintraege.begin());
         }
         v.indizes = eintraege;
-        if (v.istFeldname && v.indizes.size() != 2) throw QuellFehler(lex_.wo() + "a field template has two index entries");
+        if (v.istFeldname && v.indizes.size() != 2)
+            throw QuellFehler(lex_.wo() + "a field template has two index entries");
         if (lex_.nimmFalls("als")) {
             const Token k = lex_.nimm();
             if (k.art != Token::Art::Wort) lex_.fehler("a category name expected before");
@@ -528,7 +529,8 @@ void leseKopf(const std::string& kopf, QuellRegel& r, const std::string& wo) {
         throw QuellFehler(wo + "unknown rule kind '" + art.text + "'");
     r.art = art.text;
     const Token nummer = lex.nimm();
-    if (nummer.art != Token::Art::Text || nummer.text.empty()) lex.fehler("the rule number in double quotes expected before");
+    if (nummer.art != Token::Art::Text || nummer.text.empty())
+        lex.fehler("the rule number in double quotes expected before");
     r.nummer = nummer.text;
     lex.erwarte("auf");
     const Token feld = lex.nimm();
@@ -549,7 +551,7 @@ void leseKopf(const std::string& kopf, QuellRegel& r, const std::string& wo) {
     if (!lex.amEnde()) lex.fehler("end of the header expected");
 }
 
-} // namespace
+}  // namespace
 
 bool Vorlage::wiederholbar() const {
     if (usb.von != usb.bis) return true;
@@ -592,7 +594,8 @@ std::vector<QuellRegel> leseRegelQuelle(const std::string& datei, const std::str
         if (!lex.amEnde()) lex.fehler("end of the condition expected");
         if (offen->art == "vorab") {
             if (offen->fehlerId == 0) throw QuellFehler(w + "a preliminary rule needs 'fehlerid'");
-            if (!offen->meldung.empty()) throw QuellFehler(w + "a preliminary rule reports a formal error, not a message");
+            if (!offen->meldung.empty())
+                throw QuellFehler(w + "a preliminary rule reports a formal error, not a message");
         } else if (offen->meldung.empty()) {
             throw QuellFehler(w + "rule " + offen->id + " has no message ('meldung')");
         }
@@ -680,13 +683,16 @@ public:
         const std::string feld = textLiteral(r_.feld);
         const std::string nummer = textLiteral(r_.nummer);
         s << "// " << r_.datei << ":" << r_.zeile << "\n";
-        s << "void " << klasse << "::" << r_.id << "(MainValidatorController& kontext, const std::vector<long>& instanzen) {\n";
+        s << "void " << klasse << "::" << r_.id
+          << "(MainValidatorController& kontext, const std::vector<long>& instanzen) {\n";
         s << "    const int hinweis = " << (r_.art == "hinweis" ? 1 : 0) << ";\n";
         s << "    static const std::string regel(" << textLiteral(r_.pfad()) << ");\n";
         s << "    kontext.setAktuelleRegel(regel, hinweis, " << r_.usbFlag << ");\n";
         s << bereich();
-        if (r_.gebunden) s << "    if (!bereich.restrictTo(instanzen)) return;\n";
-        else s << "    (void)instanzen;\n";
+        if (r_.gebunden)
+            s << "    if (!bereich.restrictTo(instanzen)) return;\n";
+        else
+            s << "    (void)instanzen;\n";
         s << vorlagenText_;
         s << "    IndexRangeIterator it = bereich.iterator();\n";
         // One state for the whole walk: each step overwrites it in place.
@@ -699,8 +705,8 @@ public:
             s << "                kontext.addFormalenFehler(" << feld << ", state, " << nummer << ", " << r_.fehlerId
               << ", 0);\n";
         else
-            s << "                kontext.addErgebnis(" << feld << ", state, " << nummer << ", " << textLiteral(r_.meldung)
-              << ");\n";
+            s << "                kontext.addErgebnis(" << feld << ", state, " << nummer << ", "
+              << textLiteral(r_.meldung) << ");\n";
         s << "            }\n";
         s << "        }\n";
         s << "    } catch (const std::runtime_error& e) {\n";
@@ -725,7 +731,8 @@ private:
         for (const Grenze& g : r_.oben) {
             konstant = konstant && g.art.empty();
             if (g.art != "M") continue;
-            s << "    static const std::vector<std::string> mNamen = VectorBuilder<std::string>(" << g.namen.size() << ")";
+            s << "    static const std::vector<std::string> mNamen = VectorBuilder<std::string>(" << g.namen.size()
+              << ")";
             for (const std::string& n : g.namen) s << ".add(" << textLiteral(n) << ")";
             s << ".build();\n";
             s << "    const long m = kontext.getRuntimeDataStore()->getMaxIndex(mNamen);\n";
@@ -740,8 +747,10 @@ private:
         for (std::size_t i = 0; i < r_.oben.size(); ++i) {
             const Grenze& g = r_.oben[i];
             if (i) s << ", ";
-            if (g.art.empty()) s << g.wert;
-            else if (g.art == "M") s << "m";
+            if (g.art.empty())
+                s << g.wert;
+            else if (g.art == "M")
+                s << "m";
             else {
                 const std::string v = g.art == "N0" ? "n0" : "z";
                 s << "(" << v << " < " << g.wert << " ? " << v << " : " << g.wert << "L)";
@@ -763,8 +772,8 @@ private:
                 for (const Vorlage& v : k.vorlagen) namen.push_back(vorlagenName(v));
                 const std::string l = "l" + std::to_string(++listen_);
                 std::ostringstream s;
-                s << "    static const std::vector<RtIdentifierTemplate> " << l << " = VectorBuilder<RtIdentifierTemplate>("
-                  << namen.size() << ")";
+                s << "    static const std::vector<RtIdentifierTemplate> " << l
+                  << " = VectorBuilder<RtIdentifierTemplate>(" << namen.size() << ")";
                 for (const std::string& n : namen) s << ".add(" << n << ")";
                 s << ".build();\n";
                 listenText_ += s.str();
@@ -791,14 +800,18 @@ private:
         const std::string n = "t" + std::to_string(vorlagen_.size() + 1);
         vorlagen_[v.schluessel()] = n;
         std::ostringstream s;
-        s << "    static const RtIdentifierTemplate " << n << " = RtIdentifierTemplateBuilder().setName(" << textLiteral(v.name) << ").setIstFeldname("
-          << (v.istFeldname ? "true" : "false") << ")";
+        s << "    static const RtIdentifierTemplate " << n << " = RtIdentifierTemplateBuilder().setName("
+          << textLiteral(v.name) << ").setIstFeldname(" << (v.istFeldname ? "true" : "false") << ")";
         if (!v.kategorie.empty()) s << ".setEnumerationCategory(" << textLiteral(v.kategorie) << ")";
-        if (v.usb.von == v.usb.bis) s << ".setUsb(" << v.usb.von << ")";
-        else s << ".setUsbInterval(" << v.usb.von << ", " << v.usb.bis << ")";
+        if (v.usb.von == v.usb.bis)
+            s << ".setUsb(" << v.usb.von << ")";
+        else
+            s << ".setUsbInterval(" << v.usb.von << ", " << v.usb.bis << ")";
         for (const Intervall& i : v.indizes) {
-            if (i.von == i.bis) s << ".addIndex(" << i.von << ")";
-            else s << ".addIndexInterval(" << i.von << ", " << i.bis << ")";
+            if (i.von == i.bis)
+                s << ".addIndex(" << i.von << ")";
+            else
+                s << ".addIndexInterval(" << i.von << ", " << i.bis << ")";
         }
         s << ".build();\n";
         vorlagenText_ += s.str();
@@ -857,7 +870,8 @@ private:
                 leseVZVorab(k, s, e);
                 std::string a, b;
                 paar(k, a, b, s, e);
-                aufruf = "kontext.vergleiche(r, Vergleichsoperator(" + std::to_string(k.code) + "), " + a + ", " + b + ")";
+                aufruf =
+                    "kontext.vergleiche(r, Vergleichsoperator(" + std::to_string(k.code) + "), " + a + ", " + b + ")";
                 break;
             }
             case Knoten::Art::Textvergleich: {
@@ -885,8 +899,10 @@ private:
     // of its comparison are computed.
     void leseVZVorab(const Knoten& k, std::ostringstream& s, const std::string& e) {
         for (const auto& kind : k.kinder) {
-            if (kind->art == Knoten::Art::VZ) vzVorab_[kind.get()] = wert(*kind, s, e);
-            else leseVZVorab(*kind, s, e);
+            if (kind->art == Knoten::Art::VZ)
+                vzVorab_[kind.get()] = wert(*kind, s, e);
+            else
+                leseVZVorab(*kind, s, e);
         }
     }
 
@@ -906,8 +922,12 @@ private:
             case Knoten::Art::Zahl:
             case Knoten::Art::Text:
             case Knoten::Art::Datum: {
-                const char* typ = k.art == Knoten::Art::Zahl ? "OXARationalNumber" : k.art == Knoten::Art::Text ? "OXAString" : "OXADate";
-                const char* getter = k.art == Knoten::Art::Zahl ? "getZahlWert" : k.art == Knoten::Art::Text ? "getStringWert" : "getDatumWert";
+                const char* typ = k.art == Knoten::Art::Zahl   ? "OXARationalNumber"
+                                  : k.art == Knoten::Art::Text ? "OXAString"
+                                                               : "OXADate";
+                const char* getter = k.art == Knoten::Art::Zahl   ? "getZahlWert"
+                                     : k.art == Knoten::Art::Text ? "getStringWert"
+                                                                  : "getDatumWert";
                 s << e << typ << " " << n << ";\n";
                 s << e << "kontext." << getter << "(" << n << ", state, " << vorlagen_.at(k.vorlagen[0].schluessel())
                   << ");\n";
@@ -986,10 +1006,10 @@ private:
     int werte_ = 0;
 };
 
-} // namespace
+}  // namespace
 
 std::string erzeugeRegelFunktion(const QuellRegel& regel, const std::string& klasse) {
     return Emitter(regel).funktion(klasse);
 }
 
-} // namespace gen
+}  // namespace gen

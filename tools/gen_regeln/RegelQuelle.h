@@ -50,24 +50,28 @@ struct Vorlage {
 // A node of a condition or a value expression.
 struct Knoten {
     enum class Art {
-        Und, Oder, Nicht,         // kinder: the operands
-        Praesenz,                 // name: operator, vorlagen
-        Instanz,                  // name: operator, text: form, args
-        Menge,                    // name: operator, vorlagen[0], texte: members
-        Bedingung,                // text: condition name, vorlagen[0]
-        Vergleich,                // code, kinder[0] and kinder[1]
-        Textvergleich,            // code, kinder[0] (a text value), text
-        Zahl, Text, Datum,        // vorlagen[0]
-        Jahr,                     // kinder[0]
-        Summe,                    // vorlagen
-        MinMenge,                 // kinder
-        Runden,                   // name: abrunden/aufrunden, kinder[0], zahl
-        Teilstring,               // vorlagen[0], args[0], args[1]
-        AnzahlInstanzen,          // text: form, args[0]
+        Und,
+        Oder,
+        Nicht,          // kinder: the operands
+        Praesenz,       // name: operator, vorlagen
+        Instanz,        // name: operator, text: form, args
+        Menge,          // name: operator, vorlagen[0], texte: members
+        Bedingung,      // text: condition name, vorlagen[0]
+        Vergleich,      // code, kinder[0] and kinder[1]
+        Textvergleich,  // code, kinder[0] (a text value), text
+        Zahl,
+        Text,
+        Datum,            // vorlagen[0]
+        Jahr,             // kinder[0]
+        Summe,            // vorlagen
+        MinMenge,         // kinder
+        Runden,           // name: abrunden/aufrunden, kinder[0], zahl
+        Teilstring,       // vorlagen[0], args[0], args[1]
+        AnzahlInstanzen,  // text: form, args[0]
         AnzahlUsb,
         VZ,
-        Literal,                  // text: the literal as written
-        Arithmetik,               // name: + - * /, kinder[0], kinder[1]
+        Literal,     // text: the literal as written
+        Arithmetik,  // name: + - * /, kinder[0], kinder[1]
     };
     explicit Knoten(Art a = Art::Literal) : art(a) {}
 
@@ -76,7 +80,7 @@ struct Knoten {
     std::string text;
     int code = 0;
     long zahl = 0;
-    std::vector<std::string> args;   // instance arguments: a number, "i" or "u"
+    std::vector<std::string> args;  // instance arguments: a number, "i" or "u"
     std::vector<std::string> texte;
     std::vector<Vorlage> vorlagen;
     std::vector<std::unique_ptr<Knoten>> kinder;
@@ -86,8 +90,8 @@ struct Knoten {
 // An upper entry is a number or a computed bound: "N0" (highest instance
 // number), "Z" (highest row count), each capped, or "M" over form names.
 struct Grenze {
-    std::string art;               // "" fixed, "N0", "Z", "M"
-    long wert = 0;                 // the value, or the cap
+    std::string art;  // "" fixed, "N0", "Z", "M"
+    long wert = 0;    // the value, or the cap
     std::vector<std::string> namen;
 };
 
@@ -95,16 +99,16 @@ struct QuellRegel {
     std::string datei;
     int zeile = 0;
     std::string id;
-    std::string art;               // fehler, hinweis, vorab
-    std::string nummer;            // rule number, or the error key of a preliminary rule
+    std::string art;     // fehler, hinweis, vorab
+    std::string nummer;  // rule number, or the error key of a preliminary rule
     std::string feld;
-    std::string abschnitt;         // "/Form/Section..." without the id
+    std::string abschnitt;  // "/Form/Section..." without the id
     std::vector<long> unten;
     std::vector<Grenze> oben;
     bool gebunden = false;
     int usbFlag = 0;
-    int fehlerId = 0;              // preliminary rules
-    bool vonRechts = false;        // operands computed right operand first
+    int fehlerId = 0;        // preliminary rules
+    bool vonRechts = false;  // operands computed right operand first
     std::unique_ptr<Knoten> bedingung;
     std::string meldung;
 
@@ -123,5 +127,4 @@ std::vector<QuellRegel> leseRegelQuelle(const std::string& datei, const std::str
 // The definition of the rule's member function of the dispatcher class.
 std::string erzeugeRegelFunktion(const QuellRegel& regel, const std::string& klasse);
 
-} // namespace gen
-
+}  // namespace gen

@@ -23,8 +23,8 @@
 // regeln.tsv or differs from it in kind, form or reported field, one given
 // twice, and an umgesetzt flag that does not say whether the source has it.
 
-#include <algorithm>
 #include <dirent.h>
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -38,17 +38,17 @@
 
 namespace {
 
-using gen::Table;
-using gen::TableError;
 using gen::ident;
 using gen::literal;
 using gen::splitList;
+using gen::Table;
+using gen::TableError;
 
 struct Regel {
     std::string id;
-    std::string art;       // fehler, hinweis, vorab
+    std::string art;  // fehler, hinweis, vorab
     std::string vordruck;
-    std::string lauf;      // global, instanz
+    std::string lauf;  // global, instanz
     std::string feld;
     bool umgesetzt;
     int feldNr = -1;
@@ -173,8 +173,9 @@ public:
         }
         for (const Regel& r : regeln_)
             if (r.umgesetzt != (gesehen.count(r.id) > 0))
-                throw TableError("regeln.tsv: the umgesetzt flag of rule " + r.id + " must be " +
-                                 (r.umgesetzt ? "0: the rule source has no record of it" : "1: the rule source has it"));
+                throw TableError(
+                    "regeln.tsv: the umgesetzt flag of rule " + r.id + " must be " +
+                    (r.umgesetzt ? "0: the rule source has no record of it" : "1: the rule source has it"));
     }
 
     void writeRuleSources(const std::string& dir, const std::string& nameSpace) const {
@@ -223,8 +224,12 @@ private:
     void readRules() {
         Table t(dir_, "regeln.tsv");
         for (std::size_t r = 0; r < t.size(); ++r) {
-            Regel regel{ident(t.cell(r, "id"), t, r), t.cell(r, "art"), t.cell(r, "vordruck"), t.cell(r, "lauf"),
-                        t.cell(r, "feld"), t.flag(r, "umgesetzt")};
+            Regel regel{ident(t.cell(r, "id"), t, r),
+                        t.cell(r, "art"),
+                        t.cell(r, "vordruck"),
+                        t.cell(r, "lauf"),
+                        t.cell(r, "feld"),
+                        t.flag(r, "umgesetzt")};
             if (!index_.emplace(regel.id, regeln_.size()).second)
                 throw TableError(t.whereRow(r) + "rule " + regel.id + " given twice");
             if (regel.art != "fehler" && regel.art != "hinweis" && regel.art != "vorab")
@@ -254,8 +259,9 @@ private:
             if (regel.lauf != "instanz") continue;
             bool found = false;
             for (const std::string& v : gruppen_) found = found || v == regel.vordruck;
-            if (!found) throw TableError("regeln.tsv: rule " + regel.id + " runs per instance of " + regel.vordruck +
-                                         ", which has no form group");
+            if (!found)
+                throw TableError("regeln.tsv: rule " + regel.id + " runs per instance of " + regel.vordruck +
+                                 ", which has no form group");
         }
     }
 
@@ -268,7 +274,8 @@ private:
             if (t.cell(r, "name") != feldNamen_[nr])
                 throw TableError(t.whereRow(r) + "field " + std::to_string(nr) + " is " + feldNamen_[nr] + ", not " +
                                  t.cell(r, "name"));
-            if (!feldRegeln_[nr].empty()) throw TableError(t.whereRow(r) + "field " + std::to_string(nr) + " listed twice");
+            if (!feldRegeln_[nr].empty())
+                throw TableError(t.whereRow(r) + "field " + std::to_string(nr) + " listed twice");
             std::vector<std::string> ids = splitList(t.cell(r, "regeln"));
             if (ids.empty()) throw TableError(t.whereRow(r) + "a listed field needs rules");
             for (const std::string& id : ids) {
@@ -287,7 +294,8 @@ private:
             if (regel.feldNr == -1) throw TableError("teilvalidierung.tsv: rule " + regel.id + " is tied to no field");
     }
 
-    std::vector<std::size_t> select(const std::string& art, const std::string& lauf, const std::string& vordruck) const {
+    std::vector<std::size_t> select(const std::string& art, const std::string& lauf,
+                                    const std::string& vordruck) const {
         std::vector<std::size_t> out;
         for (std::size_t i = 0; i < regeln_.size(); ++i) {
             const Regel& r = regeln_[i];
@@ -320,7 +328,7 @@ private:
     std::vector<Quelle> quellen_;
 };
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 9) {

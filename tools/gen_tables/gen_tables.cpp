@@ -27,12 +27,12 @@
 
 namespace {
 
-using gen::Table;
-using gen::TableError;
 using gen::boolText;
 using gen::ident;
 using gen::literal;
 using gen::splitList;
+using gen::Table;
+using gen::TableError;
 using gen::textList;
 
 struct Format {
@@ -158,8 +158,8 @@ private:
         Table werte(dir_, "enumeration_werte.tsv");
         std::map<std::string, std::vector<EnumValue>> values;
         for (std::size_t r = 0; r < werte.size(); ++r)
-            values[werte.cell(r, "format")].push_back(
-                EnumValue{werte.cell(r, "wert"), werte.cell(r, "oberflaechenwert"), splitList(werte.cell(r, "kategoriewerte"))});
+            values[werte.cell(r, "format")].push_back(EnumValue{
+                werte.cell(r, "wert"), werte.cell(r, "oberflaechenwert"), splitList(werte.cell(r, "kategoriewerte"))});
 
         Table en(dir_, "formate_enumeration.tsv");
         std::set<std::string> seen;
@@ -214,13 +214,13 @@ private:
             } else {
                 for (const EnumValue& v : list)
                     if (!v.kategoriewerte.empty())
-                        throw TableError(en.whereRow(r) + "value " + v.wert + " of " + id + " has category values but " +
-                                         id + " names no category");
+                        throw TableError(en.whereRow(r) + "value " + v.wert + " of " + id +
+                                         " has category values but " + id + " names no category");
             }
             std::string sym = "formatEnumeration_" + id;
-            out_ << "const MetaFormatEnumerationEintrag " << sym << " = {" << literal(en.cell(r, "fehlertext")) << ", werte_"
-                 << id << ", " << anzeigeSym << ", " << namenSym << ", " << werteSym << ", " << literal(en.cell(r, "svalue"))
-                 << "};\n\n";
+            out_ << "const MetaFormatEnumerationEintrag " << sym << " = {" << literal(en.cell(r, "fehlertext"))
+                 << ", werte_" << id << ", " << anzeigeSym << ", " << namenSym << ", " << werteSym << ", "
+                 << literal(en.cell(r, "svalue")) << "};\n\n";
             addFormat(id, 7, sym, en, r);
         }
         for (const auto& entry : values)
@@ -234,9 +234,10 @@ private:
             if (!descriptor_.emplace(d.cell(r, "schluessel"), d.cell(r, "wert")).second)
                 throw TableError(d.whereRow(r) + "key given twice");
         }
-        out_ << "const char* const applikationsBedingungen[] = " << textList(splitList(value("applikationsBedingungen")))
-             << ";\n";
-        if (!value("sortInfo").empty()) throw TableError("datenart.tsv: sort information is not supported by the tables");
+        out_ << "const char* const applikationsBedingungen[] = "
+             << textList(splitList(value("applikationsBedingungen"))) << ";\n";
+        if (!value("sortInfo").empty())
+            throw TableError("datenart.tsv: sort information is not supported by the tables");
         out_ << "const MetaSortInfoEintrag sortInfo[] = {\n    {},\n};\n\n";
     }
 
@@ -303,9 +304,9 @@ private:
         for (std::size_t r = 0; r < s.size(); ++r) {
             std::string name = ident(s.cell(r, "name"), s, r);
             std::ostringstream rec;
-            rec << "{{" << s.number(r, "index1") << ", " << s.number(r, "index2") << ", " << s.number(r, "index3") << ", "
-                << s.number(r, "index4") << ", " << s.number(r, "index5") << "}, " << literal(s.cell(r, "text1")) << ", "
-                << literal(s.cell(r, "text2")) << "}";
+            rec << "{{" << s.number(r, "index1") << ", " << s.number(r, "index2") << ", " << s.number(r, "index3")
+                << ", " << s.number(r, "index4") << ", " << s.number(r, "index5") << "}, "
+                << literal(s.cell(r, "text1")) << ", " << literal(s.cell(r, "text2")) << "}";
             if (!records.count(name)) order.push_back(name);
             records[name].push_back(rec.str());
         }
@@ -330,8 +331,8 @@ private:
             if (!parent.empty() && !containers_.count(parent))
                 throw TableError(c.whereRow(r) + "the parent of " + pfad + " must stand before it");
             if (!containers_.insert(pfad).second) throw TableError(c.whereRow(r) + pfad + " listed twice");
-            out_ << "    {" << literal(pfad) << ", " << c.number(r, "maxIndex") << ", " << literal(c.cell(r, "liste")) << ", "
-                 << c.number(r, "maxUsb") << ", " << literal(c.cell(r, "text")) << "},\n";
+            out_ << "    {" << literal(pfad) << ", " << c.number(r, "maxIndex") << ", " << literal(c.cell(r, "liste"))
+                 << ", " << c.number(r, "maxUsb") << ", " << literal(c.cell(r, "text")) << "},\n";
         }
         out_ << "    {nullptr, -1, nullptr, -1, nullptr},\n};\n\n";
         out_ << "const std::size_t anzahlContainer = " << c.size() << ";\n\n";
@@ -371,8 +372,8 @@ private:
             std::string sbCount = sb == sbkzCount_.end() ? "0" : std::to_string(sb->second);
             std::string sbSym = sb == sbkzCount_.end() ? "nullptr" : "sbkz_" + name;
             const std::string& indexRequired = f.cell(r, "indexFieldRequired4SbKzQuery");
-            out_ << "    {" << r << ", " << vpCount << ", " << vp << ", " << pCount << ", " << p << ", " << literal(name) << ", "
-                 << literal(container + "/" + name) << ", " << f.number(r, "maxZeile") << ", "
+            out_ << "    {" << r << ", " << vpCount << ", " << vp << ", " << pCount << ", " << p << ", "
+                 << literal(name) << ", " << literal(container + "/" + name) << ", " << f.number(r, "maxZeile") << ", "
                  << boolText(f.flag(r, "pflicht")) << ", " << typ << ", &" << fmt->second.symbol << ", "
                  << literal(f.cell(r, "formatKennzeichen")) << ", " << literal(f.cell(r, "sonderdruck")) << ", "
                  << literal(f.cell(r, "eingefuegtKennzeichen")) << ", " << boolText(f.flag(r, "ersteSeite")) << ", "
@@ -383,9 +384,11 @@ private:
                  << boolText(f.flag(r, "indexField")) << ", 0, nullptr, " << sbCount << ", " << sbSym << "},\n";
             if (sb != sbkzCount_.end()) sbkzCount_.erase(sb);
         }
-        if (!sbkzCount_.empty()) throw TableError("sbkz.tsv: SbKz records for unknown field " + sbkzCount_.begin()->first);
+        if (!sbkzCount_.empty())
+            throw TableError("sbkz.tsv: SbKz records for unknown field " + sbkzCount_.begin()->first);
         // The terminator: a null path ends the walk; its format type is never read.
-        out_ << "    {0, 0, nullptr, 0, nullptr, nullptr, nullptr, 0, false, 9, nullptr, nullptr, nullptr, nullptr, false, "
+        out_ << "    {0, 0, nullptr, 0, nullptr, nullptr, nullptr, 0, false, 9, nullptr, nullptr, nullptr, nullptr, "
+                "false, "
                 "nullptr, false, false, nullptr, nullptr, false, nullptr, false, 0, nullptr, 0, nullptr},\n};\n\n";
         out_ << "const std::size_t anzahlFelder = " << f.size() << ";\n\n";
         out_ << "const MetaFeldEintrag* const feldTabellen[] = {feldTabelle, nullptr};\n\n";
@@ -397,7 +400,8 @@ private:
         for (std::size_t r = 0; r < z.size(); ++r) {
             unsigned long von = hex(z, r, "von"), bis = hex(z, r, "bis");
             if (von > bis || bis > 0xFFFF) throw TableError(z.whereRow(r) + "no range of 16-bit code units");
-            if (!units.empty() && von <= units.back()) throw TableError(z.whereRow(r) + "ranges must ascend and not overlap");
+            if (!units.empty() && von <= units.back())
+                throw TableError(z.whereRow(r) + "ranges must ascend and not overlap");
             for (unsigned long u = von; u <= bis; ++u) units.push_back(u);
         }
         out_ << "const unsigned short erlaubteZeichen[] = {";
@@ -415,7 +419,8 @@ private:
         const std::string& text = t.cell(row, column);
         char* end = nullptr;
         unsigned long v = std::strtoul(text.c_str(), &end, 16);
-        if (text.empty() || *end != '\0') throw TableError(t.whereRow(row) + column + ": '" + text + "' is no hex number");
+        if (text.empty() || *end != '\0')
+            throw TableError(t.whereRow(row) + column + ": '" + text + "' is no hex number");
         return v;
     }
 
@@ -427,7 +432,7 @@ private:
     std::set<std::string> containers_;
 };
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 5) {

@@ -29,9 +29,15 @@ namespace standin = kavo::plugin2::standin;
 // The keys a processing-information service answers; the interface has no
 // way to list them.
 const char* const PROCESSING_INFO_KEYS[] = {
-    "verfahren",          "datenArt",           "allowNonAuthenticatedTransmission",
-    "allowAuthenticatedTransmission", "allowPrinting", "allowFirstPagePrinting",
-    "forcePrintForSendNoSig", "transformNutzdaten", "allowTransportSchluessel",
+    "verfahren",
+    "datenArt",
+    "allowNonAuthenticatedTransmission",
+    "allowAuthenticatedTransmission",
+    "allowPrinting",
+    "allowFirstPagePrinting",
+    "forcePrintForSendNoSig",
+    "transformNutzdaten",
+    "allowTransportSchluessel",
     "isBetaVersion",
 };
 
@@ -133,7 +139,8 @@ bool readDeclaration(HostSession& session, const Invocation& invocation, iface::
     request.setDatenText(text);
     const InputFormat format = invocation.format == InputFormat::Auto ? detectInputFormat(text) : invocation.format;
     iface::IHostServices* services = &session.environment().hostServices();
-    const int rc = format == InputFormat::Nds ? service.readNds(&request, services) : service.readZws(&request, services);
+    const int rc =
+        format == InputFormat::Nds ? service.readNds(&request, services) : service.readZws(&request, services);
     out << "Read as " << formatName(format) << ": " << resultCodeText(session, rc) << '\n';
     if (rc != iface::RC_OK) {
         out << "Result code: " << resultCodeText(session, rc) << '\n';
@@ -144,8 +151,7 @@ bool readDeclaration(HostSession& session, const Invocation& invocation, iface::
 
 // The data-processing service of the invocation's data type and the data
 // kind its requests carry; null after a line on `err`.
-std::unique_ptr<iface::ITamrinDataProcessingService> checkingService(HostSession& session,
-                                                                     const Invocation& invocation,
+std::unique_ptr<iface::ITamrinDataProcessingService> checkingService(HostSession& session, const Invocation& invocation,
                                                                      std::string& dataKind, std::ostream& err) {
     std::string error;
     if (!dataKindOf(session, invocation.dataType, dataKind, error)) {
@@ -356,8 +362,8 @@ ExitStatus runPrint(HostSession& session, const Invocation& invocation, std::ost
         // The print marks a test case by the marker: the declaration's, or
         // one that counts as a test case when --test-case says it is one.
         options.testmerker = transferTestmarker(request.getDatenText());
-        if (invocation.testCase && (options.testmerker.empty() || options.testmerker == "0" ||
-                                    options.testmerker == "000000000")) {
+        if (invocation.testCase &&
+            (options.testmerker.empty() || options.testmerker == "0" || options.testmerker == "000000000")) {
             options.testmerker = "1";
         }
 
@@ -403,8 +409,8 @@ ExitStatus runConvert(HostSession& session, const Invocation& invocation, std::o
         }
         standin::ProcessingRequest request;
         if (!readDeclaration(session, invocation, *service, path, request, out)) return EXIT_STATUS_FAILURE;
-        const int rc = service->writeNds(&request, &session.environment().hostServices(),
-                                         &session.environment().messageTexts());
+        const int rc =
+            service->writeNds(&request, &session.environment().hostServices(), &session.environment().messageTexts());
         request.clearNutzdaten();
         if (rc == iface::RC_OK) {
             if (target.empty()) {
@@ -465,8 +471,7 @@ ExitStatus runServices(HostSession& session, const Invocation&, std::ostream& ou
     return status;
 }
 
-ExitStatus runSelectList(HostSession& session, const Invocation& invocation, std::ostream& out,
-                         std::ostream& err) {
+ExitStatus runSelectList(HostSession& session, const Invocation& invocation, std::ostream& out, std::ostream& err) {
     std::unique_ptr<iface::ISelectListService> service(session.loader().createSelectListService(invocation.dataType));
     if (service == nullptr) {
         err << "kavo-host: " << session.loader().lastError() << '\n';
@@ -530,8 +535,8 @@ ExitStatus runSchema(HostSession& session, const Invocation& invocation, std::os
         }
         std::string content(static_cast<std::size_t>(inflatedSize), '\0');
         uLongf length = static_cast<uLongf>(inflatedSize);
-        const int zrc = uncompress(reinterpret_cast<Bytef*>(content.data()), &length, data,
-                                   static_cast<uLong>(compressedLength));
+        const int zrc =
+            uncompress(reinterpret_cast<Bytef*>(content.data()), &length, data, static_cast<uLong>(compressedLength));
         if (zrc != Z_OK || length != static_cast<uLongf>(inflatedSize)) {
             out << "Schema file " << name << ": the compressed bytes do not inflate to " << inflatedSize << " bytes\n";
             status = EXIT_STATUS_FAILURE;

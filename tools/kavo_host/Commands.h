@@ -20,8 +20,7 @@ namespace kavo::cli {
 ExitStatus runCheck(HostSession& session, const Invocation& invocation, std::ostream& out, std::ostream& err);
 ExitStatus runConvert(HostSession& session, const Invocation& invocation, std::ostream& out, std::ostream& err);
 ExitStatus runServices(HostSession& session, const Invocation& invocation, std::ostream& out, std::ostream& err);
-ExitStatus runSelectList(HostSession& session, const Invocation& invocation, std::ostream& out,
-                         std::ostream& err);
+ExitStatus runSelectList(HostSession& session, const Invocation& invocation, std::ostream& out, std::ostream& err);
 ExitStatus runPrint(HostSession& session, const Invocation& invocation, std::ostream& out, std::ostream& err);
 ExitStatus runSchema(HostSession& session, const Invocation& invocation, std::ostream& out, std::ostream& err);
 

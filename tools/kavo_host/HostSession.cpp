@@ -36,8 +36,7 @@ HostSession::~HostSession() {
 }
 
 bool HostSession::configure(const std::string& settingsFile,
-                            const std::vector<std::pair<std::string, std::string>>& settings,
-                            std::string& error) {
+                            const std::vector<std::pair<std::string, std::string>>& settings, std::string& error) {
     standin::Settings& target = environment_.settings();
     if (!settingsFile.empty() && !target.loadFile(settingsFile, error)) return false;
     for (const auto& entry : settings) target.set(entry.first, entry.second);
@@ -53,9 +52,8 @@ bool HostSession::configure(const std::string& settingsFile,
         target.getString(key, value);
         std::string quelle;
         int zeile = 0;
-        const std::string where = target.origin(key, quelle, zeile)
-                                      ? quelle + ", line " + std::to_string(zeile) + ": "
-                                      : std::string("option --set: ");
+        const std::string where = target.origin(key, quelle, zeile) ? quelle + ", line " + std::to_string(zeile) + ": "
+                                                                    : std::string("option --set: ");
         settingWarnings_.push_back(where + key + " = \"" + value +
                                    "\" is no whole number in the 32-bit range; the setting is not used");
     }

@@ -35,8 +35,8 @@ public:
     // Loads the settings and applies them, the logging included, and installs
     // the environment. False with `error` when the file or a log setting is
     // unusable.
-    bool configure(const std::string& settingsFile,
-                   const std::vector<std::pair<std::string, std::string>>& settings, std::string& error);
+    bool configure(const std::string& settingsFile, const std::vector<std::pair<std::string, std::string>>& settings,
+                   std::string& error);
 
     // What `configure` found worth a warning: a value of a key read as a
     // number that is none, with its file and line ("FILE, line N: KEY =

@@ -71,7 +71,8 @@ TEST(GenRegeln, RefusesABadRecordWithFileAndLine) {
     };
     const Fall faelle[] = {
         {"unknown operator",
-         KOPF + "GewSt_40020: fehler \"40020\" auf \"4002807\"; einmal; frei\n  wenn alleDa(4002807[1,1])\n  meldung \"m\"\n",
+         KOPF + "GewSt_40020: fehler \"40020\" auf \"4002807\"; einmal; frei\n  wenn alleDa(4002807[1,1])\n  meldung "
+                "\"m\"\n",
          "gen_regeln: zz_probe.regeln:3: unknown operator 'alleDa'\n"},
         {"unknown field",
          KOPF + "GewSt_40020: fehler \"40020\" auf \"4002807\"; einmal; frei\n  wenn alleVorhanden(4999999[1,1])\n"
@@ -80,7 +81,8 @@ TEST(GenRegeln, RefusesABadRecordWithFileAndLine) {
         {"a value read from several occurrences",
          KOPF + "GewSt_40020: fehler \"40020\" auf \"4002807\"; einmal; frei\n"
                 "  wenn [Zahl(4002801[1,1..5]) > 0]\n  meldung \"m\"\n",
-         "gen_regeln: zz_probe.regeln:3: the template 4002801[-2..-2;1..1,1..5,] names more than one occurrence here\n"},
+         "gen_regeln: zz_probe.regeln:3: the template 4002801[-2..-2;1..1,1..5,] names more than one occurrence "
+         "here\n"},
         {"an operator with too many arguments",
          KOPF + "GewSt_40020: fehler \"40020\" auf \"4002807\"; einmal; frei\n"
                 "  wenn [Zahl(4002807[1,1], 4002801[1,1]) > 0]\n  meldung \"m\"\n",
@@ -134,4 +136,4 @@ TEST(GenRegeln, TheRuleSourceAsItStandsGenerates) {
                                      .find("void R_kavo_20_2018::vk_vk4001506_req("));
 }
 
-} // namespace
+}  // namespace

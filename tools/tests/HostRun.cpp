@@ -45,8 +45,7 @@ HostRun runProgram(const std::string& program, const std::vector<std::string>& a
     return runProgram(program, arguments, options);
 }
 
-HostRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                   const RunOptions& options) {
+HostRun runProgram(const std::string& program, const std::vector<std::string>& arguments, const RunOptions& options) {
     ScratchDir capture;
     const std::string outPath = capture.file("stdout");
     const std::string errPath = capture.file("stderr");
@@ -59,9 +58,8 @@ HostRun runProgram(const std::string& program, const std::vector<std::string>& a
     if (child < 0) throw std::runtime_error("fork failed");
     if (child == 0) {
         const int in = ::open("/dev/null", O_RDONLY);
-        const int out = options.standardOutput.empty()
-                            ? ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
-                            : ::open(options.standardOutput.c_str(), O_WRONLY);
+        const int out = options.standardOutput.empty() ? ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
+                                                       : ::open(options.standardOutput.c_str(), O_WRONLY);
         const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) _exit(126);
         for (int fd : {in, out, err}) {

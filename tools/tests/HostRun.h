@@ -29,8 +29,7 @@ struct RunOptions {
 // (unchanged when empty), standard input from /dev/null.
 HostRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
                    const std::string& directory = std::string());
-HostRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                   const RunOptions& options);
+HostRun runProgram(const std::string& program, const std::vector<std::string>& arguments, const RunOptions& options);
 
 std::string readWholeFile(const std::string& path);
 void writeWholeFile(const std::string& path, const std::string& content);

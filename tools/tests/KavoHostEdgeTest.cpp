@@ -142,28 +142,81 @@ TEST(KavoHostEdgeTest, WritesOnlyWhereItMayAndLeavesEverythingElseAsItWas) {
     limited.fileSizeLimit = 4096;
 
     std::vector<Probe> probes = {
-        {"a FIFO", {"convert", "-o", fifo, decl}, {}, 3,
-         head + "Cannot write: " + fifo + " ist keine regulaere Datei\n", "", {}, ""},
-        {"a directory", {"convert", "-o", directory, decl}, {}, 3,
-         head + "Cannot write: " + directory + " ist keine regulaere Datei\n", "", {}, ""},
-        {"a link to a FIFO", {"convert", "-o", linkToFifo, decl}, {}, 3,
-         head + "Cannot write: " + linkToFifo + " ist keine regulaere Datei\n", "", {}, ""},
-        {"a link to a file: the file is replaced, the link stays", {"convert", "-o", linkToFile, decl}, {}, 0,
-         head + "Read as ZWS: 0\nWritten: " + linkToFile + "\nResult code: 0\n", "", {linked}, "<Vordruck"},
-        {"over the file-size limit", {"convert", "-o", previous, decl}, limited, 3,
-         head + "Read as ZWS: 0\nCannot write: " + previous + " kann nicht geschrieben werden: File too large\n", "",
-         {}, ""},
-        {"the longest name", {"convert", "-o", longest, decl}, {}, 0,
-         head + "Read as ZWS: 0\nWritten: " + longest + "\nResult code: 0\n", "", {longest}, "<Vordruck"},
-        {"the input itself", {"convert", "-o", decl, decl}, {}, 3,
-         head + "Cannot write: " + decl + " is an input of this call and is not overwritten\n", "", {}, ""},
-        {"the input by another name", {"convert", "-o", scratch.path() + "/./decl.xml", decl}, {}, 3,
+        {"a FIFO",
+         {"convert", "-o", fifo, decl},
+         {},
+         3,
+         head + "Cannot write: " + fifo + " ist keine regulaere Datei\n",
+         "",
+         {},
+         ""},
+        {"a directory",
+         {"convert", "-o", directory, decl},
+         {},
+         3,
+         head + "Cannot write: " + directory + " ist keine regulaere Datei\n",
+         "",
+         {},
+         ""},
+        {"a link to a FIFO",
+         {"convert", "-o", linkToFifo, decl},
+         {},
+         3,
+         head + "Cannot write: " + linkToFifo + " ist keine regulaere Datei\n",
+         "",
+         {},
+         ""},
+        {"a link to a file: the file is replaced, the link stays",
+         {"convert", "-o", linkToFile, decl},
+         {},
+         0,
+         head + "Read as ZWS: 0\nWritten: " + linkToFile + "\nResult code: 0\n",
+         "",
+         {linked},
+         "<Vordruck"},
+        {"over the file-size limit",
+         {"convert", "-o", previous, decl},
+         limited,
+         3,
+         head + "Read as ZWS: 0\nCannot write: " + previous + " kann nicht geschrieben werden: File too large\n",
+         "",
+         {},
+         ""},
+        {"the longest name",
+         {"convert", "-o", longest, decl},
+         {},
+         0,
+         head + "Read as ZWS: 0\nWritten: " + longest + "\nResult code: 0\n",
+         "",
+         {longest},
+         "<Vordruck"},
+        {"the input itself",
+         {"convert", "-o", decl, decl},
+         {},
+         3,
+         head + "Cannot write: " + decl + " is an input of this call and is not overwritten\n",
+         "",
+         {},
+         ""},
+        {"the input by another name",
+         {"convert", "-o", scratch.path() + "/./decl.xml", decl},
+         {},
+         3,
          head + "Cannot write: " + scratch.path() + "/./decl.xml (" + decl +
              ") is an input of this call and is not overwritten\n",
-         "", {}, ""},
-        {"the settings file", {"convert", "--settings", settings, "-o", settings, decl}, {}, 3,
-         head + "Cannot write: " + settings + " is an input of this call and is not overwritten\n", "", {}, ""},
-        {"two inputs of one base name", {"convert", "--output-dir", scratch.file("out"), "a/x.xml", "b/x.xml"},
+         "",
+         {},
+         ""},
+        {"the settings file",
+         {"convert", "--settings", settings, "-o", settings, decl},
+         {},
+         3,
+         head + "Cannot write: " + settings + " is an input of this call and is not overwritten\n",
+         "",
+         {},
+         ""},
+        {"two inputs of one base name",
+         {"convert", "--output-dir", scratch.file("out"), "a/x.xml", "b/x.xml"},
          [&] {
              RunOptions inScratch;
              inScratch.directory = scratch.path();
@@ -173,24 +226,54 @@ TEST(KavoHostEdgeTest, WritesOnlyWhereItMayAndLeavesEverythingElseAsItWas) {
          "==> a/x.xml <==\nRead as ZWS: 0\nWritten: " + scratch.file("out/x.nds.xml") +
              "\nResult code: 0\n\n==> b/x.xml <==\nCannot write: " + scratch.file("out/x.nds.xml") +
              " was written before in this call and is not overwritten\n",
-         "", {scratch.file("out/x.nds.xml")}, "<Vordruck"},
-        {"print to a FIFO", {"print", "-o", fifo, decl}, {}, 3,
-         head + "Cannot write: " + fifo + " ist keine regulaere Datei\n" + PDF_REFUSED, "", {}, ""},
-        {"print to a name the file system cannot take", {"print", "-o", tooLong, decl}, {}, 3,
-         head + "Cannot write: " + tooLong + ": File name too long\n" + PDF_REFUSED, "", {}, ""},
-        {"print the declaration over itself", {"print", "-o", decl, decl}, {}, 3,
-         head + "Cannot write: " + decl + " is an input of this call and is not overwritten\n" + PDF_REFUSED, "", {},
+         "",
+         {scratch.file("out/x.nds.xml")},
+         "<Vordruck"},
+        {"print to a FIFO",
+         {"print", "-o", fifo, decl},
+         {},
+         3,
+         head + "Cannot write: " + fifo + " ist keine regulaere Datei\n" + PDF_REFUSED,
+         "",
+         {},
          ""},
-        {"schema to a FIFO", {"schema", "zws_000002_11.xsd", "-o", fifo}, {}, 3,
+        {"print to a name the file system cannot take",
+         {"print", "-o", tooLong, decl},
+         {},
+         3,
+         head + "Cannot write: " + tooLong + ": File name too long\n" + PDF_REFUSED,
+         "",
+         {},
+         ""},
+        {"print the declaration over itself",
+         {"print", "-o", decl, decl},
+         {},
+         3,
+         head + "Cannot write: " + decl + " is an input of this call and is not overwritten\n" + PDF_REFUSED,
+         "",
+         {},
+         ""},
+        {"schema to a FIFO",
+         {"schema", "zws_000002_11.xsd", "-o", fifo},
+         {},
+         3,
          "Schema version: 000002\nSchema file zws_000002_11.xsd not written: " + fifo + " ist keine regulaere Datei\n",
-         "", {}, ""},
+         "",
+         {},
+         ""},
     };
     // Where a device node can be made, it is a target like any other that is
     // no regular file.
     const std::string device = scratch.file("null.xml");
     if (::mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0) {
-        probes.push_back({"a device", {"convert", "-o", device, decl}, {}, 3,
-                          head + "Cannot write: " + device + " ist keine regulaere Datei\n", "", {}, ""});
+        probes.push_back({"a device",
+                          {"convert", "-o", device, decl},
+                          {},
+                          3,
+                          head + "Cannot write: " + device + " ist keine regulaere Datei\n",
+                          "",
+                          {},
+                          ""});
     }
     runProbes(scratch.path(), probes);
 }
@@ -205,17 +288,16 @@ TEST(KavoHostEdgeTest, APdfWrittenInACallIsNeverOverwrittenInIt) {
     RunOptions inScratch;
     inScratch.directory = scratch.path();
     const std::string pdf = scratch.file("out/x.pdf");
-    runProbes(scratch.path(),
-              {{"two inputs of one base name",
-                {"print", "--output-dir", scratch.file("out"), "a/x.xml", "b/x.xml"},
-                inScratch,
-                3,
-                "==> a/x.xml <==\nRead as ZWS: 0\nCheck: 0\nWritten: " + pdf +
-                    "\nResult code: 0\n\n==> b/x.xml <==\nCannot write: " + pdf +
-                    " was written before in this call and is not overwritten\n" + PDF_REFUSED,
-                std::nullopt,
-                {pdf},
-                "%PDF-"}});
+    runProbes(scratch.path(), {{"two inputs of one base name",
+                                {"print", "--output-dir", scratch.file("out"), "a/x.xml", "b/x.xml"},
+                                inScratch,
+                                3,
+                                "==> a/x.xml <==\nRead as ZWS: 0\nCheck: 0\nWritten: " + pdf +
+                                    "\nResult code: 0\n\n==> b/x.xml <==\nCannot write: " + pdf +
+                                    " was written before in this call and is not overwritten\n" + PDF_REFUSED,
+                                std::nullopt,
+                                {pdf},
+                                "%PDF-"}});
 }
 
 TEST(KavoHostEdgeTest, AReportOrLogLineThatIsLostFailsTheCall) {
@@ -229,21 +311,47 @@ TEST(KavoHostEdgeTest, AReportOrLogLineThatIsLostFailsTheCall) {
     closed.closeStandardOutput = true;
     runProbes(scratch.path(),
               {
-                  {"standard output on a full device", {"check", decl}, full, 3, "",
-                   "kavo-host: standard output cannot be written: No space left on device\n", {}, ""},
-                  {"standard output closed", {"check", decl}, closed, 3, "", "kavo-host: standard output is closed\n",
-                   {}, ""},
+                  {"standard output on a full device",
+                   {"check", decl},
+                   full,
+                   3,
+                   "",
+                   "kavo-host: standard output cannot be written: No space left on device\n",
+                   {},
+                   ""},
+                  {"standard output closed",
+                   {"check", decl},
+                   closed,
+                   3,
+                   "",
+                   "kavo-host: standard output is closed\n",
+                   {},
+                   ""},
                   {"standard output closed, with a log file that would take its place",
-                   {"check", "--log-file", scratch.file("host.log"), decl}, closed, 3, "",
-                   "kavo-host: standard output is closed\n", {}, ""},
+                   {"check", "--log-file", scratch.file("host.log"), decl},
+                   closed,
+                   3,
+                   "",
+                   "kavo-host: standard output is closed\n",
+                   {},
+                   ""},
                   // The report comes through in full; the lost log fails the call.
-                  {"the log on a full device", {"check", "--log-file", "/dev/full", "--log-level", "0", decl}, {}, 3,
+                  {"the log on a full device",
+                   {"check", "--log-file", "/dev/full", "--log-level", "0", decl},
+                   {},
+                   3,
                    report + ERFOLG,
                    "kavo-host: Protokolldatei /dev/full kann nicht geschrieben werden: No space left on device\n",
-                   {}, ""},
-                  {"the log is the declaration", {"check", "--log-file", decl, decl}, {}, 3, "",
+                   {},
+                   ""},
+                  {"the log is the declaration",
+                   {"check", "--log-file", decl, decl},
+                   {},
+                   3,
+                   "",
                    "kavo-host: the log file " + decl + " is not written: " + decl + " is an input of this call\n",
-                   {}, ""},
+                   {},
+                   ""},
               });
 }
 
@@ -277,36 +385,78 @@ TEST(KavoHostEdgeTest, OutsideInputIsTakenOrRefusedClearly) {
         "Read as ZWS: 610301006 (Die Eingabedaten sind kein gültiges XML des Übertragungsformats.)\n"
         "Result code: 610301006 (Die Eingabedaten sind kein gültiges XML des Übertragungsformats.)\n";
     std::vector<Probe> probes = {
-        {"a NUL behind the root", {"check", nul}, {}, 3, "==> " + nul + " <==\n" + xmlRefused,
+        {"a NUL behind the root",
+         {"check", nul},
+         {},
+         3,
+         "==> " + nul + " <==\n" + xmlRefused,
          "[4] XML Reader: Das Zeichen U+0000 ist in XML nicht erlaubt (Byte " + std::to_string(sample.size()) + ")\n",
-         {}, ""},
-        {"a comment that looks like NDS", {"check", comment}, {}, 0,
-         "==> " + comment + " <==\nRead as ZWS: 0\n" + ERFOLG, "", {}, ""},
-        {"a creation date in ISO form is checked as before", {"check", iso}, {}, 0,
-         "==> " + iso + " <==\nRead as ZWS: 0\n" + ERFOLG, "", {}, ""},
-        {"a creation date in ISO form is not converted", {"convert", "-o", scratch.file("iso.nds.xml"), iso}, {}, 3,
-         "==> " + iso + " <==\nRead as ZWS: 0\nResult code: 610301001 (Die Daten konnten nicht als NDS-XML "
-         "geschrieben werden.)\n",
+         {},
+         ""},
+        {"a comment that looks like NDS",
+         {"check", comment},
+         {},
+         0,
+         "==> " + comment + " <==\nRead as ZWS: 0\n" + ERFOLG,
+         "",
+         {},
+         ""},
+        {"a creation date in ISO form is checked as before",
+         {"check", iso},
+         {},
+         0,
+         "==> " + iso + " <==\nRead as ZWS: 0\n" + ERFOLG,
+         "",
+         {},
+         ""},
+        {"a creation date in ISO form is not converted",
+         {"convert", "-o", scratch.file("iso.nds.xml"), iso},
+         {},
+         3,
+         "==> " + iso +
+             " <==\nRead as ZWS: 0\nResult code: 610301001 (Die Daten konnten nicht als NDS-XML "
+             "geschrieben werden.)\n",
          "[4] Fehler beim Schreiben der NDS-XML: Erstellzeit ist falsch und kann im ErklSteuerWriter nicht geparst "
          "werden\n",
-         {}, ""},
-        {"numbers that are none, behind a byte-order mark", {"check", "--settings", numbers, comment}, {}, 0,
+         {},
+         ""},
+        {"numbers that are none, behind a byte-order mark",
+         {"check", "--settings", numbers, comment},
+         {},
+         0,
          "==> " + comment + " <==\nRead as ZWS: 0\n" + ERFOLG,
-         "kavo-host: warning: " + numbers + ", line 1: ergebnis.maxFehler = \"3 = 2\" is no whole number in the "
-         "32-bit range; the setting is not used\n"
-         "kavo-host: warning: " + numbers + ", line 3: ergebnis.maxHinweise = \"0x3\" is no whole number in the "
-         "32-bit range; the setting is not used\n"
-         "kavo-host: warning: " + numbers + ", line 4: rueckuebermittlung.herstellerPK = \"12345678901234567890\" "
-         "is no whole number in the 32-bit range; the setting is not used\n",
-         {}, ""},
-        {"a truncated module", {"check", "--plugin", truncated, comment}, {}, 3, "",
+         "kavo-host: warning: " + numbers +
+             ", line 1: ergebnis.maxFehler = \"3 = 2\" is no whole number in the "
+             "32-bit range; the setting is not used\n"
+             "kavo-host: warning: " +
+             numbers +
+             ", line 3: ergebnis.maxHinweise = \"0x3\" is no whole number in the "
+             "32-bit range; the setting is not used\n"
+             "kavo-host: warning: " +
+             numbers +
+             ", line 4: rueckuebermittlung.herstellerPK = \"12345678901234567890\" "
+             "is no whole number in the 32-bit range; the setting is not used\n",
+         {},
+         ""},
+        {"a truncated module",
+         {"check", "--plugin", truncated, comment},
+         {},
+         3,
+         "",
          "kavo-host: Plug-in " + truncated +
              " kann nicht geladen werden: unvollstaendig: ein Segment reicht ueber das Dateiende\n",
-         {}, ""},
+         {},
+         ""},
     };
     for (const std::string& settings : {settingsDir, fifo, std::string("/dev/zero"), big}) {
-        probes.push_back({"settings from " + settings, {"check", "--settings", settings, comment}, {}, 3, "",
-                          "kavo-host: Einstellungsdatei " + settings + " kann nicht gelesen werden\n", {}, ""});
+        probes.push_back({"settings from " + settings,
+                          {"check", "--settings", settings, comment},
+                          {},
+                          3,
+                          "",
+                          "kavo-host: Einstellungsdatei " + settings + " kann nicht gelesen werden\n",
+                          {},
+                          ""});
     }
     runProbes(scratch.path(), probes);
 }

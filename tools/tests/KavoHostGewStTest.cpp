@@ -63,9 +63,15 @@ struct CheckCase {
 
 const std::vector<CheckCase>& checkCases() {
     static const std::vector<CheckCase> cases = {
-        {DATA + "/gewst2018_zws_sauber.xml", {}, "Read as ZWS: 0\n" + ERFOLG + "Receiver: L BY\nResult code: 0\n", 0,
+        {DATA + "/gewst2018_zws_sauber.xml",
+         {},
+         "Read as ZWS: 0\n" + ERFOLG + "Receiver: L BY\nResult code: 0\n",
+         0,
          ""},
-        {DATA + "/gewst2018_nds_sauber.xml", {}, "Read as NDS: 0\n" + ERFOLG + "Receiver: L BY\nResult code: 0\n", 0,
+        {DATA + "/gewst2018_nds_sauber.xml",
+         {},
+         "Read as NDS: 0\n" + ERFOLG + "Receiver: L BY\nResult code: 0\n",
+         0,
          ""},
         {DATA + "/gewst2018_zws_sauber.xml",
          {"--data-type", "GewStDueQPX_2018"},
@@ -77,15 +83,21 @@ const std::vector<CheckCase>& checkCases() {
          "Read as NDS: 0\n" + ERFOLG + "Receiver: L OP\nResult code: 0\n",
          0,
          ""},
-        {DATA + "/gewst2018_zws_formfehler.xml", {}, "Read as ZWS: 0\n" + FORMFEHLER + "Receiver: L BY\n" + FEHLER_GEFUNDEN,
-         1, ""},
+        {DATA + "/gewst2018_zws_formfehler.xml",
+         {},
+         "Read as ZWS: 0\n" + FORMFEHLER + "Receiver: L BY\n" + FEHLER_GEFUNDEN,
+         1,
+         ""},
         {EXAMPLES + "/gewst2018_zws.xml", {}, "Read as ZWS: 0\n" + ERFOLG + "Receiver: L BY\nResult code: 0\n", 0, ""},
         {EXAMPLES + "/gewst2018_nds.xml", {}, "Read as NDS: 0\n" + ERFOLG + "Receiver: L BY\nResult code: 0\n", 0, ""},
         // An external entity that names a local file, and nested entity
         // expansion: the document type declaration alone refuses both.
         {DATA + "/gewst2018_zws_entity.xml", {}, XML_ABGELEHNT, 3, DOCTYPE_ABGELEHNT},
         {DATA + "/gewst2018_zws_expansion.xml", {}, XML_ABGELEHNT, 3, DOCTYPE_ABGELEHNT},
-        {DATA + "/gewst2018_zws_abgebrochen.xml", {}, XML_ABGELEHNT, 3,
+        {DATA + "/gewst2018_zws_abgebrochen.xml",
+         {},
+         XML_ABGELEHNT,
+         3,
          "[4] XML Reader: Zeile 43 (Spalte 7) : input ended before all started tags were ended; last tag started "
          "is 'Jahressteuererklaerung'\n"},
         // An NDS reading of ZWS data fails at the first Feld outside a Vordruck.
@@ -147,7 +159,8 @@ TEST(KavoHostGewStTest, TheTestDateSettingReachesThePlugin) {
          "zulässig.)\n",
          3},
         {{"--test-case", "--test-date", "2019"},
-         "Read as ZWS: 0\nResult code: 610001861 (Das Test-Datum in den Einstellungen ist ungültig.)\n", 3},
+         "Read as ZWS: 0\nResult code: 610001861 (Das Test-Datum in den Einstellungen ist ungültig.)\n",
+         3},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.options;
@@ -161,65 +174,67 @@ TEST(KavoHostGewStTest, TheTestDateSettingReachesThePlugin) {
 }
 
 TEST(KavoHostGewStTest, ServicesShowsTheEightRegistrationsAndTheProcessingInformation) {
-    const std::string gewst = "       Datenart = 20\n"
-                              "       Label-Information = 2.4\n"
-                              "       OXA Runtime-Version = 37_0\n"
-                              "       Veranlagungszeitraum = 2018\n";
-    const std::string qpx = "       Datenart = GewStDueQPX\n"
-                            "       Label-Information = 2.4\n"
-                            "       OXA Runtime-Version = 37_0\n"
-                            "       Veranlagungszeitraum = 2018\n";
+    const std::string gewst =
+        "       Datenart = 20\n"
+        "       Label-Information = 2.4\n"
+        "       OXA Runtime-Version = 37_0\n"
+        "       Veranlagungszeitraum = 2018\n";
+    const std::string qpx =
+        "       Datenart = GewStDueQPX\n"
+        "       Label-Information = 2.4\n"
+        "       OXA Runtime-Version = 37_0\n"
+        "       Veranlagungszeitraum = 2018\n";
     HostRun run = runHost({"services"});
     EXPECT_EQ(0, run.exitStatus) << run.err;
-    EXPECT_EQ("Plug-in module: " + PLUGIN +
-                  "\n"
-                  "Versions: product \"32, 1, 6, 0\", file \"2020, 5, 24, 0\", host interface \"32.0.0.0\"\n"
-                  "Plug-in types: 2\n"
-                  "Registered services:\n"
-                  "  1. select list (type 1) for GewSt_2018: kavo_plugin_get_selectlistservice_gewst\n" +
-                  gewst +
-                  "  2. processing information (type 4) for GewSt_2018: "
-                  "kavo_plugin_get_processinginformation_service_gewst\n" +
-                  gewst + "  3. schema resolver (type 7) for GewSt_2018: kavo_plugin_get_schema_resolver_service_gewst\n" +
-                  gewst + "  4. select list (type 1) for GewStDueQPX_2018: kavo_plugin_get_selectlistservice_gewst\n" +
-                  qpx +
-                  "  5. processing information (type 4) for GewStDueQPX_2018: "
-                  "kavo_plugin_get_processinginformation_service_gewstdueqpx\n" +
-                  qpx +
-                  "  6. schema resolver (type 7) for GewStDueQPX_2018: kavo_plugin_get_schema_resolver_service_gewst\n" +
-                  qpx +
-                  "  7. data processing (type 2) for GewStDueQPX_2018: "
-                  "kavo_plugin_get_dataprocessing_service_gewstdueqpx\n" +
-                  qpx +
-                  "  8. data processing (type 2) for GewSt_2018: kavo_plugin_get_dataprocessing_service_gewst\n"
-                  "       Datenart = 20\n"
-                  "       Druckvorlage-Information = 2018_20.xml*2.4\n"
-                  "       Label-Information = 2.4\n"
-                  "       OXA Runtime-Version = 37_0\n"
-                  "       Veranlagungszeitraum = 2018\n"
-                  "Processing information of GewSt_2018:\n"
-                  "  verfahren = TamrinErklaerung\n"
-                  "  datenArt = GewSt\n"
-                  "  allowNonAuthenticatedTransmission = false\n"
-                  "  allowAuthenticatedTransmission = true\n"
-                  "  allowPrinting = true\n"
-                  "  allowFirstPagePrinting = false\n"
-                  "  forcePrintForSendNoSig = true\n"
-                  "  transformNutzdaten = true\n"
-                  "  allowTransportSchluessel = false\n"
-                  "  isBetaVersion = false\n"
-                  "Processing information of GewStDueQPX_2018:\n"
-                  "  verfahren = TamrinDatenuebernahmeQPX\n"
-                  "  datenArt = GewStDueQPX\n"
-                  "  allowNonAuthenticatedTransmission = false\n"
-                  "  allowAuthenticatedTransmission = true\n"
-                  "  allowPrinting = false\n"
-                  "  allowFirstPagePrinting = false\n"
-                  "  forcePrintForSendNoSig = false\n"
-                  "  transformNutzdaten = true\n"
-                  "  allowTransportSchluessel = false\n"
-                  "  isBetaVersion = false\n",
-              run.out);
+    EXPECT_EQ(
+        "Plug-in module: " + PLUGIN +
+            "\n"
+            "Versions: product \"32, 1, 6, 0\", file \"2020, 5, 24, 0\", host interface \"32.0.0.0\"\n"
+            "Plug-in types: 2\n"
+            "Registered services:\n"
+            "  1. select list (type 1) for GewSt_2018: kavo_plugin_get_selectlistservice_gewst\n" +
+            gewst +
+            "  2. processing information (type 4) for GewSt_2018: "
+            "kavo_plugin_get_processinginformation_service_gewst\n" +
+            gewst + "  3. schema resolver (type 7) for GewSt_2018: kavo_plugin_get_schema_resolver_service_gewst\n" +
+            gewst + "  4. select list (type 1) for GewStDueQPX_2018: kavo_plugin_get_selectlistservice_gewst\n" + qpx +
+            "  5. processing information (type 4) for GewStDueQPX_2018: "
+            "kavo_plugin_get_processinginformation_service_gewstdueqpx\n" +
+            qpx +
+            "  6. schema resolver (type 7) for GewStDueQPX_2018: kavo_plugin_get_schema_resolver_service_gewst\n" +
+            qpx +
+            "  7. data processing (type 2) for GewStDueQPX_2018: "
+            "kavo_plugin_get_dataprocessing_service_gewstdueqpx\n" +
+            qpx +
+            "  8. data processing (type 2) for GewSt_2018: kavo_plugin_get_dataprocessing_service_gewst\n"
+            "       Datenart = 20\n"
+            "       Druckvorlage-Information = 2018_20.xml*2.4\n"
+            "       Label-Information = 2.4\n"
+            "       OXA Runtime-Version = 37_0\n"
+            "       Veranlagungszeitraum = 2018\n"
+            "Processing information of GewSt_2018:\n"
+            "  verfahren = TamrinErklaerung\n"
+            "  datenArt = GewSt\n"
+            "  allowNonAuthenticatedTransmission = false\n"
+            "  allowAuthenticatedTransmission = true\n"
+            "  allowPrinting = true\n"
+            "  allowFirstPagePrinting = false\n"
+            "  forcePrintForSendNoSig = true\n"
+            "  transformNutzdaten = true\n"
+            "  allowTransportSchluessel = false\n"
+            "  isBetaVersion = false\n"
+            "Processing information of GewStDueQPX_2018:\n"
+            "  verfahren = TamrinDatenuebernahmeQPX\n"
+            "  datenArt = GewStDueQPX\n"
+            "  allowNonAuthenticatedTransmission = false\n"
+            "  allowAuthenticatedTransmission = true\n"
+            "  allowPrinting = false\n"
+            "  allowFirstPagePrinting = false\n"
+            "  forcePrintForSendNoSig = false\n"
+            "  transformNutzdaten = true\n"
+            "  allowTransportSchluessel = false\n"
+            "  isBetaVersion = false\n",
+        run.out);
 }
 
 TEST(KavoHostGewStTest, ConvertGivesTheSameNdsForBothForms) {
@@ -263,15 +278,17 @@ TEST(KavoHostGewStTest, AConvertedFileCheckedAgainGetsTheVersionErrorTheHelpName
 }
 
 TEST(KavoHostGewStTest, SelectListsOfOneFieldOfAllFieldsAndOfAnUnknownField) {
-    const std::string start = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
-                              "<KavoGetAuswahlListen xmlns=\"urn:kavoapi:1.0/KavoGetAuswahlListen\">\r\n"
-                              "\t<AuswahlListe>\r\n"
-                              "\t\t<Feldkennung>4000406</Feldkennung>\r\n"
-                              "\t\t<ListenElement>Ägypten</ListenElement>\r\n";
-    const std::string end = "\t\t<ListenElement>Zypern</ListenElement>\r\n"
-                            "\t</AuswahlListe>\r\n"
-                            "</KavoGetAuswahlListen>\n"
-                            "Result code: 0\n";
+    const std::string start =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+        "<KavoGetAuswahlListen xmlns=\"urn:kavoapi:1.0/KavoGetAuswahlListen\">\r\n"
+        "\t<AuswahlListe>\r\n"
+        "\t\t<Feldkennung>4000406</Feldkennung>\r\n"
+        "\t\t<ListenElement>Ägypten</ListenElement>\r\n";
+    const std::string end =
+        "\t\t<ListenElement>Zypern</ListenElement>\r\n"
+        "\t</AuswahlListe>\r\n"
+        "</KavoGetAuswahlListen>\n"
+        "Result code: 0\n";
     HostRun one = runHost({"selectlist", "4000406"});
     EXPECT_EQ(0, one.exitStatus) << one.err;
     const std::string header = "==> field 4000406 <==\n";
@@ -291,8 +308,9 @@ TEST(KavoHostGewStTest, SelectListsOfOneFieldOfAllFieldsAndOfAnUnknownField) {
     // The first field has a list, the second none, the third is unknown.
     HostRun mixed = runHost({"selectlist", "4000406", "4000101", "9999999"});
     EXPECT_EQ(3, mixed.exitStatus);
-    EXPECT_EQ(one.out + "\n==> field 4000101 <==\nResult code: 610001008 (Zu der Anfrage liegen keine Daten vor.)\n"
-                        "\n==> field 9999999 <==\nResult code: 610001008 (Zu der Anfrage liegen keine Daten vor.)\n",
+    EXPECT_EQ(one.out +
+                  "\n==> field 4000101 <==\nResult code: 610001008 (Zu der Anfrage liegen keine Daten vor.)\n"
+                  "\n==> field 9999999 <==\nResult code: 610001008 (Zu der Anfrage liegen keine Daten vor.)\n",
               mixed.out);
 }
 
@@ -301,11 +319,12 @@ TEST(KavoHostGewStTest, SchemaWritesTheInflatedFiles) {
     HostRun root = runProgram(HOST, {"schema", "--plugin", PLUGIN}, scratch.path());
     EXPECT_EQ(0, root.exitStatus) << root.err;
     const std::string rootFile = readWholeFile(scratch.file("tamrin11_zws_000002_extern.xsd"));
-    EXPECT_EQ("Schema version: 000002\n"
-              "Root schema: ./tamrin11_zws_000002_extern.xsd\n"
-              "Schema file tamrin11_zws_000002_extern.xsd: written to ./tamrin11_zws_000002_extern.xsd (" +
-                  std::to_string(rootFile.size()) + " bytes)\n",
-              root.out);
+    EXPECT_EQ(
+        "Schema version: 000002\n"
+        "Root schema: ./tamrin11_zws_000002_extern.xsd\n"
+        "Schema file tamrin11_zws_000002_extern.xsd: written to ./tamrin11_zws_000002_extern.xsd (" +
+            std::to_string(rootFile.size()) + " bytes)\n",
+        root.out);
     EXPECT_EQ(0u, rootFile.find("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"));
     // The root schema includes the second file of the resolver.
     EXPECT_NE(std::string::npos, rootFile.find("zws_000002_11.xsd")) << rootFile;
@@ -357,8 +376,9 @@ TEST(KavoHostGewStTest, PrintsTheSampleAsPdfAfterItsCheck) {
 TEST(KavoHostGewStTest, FindsThePluginNextToItselfByDefault) {
     HostRun run = runProgram(HOST, {"check", EXAMPLES + "/gewst2018_zws.xml"});
     EXPECT_EQ(0, run.exitStatus) << run.err;
-    EXPECT_EQ("==> " + EXAMPLES + "/gewst2018_zws.xml <==\nRead as ZWS: 0\n" + ERFOLG + "Receiver: L BY\nResult code: 0\n",
-              run.out);
+    EXPECT_EQ(
+        "==> " + EXAMPLES + "/gewst2018_zws.xml <==\nRead as ZWS: 0\n" + ERFOLG + "Receiver: L BY\nResult code: 0\n",
+        run.out);
 }
 
 }  // namespace

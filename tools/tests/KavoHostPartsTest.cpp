@@ -13,8 +13,9 @@ namespace {
 using namespace kavo::cli;
 
 TEST(KavoHostPartsTest, RecognisesNdsByTheFirstElementOfTheData) {
-    const std::string start = "<Tamrin><DatenTeil><Nutzdatenblock><Nutzdaten><Jahressteuererklaerung version=\"2\">"
-                              "<Vorsatz><StNr>1</StNr></Vorsatz>";
+    const std::string start =
+        "<Tamrin><DatenTeil><Nutzdatenblock><Nutzdaten><Jahressteuererklaerung version=\"2\">"
+        "<Vorsatz><StNr>1</StNr></Vorsatz>";
     struct Case {
         std::string text;
         InputFormat expected;

@@ -26,7 +26,8 @@ TEST(KavoHostTest, ChecksEveryFileAndEndsWithTheWorstStatus) {
     const std::string missing = DATA + "/keine.xml";
     // The test plug-in's process answers "<data kind>:<schema.version>" and
     // hands back the host's text of 10421 and the receiver kind "L".
-    const std::string report = "==> " + zws + " <==\n"
+    const std::string report = "==> " + zws +
+                               " <==\n"
                                "Read as ZWS: 0\n"
                                "Test:11\n"
                                "Receiver: L\n"
@@ -34,12 +35,13 @@ TEST(KavoHostTest, ChecksEveryFileAndEndsWithTheWorstStatus) {
                                "Result code: 0\n";
     HostRun ok = runProgram(HOST, withTestPlugin({"check", zws, nds}));
     EXPECT_EQ(0, ok.exitStatus) << ok.err;
-    EXPECT_EQ(report + "\n==> " + nds + " <==\n"
-                           "Read as NDS: 0\n"
-                           "Test:11\n"
-                           "Receiver: L\n"
-                           "Free text: Die Versionsnummer des Datensatzes fehlt.\n"
-                           "Result code: 0\n",
+    EXPECT_EQ(report + "\n==> " + nds +
+                  " <==\n"
+                  "Read as NDS: 0\n"
+                  "Test:11\n"
+                  "Receiver: L\n"
+                  "Free text: Die Versionsnummer des Datensatzes fehlt.\n"
+                  "Result code: 0\n",
               ok.out);
     // The test plug-in logs its reads at level 2, below the default level 3.
     EXPECT_EQ("", ok.err);
@@ -94,8 +96,8 @@ TEST(KavoHostTest, LogLinesGoToTheLogFileFromTheirLevelOn) {
     // the option --log-level 0 then lets them onto standard error.
     HostRun quiet = runProgram(HOST, withTestPlugin({"check", "--settings", DATA + "/schema7.settings", zws}));
     EXPECT_EQ("", quiet.err);
-    HostRun loud = runProgram(
-        HOST, withTestPlugin({"check", "--settings", DATA + "/schema7.settings", "--log-level", "0", zws}));
+    HostRun loud =
+        runProgram(HOST, withTestPlugin({"check", "--settings", DATA + "/schema7.settings", "--log-level", "0", zws}));
     EXPECT_EQ("[2] readZws 5253\n", loud.err);
 }
 
@@ -193,12 +195,10 @@ TEST(KavoHostTest, RefusesAWrongCallWithoutLoadingThePlugin) {
         {{"schema", "--test-case"}, "kavo-host: --test-case is not an option of schema"},
         {{"convert", "-o", "x.xml", "a.xml", "b.xml"},
          "kavo-host: --output names one file; use --output-dir for several"},
-        {{"check", "a.xml", "--max-errors", "viele"},
-         "kavo-host: --max-errors needs a whole number, not \"viele\""},
+        {{"check", "a.xml", "--max-errors", "viele"}, "kavo-host: --max-errors needs a whole number, not \"viele\""},
         {{"check", "a.xml", "--max-hints", "4294967296"},
          "kavo-host: --max-hints needs a whole number, not \"4294967296\""},
-        {{"check", "a.xml", "--log-level", "5"},
-         "kavo-host: --log-level needs a whole number from 0 to 4, not \"5\""},
+        {{"check", "a.xml", "--log-level", "5"}, "kavo-host: --log-level needs a whole number from 0 to 4, not \"5\""},
         {{"check", "a.xml", "--set", "=1"}, "kavo-host: --set needs KEY=VALUE, not \"=1\""},
         {{"check", "a.xml", "--plugin"}, "kavo-host: --plugin needs a value"},
         {{"check", "a.xml", "--signed=ja"}, "kavo-host: --signed takes no value"},
@@ -206,7 +206,8 @@ TEST(KavoHostTest, RefusesAWrongCallWithoutLoadingThePlugin) {
         {{"check", "a.xml", "-x"}, "kavo-host: unknown option -x"},
         {{"services", "a.xml"}, "kavo-host: services takes no arguments"},
         {{"--plugin", "x.so"}, "kavo-host: no command given"},
-        {{"help", "hilfe"}, "kavo-host: help takes one command name: check, convert, print, services, selectlist or schema"},
+        {{"help", "hilfe"},
+         "kavo-host: help takes one command name: check, convert, print, services, selectlist or schema"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));

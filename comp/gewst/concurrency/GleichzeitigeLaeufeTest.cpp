@@ -68,8 +68,8 @@ std::vector<Fall> faelle() {
             liste.push_back({std::string(datentyp) + form + " sauber", datentyp, nds, sauber});
             liste.push_back({std::string(datentyp) + form + " Formfehler", datentyp, nds,
                              ersetzt(sauber, "wert=\"185000\"", "wert=\"18500O\"")});
-            liste.push_back({std::string(datentyp) + form + " abgebrochen", datentyp, nds,
-                             sauber.substr(0, sauber.size() / 2)});
+            liste.push_back(
+                {std::string(datentyp) + form + " abgebrochen", datentyp, nds, sauber.substr(0, sauber.size() / 2)});
         }
     }
     return liste;
@@ -103,7 +103,6 @@ struct Lauf {
     int ndsSchreiben = -1;
     std::string nds;
     int drucken = -1;
-
 };
 
 void erwarteGleich(const Lauf& erwartet, const Lauf& lauf) {
@@ -182,8 +181,9 @@ TEST_F(GleichzeitigeLaeufe, SechzehnThreadsGebenJeDasErgebnisEinesEinzelnenLaufs
     };
     std::vector<Getter> getterJeFall;
     for (const Fall& fall : alle) {
-        getterJeFall.push_back({getter<iface::ProcessingInfoServiceGetter>(iface::SERVICE_PROCESSING_INFO, fall.datentyp),
-                                getter<iface::DataProcessingServiceGetter>(iface::SERVICE_DATA_PROCESSING, fall.datentyp)});
+        getterJeFall.push_back(
+            {getter<iface::ProcessingInfoServiceGetter>(iface::SERVICE_PROCESSING_INFO, fall.datentyp),
+             getter<iface::DataProcessingServiceGetter>(iface::SERVICE_DATA_PROCESSING, fall.datentyp)});
         ASSERT_NE(nullptr, getterJeFall.back().info) << fall.name;
         ASSERT_NE(nullptr, getterJeFall.back().verarbeitung) << fall.name;
     }
@@ -202,7 +202,8 @@ TEST_F(GleichzeitigeLaeufe, SechzehnThreadsGebenJeDasErgebnisEinesEinzelnenLaufs
                 ++bereit;
                 start.wait(lock, [&] { return los; });
             }
-            gleichzeitig[static_cast<std::size_t>(t)] = laufe(alle[f], getterJeFall[f].info, getterJeFall[f].verarbeitung);
+            gleichzeitig[static_cast<std::size_t>(t)] =
+                laufe(alle[f], getterJeFall[f].info, getterJeFall[f].verarbeitung);
         });
     }
     for (;;) {

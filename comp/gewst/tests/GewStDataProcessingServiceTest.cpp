@@ -31,20 +31,22 @@ std::string beispiel(const std::string& name) {
     return std::string(std::istreambuf_iterator<char>(datei), std::istreambuf_iterator<char>());
 }
 
-const std::string ERFOLG = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
-                           "<KavoBearbeiteVorgang xmlns=\"urn:kavoapi:KavoBearbeiteVorgang:1.0\">\r\n"
-                           "\t<Erfolg/>\r\n"
-                           "</KavoBearbeiteVorgang>";
+const std::string ERFOLG =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+    "<KavoBearbeiteVorgang xmlns=\"urn:kavoapi:KavoBearbeiteVorgang:1.0\">\r\n"
+    "\t<Erfolg/>\r\n"
+    "</KavoBearbeiteVorgang>";
 
 // An earlier run's document with one error.
-const std::string MIT_FEHLER = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
-                               "<KavoBearbeiteVorgang xmlns=\"urn:kavoapi:KavoBearbeiteVorgang:1.0\">\r\n"
-                               "\t<FehlerRegelpruefung>\r\n"
-                               "\t\t<Nutzdatenticket>T0</Nutzdatenticket>\r\n"
-                               "\t\t<FachlicheFehlerId>10421</FachlicheFehlerId>\r\n"
-                               "\t\t<Text>Die Versionsnummer des Datensatzes fehlt.</Text>\r\n"
-                               "\t</FehlerRegelpruefung>\r\n"
-                               "</KavoBearbeiteVorgang>";
+const std::string MIT_FEHLER =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+    "<KavoBearbeiteVorgang xmlns=\"urn:kavoapi:KavoBearbeiteVorgang:1.0\">\r\n"
+    "\t<FehlerRegelpruefung>\r\n"
+    "\t\t<Nutzdatenticket>T0</Nutzdatenticket>\r\n"
+    "\t\t<FachlicheFehlerId>10421</FachlicheFehlerId>\r\n"
+    "\t\t<Text>Die Versionsnummer des Datensatzes fehlt.</Text>\r\n"
+    "\t</FehlerRegelpruefung>\r\n"
+    "</KavoBearbeiteVorgang>";
 
 class GewStDataProcessingServiceTest : public ::testing::Test {
 protected:
@@ -204,9 +206,9 @@ TEST_F(GewStDataProcessingServiceTest, FailuresAreInternalErrorsThatLeaveTheHost
         const auto request = gelesen("gewst2018_zws.xml");
         std::string dokument = fall.eingang;
         std::string freitext = "vorher";
-        EXPECT_EQ(610001032, service.process(fall.mitAnfrage ? request.get() : nullptr,
-                                             &host.environment().hostServices(), &host.environment().messageTexts(),
-                                             dokument, freitext));
+        EXPECT_EQ(610001032,
+                  service.process(fall.mitAnfrage ? request.get() : nullptr, &host.environment().hostServices(),
+                                  &host.environment().messageTexts(), dokument, freitext));
         EXPECT_EQ(fall.eingang, dokument);
         EXPECT_EQ("vorher", freitext);
         ASSERT_FALSE(fehlerLog().empty());
@@ -215,19 +217,22 @@ TEST_F(GewStDataProcessingServiceTest, FailuresAreInternalErrorsThatLeaveTheHost
     host.clearLog();
     EXPECT_EQ(610001032, service.readZws(nullptr, nullptr));
     EXPECT_EQ(610001032, service.writeNds(nullptr, nullptr, nullptr));
-    EXPECT_EQ((std::vector<LogLine>{
-                  {4, "Unerwarteter Fehler in kavo::gewst::GewStDataProcessingService::readZws: Keine Anfrage uebergeben"},
-                  {4, "Unerwarteter Fehler in kavo::gewst::GewStDataProcessingService::writeNds: Keine Anfrage "
-                      "uebergeben"}}),
-              fehlerLog());
+    EXPECT_EQ(
+        (std::vector<LogLine>{
+            {4, "Unerwarteter Fehler in kavo::gewst::GewStDataProcessingService::readZws: Keine Anfrage uebergeben"},
+            {4,
+             "Unerwarteter Fehler in kavo::gewst::GewStDataProcessingService::writeNds: Keine Anfrage "
+             "uebergeben"}}),
+        fehlerLog());
 }
 
 TEST_F(GewStDataProcessingServiceTest, APrintWithoutEngineFailsLikeEveryUnexpectedFailure) {
     const auto request = gelesen("gewst2018_zws.xml");
     EXPECT_EQ(610001032, service.print(request.get(), &host.environment().hostServices(), nullptr));
     EXPECT_EQ((std::vector<LogLine>{
-                  {4, "Unerwarteter Fehler in kavo::gewst::GewStDataProcessingService::print: Keine PDF-Erstellung "
-                      "uebergeben"}}),
+                  {4,
+                   "Unerwarteter Fehler in kavo::gewst::GewStDataProcessingService::print: Keine PDF-Erstellung "
+                   "uebergeben"}}),
               fehlerLog());
 }
 

@@ -62,7 +62,8 @@ TEST(GewStProcessingSteps, TheStepListOfEachDataKind) {
     };
     const std::vector<Case> cases = {
         {"GewSt", "GewSt-Verarbeitung", {"kavo::oxa2::AnreichernEmpfaenger"}},
-        {"GewStDueQPX", "GewStDueQPX-Verarbeitung",
+        {"GewStDueQPX",
+         "GewStDueQPX-Verarbeitung",
          {"kavo::oxa2::AnreichernControlData", "kavo::oxa2::AnreichernControlData"}},
         {"gewstdueqpx", "gewstdueqpx-Verarbeitung", {"kavo::oxa2::AnreichernEmpfaenger"}},
         {"GewStDueQPX ", "GewStDueQPX -Verarbeitung", {"kavo::oxa2::AnreichernEmpfaenger"}},
@@ -79,13 +80,20 @@ TEST(GewStProcessingSteps, TheStepListOfEachDataKind) {
             int anzahl;
         };
         const std::vector<Anzahl> anzahlen = {
-            {"kavo::oxa2::ErklProcessingStepAdapter", 2}, {"kavo::oxa2::LoopNutzdaten", 1},
-            {"kavo::oxa2::CheckAuthentification", 1},     {"kavo::oxa2::CheckVorsatz", 1},
-            {"kavo::oxa2::CheckRueckuebermittlung", 1},   {"kavo::oxa2::CheckErklEmpfaenger", 1},
-            {"kavo::oxa2::CheckEingefuegtKennzeichen", 1}, {"kavo::oxa2::AnreichernContent", 1},
-            {"kavo::oxa2::OxaValidator", 1},              {"kavo::oxa2::AnreichernTeleNummer", 1},
-            {"kavo::oxa2::AnreichernOrdnungsbegriff", 1}, {"kavo::oxa2::AnreichernESt1A", 1},
-            {"kavo::oxa2::NutzdatenProcessingSteps", 0},  {"kavo::gewst::GewStProcessingSteps", 0},
+            {"kavo::oxa2::ErklProcessingStepAdapter", 2},
+            {"kavo::oxa2::LoopNutzdaten", 1},
+            {"kavo::oxa2::CheckAuthentification", 1},
+            {"kavo::oxa2::CheckVorsatz", 1},
+            {"kavo::oxa2::CheckRueckuebermittlung", 1},
+            {"kavo::oxa2::CheckErklEmpfaenger", 1},
+            {"kavo::oxa2::CheckEingefuegtKennzeichen", 1},
+            {"kavo::oxa2::AnreichernContent", 1},
+            {"kavo::oxa2::OxaValidator", 1},
+            {"kavo::oxa2::AnreichernTeleNummer", 1},
+            {"kavo::oxa2::AnreichernOrdnungsbegriff", 1},
+            {"kavo::oxa2::AnreichernESt1A", 1},
+            {"kavo::oxa2::NutzdatenProcessingSteps", 0},
+            {"kavo::gewst::GewStProcessingSteps", 0},
             {"kavo::oxa2::AnreichernControlData", c.ende.size() == 2 ? 2 : 0},
         };
         for (const Anzahl& a : anzahlen) EXPECT_EQ(a.anzahl, pipeline.countSteps(a.typ)) << a.typ;
@@ -130,10 +138,11 @@ struct Lauf {
     std::string dokument() { return kavo::oxa2::writeResultDocument(host.hostContext(), options(), collector); }
 };
 
-const std::string ERFOLG = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
-                           "<KavoBearbeiteVorgang xmlns=\"urn:kavoapi:KavoBearbeiteVorgang:1.0\">\r\n"
-                           "\t<Erfolg/>\r\n"
-                           "</KavoBearbeiteVorgang>";
+const std::string ERFOLG =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+    "<KavoBearbeiteVorgang xmlns=\"urn:kavoapi:KavoBearbeiteVorgang:1.0\">\r\n"
+    "\t<Erfolg/>\r\n"
+    "</KavoBearbeiteVorgang>";
 
 std::vector<LogLine> sauberesLog(const std::string& datenart) {
     return {
@@ -204,27 +213,43 @@ TEST(GewStProcessingSteps, CodesOfTheRunFromItsSteps) {
     const std::vector<Case> cases = {
         {"validator errors: enrichment still runs",
          [](Lauf& l) {
-             l.validator.befunde = {{true, "GewSt_40001", "40001", OXAIdentifier("/GewSt1A/A/4000101", false),
-                                     "Fehlertext", 1}};
+             l.validator.befunde = {
+                 {true, "GewSt_40001", "40001", OXAIdentifier("/GewSt1A/A/4000101", false), "Fehlertext", 1}};
          },
-         610001002, true, true, true,
+         610001002,
+         true,
+         true,
+         true,
          {Finding("GEWST2018-000042", "/GewSt1A[1]/A[*]/4000101[1]", "1", "1", "", "", "GewSt_40001", "40001",
                   "Fehlertext")},
          {}},
         {"a finding of a check before the validator",
-         [](Lauf& l) { l.options().signiert = true; }, 610001002, true, true, true,
+         [](Lauf& l) { l.options().signiert = true; },
+         610001002,
+         true,
+         true,
+         true,
          {Finding("GEWST2018-000042", "", "", "", "", "", "", "10442",
                   "Die Erklärung wurde authentifiziert übermittelt, ist aber nicht als digital signiert "
                   "gekennzeichnet.")},
          {}},
         {"an unknown tax office stops before the validator",
-         [](Lauf& l) { l.erklaerung().setEmpfaenger("9999"); }, 610001038, false, false, false,
+         [](Lauf& l) { l.erklaerung().setEmpfaenger("9999"); },
+         610001038,
+         false,
+         false,
+         false,
          {Finding("GEWST2018-000042", "", "", "", "", "", "", "10010",
                   "Das Finanzamt im NutzdatenHeader stimmt nicht mit dem Finanzamt der Steuernummer überein.")},
          {{4, "Ungueltiger Eintrag im Empfaenger im NutzdatenHeader"}}},
         {"an exception in the validator ends the run as internal error",
-         [](Lauf& l) { l.validator.waehrend = [] { throw std::runtime_error("kaputt"); }; }, 610001032, true, false, false,
-         {}, {{4, "Aufruf des Validators scheiterte: kaputt"}}},
+         [](Lauf& l) { l.validator.waehrend = [] { throw std::runtime_error("kaputt"); }; },
+         610001032,
+         true,
+         false,
+         false,
+         {},
+         {{4, "Aufruf des Validators scheiterte: kaputt"}}},
         // former fault: the key that the missing receiver leaves short ended
         // the run as an internal error, and the receiver's finding never
         // reached the host
@@ -234,22 +259,34 @@ TEST(GewStProcessingSteps, CodesOfTheRunFromItsSteps) {
              l.erklaerung().setEmpfaengerId("");
              l.erklaerung().setEmpfaenger("");
          },
-         610001002, true, true, false,
+         610001002,
+         true,
+         true,
+         false,
          {Finding("GEWST2018-000042", "", "", "", "", "", "", "10422",
                   "Im NutzdatenHeader ist kein Finanzamt als Empfänger angegeben.")},
          {{4, "Ordnungsmerkmal: Kein Empfaenger angegeben"}, {4, "Ordnungsmerkmal ist nicht 13 Zeichen lang"}}},
         // former faults: the check trimmed the receiver, the key did not
-        {"a new case with blanks around the receiver gets its key", [](Lauf& l) {
+        {"a new case with blanks around the receiver gets its key",
+         [](Lauf& l) {
              l.erklaerung().setOrdNrArt("O");
              l.erklaerung().setEmpfaenger(" 9181\t");
          },
-         0, true, true, true, {}, {}},
+         0,
+         true,
+         true,
+         true,
+         {},
+         {}},
         {"a tax-office receiver of five digits is no tax office",
          [](Lauf& l) {
              l.erklaerung().setOrdNrArt("O");
              l.erklaerung().setEmpfaenger("09181");
          },
-         610001002, true, true, false,
+         610001002,
+         true,
+         true,
+         false,
          {Finding("GEWST2018-000042", "", "", "", "", "", "", "10422",
                   "Im NutzdatenHeader ist kein Finanzamt als Empfänger angegeben.")},
          {{4, "Ordnungsmerkmal ist nicht 13 Zeichen lang"}}},
@@ -285,14 +322,19 @@ TEST(GewStProcessingSteps, ANewCaseGetsItsOrdnungsbegriffInPlaceOfTheTaxNumber) 
     const std::string schluessel = "9181KFMN31" + telenummer;
     EXPECT_EQ(schluessel, lauf.erklaerung().getStNr());
     EXPECT_EQ(schluessel, lauf.collector.getOrdnungsbegriff());
-    EXPECT_EQ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
-              "<KavoBearbeiteVorgang xmlns=\"urn:kavoapi:KavoBearbeiteVorgang:1.0\">\r\n"
-              "\t<Erfolg>\r\n"
-              "\t\t<Telenummer>" + telenummer + "</Telenummer>\r\n"
-              "\t\t<Ordnungsbegriff>" + schluessel + "</Ordnungsbegriff>\r\n"
-              "\t</Erfolg>\r\n"
-              "</KavoBearbeiteVorgang>",
-              lauf.dokument());
+    EXPECT_EQ(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+        "<KavoBearbeiteVorgang xmlns=\"urn:kavoapi:KavoBearbeiteVorgang:1.0\">\r\n"
+        "\t<Erfolg>\r\n"
+        "\t\t<Telenummer>" +
+            telenummer +
+            "</Telenummer>\r\n"
+            "\t\t<Ordnungsbegriff>" +
+            schluessel +
+            "</Ordnungsbegriff>\r\n"
+            "\t</Erfolg>\r\n"
+            "</KavoBearbeiteVorgang>",
+        lauf.dokument());
 }
 
 TEST(GewStProcessingSteps, SeveralDataBlocksStopTheRunBeforeTheLoop) {
@@ -349,9 +391,10 @@ struct RegelwerkLauf {
 };
 
 std::string fehlerDokument(const std::vector<std::string>& zeilen) {
-    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
-                       "<KavoBearbeiteVorgang xmlns=\"urn:kavoapi:KavoBearbeiteVorgang:1.0\">\r\n"
-                       "\t<FehlerRegelpruefung>\r\n";
+    std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+        "<KavoBearbeiteVorgang xmlns=\"urn:kavoapi:KavoBearbeiteVorgang:1.0\">\r\n"
+        "\t<FehlerRegelpruefung>\r\n";
     for (const std::string& zeile : zeilen) text += "\t\t" + zeile + "\r\n";
     return text + "\t</FehlerRegelpruefung>\r\n</KavoBearbeiteVorgang>";
 }

@@ -90,9 +90,12 @@ protected:
         ASSERT_NE(nullptr, handle);
         initialisiere = exportiert<iface::InitializeFunc>(handle, iface::EXPORT_INITIALIZE);
         typen = exportiert<iface::GetTypesFunc>(handle, iface::EXPORT_GET_TYPES);
-        verarbeitung = exportiert<iface::DataProcessingServiceGetter>(handle, "kavo_plugin_get_dataprocessing_service_gewst");
-        info = exportiert<iface::ProcessingInfoServiceGetter>(handle, "kavo_plugin_get_processinginformation_service_gewst");
-        schema = exportiert<iface::SchemaResolverServiceGetter>(handle, "kavo_plugin_get_schema_resolver_service_gewst");
+        verarbeitung =
+            exportiert<iface::DataProcessingServiceGetter>(handle, "kavo_plugin_get_dataprocessing_service_gewst");
+        info = exportiert<iface::ProcessingInfoServiceGetter>(handle,
+                                                              "kavo_plugin_get_processinginformation_service_gewst");
+        schema =
+            exportiert<iface::SchemaResolverServiceGetter>(handle, "kavo_plugin_get_schema_resolver_service_gewst");
         auswahl = exportiert<iface::SelectListServiceGetter>(handle, "kavo_plugin_get_selectlistservice_gewst");
         ASSERT_TRUE(initialisiere && typen && verarbeitung && info && schema && auswahl);
         std::filesystem::create_directories(pdfVerzeichnis);
@@ -212,10 +215,11 @@ TEST_F(HostStoerungen, JederFehlschlagendeHostaufrufEndetInEinemDefiniertenCode)
             host.faults().arm(n, art);
             lauf();
             host.faults().disarm();
-            EXPECT_TRUE(verstoesse.empty()) << (art == FaultKind::Throw ? "throw" : "null") << " at call " << n
-                                            << ": " << ::testing::PrintToString(verstoesse);
+            EXPECT_TRUE(verstoesse.empty()) << (art == FaultKind::Throw ? "throw" : "null") << " at call " << n << ": "
+                                            << ::testing::PrintToString(verstoesse);
             EXPECT_EQ(0, host.liveContexts()) << "call " << n;
-            for (int id : {iface::FACTORY_FILE_PATH, iface::FACTORY_FILE_SYSTEM_OBJECT, iface::FACTORY_PROGRESS_REPORTER}) {
+            for (int id :
+                 {iface::FACTORY_FILE_PATH, iface::FACTORY_FILE_SYSTEM_OBJECT, iface::FACTORY_PROGRESS_REPORTER}) {
                 EXPECT_EQ(0, host.liveObjects(id)) << "factory " << id << ", call " << n;
             }
             if (::testing::Test::HasFailure()) return;

@@ -125,9 +125,8 @@ TEST_F(PluginModulTest, EveryGetterMakesAServiceThatOwnsItsContext) {
         ASSERT_TRUE(a && b && info && schema && auswahl) << loader.lastError();
         EXPECT_NE(a.get(), b.get());
         EXPECT_EQ(5, host.liveContexts());
-        for (const iface::IPluginContext* kontext :
-             {a->getPluginContext(), info->getPluginContext(), schema->getPluginContext(),
-              auswahl->getPluginContext()}) {
+        for (const iface::IPluginContext* kontext : {a->getPluginContext(), info->getPluginContext(),
+                                                     schema->getPluginContext(), auswahl->getPluginContext()}) {
             EXPECT_EQ(&host, HostEnvironment::fromContext(kontext));
         }
     }
@@ -206,15 +205,17 @@ TEST_F(PluginModulTest, SelectListsOfTheRuleSet) {
 
 std::string beispiel(const std::string& name) { return leseDatei(std::string(KAVO_EXAMPLES_DIR) + "/" + name); }
 
-const std::string KOPF = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
-                         "<KavoBearbeiteVorgang xmlns=\"urn:kavoapi:KavoBearbeiteVorgang:1.0\">\r\n";
+const std::string KOPF =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+    "<KavoBearbeiteVorgang xmlns=\"urn:kavoapi:KavoBearbeiteVorgang:1.0\">\r\n";
 const std::string FUSS = "</KavoBearbeiteVorgang>";
 // A finding of an earlier run.
-const std::string FRUEHER = "\t<FehlerRegelpruefung>\r\n"
-                            "\t\t<Nutzdatenticket>T0</Nutzdatenticket>\r\n"
-                            "\t\t<FachlicheFehlerId>10421</FachlicheFehlerId>\r\n"
-                            "\t\t<Text>Die Versionsnummer des Datensatzes fehlt.</Text>\r\n"
-                            "\t</FehlerRegelpruefung>\r\n";
+const std::string FRUEHER =
+    "\t<FehlerRegelpruefung>\r\n"
+    "\t\t<Nutzdatenticket>T0</Nutzdatenticket>\r\n"
+    "\t\t<FachlicheFehlerId>10421</FachlicheFehlerId>\r\n"
+    "\t\t<Text>Die Versionsnummer des Datensatzes fehlt.</Text>\r\n"
+    "\t</FehlerRegelpruefung>\r\n";
 
 // What the rule set finds in the samples is the rule set's affair; here the
 // module's road counts: the run goes on, a document comes back, and an
@@ -223,8 +224,7 @@ TEST_F(PluginModulTest, ReadsProcessesAndWritesTheSampleDeclarations) {
     for (const std::string datentyp : {"GewSt_2018", "GewStDueQPX_2018"}) {
         for (const std::string datei : {"gewst2018_zws.xml", "gewst2018_nds.xml"}) {
             SCOPED_TRACE(datentyp + " " + datei);
-            std::unique_ptr<iface::ITamrinDataProcessingService> service(
-                loader.createDataProcessingService(datentyp));
+            std::unique_ptr<iface::ITamrinDataProcessingService> service(loader.createDataProcessingService(datentyp));
             ASSERT_TRUE(service) << loader.lastError();
             const bool nds = datei.find("nds") != std::string::npos;
             auto lauf = [&](std::string& dokument) {

@@ -106,8 +106,7 @@ public:
     }
 
     std::vector<Meldung> pruefe(const std::string& dokument) {
-        MemBufInputSource quelle(reinterpret_cast<const XMLByte*>(dokument.data()), dokument.size(), "dokument",
-                                 false);
+        MemBufInputSource quelle(reinterpret_cast<const XMLByte*>(dokument.data()), dokument.size(), "dokument", false);
         sammler_.meldungen.clear();
         leser_->parse(quelle);
         return sammler_.meldungen;
@@ -182,8 +181,7 @@ TEST(SchemaDateienTest, AcceptsWhatTheReaderTakesAndRefusesWhatItRefuses) {
         {"unknown Feld attribute", "alias=\"P-17\"", "alias=\"P-17\" farbe=\"rot\"", false},
         {"Feld inside a Feld", "wert=\"Logistik OHG\"></Feld>",
          "wert=\"Logistik OHG\"><Feld nr=\"1\" lfdNr=\"1\" index=\"1\" wert=\"x\"/></Feld>", false},
-        {"text inside a Feld is not read", "wert=\"Logistik OHG\"></Feld>", "wert=\"Logistik OHG\">Text</Feld>",
-         true},
+        {"text inside a Feld is not read", "wert=\"Logistik OHG\"></Feld>", "wert=\"Logistik OHG\">Text</Feld>", true},
         {"Usb inside a Usb", "<Usb nr=\"2\">", "<Usb nr=\"2\"><Usb nr=\"3\"/>", false},
         {"Usb without nr", "<Usb nr=\"2\">", "<Usb>", false},
         {"non-numeric Usb number is left to the checks", "<Usb nr=\"2\">", "<Usb nr=\"zwei\">", true},
@@ -229,8 +227,8 @@ TEST(SchemaDateienTest, AcceptsWhatTheReaderTakesAndRefusesWhatItRefuses) {
         } else {
             // The fault of the case is reported where it lies (an element the
             // case adds may draw messages of its own before it).
-            EXPECT_TRUE(std::any_of(meldungen.begin(), meldungen.end(),
-                                    [&](const Meldung& m) { return m.zeile == zeile; }))
+            EXPECT_TRUE(
+                std::any_of(meldungen.begin(), meldungen.end(), [&](const Meldung& m) { return m.zeile == zeile; }))
                 << "expected a message on line " << zeile << "\n"
                 << meldungenText(meldungen);
         }

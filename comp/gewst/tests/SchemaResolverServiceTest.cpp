@@ -84,12 +84,9 @@ TEST_F(SchemaResolverServiceTest, RootSchemaOnlyForSchemaVersion11) {
         bool erwartet;
     };
     const Fall faelle[] = {
-        {"version 11", "11", true, true},
-        {"setting absent", nullptr, true, false},
-        {"version 8", "8", true, false},
-        {"version 12", "12", true, false},
-        {"not a number", "elf", true, false},
-        {"no settings service", "11", false, false},
+        {"version 11", "11", true, true},     {"setting absent", nullptr, true, false},
+        {"version 8", "8", true, false},      {"version 12", "12", true, false},
+        {"not a number", "elf", true, false}, {"no settings service", "11", false, false},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);

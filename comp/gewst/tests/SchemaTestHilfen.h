@@ -15,7 +15,9 @@ inline std::string leseDatei(const std::string& pfad) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-inline std::string leseResource(const std::string& name) { return leseDatei(std::string(KAVO_RESOURCES_DIR) + "/" + name); }
+inline std::string leseResource(const std::string& name) {
+    return leseDatei(std::string(KAVO_RESOURCES_DIR) + "/" + name);
+}
 
 // Inflates exactly `laenge` bytes; `verbraucht` tells how many of them the
 // stream took. Empty text and -1 when zlib refuses the stream.

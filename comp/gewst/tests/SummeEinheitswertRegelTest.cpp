@@ -41,8 +41,8 @@ std::vector<std::string> befunde40020(const std::vector<std::pair<std::string, s
     std::vector<std::string> out;
     for (const testsupport::Befund& b : ergebnis.getBefunde()) {
         if (b.regel != KUERZUNGEN + "GewSt_40020") continue;
-        out.push_back(b.pfad.substr(b.pfad.rfind('/') + 1) + "[" + std::to_string(b.indizes.back()) + "] " + b.id + " " +
-                      b.text);
+        out.push_back(b.pfad.substr(b.pfad.rfind('/') + 1) + "[" + std::to_string(b.indizes.back()) + "] " + b.id +
+                      " " + b.text);
     }
     return out;
 }
@@ -60,7 +60,11 @@ TEST(SummeEinheitswertRegel, TheAmountOfLine69AgainstTheAssessedValuesTimesTheir
         {"500 at 140 %, 704 is within 5", {{"4002801[1]", "500"}, {"4002803[1]", "X"}, {"4002807[1]", "704"}}, {}},
         {"500 at 140 %, 706 is not", {{"4002801[1]", "500"}, {"4002803[1]", "X"}, {"4002807[1]", "706"}}, {meldung}},
         {"two rows",
-         {{"4002801[1]", "500"}, {"4002803[1]", "X"}, {"4002801[2]", "100"}, {"4002806[2]", "X"}, {"4002807[1]", "1300"}},
+         {{"4002801[1]", "500"},
+          {"4002803[1]", "X"},
+          {"4002801[2]", "100"},
+          {"4002806[2]", "X"},
+          {"4002807[1]", "1300"}},
          {}},
         {"without the amount the rule is silent", {{"4002801[1]", "500"}, {"4002803[1]", "X"}}, {}},
     };
@@ -70,4 +74,4 @@ TEST(SummeEinheitswertRegel, TheAmountOfLine69AgainstTheAssessedValuesTimesTheir
     }
 }
 
-} // namespace
+}  // namespace

@@ -57,8 +57,8 @@ void BM_OHGSparten(benchmark::State& state) {
         benchmark::DoNotOptimize(befunde);
     }
     state.counters["befunde"] = static_cast<double>(befunde);
-    state.counters["proSparte"] =
-        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["proSparte"] = benchmark::Counter(
+        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_OHGSparten)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 

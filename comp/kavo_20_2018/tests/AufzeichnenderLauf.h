@@ -112,5 +112,4 @@ inline std::vector<Aufruf> erwartet(const kavo_20_2018::RegelListe& liste, const
     return out;
 }
 
-} // namespace kavo_20_2018_test
-
+}  // namespace kavo_20_2018_test

@@ -50,7 +50,8 @@ std::vector<std::string> zellen(const std::string& zeile) {
 std::string tabellenDatei() {
     std::string pfad = KAVO_TEST_DATA_DIR;
     const std::string testDaten = "/tests/data";
-    if (pfad.size() >= testDaten.size() && pfad.compare(pfad.size() - testDaten.size(), testDaten.size(), testDaten) == 0) {
+    if (pfad.size() >= testDaten.size() &&
+        pfad.compare(pfad.size() - testDaten.size(), testDaten.size(), testDaten) == 0) {
         pfad.erase(pfad.size() - testDaten.size());
     }
     return pfad + "/tables/pruefwerte.tsv";
@@ -98,8 +99,7 @@ TEST(FormatPruefwerte, JederWertBestehtDieFormalePruefungSeinesFeldes) {
 
     // The run's settings of this data kind: its decimal separator, no display
     // keys of a supplier, and its assessment year for dates without a year.
-    const KonvertierungsInformation info(datenartEintrag.dezimaltrenner, DarstellungsInformation(),
-                                         datenartEintrag.vz);
+    const KonvertierungsInformation info(datenartEintrag.dezimaltrenner, DarstellungsInformation(), datenartEintrag.vz);
     std::map<std::string, std::unique_ptr<IFormatDefinition>> formate;
     for (const Pruefwert& p : werte) {
         SCOPED_TRACE("line " + std::to_string(p.zeile) + ": " + p.name + " = '" + p.wert + "' (" + p.regel + ")");

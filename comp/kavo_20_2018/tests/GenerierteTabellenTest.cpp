@@ -148,7 +148,7 @@ TEST(GenerierteTabellen, EachSectionHoldsItsConsecutiveRunOfFieldNumbers) {
 TEST(GenerierteTabellen, FieldsPerForm) {
     std::map<std::string, int> perForm;
     for (const MetaFeldEintrag* f : felder()) ++perForm[formOf(f->pfadName)];
-    const std::map<std::string, int> expected = {{"GewSt1A", 169}, {"OHG", 97},      {"BEG", 34},  {"SIG_GewSt", 23},
+    const std::map<std::string, int> expected = {{"GewSt1A", 169},   {"OHG", 97},   {"BEG", 34}, {"SIG_GewSt", 23},
                                                  {"Vorsatzdat", 14}, {"EMU_B", 10}, {"ESt1A", 7}};
     EXPECT_EQ(expected, perForm);
 }
@@ -268,7 +268,8 @@ TEST(GenerierteTabellen, MandatoryAndFormMandatoryFields) {
     const std::set<std::string> pflicht = {"ordNrArt", "unterfallart", "vorgang", "Zeitraum", "AbsName", "AbsStr",
                                            "AbsOrt",   "4000101",      "4000201", "4000501",  "4001506", "4001507"};
     std::set<std::string> vordruckPflicht = pflicht;
-    for (const char* n : {"4031730", "4031710", "4040102", "4040201", "4042101", "4042107", "4050201", "4050601", "4060201"})
+    for (const char* n :
+         {"4031730", "4031710", "4040102", "4040201", "4042101", "4042107", "4050201", "4050601", "4060201"})
         vordruckPflicht.insert(n);
     ASSERT_EQ(21u, vordruckPflicht.size());
 
@@ -294,9 +295,9 @@ TEST(GenerierteTabellen, MandatoryAndFormMandatoryFields) {
 
 TEST(GenerierteTabellen, MaximumRowCounts) {
     std::set<std::string> rows99;
-    for (const auto& r : {kennzahlRange("4001402", "4001404"), kennzahlRange("4002320", "4002322"),
-                          kennzahlRange("4003020", "4003022"), kennzahlRange("4004320", "4004322"),
-                          kennzahlRange("4004920", "4004922")})
+    for (const auto& r :
+         {kennzahlRange("4001402", "4001404"), kennzahlRange("4002320", "4002322"), kennzahlRange("4003020", "4003022"),
+          kennzahlRange("4004320", "4004322"), kennzahlRange("4004920", "4004922")})
         rows99.insert(r.begin(), r.end());
     const std::set<std::string> rows5 = kennzahlRange("4002801", "4002806");
     ASSERT_EQ(15u, rows99.size());
@@ -515,4 +516,4 @@ TEST(GenerierteTabellen, PermittedCharacters) {
     for (const Case& c : cases) EXPECT_EQ(c.in, erlaubt(c.c)) << std::hex << c.c;
 }
 
-} // namespace
+}  // namespace

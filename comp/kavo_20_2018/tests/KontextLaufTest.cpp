@@ -19,9 +19,9 @@
 #include "kavo_20_2018/Meta_kavo_20_2018.h"
 #include "kavo_20_2018/R_kavo_20_2018.h"
 #include "kavo_20_2018/TVCheck_kavo_20_2018.h"
+#include "tamrinrules/base/ValidationLogger.h"
 #include "tamrinrules/core/MainValidatorController.h"
 #include "tamrinrules/core/RuntimeDataStore.h"
-#include "tamrinrules/base/ValidationLogger.h"
 #include "tamrinrules/formats/KonvertierungsInformation.h"
 #include "testsupport/RecordingErgebnis.h"
 #include "testsupport/RecordingLogger.h"
@@ -64,10 +64,10 @@ struct Lauf {
 TEST(KontextLauf, InstancesFromTheDataStoreAreThoseThatProbingFinds) {
     Lauf l;
     for (int i : {7, 1, 5, 100000}) l.wert("4040102", {i, 1});  // OHG
-    l.wert("4050201", {100, 1});                                 // BEG
-    l.wert("4031730", {1, 1}, 3);                                // EMU_B under sub-areas 3 and 1
+    l.wert("4050201", {100, 1});                                // BEG
+    l.wert("4031730", {1, 1}, 3);                               // EMU_B under sub-areas 3 and 1
     l.wert("4031730", {1, 1}, 1);
-    l.wert("4060201", {2, 1}, 4);                                // SIG_GewSt under a sub-area
+    l.wert("4060201", {2, 1}, 4);  // SIG_GewSt under a sub-area
     l.wert("4060201", {2, 1});
     KontextLauf lauf(l.kontext, l.dispatcher);
     struct Fall {
@@ -76,8 +76,8 @@ TEST(KontextLauf, InstancesFromTheDataStoreAreThoseThatProbingFinds) {
         std::vector<long> vorhanden;
     };
     const Fall faelle[] = {
-        {"OHG", 99999, {1, 5, 7}}, {"OHG", 6, {1, 5}},       {"BEG", 99, {}},       {"BEG", 100, {100}},
-        {"EMU_B", 1, {1}},         {"SIG_GewSt", 99, {2}},   {"GewSt1A", 1, {}},     {"Vorsatzdat", 1, {}},
+        {"OHG", 99999, {1, 5, 7}}, {"OHG", 6, {1, 5}},     {"BEG", 99, {}},    {"BEG", 100, {100}},
+        {"EMU_B", 1, {1}},         {"SIG_GewSt", 99, {2}}, {"GewSt1A", 1, {}}, {"Vorsatzdat", 1, {}},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(std::string(f.vordruck) + " " + std::to_string(f.hoechste));
@@ -152,17 +152,19 @@ TEST(KontextLauf, AFailingRuleReportsOneEvaluationFailureAndTheNextRuleRuns) {
     l.wert("4000101", {1, 1});
     l.dispatcher.pruefeVorabRegeln(l.kontext);
     const std::string text =
-        "Es trat ein Fehler beim Auswerten der Datenpr\xC3\xBC" "fung auf: Kein Pruefkommando fuer formale Fehler vorhanden";
+        "Es trat ein Fehler beim Auswerten der Datenpr\xC3\xBC"
+        "fung auf: Kein Pruefkommando fuer formale Fehler vorhanden";
     std::vector<std::string> gefunden;
     for (const testsupport::Befund& b : l.ergebnis.getBefunde())
         gefunden.push_back(b.regel + " " + b.id + " " + b.pfad + " " + std::to_string(b.indizes.at(0)) + "," +
                            std::to_string(b.indizes.at(1)) + " " + b.text);
-    EXPECT_EQ((std::vector<std::string>{
-                  "/GewSt1A/Allgemeine_Angaben/vk_vk4001506_req mandatoryField /GewSt1A/Allgemeine_Angaben/4001506 1,1 " +
-                      text,
-                  "/GewSt1A/Allgemeine_Angaben/vk_vk4001507_req mandatoryField /GewSt1A/Allgemeine_Angaben/4001507 1,1 " +
-                      text}),
-              gefunden);
+    EXPECT_EQ(
+        (std::vector<std::string>{
+            "/GewSt1A/Allgemeine_Angaben/vk_vk4001506_req mandatoryField /GewSt1A/Allgemeine_Angaben/4001506 1,1 " +
+                text,
+            "/GewSt1A/Allgemeine_Angaben/vk_vk4001507_req mandatoryField /GewSt1A/Allgemeine_Angaben/4001507 1,1 " +
+                text}),
+        gefunden);
 }
 
 TEST(KontextLauf, EntryPointsRefuseAnUnknownRuleKindAndAnUnknownField) {
@@ -197,7 +199,7 @@ TEST(KontextLauf, ACheckerWithoutDispatcherRefusesToRunThroughTheRuntimeInterfac
     EXPECT_THROW(R_kavo_20_2018(nullptr), std::invalid_argument);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -214,7 +216,7 @@ std::map<std::string, int> gruppen(const RecordingLogger& logger) {
             if (id != r.id) continue;
             const char* art = r.art == kavo_20_2018::RegelArt::Hinweis ? " hinweis" : " fehler";
             ++out[r.art == kavo_20_2018::RegelArt::Vorab ? std::string("vorab")
-                                                          : (global ? std::string("global") : r.vordruck) + art];
+                                                         : (global ? std::string("global") : r.vordruck) + art];
         }
     }
     return out;
@@ -227,13 +229,13 @@ std::vector<std::string> ids(const RecordingLogger& logger) {
     return out;
 }
 
-} // namespace
+}  // namespace
 
 TEST(KontextLauf, AFullRunRunsEveryRuleOfEachKindAndFormGroup) {
     using Zaehler = std::map<std::string, int>;
-    const Zaehler fehler = {{"vorab", 2},          {"global fehler", 136}, {"Vorsatzdat fehler", 5},
-                            {"GewSt1A fehler", 75}, {"OHG fehler", 56},     {"BEG fehler", 35},
-                            {"SIG_GewSt fehler", 11}};
+    const Zaehler fehler = {
+        {"vorab", 2},       {"global fehler", 136}, {"Vorsatzdat fehler", 5}, {"GewSt1A fehler", 75},
+        {"OHG fehler", 56}, {"BEG fehler", 35},     {"SIG_GewSt fehler", 11}};
     const Zaehler hinweise = {{"vorab", 2}, {"global hinweis", 2}, {"GewSt1A hinweis", 1}, {"OHG hinweis", 1}};
     Zaehler alle = fehler;
     for (const auto& h : hinweise) alle[h.first] = h.second;

@@ -44,8 +44,11 @@ TEST(MetaInfo, EveryKeyHoldsItsValueInItsType) {
         const char* key;
         bool wert;
     };
-    const BoolFall flags[] = {{"VZbasiert", true},      {"Feldnamen_Eindeutig", true}, {"MitOberflaeche", false},
-                              {"Teilgenerierung", false}, {"Jahressteuer", true}};
+    const BoolFall flags[] = {{"VZbasiert", true},
+                              {"Feldnamen_Eindeutig", true},
+                              {"MitOberflaeche", false},
+                              {"Teilgenerierung", false},
+                              {"Jahressteuer", true}};
     for (const BoolFall& f : flags) {
         SCOPED_TRACE(f.key);
         boost::any wert = Meta_kavo_20_2018::getInfo(f.key);
@@ -97,4 +100,4 @@ TEST(MetaInfo, AnyOtherKeyIsRefused) {
     }
 }
 
-} // namespace
+}  // namespace

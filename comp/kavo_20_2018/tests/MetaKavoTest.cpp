@@ -31,9 +31,7 @@ namespace {
 using namespace tamrinrules_37_0;
 using kavo_20_2018::Meta_kavo_20_2018;
 
-const Meta_kavo_20_2018& meta() {
-    return dynamic_cast<const Meta_kavo_20_2018&>(*Meta_kavo_20_2018::getInstance());
-}
+const Meta_kavo_20_2018& meta() { return dynamic_cast<const Meta_kavo_20_2018&>(*Meta_kavo_20_2018::getInstance()); }
 
 const IMetaDataValidierung& sicht() { return *meta().getMetaDataValidierung(); }
 
@@ -84,7 +82,7 @@ int typCode(const IFormatDefinition* f) {
 
 TEST(MetaKavo, CensusOfTheLoadedModel) {
     const Modell m = modell();
-    const std::map<std::string, int> jeVordruck = {{"GewSt1A", 169}, {"OHG", 97},      {"BEG", 34},  {"SIG_GewSt", 23},
+    const std::map<std::string, int> jeVordruck = {{"GewSt1A", 169},   {"OHG", 97},   {"BEG", 34}, {"SIG_GewSt", 23},
                                                    {"Vorsatzdat", 14}, {"EMU_B", 10}, {"ESt1A", 7}};
     EXPECT_EQ(jeVordruck, m.felderJeVordruck);
     ASSERT_EQ(354u, m.felder.size());
@@ -97,7 +95,7 @@ TEST(MetaKavo, CensusOfTheLoadedModel) {
         if (!c->getWert("MaxIndex").empty()) maxIndex[pfad] = wert<long>(*c, "MaxIndex");
         if (!c->getWert("MaxUSB").empty()) maxUsb[pfad] = wert<long>(*c, "MaxUSB");
     }
-    const std::map<std::string, long> formen = {{"/Vorsatzdat", 1}, {"/ESt1A", 1}, {"/GewSt1A", 1},  {"/EMU_B", 1},
+    const std::map<std::string, long> formen = {{"/Vorsatzdat", 1}, {"/ESt1A", 1}, {"/GewSt1A", 1},   {"/EMU_B", 1},
                                                 {"/OHG", 99999},    {"/BEG", 99},  {"/SIG_GewSt", 99}};
     EXPECT_EQ(formen, maxIndex);
     EXPECT_EQ((std::map<std::string, long>{{"/EMU_B", 99999}}), maxUsb);
@@ -106,10 +104,10 @@ TEST(MetaKavo, CensusOfTheLoadedModel) {
     std::map<int, std::set<std::string>> formateJeTyp;
     std::map<int, int> jeMaxZeile;
     std::set<std::string> pflicht, vordruckPflicht;
-    const char* const formatSchluessel[] = {"Feldtyp",          "MinLaenge",   "MaxLaenge",         "Muster",
-                                            "Vorkommastellen", "Nachkommastellen", "MaxNachkommastellen", "Vorzeichen",
-                                            "NullErlaubt",     "FuehrendeNullen", "WertWahr",         "WertFalsch",
-                                            "Fehlertext",      "Zeilenumbruch",   "NoValueValidation"};
+    const char* const formatSchluessel[] = {
+        "Feldtyp",          "MinLaenge",           "MaxLaenge",  "Muster",        "Vorkommastellen",
+        "Nachkommastellen", "MaxNachkommastellen", "Vorzeichen", "NullErlaubt",   "FuehrendeNullen",
+        "WertWahr",         "WertFalsch",          "Fehlertext", "Zeilenumbruch", "NoValueValidation"};
     for (const IMetaFeld* f : m.felder) {
         const std::string name = wert<std::string>(*f, "UniqueName");
         SCOPED_TRACE(name);
@@ -122,11 +120,16 @@ TEST(MetaKavo, CensusOfTheLoadedModel) {
         for (const char* key : formatSchluessel) {
             const boost::any w = format->getWert(key);
             signatur += '|';
-            if (w.type() == typeid(std::string)) signatur += boost::any_cast<std::string>(w);
-            else if (w.type() == typeid(int)) signatur += std::to_string(boost::any_cast<int>(w));
-            else if (w.type() == typeid(long)) signatur += std::to_string(boost::any_cast<long>(w));
-            else if (w.type() == typeid(bool)) signatur += boost::any_cast<bool>(w) ? "1" : "0";
-            else if (!w.empty()) signatur += w.type().name();
+            if (w.type() == typeid(std::string))
+                signatur += boost::any_cast<std::string>(w);
+            else if (w.type() == typeid(int))
+                signatur += std::to_string(boost::any_cast<int>(w));
+            else if (w.type() == typeid(long))
+                signatur += std::to_string(boost::any_cast<long>(w));
+            else if (w.type() == typeid(bool))
+                signatur += boost::any_cast<bool>(w) ? "1" : "0";
+            else if (!w.empty())
+                signatur += w.type().name();
         }
         if (const auto* text = dynamic_cast<const FormatDefinitionString*>(format))
             signatur += "|" + std::to_string(text->getMinLaenge()) + "|" + std::to_string(text->getMaxLaenge());
@@ -155,11 +158,13 @@ TEST(MetaKavo, TheRootForwardsToTheModelAndAddsItsSettings) {
     EXPECT_EQ(nullptr, wert<const IXMLReader*>(m, "XMLReader"));
     EXPECT_EQ(nullptr, wert<const IXMLWriter*>(m, "XMLWriter"));
     EXPECT_TRUE(wert<std::vector<MetaLokalePflichtInfo>>(m, "AdditivPflichtfeld").empty());
-    EXPECT_EQ((std::set<std::string>{"GewSt_SummeEinheitswert"}), wert<std::set<std::string>>(m, "ApplikationsBedingungen"));
+    EXPECT_EQ((std::set<std::string>{"GewSt_SummeEinheitswert"}),
+              wert<std::set<std::string>>(m, "ApplikationsBedingungen"));
 
     const boost::any feld = m.getWertParams("MetaFeld", {boost::any(std::string("4001503"))});
     ASSERT_EQ(typeid(const IMetaFeld*), feld.type());
-    EXPECT_EQ("/GewSt1A/Allgemeine_Angaben/4001503", wert<std::string>(*boost::any_cast<const IMetaFeld*>(feld), "PfadName"));
+    EXPECT_EQ("/GewSt1A/Allgemeine_Angaben/4001503",
+              wert<std::string>(*boost::any_cast<const IMetaFeld*>(feld), "PfadName"));
 
     // The keyed information agrees with what the model stores.
     for (const char* key : {"Datenart", "LangName", "Version", "Anwendung", "BranchUrsprung", "TRVersion",
@@ -189,17 +194,17 @@ TEST(MetaKavo, PermittedCharactersOfValues) {
         {"Muster GmbH & Co. KG", true},
         {"Zeile 1\r\nZeile 2\n", true},
         {"Tab\tgetrennt", false},
-        {"ohne\xC2\xA0Umbruch", false},      // U+00A0 no-break space
-        {"\xC2\xA9 2018", false},            // U+00A9
-        {"wei\xC3\x9F", true},               // U+00DF
-        {"100 \xE2\x82\xAC", true},          // U+20AC euro sign
-        {"\xC5\x92uvre", true},              // U+0152
-        {"\xC5\xB8", true},                  // U+0178
-        {"\xC2\xAD", false},                 // U+00AD soft hyphen
-        {"\xC2\xB6\xC2\xB7", false},         // U+00B6, U+00B7
-        {"\xC4\x80", false},                 // U+0100
+        {"ohne\xC2\xA0Umbruch", false},  // U+00A0 no-break space
+        {"\xC2\xA9 2018", false},        // U+00A9
+        {"wei\xC3\x9F", true},           // U+00DF
+        {"100 \xE2\x82\xAC", true},      // U+20AC euro sign
+        {"\xC5\x92uvre", true},          // U+0152
+        {"\xC5\xB8", true},              // U+0178
+        {"\xC2\xAD", false},             // U+00AD soft hyphen
+        {"\xC2\xB6\xC2\xB7", false},     // U+00B6, U+00B7
+        {"\xC4\x80", false},             // U+0100
         {"\x7F", false},
-        {"\xC3", false},                     // truncated sequence
+        {"\xC3", false},  // truncated sequence
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.wert);
@@ -226,8 +231,10 @@ TEST(MetaKavo, PartialValidationLooksUpTheNumbersInTheModel) {
     felder.emplace("4001507", RtInternalIdentifier("4001507", {1, 1}, -2));
     kavo_20_2018::laufeTeilValidierung(lauf, nullptr, 0, felder,
                                        [](const std::string& pfad) { return sicht().getValidierung(pfad); });
-    const std::vector<kavo_20_2018_test::Aufruf> soll = {{"vk_vk4001507_req", {1, 1}}, {"SIG_40680", {2, 1}},
-                                                         {"SIG_40681", {2, 1}},       {"SIG_40682", {2, 1}},
+    const std::vector<kavo_20_2018_test::Aufruf> soll = {{"vk_vk4001507_req", {1, 1}},
+                                                         {"SIG_40680", {2, 1}},
+                                                         {"SIG_40681", {2, 1}},
+                                                         {"SIG_40682", {2, 1}},
                                                          {"SIG_40683", {2, 1}}};
     EXPECT_EQ(soll, lauf.aufrufe);
 
@@ -258,4 +265,4 @@ TEST(MetaKavo, ConcurrentFirstUseBuildsOneInstance) {
     EXPECT_EQ("kavo_20_2018_37.0.1", gesehen[0]->getName());
 }
 
-} // namespace
+}  // namespace

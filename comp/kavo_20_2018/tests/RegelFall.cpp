@@ -128,7 +128,7 @@ kavo_20_2018::TRValidator_kavo_20_2018& validator() {
     return v;
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -141,7 +141,7 @@ std::vector<std::string> laufeAlles(const std::vector<std::string>& daten,
     return zeilen(ergebnis);
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::string> pruefeAlles(const std::vector<std::string>& daten,
                                      const std::map<std::string, tamrinrules_37_0::IApplikationsBed*>& bedingungen) {
@@ -181,8 +181,7 @@ OhneSchnelleProben::OhneSchnelleProben() { tamrinrules_37_0::RuntimeController::
 
 OhneSchnelleProben::~OhneSchnelleProben() { tamrinrules_37_0::RuntimeController::setSchnelleProben(true); }
 
-void pruefeFall(const RegelFall& fall,
-                const std::map<std::string, tamrinrules_37_0::IApplikationsBed*>& bedingungen) {
+void pruefeFall(const RegelFall& fall, const std::map<std::string, tamrinrules_37_0::IApplikationsBed*>& bedingungen) {
     SCOPED_TRACE(fall.name);
     const std::vector<std::string> alle = pruefeAlles(fall.daten, bedingungen);
     vergleiche(fall.erwartet, waehle(alle, fall.regeln));
@@ -197,8 +196,9 @@ void pruefeFall(const RegelFall& fall,
     const OhneSchnelleProben langsam;
     EXPECT_EQ(alle, pruefeAlles(fall.daten, bedingungen)) << "without the store's direct answers";
     if (!fall.teil.empty()) {
-        EXPECT_EQ(teil, pruefeTeil(fall.daten, fall.teil, bedingungen)) << "partial, without the store's direct answers";
+        EXPECT_EQ(teil, pruefeTeil(fall.daten, fall.teil, bedingungen))
+            << "partial, without the store's direct answers";
     }
 }
 
-} // namespace regelfall
+}  // namespace regelfall

@@ -62,8 +62,9 @@ struct RegelFall {
 };
 
 // The findings of a full check (rule kind 2: errors and hints) as lines.
-std::vector<std::string> pruefeAlles(const std::vector<std::string>& daten,
-                                     const std::map<std::string, tamrinrules_37_0::IApplikationsBed*>& bedingungen = {});
+std::vector<std::string> pruefeAlles(
+    const std::vector<std::string>& daten,
+    const std::map<std::string, tamrinrules_37_0::IApplikationsBed*>& bedingungen = {});
 
 // The same through a receiver of the caller's (for one that fails on
 // purpose); the lines of what it recorded.
@@ -92,5 +93,4 @@ void pruefeFall(const RegelFall& fall,
 // the id part of the finding alone.
 std::vector<std::string> waehle(const std::vector<std::string>& befunde, const std::vector<std::string>& regeln);
 
-} // namespace regelfall
-
+}  // namespace regelfall

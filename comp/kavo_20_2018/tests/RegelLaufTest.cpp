@@ -33,7 +33,9 @@ std::string text(const Aufruf& a) {
     return os.str();
 }
 
-void anhaengen(std::vector<Aufruf>& ziel, const std::vector<Aufruf>& teil) { ziel.insert(ziel.end(), teil.begin(), teil.end()); }
+void anhaengen(std::vector<Aufruf>& ziel, const std::vector<Aufruf>& teil) {
+    ziel.insert(ziel.end(), teil.begin(), teil.end());
+}
 
 TEST(RegelLauf, FormInstancesWithGapsRunInAscendingOrderAndEveryNumberUpToTheMaximumIsProbed) {
     AufzeichnenderLauf lauf;
@@ -71,12 +73,8 @@ TEST(RegelLauf, InstancesAboveTheGroupsMaximumAreNeverVisitedButTheGlobalRulesSt
         std::vector<long> besucht;
     };
     const Fall faelle[] = {
-        {"BEG", {100}, {}},
-        {"BEG", {99, 100}, {99}},
-        {"GewSt1A", {1, 2}, {1}},
-        {"GewSt1A", {2}, {}},
-        {"SIG_GewSt", {3, 250}, {3}},
-        {"Vorsatzdat", {1, 2}, {1}},
+        {"BEG", {100}, {}},   {"BEG", {99, 100}, {99}},     {"GewSt1A", {1, 2}, {1}},
+        {"GewSt1A", {2}, {}}, {"SIG_GewSt", {3, 250}, {3}}, {"Vorsatzdat", {1, 2}, {1}},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.vordruck);
@@ -95,11 +93,8 @@ TEST(RegelLauf, HintRunCallsExactlyTheHintRulesAndProbesOnlyFormsWithHintRules) 
     AufzeichnenderLauf lauf;
     lauf.vorhanden = {{"GewSt1A", {1}}, {"OHG", {1, 2}}, {"BEG", {1}}, {"Vorsatzdat", {1}}, {"SIG_GewSt", {1}}};
     laufeRegeln(lauf, 1);
-    const std::vector<Aufruf> erwartetesProtokoll = {{"OHG_2018_40815", {0}},
-                                                     {"BEG_40922", {0}},
-                                                     {"GewSt_2018_40359", {1}},
-                                                     {"OHG_40894", {1}},
-                                                     {"OHG_40894", {2}}};
+    const std::vector<Aufruf> erwartetesProtokoll = {
+        {"OHG_2018_40815", {0}}, {"BEG_40922", {0}}, {"GewSt_2018_40359", {1}}, {"OHG_40894", {1}}, {"OHG_40894", {2}}};
     EXPECT_EQ(erwartetesProtokoll, lauf.aufrufe);
     EXPECT_EQ(0u, lauf.probenFuer("Vorsatzdat"));
     EXPECT_EQ(0u, lauf.probenFuer("BEG"));
@@ -206,4 +201,4 @@ TEST(RegelLauf, AnEmptyInstanceVectorIsTimedAsInstanceZero) {
     EXPECT_EQ("log vk_vk4001506_req 0 1", lauf.ereignisse.back());
 }
 
-} // namespace
+}  // namespace

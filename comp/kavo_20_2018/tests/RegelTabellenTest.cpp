@@ -9,9 +9,9 @@
 #include <climits>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -118,8 +118,8 @@ TEST(RegelTabellen, GlobalListsRunTheFormsInBlocksAndThePreliminaryAndHintRulesI
         if (bloecke.empty() || bloecke.back().first != r->vordruck) bloecke.emplace_back(r->vordruck, 0);
         ++bloecke.back().second;
     }
-    const std::vector<std::pair<std::string, int>> erwartet = {
-        {"Vorsatzdat", 7}, {"GewSt1A", 57}, {"EMU_B", 6}, {"OHG", 19}, {"BEG", 29}, {"SIG_GewSt", 18}};
+    const std::vector<std::pair<std::string, int>> erwartet = {{"Vorsatzdat", 7}, {"GewSt1A", 57}, {"EMU_B", 6},
+                                                               {"OHG", 19},       {"BEG", 29},     {"SIG_GewSt", 18}};
     EXPECT_EQ(erwartet, bloecke);
 
     const std::vector<std::string> global = ids(globaleFehlerRegeln);
@@ -224,4 +224,4 @@ TEST(RegelTabellen, RulesOfAFieldInTheirRunningOrder) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -46,8 +46,12 @@ using namespace tamrinrules_37_0;
         .addIndex(1L)
         .addIndexInterval(von, bis)
         .build(t);
-    const RtIdentifierTemplate pfad =
-        RtIdentifierTemplateBuilder().setName("/GewSt1A/Allgemeine_Angaben").setIstFeldname(false).setUsbInterval(1, 99999).addIndex(1).build();
+    const RtIdentifierTemplate pfad = RtIdentifierTemplateBuilder()
+                                          .setName("/GewSt1A/Allgemeine_Angaben")
+                                          .setIstFeldname(false)
+                                          .setUsbInterval(1, 99999)
+                                          .addIndex(1)
+                                          .build();
     const RtIdentifierTemplate leer;
     const std::vector<RtIdentifierTemplate> liste = VectorBuilder<RtIdentifierTemplate>(2).add(t).add(pfad).build();
 

@@ -51,7 +51,8 @@ TEST(RegelnFehlerhafteWerte, AValueThatFailedItsCheckIsMetBeyondTheHighestValue)
          "/OHG/Ermittlung_des_Gewerbeertrages/Gewinne_aus_Anteilen_an_bestimmten_Koerperschaften/OHG_2018_40843 "
          "40843"},
         {"OHG line 85 faulty on the instance after the last OHG instance", zeile83Bis150(), "4048501[151,1] = 1x",
-         "Fehler 4048501[151,1] formalePruefung zahlHatUngueltigeZeichen", "GewSt_2018_40541", befund("GewSt_2018_40541", "4009503[1,1]")},
+         "Fehler 4048501[151,1] formalePruefung zahlHatUngueltigeZeichen", "GewSt_2018_40541",
+         befund("GewSt_2018_40541", "4009503[1,1]")},
         {"a loss share faulty in a row after the last row with a value",
          {"4002301[1,1] = 854310344648", "4002322[1,1] = 854310343824"},
          "4002322[1,3] = -5",
@@ -79,4 +80,4 @@ TEST(RegelnFehlerhafteWerte, AValueThatFailedItsCheckIsMetBeyondTheHighestValue)
     }
 }
 
-} // namespace
+}  // namespace

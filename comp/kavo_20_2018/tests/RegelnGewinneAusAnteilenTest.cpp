@@ -177,7 +177,9 @@ TEST(RegelnGewinneAusAnteilen, TaxFreeAmountsOfLines64To65a) {
          {"4052201[4,1] = -50"},
          {befund("GewSt_2018_40514", "4006501[1,1]")},
          regeln},
-        {"BEG amounts of line 22 without lines 65 and 65a, with an Anlage OHG", {"4052201[4,1] = -50", OHG}, {},
+        {"BEG amounts of line 22 without lines 65 and 65a, with an Anlage OHG",
+         {"4052201[4,1] = -50", OHG},
+         {},
          regeln},
     };
     for (const RegelFall& f : faelle) pruefeFall(f);
@@ -212,8 +214,8 @@ TEST(RegelnGewinneAusAnteilen, AdditionsAndReductionsOfLines66To68a) {
         const std::vector<std::string> beg = {z.beg + "[1,1] = 600", z.beg + "[3,1] = 400"};
         const std::vector<std::string> beg399 = {z.beg + "[1,1] = 600", z.beg + "[3,1] = 399"};
         const std::string total = summe + " = 1000";
-        const std::vector<std::string> ohneSumme = z.ohg.empty() ? std::vector<std::string>{}
-                                                                  : std::vector<std::string>{befund(z.brauchtSumme, summe)};
+        const std::vector<std::string> ohneSumme =
+            z.ohg.empty() ? std::vector<std::string>{} : std::vector<std::string>{befund(z.brauchtSumme, summe)};
         // With an Anlage OHG the corporations' sums are not compared; an OHG
         // without the line that stands in for the total asks for it.
         const std::vector<std::string> vergleichMitOhg =
@@ -223,21 +225,35 @@ TEST(RegelnGewinneAusAnteilen, AdditionsAndReductionsOfLines66To68a) {
         const std::vector<std::string> vergleichTeil =
             z.koerperschaften ? std::vector<std::string>{} : std::vector<std::string>{befund(z.vergleich, summe)};
         const std::vector<RegelFall> faelle = {
-            {"the total without BEG amounts", {total, passend, "4050601[1,1] = 1000"}, {befund(z.brauchtBeg, summe)},
-             regeln, {summe, z.beg + "[0,1]"}, {befund(z.brauchtBeg, summe)}},
-            {"BEG amounts without the total", mit({passend}, beg), {befund(z.brauchtSumme, summe)}, regeln,
-             {summe, z.beg + "[0,1]"}, {}},
+            {"the total without BEG amounts",
+             {total, passend, "4050601[1,1] = 1000"},
+             {befund(z.brauchtBeg, summe)},
+             regeln,
+             {summe, z.beg + "[0,1]"},
+             {befund(z.brauchtBeg, summe)}},
+            {"BEG amounts without the total",
+             mit({passend}, beg),
+             {befund(z.brauchtSumme, summe)},
+             regeln,
+             {summe, z.beg + "[0,1]"},
+             {}},
             {"BEG amounts without the total, with an Anlage OHG", mit({passend, OHG}, beg), ohneSumme, regeln},
             {"the total equals the BEG sum", mit({total, passend}, beg), {}, regeln},
-            {"the total is off the BEG sum by 1", mit({total, passend}, beg399), {befund(z.vergleich, summe)}, regeln,
-             {summe, "4000501[1,1]", z.beg + "[0,1]"}, vergleichTeil},
+            {"the total is off the BEG sum by 1",
+             mit({total, passend}, beg399),
+             {befund(z.vergleich, summe)},
+             regeln,
+             {summe, "4000501[1,1]", z.beg + "[0,1]"},
+             vergleichTeil},
             {"off the BEG sum with an Anlage OHG", mit({total, passend, OHG}, beg399), vergleichMitOhg, regeln},
             {"off the BEG sum, a legal form outside the line's groups", mit({total, fremd}, beg399), {}, regeln},
             {"off the BEG sum without legal form", mit({total}, beg399), {}, regeln},
         };
         for (const RegelFall& f : faelle) pruefeFall(f);
         if (!z.ohg.empty()) {
-            pruefeFall({"BEG amounts and the OHG line, without the total", mit({passend, z.ohg + "[2,1] = 5"}, beg), {},
+            pruefeFall({"BEG amounts and the OHG line, without the total",
+                        mit({passend, z.ohg + "[2,1] = 5"}, beg),
+                        {},
                         regeln});
             pruefeFall({"the OHG line stands in for the total whatever it holds",
                         mit({passend, z.ohg + "[2,1] = 5", summe + " = 7"}, beg),
@@ -253,4 +269,4 @@ TEST(RegelnGewinneAusAnteilen, AdditionsAndReductionsOfLines66To68a) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -66,15 +66,19 @@ TEST(RegelnVerlustfeststellung, SumsOverSubAreasNumberedFreely) {
             return a;
         };
         const std::vector<std::string> regeln = {"GewSt_40566", "GewSt_40551", "GewSt_40555"};
-        pruefeFall({"in the tolerance", mit({"4021787[1,1] = 1000"}, teilnehmer("4031710", {"500", "300", "201"})), {},
+        pruefeFall({"in the tolerance",
+                    mit({"4021787[1,1] = 1000"}, teilnehmer("4031710", {"500", "300", "201"})),
+                    {},
                     regeln});
         pruefeFall({"beyond the tolerance",
                     mit(mit({"4021787[1,1] = 1000", "4004501[1,1] = 7"}, teilnehmer("4031710", {"500", "300", "202"})),
                         teilnehmer("4031745", {"2", "2", "1"})),
                     {befund("GewSt_40551", "4004501[1,1]"), befund("GewSt_40566", "4021787[1,1]")},
                     regeln});
-        pruefeFall({"an absent total counts as 0", teilnehmer("4031716", {"-1", "-1"}),
-                    {befund("GewSt_40555", "4010403[1,1]")}, regeln});
+        pruefeFall({"an absent total counts as 0",
+                    teilnehmer("4031716", {"-1", "-1"}),
+                    {befund("GewSt_40555", "4010403[1,1]")},
+                    regeln});
     }
 }
 
@@ -91,24 +95,38 @@ TEST(RegelnVerlustfeststellung, AnAbsentTotalCountsAsZero) {
         const std::string summe = r.summe + "[1,1]";
         const std::vector<std::string> beobachtet = {r.regel};
         const RegelFall faelle[] = {
-            {"participants' 2 without the total", {r.emu + "[1;1,1] = 2"}, {befund(r.regel, summe)}, beobachtet,
-             {summe, r.emu + "[0;1,1]"}, {befund(r.regel, summe)}},
-            {"participants' -2 without the total", {r.emu + "[1;1,1] = -1", r.emu + "[5;1,1] = -1"},
-             {befund(r.regel, summe)}, beobachtet},
+            {"participants' 2 without the total",
+             {r.emu + "[1;1,1] = 2"},
+             {befund(r.regel, summe)},
+             beobachtet,
+             {summe, r.emu + "[0;1,1]"},
+             {befund(r.regel, summe)}},
+            {"participants' -2 without the total",
+             {r.emu + "[1;1,1] = -1", r.emu + "[5;1,1] = -1"},
+             {befund(r.regel, summe)},
+             beobachtet},
             {"participants' 1 without the total", {r.emu + "[1;1,1] = 1"}, {}, beobachtet},
             {"participants' -1 without the total", {r.emu + "[1;1,1] = -1"}, {}, beobachtet},
             {"participants' 0 without the total", {r.emu + "[1;1,1] = 0"}, {}, beobachtet},
-            {"the total within 1", {summe + " = 1000", r.emu + "[1;1,1] = 600", r.emu + "[2;1,1] = 401"}, {},
+            {"the total within 1",
+             {summe + " = 1000", r.emu + "[1;1,1] = 600", r.emu + "[2;1,1] = 401"},
+             {},
              beobachtet},
-            {"the total off by 2", {summe + " = 1000", r.emu + "[1;1,1] = 600", r.emu + "[2;1,1] = 402"},
-             {befund(r.regel, summe)}, beobachtet},
+            {"the total off by 2",
+             {summe + " = 1000", r.emu + "[1;1,1] = 600", r.emu + "[2;1,1] = 402"},
+             {befund(r.regel, summe)},
+             beobachtet},
             {"no participant holds the amount", {summe + " = 1000", "4031710[1;1,1] = 5"}, {}, beobachtet},
             // A participant's amount that fails its check makes the sum
             // undefined, also in the highest sub-area: only the formal error.
             {"a faulty amount of the last participant",
-             {summe + " = 1000", r.emu + "[1;1,1] = 600", r.emu + "[2;1,1] = 40x"}, {}, beobachtet},
+             {summe + " = 1000", r.emu + "[1;1,1] = 600", r.emu + "[2;1,1] = 40x"},
+             {},
+             beobachtet},
             {"a faulty amount of the first participant",
-             {summe + " = 1000", r.emu + "[1;1,1] = 40x", r.emu + "[2;1,1] = 600"}, {}, beobachtet},
+             {summe + " = 1000", r.emu + "[1;1,1] = 40x", r.emu + "[2;1,1] = 600"},
+             {},
+             beobachtet},
         };
         for (const RegelFall& f : faelle) pruefeFall(f);
     }
@@ -187,13 +205,14 @@ TEST(RegelnVerlustfeststellung, AmountsOfSomeLegalFormsOnly) {
         SCOPED_TRACE(r.regel + " with " + r.betrag);
         const std::string betrag = r.betrag + "[1,1] = 100";
         pruefeFall({"without legal form", {betrag}, {}, {r.regel}});
-        for (const std::string& code : r.erlaubt) pruefeFall({"legal form " + code, {betrag, "4000501[1,1] = " + code}, {}, {r.regel}});
+        for (const std::string& code : r.erlaubt)
+            pruefeFall({"legal form " + code, {betrag, "4000501[1,1] = " + code}, {}, {r.regel}});
         for (const std::string& code : r.verboten) {
             std::string erwartet = befund(r.regel, r.feld + "[1,1]");
             std::vector<std::string> teil = {r.feld + "[1,1]", "4000501[1,1]"};
             if (r.betrag != r.feld) teil.push_back(r.betrag + "[1,1]");
-            pruefeFall({"legal form " + code, {betrag, "4000501[1,1] = " + code}, {erwartet}, {r.regel}, teil,
-                        {erwartet}});
+            pruefeFall(
+                {"legal form " + code, {betrag, "4000501[1,1] = " + code}, {erwartet}, {r.regel}, teil, {erwartet}});
         }
     }
 }
@@ -210,12 +229,17 @@ TEST(RegelnVerlustfeststellung, AmountsOfAControlledCompanyOnly) {
     for (const auto& r : regeln) {
         SCOPED_TRACE(r.regel);
         const std::string feld = r.feld + "[1,1]";
-        pruefeFall({"not a controlled company", {feld + " = 100", "4000501[1,1] = 35"}, {befund(r.regel, feld)},
-                    {r.regel}, {feld, "4001501[1,1]"}, {befund(r.regel, feld)}});
-        pruefeFall({"a controlled company, whatever the legal form", {feld + " = 100", "4001501[1,1] = X",
-                                                                      "4000501[1,1] = 22"},
-                    {}, {r.regel}});
+        pruefeFall({"not a controlled company",
+                    {feld + " = 100", "4000501[1,1] = 35"},
+                    {befund(r.regel, feld)},
+                    {r.regel},
+                    {feld, "4001501[1,1]"},
+                    {befund(r.regel, feld)}});
+        pruefeFall({"a controlled company, whatever the legal form",
+                    {feld + " = 100", "4001501[1,1] = X", "4000501[1,1] = 22"},
+                    {},
+                    {r.regel}});
     }
 }
 
-} // namespace
+}  // namespace

@@ -63,7 +63,9 @@ TEST(RegelnHinzurechnungen, ItemisedLossSharesOfLine56) {
          {"4002322[1,3] = 5", "4002301[1,1] = 5"},
          {befund("GewSt_40275", "4002320[1,3]")},
          regeln},
-        {"name and amount without tax number", {"4002320[1,2] = Alpha KG", "4002322[1,2] = 5", "4002301[1,1] = 5"}, {},
+        {"name and amount without tax number",
+         {"4002320[1,2] = Alpha KG", "4002322[1,2] = 5", "4002301[1,1] = 5"},
+         {},
          regeln},
         {"a tax number alone",
          {"4002321[1,2] = " + STNR},
@@ -147,9 +149,10 @@ TEST(RegelnKuerzungen, RowsOfLine69) {
          regeln,
          {"4002801[1,2]", "4002802[1,2]", "4002803[1,2]", "4002804[1,2]", "4002805[1,2]", "4002806[1,2]"},
          {befund("GewSt_40011", "4002802[1,2]")}},
-        {"complete rows 1 and 5", {"4002801[1,1] = 500", "4002803[1,1] = X", "4002801[1,5] = 100", "4002806[1,5] = X",
-                                   "4002807[1,1] = 1300"},
-         {}, regeln},
+        {"complete rows 1 and 5",
+         {"4002801[1,1] = 500", "4002803[1,1] = X", "4002801[1,5] = 100", "4002806[1,5] = X", "4002807[1,1] = 1300"},
+         {},
+         regeln},
         {"row 5 without the amount",
          {"4002801[1,5] = 100", "4002806[1,5] = X"},
          {befund("GewSt_40019", "4002801[1,1]")},
@@ -186,7 +189,11 @@ TEST(RegelnKuerzungen, TheAmountOfLine69AsksTheApplicationCondition) {
     // probes: the counts are twice those of one check.
     {
         FesteBedingung gilt(true);
-        pruefeFall({"the condition holds", mitBetrag, {befund("GewSt_40020", "4002807[1,1]")}, regeln, {"4002807[1,1]"},
+        pruefeFall({"the condition holds",
+                    mitBetrag,
+                    {befund("GewSt_40020", "4002807[1,1]")},
+                    regeln,
+                    {"4002807[1,1]"},
                     {befund("GewSt_40020", "4002807[1,1]")}},
                    {{name, &gilt}});
         EXPECT_EQ(2 * 2, gilt.aufrufe);
@@ -216,9 +223,13 @@ TEST(RegelnKuerzungen, TheAmountOfLine69AsksTheApplicationCondition) {
 TEST(RegelnKuerzungen, ProfitSharesOfLines71And72) {
     const std::vector<std::string> regeln = {"GewSt_40021", "GewSt_40041", "GewSt_40042", "GewSt_40043", "GewSt_40044"};
     RegelFall faelle[] = {
-        {"line 72, legal form 28", {"4003201[1,1] = 10", "4000501[1,1] = 28"}, {befund("GewSt_40021", "4003201[1,1]")},
+        {"line 72, legal form 28",
+         {"4003201[1,1] = 10", "4000501[1,1] = 28"},
+         {befund("GewSt_40021", "4003201[1,1]")},
          regeln},
-        {"line 72, legal form 29", {"4003201[1,1] = 10", "4000501[1,1] = 29"}, {befund("GewSt_40021", "4003201[1,1]")},
+        {"line 72, legal form 29",
+         {"4003201[1,1] = 10", "4000501[1,1] = 29"},
+         {befund("GewSt_40021", "4003201[1,1]")},
          regeln},
         {"line 72, legal form 32",
          {"4003201[1,1] = 10", "4000501[1,1] = 32"},
@@ -285,8 +296,8 @@ TEST(RegelnWeitereAngaben, ControllingCompanyAndCorrectionAmounts) {
 }
 
 TEST(RegelnWeitereAngaben, ItemisedListsOfLines83And84) {
-    const std::vector<std::string> regeln = {"GewSt_40480", "GewSt_40481", "GewSt_40482", "GewSt_40483", "GewSt_40484",
-                                             "GewSt_40485", "GewSt_40486", "GewSt_40487"};
+    const std::vector<std::string> regeln = {"GewSt_40480", "GewSt_40481", "GewSt_40482", "GewSt_40483",
+                                             "GewSt_40484", "GewSt_40485", "GewSt_40486", "GewSt_40487"};
     const std::vector<std::string> mit83 = {"4001401[1,1] = X", "4004320[1,1] = Tochter GmbH", "4004322[1,1] = 400",
                                             "4004320[1,2] = Zweite GmbH", "4004322[1,2] = 599"};
     const std::vector<std::string> mit84 = {"4001401[1,1] = X", "4004920[1,1] = Tochter GmbH", "4004922[1,1] = 400",
@@ -321,7 +332,9 @@ TEST(RegelnWeitereAngaben, ItemisedListsOfLines83And84) {
          regeln,
          {"4004301[1,1]", "4004322[1,0]"},
          {befund("GewSt_40482", "4004301[1,1]")}},
-        {"line 83, a difference of 2 below", plus(mit83, "4004301[1,1] = 997"), {befund("GewSt_40482", "4004301[1,1]")},
+        {"line 83, a difference of 2 below",
+         plus(mit83, "4004301[1,1] = 997"),
+         {befund("GewSt_40482", "4004301[1,1]")},
          regeln},
         {"line 83, a total without itemised amounts", {"4001401[1,1] = X", "4004301[1,1] = 1001"}, {}, regeln},
         {"line 84, a name without amount",
@@ -334,10 +347,7 @@ TEST(RegelnWeitereAngaben, ItemisedListsOfLines83And84) {
          regeln,
          {"4004920[1,3]", "4004922[1,3]"},
          {befund("GewSt_40483", "4004920[1,3]")}},
-        {"line 84, a tax number alone",
-         {"4004921[1,5] = " + STNR},
-         {befund("GewSt_40486", "4004921[1,5]")},
-         regeln},
+        {"line 84, a tax number alone", {"4004921[1,5] = " + STNR}, {befund("GewSt_40486", "4004921[1,5]")}, regeln},
         {"line 84, amounts without the total", mit84, {befund("GewSt_40484", "4004913[1,1]")}, regeln},
         {"line 84, a difference of 1 is tolerated", plus(mit84, "4004913[1,1] = 1000"), {}, regeln},
         {"line 84, a difference of 2",
@@ -375,4 +385,4 @@ TEST(RegelnWeitereAngaben, LossesOfLines91And92OnlyForCorporations) {
     for (const RegelFall& f : faelle) pruefeFall(f);
 }
 
-} // namespace
+}  // namespace

@@ -79,8 +79,8 @@ bool istZahl(const std::string& wert) { return std::regex_match(wert, std::regex
 // to the given numbers in turn (gaps where the list skips); then, per field,
 // with the seed's chance dropped, changed amounts, or a value that fails its
 // format.
-std::vector<Feld> gewachsen(const std::vector<Feld>& beispiel, const std::vector<int>& beg, const std::vector<int>& usbs,
-                            unsigned saat, bool mitFormfehlern) {
+std::vector<Feld> gewachsen(const std::vector<Feld>& beispiel, const std::vector<int>& beg,
+                            const std::vector<int>& usbs, unsigned saat, bool mitFormfehlern) {
     std::vector<Feld> felder;
     for (const Feld& f : beispiel) {
         if (f.nr.compare(0, 3, "405") == 0) {

@@ -113,11 +113,11 @@ TEST(Validator, TheFormalCheckRefusesValuesWithCharactersOutsideThePermittedSet)
     };
     const Fall faelle[] = {
         {"Muster\tGmbH", false},
-        {"Muster\xC2\xA0GmbH", false},     // U+00A0
-        {"\xC2\xA9 Muster GmbH", false},   // U+00A9
-        {"Muster GmbH \xE2\x82\xAC", true}, // U+20AC
-        {"\xC5\x92uvre GmbH", true},       // U+0152
-        {"\xC5\xB8 GmbH", true},           // U+0178
+        {"Muster\xC2\xA0GmbH", false},       // U+00A0
+        {"\xC2\xA9 Muster GmbH", false},     // U+00A9
+        {"Muster GmbH \xE2\x82\xAC", true},  // U+20AC
+        {"\xC5\x92uvre GmbH", true},         // U+0152
+        {"\xC5\xB8 GmbH", true},             // U+0178
     };
     TRValidator_kavo_20_2018 validator;
     for (const Fall& f : faelle) {
@@ -236,7 +236,8 @@ TEST(Validator, ANullLoggerIsRefused) {
     MapDaten daten;
     RecordingErgebnis ergebnis;
     EXPECT_THROW(validator.checkAll(&daten, KEINE_BEDINGUNGEN, &ergebnis, modus(2, 2), nullptr), std::invalid_argument);
-    EXPECT_THROW(validator.check(&daten, {}, KEINE_BEDINGUNGEN, &ergebnis, modus(2, 2), nullptr), std::invalid_argument);
+    EXPECT_THROW(validator.check(&daten, {}, KEINE_BEDINGUNGEN, &ergebnis, modus(2, 2), nullptr),
+                 std::invalid_argument);
 }
 
-} // namespace
+}  // namespace

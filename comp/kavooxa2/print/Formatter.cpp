@@ -10,8 +10,8 @@ namespace kavo::print2::businesslogic::formatter {
 namespace {
 
 using kavo::oxa2::keepDigits;
-using kavo::oxa2::logToHost;
 using kavo::oxa2::LOG_STUFE_FEHLER;
+using kavo::oxa2::logToHost;
 
 void setzeKz(std::string* kzValue, const std::string& text) {
     if (kzValue != nullptr) *kzValue = text;
@@ -214,7 +214,8 @@ FormatterRegistry::FormatterRegistry() : default_(new StringFormatter()) {
 const Formatter* FormatterRegistry::getFormatter(const std::string& formatName) const {
     const auto it = formatter_.find(formatName);
     if (it != formatter_.end()) return it->second.get();
-    logToHost(LOG_STUFE_FEHLER, "Unbekanntes Feldformat: " + formatName + ". Es wird das Feldformat 'String' verwendet.");
+    logToHost(LOG_STUFE_FEHLER,
+              "Unbekanntes Feldformat: " + formatName + ". Es wird das Feldformat 'String' verwendet.");
     return default_.get();
 }
 

@@ -11,10 +11,10 @@ namespace kavo::print2 {
 
 namespace {
 
-using kavo::oxa2::logToHost;
 using kavo::oxa2::LOG_STUFE_FEHLER;
 using kavo::oxa2::LOG_STUFE_INFO;
 using kavo::oxa2::LOG_STUFE_WARNUNG;
+using kavo::oxa2::logToHost;
 
 const char* const KEIN_DATAITEM =
     "Fehler: aufruf mit DataField, das keine DataItem ist! Dieser Iterator kann nur mit dem neuen Data API benutzt "
@@ -60,8 +60,7 @@ PropertyPublisherAttendant::~PropertyPublisherAttendant() = default;
 
 void PropertyPublisherAttendant::initialize() {
     std::string modus;
-    exportModus_ =
-        getConfigurationValue("exportModus", modus) && kavo::util::toUpper(modus) == "MAPPING" ? 2 : 1;
+    exportModus_ = getConfigurationValue("exportModus", modus) && kavo::util::toUpper(modus) == "MAPPING" ? 2 : 1;
 }
 
 bool PropertyPublisherAttendant::getPublishedName(const std::string& property, std::string& variable) const {
@@ -118,7 +117,8 @@ bool BasicIteratorAttendant::getDataSetService(FormatState* state,
     const std::string& name = DataSetServiceKAVODataImpl::getDataSetServiceName();
     auto* gefunden = state == nullptr ? nullptr : dynamic_cast<DataSetServiceKAVODataImpl*>(state->getService(name));
     if (gefunden == nullptr) {
-        logToHost(LOG_STUFE_FEHLER, "Kann Service " + name + " zum Zugriff auf KAVOData nicht auffinden - wird ignoriert");
+        logToHost(LOG_STUFE_FEHLER,
+                  "Kann Service " + name + " zum Zugriff auf KAVOData nicht auffinden - wird ignoriert");
         return false;
     }
     service = gefunden;
@@ -190,9 +190,9 @@ void BasicIteratorAttendant::beginDataField(FormatState* state, const FormatCont
     if (lokal->getIntVariable(ABSTAND_FLAG, flag) && flag == 1) {
         std::string abstand = "5";
         if (!lokal->getStringVariable(zeilenabstandVariable(), abstand)) {
-            logToHost(LOG_STUFE_INFO, "Abstandswert nicht als Variable '" + zeilenabstandVariable() +
-                                          "' in der Seitenbeschreibung definiert - ignoriere und benutze Default: " +
-                                          abstand);
+            logToHost(LOG_STUFE_INFO,
+                      "Abstandswert nicht als Variable '" + zeilenabstandVariable() +
+                          "' in der Seitenbeschreibung definiert - ignoriere und benutze Default: " + abstand);
         }
         lokal->setStringVariable(platzDavorVariable(), abstand);
         BaseIntrusivePtr<FormatStateVariables> eltern;
@@ -220,7 +220,8 @@ void BasicIteratorAttendant::beginDataField(FormatState* state, const FormatCont
 void BasicIteratorAttendant::formatFieldValue(FormatState* state, const FeldRef& field, std::string& value,
                                               std::string& kzValue) {
     using businesslogic::formatter::FieldContext;
-    const auto* formatter = businesslogic::formatter::FormatterRegistry::instance().getFormatter(field->getFeldformat());
+    const auto* formatter =
+        businesslogic::formatter::FormatterRegistry::instance().getFormatter(field->getFeldformat());
     FieldContext kontext(field.get());
     kontext.setVeranlagungszeitraum(getVeranlagungszeitraum(state));
     kontext.setFormatState(state);
@@ -239,8 +240,7 @@ void ErklIteratorAttendant::endDataField(FormatState* state, const FormatContext
     BaseIntrusivePtr<FormatStateVariables> global;
     if (field == nullptr || !field->hasSachbereich() || !getVariables(state, FormatState::SCOPE_GLOBAL, global)) return;
     global->setStringVariable(getContext_KEY_LETZTER_SB(), field->getSachbereich());
-    logToHost(LOG_STUFE_INFO,
-              "Setze >" + getContext_KEY_LETZTER_SB() + "< auf >" + field->getSachbereich() + "<");
+    logToHost(LOG_STUFE_INFO, "Setze >" + getContext_KEY_LETZTER_SB() + "< auf >" + field->getSachbereich() + "<");
 }
 
 }  // namespace kavo::print2

@@ -71,7 +71,9 @@ std::vector<const IMetaFeld*> feldListe(const boost::any& wert) {
     return {};
 }
 
-int zaehleSchraegstriche(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '/')); }
+int zaehleSchraegstriche(const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '/'));
+}
 
 }  // namespace
 
@@ -100,8 +102,9 @@ const tamrinrules_37_0::IMetaDatenartVZApp* PrintDaten::metadaten() const {
     return validator_ == nullptr ? nullptr : validator_->getMetaDatenart();
 }
 
-void PrintDaten::buildContainerIndex(std::map<std::string, ContainerIndexInfo>& containerIndex,
-                                     std::map<std::string, std::map<std::string, std::string>>& oberflaechenwerte) const {
+void PrintDaten::buildContainerIndex(
+    std::map<std::string, ContainerIndexInfo>& containerIndex,
+    std::map<std::string, std::map<std::string, std::string>>& oberflaechenwerte) const {
     const auto* meta = metadaten();
     if (meta == nullptr) return;
     const std::vector<const IMetaContainer*> liste = containerListe(eigenschaft(*meta, "ContainerListe"));
@@ -114,12 +117,13 @@ void PrintDaten::buildContainerIndex(std::map<std::string, ContainerIndexInfo>& 
     }
 }
 
-void PrintDaten::collectContainerIndex(const std::string& pfad,
-                                       std::map<std::string, ContainerIndexInfo>& containerIndex,
-                                       std::map<std::string, std::map<std::string, std::string>>& oberflaechenwerte) const {
+void PrintDaten::collectContainerIndex(
+    const std::string& pfad, std::map<std::string, ContainerIndexInfo>& containerIndex,
+    std::map<std::string, std::map<std::string, std::string>>& oberflaechenwerte) const {
     const IMetaContainer* container = nullptr;
     try {
-        container = boost::any_cast<const IMetaContainer*>(metadaten()->getWertParams("MetaContainer", {boost::any(pfad)}));
+        container =
+            boost::any_cast<const IMetaContainer*>(metadaten()->getWertParams("MetaContainer", {boost::any(pfad)}));
     } catch (const std::exception&) {
         container = nullptr;
     }
@@ -305,7 +309,9 @@ bool PrintDaten::createIteratorAt(const std::string& feldpfad,
     return true;
 }
 
-bool PrintDaten::hasWert(const std::string& feldpfad) const { return ersteBelegung(feldpfad) != daten_->getWerte().end(); }
+bool PrintDaten::hasWert(const std::string& feldpfad) const {
+    return ersteBelegung(feldpfad) != daten_->getWerte().end();
+}
 
 bool PrintDaten::getPfadZuFeldname(const std::string& feldname, std::string& pfad) const {
     const auto* meta = metadaten();

@@ -36,14 +36,16 @@ bool PrintUtils::getPageDescription(iface::IPluginContext* hostContext, const un
         logToHost(LOG_STUFE_FEHLER, "Kann Objekt fuer KAVO-Einstellungen nicht instanziieren");
     } else {
         if (settings->getString(iface::settingkeys::DRUCKVORLAGE, pageDescription) != 0) {
-            logToHost(LOG_STUFE_FEHLER, "Die in den Einstellungen uebergebene Druckvorlage konnte nicht ausgelesen werden");
+            logToHost(LOG_STUFE_FEHLER,
+                      "Die in den Einstellungen uebergebene Druckvorlage konnte nicht ausgelesen werden");
         }
         if (pageDescription.find("<?xml") == std::string::npos) {
             const auto dateiFactory = iface::getFactoryFunc<iface::FACTORY_FILE_SYSTEM_OBJECT>();
             const std::unique_ptr<iface::IFileSystemObject> datei(dateiFactory == nullptr ? nullptr
-                                                                                           : dateiFactory(hostContext));
+                                                                                          : dateiFactory(hostContext));
             if (!datei) {
-                logToHost(LOG_STUFE_FEHLER, "Interner Fehler: Die Klasse 'IFileSystemObject' konnte nicht instanziiert werden");
+                logToHost(LOG_STUFE_FEHLER,
+                          "Interner Fehler: Die Klasse 'IFileSystemObject' konnte nicht instanziiert werden");
             } else {
                 datei->setPath(pageDescription);
                 if (datei->getKind() == 1) {
@@ -69,8 +71,8 @@ bool PrintUtils::getPageDescription(iface::IPluginContext* hostContext, const un
                        : uncompress(reinterpret_cast<Bytef*>(&pageDescription[0]), &groesse, vorlage, laenge);
     if (rc != Z_OK) {
         // The host refuses the empty template with its own code.
-        logToHost(LOG_STUFE_FEHLER, "Die eingebaute Druckvorlage konnte nicht entpackt werden, zlib-Ergebnis = " +
-                                        std::to_string(rc));
+        logToHost(LOG_STUFE_FEHLER,
+                  "Die eingebaute Druckvorlage konnte nicht entpackt werden, zlib-Ergebnis = " + std::to_string(rc));
         pageDescription.clear();
         return false;
     }
@@ -99,8 +101,8 @@ int PrintUtils::print(iface::IPluginContext* hostContext, iface::IProcessingRequ
         for (int i = 0; i < n; ++i) {
             const std::string& ticket = liste->getNutzdatenblock(static_cast<unsigned>(i))->getNutzdatenTicket();
             if (!isTicketUsableInFileName(ticket)) {
-                logToHost(LOG_STUFE_FEHLER, "Das Nutzdatenticket >" + ticket +
-                                                "< kann nicht Teil eines Dateinamens sein - kein Druck");
+                logToHost(LOG_STUFE_FEHLER,
+                          "Das Nutzdatenticket >" + ticket + "< kann nicht Teil eines Dateinamens sein - kein Druck");
                 return iface::RC_PDF_NICHT_BESCHREIBBAR;
             }
         }
@@ -115,18 +117,21 @@ int PrintUtils::print(iface::IPluginContext* hostContext, iface::IProcessingRequ
             logToHost(LOG_STUFE_INFO, "Beginn PDF-Erstellung des " + std::to_string(i) + "-ten Nutzdatenblocks");
             rc = engine->createPdf(request, daten.get(), factory, pageDescription, n > 1, 0, 0);
         } catch (const std::exception& e) {
-            logToHost(LOG_STUFE_FEHLER, std::string("Es wurde eine Ausnahme beim Druck erzeugt und gefangen: ") + e.what());
+            logToHost(LOG_STUFE_FEHLER,
+                      std::string("Es wurde eine Ausnahme beim Druck erzeugt und gefangen: ") + e.what());
             daten.reset();
             logToHost(LOG_STUFE_NOTICE, "Beende PDF-Erstellung: Fehler sind aufgetreten");
             return iface::RC_NUTZDATEN_UNGUELTIG;
         }
         if (rc != 0) {
-            logToHost(LOG_STUFE_FEHLER, "Aufruf der PDF-Erstellung ist gescheitert, Fehlercode = " + std::to_string(rc));
+            logToHost(LOG_STUFE_FEHLER,
+                      "Aufruf der PDF-Erstellung ist gescheitert, Fehlercode = " + std::to_string(rc));
             daten.reset();
             logToHost(LOG_STUFE_NOTICE, "Beende PDF-Erstellung: Fehler sind aufgetreten");
             return rc;
         }
-        logToHost(LOG_STUFE_INFO, "Beende PDF-Erstellung des " + std::to_string(i) + "-ten Nutzdatenblocks: Keine Fehler");
+        logToHost(LOG_STUFE_INFO,
+                  "Beende PDF-Erstellung des " + std::to_string(i) + "-ten Nutzdatenblocks: Keine Fehler");
     }
     logToHost(LOG_STUFE_NOTICE, "Beende PDF-Erstellung: Keine Fehler");
     return 0;

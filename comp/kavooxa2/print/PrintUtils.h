@@ -37,10 +37,10 @@ public:
     static std::string getPdfFileName(kavo::plugin2::iface::IPluginContext* hostContext, const std::string& pdfName,
                                       const std::string& blockSuffix, bool severalBlocks);
 
-    static int print(kavo::plugin2::iface::IPluginContext* hostContext, kavo::plugin2::iface::IProcessingRequest* request,
-                     kavo::print2::IPrintEngine* engine, kavo::print2::ObjectFactory* factory,
-                     kavo::plugin2::iface::IHostServices* hostServices, const std::string& pageDescription,
-                     tamrinrules_37_0::ITRValidator* validator);
+    static int print(kavo::plugin2::iface::IPluginContext* hostContext,
+                     kavo::plugin2::iface::IProcessingRequest* request, kavo::print2::IPrintEngine* engine,
+                     kavo::print2::ObjectFactory* factory, kavo::plugin2::iface::IHostServices* hostServices,
+                     const std::string& pageDescription, tamrinrules_37_0::ITRValidator* validator);
 };
 
 }  // namespace kavo::oxa2

@@ -15,8 +15,9 @@ const char* const UNBEKANNT = "Schlüssel unbekannt";
 const std::map<int, const char*>& rechtsformen() {
     static const std::map<int, const char*> tabelle = {
         {11, "Hausgewerbetreibende oder gleichgestellte Person nach dem Heimarbeitergesetz"},
-        {12, "Sonstige(r) Einzelgewerbetreibende(r) (außer Hausgewerbetreibende oder gleichgestellte Person nach dem "
-             "Heimarbeitergesetz)"},
+        {12,
+         "Sonstige(r) Einzelgewerbetreibende(r) (außer Hausgewerbetreibende oder gleichgestellte Person nach dem "
+         "Heimarbeitergesetz)"},
         {13, "Land- oder Forstwirt"},
         {14, "Angehörige(r) der freien Berufe"},
         {15, "Sonstige selbstständig tätige Person"},
@@ -41,8 +42,9 @@ const std::map<int, const char*>& rechtsformen() {
         {37, "Unternehmergesellschaft (haftungsbeschränkt)"},
         {39, "Sonstige Kapitalgesellschaft"},
         {41, "Kreditgenossenschaft, die Kredite ausschließlich an ihre Mitglieder gewährt"},
-        {42, "Zentralkasse, die Kredite ausschließlich an ihre Mitglieder gewährt und sich auf genossenschaftl. "
-             "Aufgaben beschränkt"},
+        {42,
+         "Zentralkasse, die Kredite ausschließlich an ihre Mitglieder gewährt und sich auf genossenschaftl. "
+         "Aufgaben beschränkt"},
         {43, "Landwirtschaftl. Nutzungs- oder Verwaltungsgenossenschaft"},
         {44, "Realgemeinde"},
         {45, "SCE Europäische Genossenschaft"},

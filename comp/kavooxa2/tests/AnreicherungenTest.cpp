@@ -63,9 +63,9 @@ TEST(AnreichernContent, TheTrimmedHeaderTextIntoTheField) {
         if (c.vorher != nullptr) erklaerung.setWert(OXAIdentifier(BUFA, false), c.vorher);
         kavo::plugin2::standin::ProcessingOptions options;
         ResultCollector collector;
-        EXPECT_EQ(0, kavo::oxa2::createAnreichernContent(&kavo::oxa2::OXADaten::getEmpfaenger,
-                                                         OXAIdentifier(BUFA, false))
-                         ->process(options, erklaerung, host.context(), collector));
+        EXPECT_EQ(0,
+                  kavo::oxa2::createAnreichernContent(&kavo::oxa2::OXADaten::getEmpfaenger, OXAIdentifier(BUFA, false))
+                      ->process(options, erklaerung, host.context(), collector));
         std::map<std::string, std::string> erwartet;
         if (c.nachher != nullptr) erwartet[BUFA] = c.nachher;
         EXPECT_EQ(erwartet, werte(erklaerung));
@@ -109,11 +109,15 @@ TEST(AnreichernDrucksteuernummer, ThePrintFormFromTheHost) {
     const LogLine fehlgeschlagen{3, "Erzeugung der landesspezifischen Drucksteuernummer fehlgeschlagen."};
     const std::vector<Case> cases = {
         {"Bayern", "9181081508104", {{STNR_ORGANTRAEGER, "9181081508104"}, {DRUCKSTNR, "181/815/08104"}}, {}},
-        {"Nordrhein-Westfalen", "5133081508104",
-         {{STNR_ORGANTRAEGER, "5133081508104"}, {DRUCKSTNR, "133/8150/8104"}}, {}},
+        {"Nordrhein-Westfalen",
+         "5133081508104",
+         {{STNR_ORGANTRAEGER, "5133081508104"}, {DRUCKSTNR, "133/8150/8104"}},
+         {}},
         {"no source", nullptr, {{DRUCKSTNR, "alt"}}, {}},
-        {"a source the host cannot print keeps the target", "0000000000000",
-         {{STNR_ORGANTRAEGER, "0000000000000"}, {DRUCKSTNR, "alt"}}, {fehlgeschlagen}},
+        {"a source the host cannot print keeps the target",
+         "0000000000000",
+         {{STNR_ORGANTRAEGER, "0000000000000"}, {DRUCKSTNR, "alt"}},
+         {fehlgeschlagen}},
         {"an empty source is asked for too", "", {{STNR_ORGANTRAEGER, ""}, {DRUCKSTNR, "alt"}}, {fehlgeschlagen}},
     };
     for (const Case& c : cases) {
@@ -164,20 +168,65 @@ TEST(AnreichernOrdnungsbegriff, TheKeyOfANewCaseTakesTheTaxNumbersPlace) {
         {"tax number case", "S", "9181MLLR33A7Z", false, 0, "9181081508104", {}, "", {}},
         {"ordNrArt compared exactly", "o", "9181MLLR33A7Z", false, 0, "9181081508104", {}, "", {}},
         {"new case", "O", "9181MLLR33A7Z", false, 0, "9181MLLR33A7Z", {}, "9181MLLR33A7Z", {neuaufnahme}},
-        {"new case, key as field", "O", "9181MLLR33A7Z", true, 0, "9181081508104",
-         {{"/Vorsatz/Ordnungsbegriff", "9181MLLR33A7Z"}}, "9181MLLR33A7Z", {neuaufnahme}},
-        {"key too short", "O", "MLLR33A7Z", false, 610001032, "9181081508104", {}, "",
+        {"new case, key as field",
+         "O",
+         "9181MLLR33A7Z",
+         true,
+         0,
+         "9181081508104",
+         {{"/Vorsatz/Ordnungsbegriff", "9181MLLR33A7Z"}},
+         "9181MLLR33A7Z",
+         {neuaufnahme}},
+        {"key too short",
+         "O",
+         "MLLR33A7Z",
+         false,
+         610001032,
+         "9181081508104",
+         {},
+         "",
          {neuaufnahme, {4, "Ordnungsmerkmal ist nicht 13 Zeichen lang"}}},
-        {"key too long", "O", "9181MLLR33A7ZZ", false, 610001032, "9181081508104", {}, "",
+        {"key too long",
+         "O",
+         "9181MLLR33A7ZZ",
+         false,
+         610001032,
+         "9181081508104",
+         {},
+         "",
          {neuaufnahme, {4, "Ordnungsmerkmal ist nicht 13 Zeichen lang"}}},
         // former fault: the key a reported input fault leaves short ended the
         // run as an internal error, so the finding never reached the host
-        {"key too short after a finding", "O", "MLLR33A7Z", false, 0, "9181081508104", {}, "",
-         {neuaufnahme, {4, "Ordnungsmerkmal ist nicht 13 Zeichen lang"}}, true},
-        {"key too long after a finding", "O", "09181MLLR33A7Z", true, 0, "9181081508104", {}, "",
-         {neuaufnahme, {4, "Ordnungsmerkmal ist nicht 13 Zeichen lang"}}, true},
-        {"a good key after a finding", "O", "9181MLLR33A7Z", false, 0, "9181MLLR33A7Z", {}, "9181MLLR33A7Z",
-         {neuaufnahme}, true},
+        {"key too short after a finding",
+         "O",
+         "MLLR33A7Z",
+         false,
+         0,
+         "9181081508104",
+         {},
+         "",
+         {neuaufnahme, {4, "Ordnungsmerkmal ist nicht 13 Zeichen lang"}},
+         true},
+        {"key too long after a finding",
+         "O",
+         "09181MLLR33A7Z",
+         true,
+         0,
+         "9181081508104",
+         {},
+         "",
+         {neuaufnahme, {4, "Ordnungsmerkmal ist nicht 13 Zeichen lang"}},
+         true},
+        {"a good key after a finding",
+         "O",
+         "9181MLLR33A7Z",
+         false,
+         0,
+         "9181MLLR33A7Z",
+         {},
+         "9181MLLR33A7Z",
+         {neuaufnahme},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -204,8 +253,9 @@ TEST(AnreichernOrdnungsbegriff, TheKeyOfANewCaseTakesTheTaxNumbersPlace) {
 }
 
 TEST(AnreichernESt1A, TelenummerAndReturnTransmissionFields) {
-    const LogLine anreichern{1, "Anreichern der Telenummer und der Rueckuebermittlungsdaten bei einer "
-                                "Erklaerungssteuer"};
+    const LogLine anreichern{1,
+                             "Anreichern der Telenummer und der Rueckuebermittlungsdaten bei einer "
+                             "Erklaerungssteuer"};
     const std::string a999 = wiederholt("K", 999);
     const std::string ae999 = wiederholt("ä", 999);
     struct Case {

@@ -51,39 +51,71 @@ TEST(CheckVorsatz, FindingsOfTheGeneralVorsatzCheck) {
     const std::vector<VorsatzCase> cases = {
         {"a clean Vorsatz", keine, 0, {}, {}},
         {"version 2 with blanks around it", [](OXAErklDaten& e) { e.setErklVersion(" 2\t"); }, 0, {}, {}},
-        {"version 02", [](OXAErklDaten& e) { e.setErklVersion("02"); }, 610001002, {F10432},
+        {"version 02",
+         [](OXAErklDaten& e) { e.setErklVersion("02"); },
+         610001002,
+         {F10432},
          {{4, "\"VersionsnummerDatensatz\" ist nicht 2"}}},
-        {"version 2.0", [](OXAErklDaten& e) { e.setErklVersion("2.0"); }, 610001002, {F10432},
+        {"version 2.0",
+         [](OXAErklDaten& e) { e.setErklVersion("2.0"); },
+         610001002,
+         {F10432},
          {{4, "\"VersionsnummerDatensatz\" ist nicht 2"}}},
-        {"missing version: empty and not allowed", [](OXAErklDaten& e) { e.setErklVersion(""); }, 610001002,
+        {"missing version: empty and not allowed",
+         [](OXAErklDaten& e) { e.setErklVersion(""); },
+         610001002,
          {F10421, F10432},
          {{4, "\"VersionsnummerDatensatz\" ist leer"}, {4, "\"VersionsnummerDatensatz\" ist nicht 2"}}},
         {"Copyright of 50 umlauts", [](OXAErklDaten& e) { e.setCopyright(wiederholt("ä", 50)); }, 0, {}, {}},
-        {"Copyright of 51 characters", [](OXAErklDaten& e) { e.setCopyright(wiederholt("ä", 50) + "x"); },
-         610001002, {F10411},
+        {"Copyright of 51 characters",
+         [](OXAErklDaten& e) { e.setCopyright(wiederholt("ä", 50) + "x"); },
+         610001002,
+         {F10411},
          {{4, "Die Laenge von \"Copyright\" ist nicht kleiner als oder gleich50"}}},
-        {"Copyright of blanks only", [](OXAErklDaten& e) { e.setCopyright("   "); }, 610001002, {F6},
+        {"Copyright of blanks only",
+         [](OXAErklDaten& e) { e.setCopyright("   "); },
+         610001002,
+         {F6},
          {{4, "\"Copyright\" ist leer"}}},
-        {"Copyright missing", [](OXAErklDaten& e) { e.setCopyright(""); }, 610001002, {F6},
+        {"Copyright missing",
+         [](OXAErklDaten& e) { e.setCopyright(""); },
+         610001002,
+         {F6},
          {{4, "\"Copyright\" ist leer"}}},
-        {"Copyright with a TAB", [](OXAErklDaten& e) { e.setCopyright("(C)\tFirma"); }, 610001002,
-         {zeichensatz("Copyright")}, {{4, "\"Copyright\" enthaelt ungueltige Zeichen"}}},
-        {"Copyright with a line break", [](OXAErklDaten& e) { e.setCopyright("(C) Firma\n"); }, 610001002,
-         {zeichensatz("Copyright")}, {{4, "\"Copyright\" enthaelt ungueltige Zeichen"}}},
+        {"Copyright with a TAB",
+         [](OXAErklDaten& e) { e.setCopyright("(C)\tFirma"); },
+         610001002,
+         {zeichensatz("Copyright")},
+         {{4, "\"Copyright\" enthaelt ungueltige Zeichen"}}},
+        {"Copyright with a line break",
+         [](OXAErklDaten& e) { e.setCopyright("(C) Firma\n"); },
+         610001002,
+         {zeichensatz("Copyright")},
+         {{4, "\"Copyright\" enthaelt ungueltige Zeichen"}}},
         {"Copyright with euro sign and S caron", [](OXAErklDaten& e) { e.setCopyright("(C) 5 € Šik"); }, 0, {}, {}},
-        {"Copyright with the currency sign U+00A4", [](OXAErklDaten& e) { e.setCopyright("(C) \u00A4"); },
-         610001002, {zeichensatz("Copyright")}, {{4, "\"Copyright\" enthaelt ungueltige Zeichen"}}},
-        {"Copyright with a no-break space", [](OXAErklDaten& e) { e.setCopyright("(C)\u00A0Firma"); }, 610001002,
-         {zeichensatz("Copyright")}, {{4, "\"Copyright\" enthaelt ungueltige Zeichen"}}},
-        {"Copyright with malformed UTF-8", [](OXAErklDaten& e) { e.setCopyright("(C) \xC3"); }, 610001002,
-         {zeichensatz("Copyright")}, {{4, "\"Copyright\" enthaelt ungueltige Zeichen"}}},
+        {"Copyright with the currency sign U+00A4",
+         [](OXAErklDaten& e) { e.setCopyright("(C) \u00A4"); },
+         610001002,
+         {zeichensatz("Copyright")},
+         {{4, "\"Copyright\" enthaelt ungueltige Zeichen"}}},
+        {"Copyright with a no-break space",
+         [](OXAErklDaten& e) { e.setCopyright("(C)\u00A0Firma"); },
+         610001002,
+         {zeichensatz("Copyright")},
+         {{4, "\"Copyright\" enthaelt ungueltige Zeichen"}}},
+        {"Copyright with malformed UTF-8",
+         [](OXAErklDaten& e) { e.setCopyright("(C) \xC3"); },
+         610001002,
+         {zeichensatz("Copyright")},
+         {{4, "\"Copyright\" enthaelt ungueltige Zeichen"}}},
         {"address with a line break",
          [](OXAErklDaten& e) {
              e.setBescheid("ja");
              e.setArtRueckuebermittlung("INTERNET");
              e.setAdresseRueckuebermittlung("Weg 1\r\nOrt");
          },
-         610001002, {zeichensatz("AdresseRueckuebermittlung")},
+         610001002,
+         {zeichensatz("AdresseRueckuebermittlung")},
          {{4, "\"AdresseRueckuebermittlung\" enthaelt ungueltige Zeichen"}}},
         {"a return-transmission finding between the others",
          [](OXAErklDaten& e) {
@@ -91,11 +123,13 @@ TEST(CheckVorsatz, FindingsOfTheGeneralVorsatzCheck) {
              e.setArtRueckuebermittlung("POST");
          },
          610001002,
-         {F6, nachNummer("10150", "Die Art der Rückübermittlung ist unzulässig: bei gewünschter Bescheidabholung ist "
-                                  "nur \"INTERNET\" erlaubt, sonst muss sie leer sein.")},
+         {F6, nachNummer("10150",
+                         "Die Art der Rückübermittlung ist unzulässig: bei gewünschter Bescheidabholung ist "
+                         "nur \"INTERNET\" erlaubt, sonst muss sie leer sein.")},
          {{4, "\"Copyright\" ist leer"},
-          {4, "Falls eine Bescheidabholung gewünscht ist, darf das Element <ArtRueckuebermittlung> nur den Wert "
-              "\"INTERNET\" enthalten, andernfalls muss es leer sein"}}},
+          {4,
+           "Falls eine Bescheidabholung gewünscht ist, darf das Element <ArtRueckuebermittlung> nur den Wert "
+           "\"INTERNET\" enthalten, andernfalls muss es leer sein"}}},
         {"an ending code of the key check leaves the address unchecked",
          [](OXAErklDaten& e) {
              e.setBescheid("ja");
@@ -103,9 +137,11 @@ TEST(CheckVorsatz, FindingsOfTheGeneralVorsatzCheck) {
              e.setSchluesselRueckuebermittlung("abcdefg");
              e.setAdresseRueckuebermittlung("Weg\t1");
          },
-         610001048, {},
-         {{4, "Die Daten im Element <SchluesselRueckuebermittlung> liegen nicht in einer gueltigen "
-              "Base64-Kodierung vor: Invalid source, size is not a multiple of 4"}}},
+         610001048,
+         {},
+         {{4,
+           "Die Daten im Element <SchluesselRueckuebermittlung> liegen nicht in einer gueltigen "
+           "Base64-Kodierung vor: Invalid source, size is not a multiple of 4"}}},
     };
     for (const VorsatzCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,8 +154,8 @@ TEST(CheckVorsatz, FindingsOfTheGeneralVorsatzCheck) {
         c.setup(erklaerung);
         kavo::plugin2::standin::ProcessingOptions options;
         ResultCollector collector;
-        EXPECT_EQ(c.result, kavo::oxa2::createCheckVorsatz(nullptr)->process(options, erklaerung, host.context(),
-                                                                            collector));
+        EXPECT_EQ(c.result,
+                  kavo::oxa2::createCheckVorsatz(nullptr)->process(options, erklaerung, host.context(), collector));
         std::vector<Finding> findings;
         for (unsigned i = 0; i < collector.getFehlerAnzahl(); ++i) findings.push_back(collector.getFehler(i));
         EXPECT_EQ(c.findings, findings);
@@ -155,12 +191,9 @@ TEST(VorsatzChecks, RelationsAndTheirTexts) {
         const char* text;
         bool kleiner, gleich, groesser;  // 4 against 5, 5 and 6 against 5
     } const cases[] = {
-        {0, "kleiner als", true, false, false},
-        {1, "kleiner als oder gleich", true, true, false},
-        {2, "gleich", false, true, false},
-        {3, "groesser als oder gleich", false, true, true},
-        {4, "groesser als", false, false, true},
-        {5, "ungleich", true, false, true},
+        {0, "kleiner als", true, false, false},  {1, "kleiner als oder gleich", true, true, false},
+        {2, "gleich", false, true, false},       {3, "groesser als oder gleich", false, true, true},
+        {4, "groesser als", false, false, true}, {5, "ungleich", true, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.relation);
@@ -181,11 +214,9 @@ TEST(VorsatzChecks, AllowedValuesAreSplitAtCommaColonAndSemicolon) {
         int result;
         const char* log;
     } const cases[] = {
-        {"a", 0, nullptr},
-        {"c", 0, nullptr},
+        {"a", 0, nullptr},   {"c", 0, nullptr},
         {"", 0, nullptr},  // the empty piece between ";" and ":" is allowed too
-        {" d ", 0, nullptr},
-        {"e", 610001002, "\"Feld\" ist nicht a, b, c, , d oder "},
+        {" d ", 0, nullptr}, {"e", 610001002, "\"Feld\" ist nicht a, b, c, , d oder "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.wert);

@@ -35,8 +35,8 @@ const Finding F10441 = nachNummer(
 const Finding F10442 = nachNummer(
     "10442", "Die Erklärung wurde authentifiziert übermittelt, ist aber nicht als digital signiert gekennzeichnet.");
 const Finding F10422 = nachNummer("10422", "Im NutzdatenHeader ist kein Finanzamt als Empfänger angegeben.");
-const Finding F10010 = nachNummer(
-    "10010", "Das Finanzamt im NutzdatenHeader stimmt nicht mit dem Finanzamt der Steuernummer überein.");
+const Finding F10010 =
+    nachNummer("10010", "Das Finanzamt im NutzdatenHeader stimmt nicht mit dem Finanzamt der Steuernummer überein.");
 
 std::vector<Finding> fehler(const ResultCollector& collector) {
     std::vector<Finding> findings;
@@ -87,8 +87,8 @@ TEST(CheckNotParsableUntersachbereiche, OneFindingPerUnreadableSubArea) {
         erklaerung.setNutzdatenTicket("T1");
         erklaerung.setWert(OXAIdentifier("/GewSt1A/Allgemeine_Angaben/4000401", false), "80333");
         ResultCollector collector;
-        EXPECT_EQ(0, kavo::oxa2::createCheckNotParsableUntersachbereiche()->process(options, erklaerung,
-                                                                                   host.context(), collector));
+        EXPECT_EQ(0, kavo::oxa2::createCheckNotParsableUntersachbereiche()->process(options, erklaerung, host.context(),
+                                                                                    collector));
         EXPECT_EQ(0u, collector.getFehlerAnzahl());
     }
     OXAErklDaten erklaerung;
@@ -101,7 +101,7 @@ TEST(CheckNotParsableUntersachbereiche, OneFindingPerUnreadableSubArea) {
     erklaerung.setPrivateKennnummer(zeile3, "Mieter A");
     ResultCollector collector;
     EXPECT_EQ(610001002, kavo::oxa2::createCheckNotParsableUntersachbereiche()->process(options, erklaerung,
-                                                                                       host.context(), collector));
+                                                                                        host.context(), collector));
     // In the order of the multimap: the identifiers ordered, each one's
     // entries in insertion order.
     const std::vector<Finding> expected = {
@@ -121,8 +121,8 @@ TEST(CheckNotParsableUntersachbereiche, ABlockWithoutDeclarationIsAnInternalErro
     kavo::oxa2::OXADaten block("GewSt");
     kavo::plugin2::standin::ProcessingOptions options;
     ResultCollector collector;
-    EXPECT_EQ(610001032,
-              kavo::oxa2::createCheckNotParsableUntersachbereiche()->process(options, block, host.context(), collector));
+    EXPECT_EQ(610001032, kavo::oxa2::createCheckNotParsableUntersachbereiche()->process(options, block, host.context(),
+                                                                                        collector));
     EXPECT_TRUE(host.log().empty());
 }
 
@@ -151,10 +151,22 @@ TEST(CheckErklEmpfaenger, ReceiverOfTheNutzdatenHeader) {
         {"receiver of blanks, another kind", "  ", "X", "S", "", 610001002, {F10422}, {}},
         {"unknown tax office", "9999", "F", "O", "", 610001038, {}, {ungueltig}},
         {"tax office that is no number", "91A1", "F", "O", "", 610001038, {}, {ungueltig}},
-        {"empty tax office: both findings before the end", "", "F", "S", "9181081508104", 610001038,
-         {F10422, F10010}, {ungueltig}},
-        {"unknown office differing from the tax number keeps its finding", "9999", "F", "S", "9181081508104",
-         610001038, {F10010}, {ungueltig}},
+        {"empty tax office: both findings before the end",
+         "",
+         "F",
+         "S",
+         "9181081508104",
+         610001038,
+         {F10422, F10010},
+         {ungueltig}},
+        {"unknown office differing from the tax number keeps its finding",
+         "9999",
+         "F",
+         "S",
+         "9181081508104",
+         610001038,
+         {F10010},
+         {ungueltig}},
         {"kind F compared exactly", "9999", "f", "S", "9181081508104", 0, {}, {}},
         // former fault: a known number written with five digits passed, and
         // the order key built from it ended the run as an internal error
@@ -211,7 +223,8 @@ TEST(CheckEingefuegtKennzeichen, FieldsThatOnlyTheSystemMayInsert) {
                                           {"/B/refused", "!"},
                                           {"/B/number", "#"}});
     const auto eingefuegt = [](const std::string& name) {
-        return LogLine{4, "Nutzdaten enthalten das Feld \"" + name + "\" mit dem Eingefuegt-Kennzeichen \"J\" oder \"P\""};
+        return LogLine{4,
+                       "Nutzdaten enthalten das Feld \"" + name + "\" mit dem Eingefuegt-Kennzeichen \"J\" oder \"P\""};
     };
     const auto unbekannt = [](const std::string& name) {
         return LogLine{3, "Unbekanntes Feld \"" + name +
@@ -236,8 +249,9 @@ TEST(CheckEingefuegtKennzeichen, FieldsThatOnlyTheSystemMayInsert) {
          {"/A/3", "/B/refused", "/C/x"},
          610001032,
          {eingefuegt("/A/3"),
-          {4, "Unerwarteter Fehler beim Zugriff auf die Meta-Informationen zu \"/B/refused\" : Schluessel "
-              "EingefuegtKennzeichen nicht definiert"}}},
+          {4,
+           "Unerwarteter Fehler beim Zugriff auf die Meta-Informationen zu \"/B/refused\" : Schluessel "
+           "EingefuegtKennzeichen nicht definiert"}}},
         {"a mark of another type ends the step",
          {"/B/number"},
          610001032,
@@ -251,8 +265,8 @@ TEST(CheckEingefuegtKennzeichen, FieldsThatOnlyTheSystemMayInsert) {
         for (const std::string& feld : c.felder) erklaerung.setWert(OXAIdentifier(feld, false), "1");
         kavo::plugin2::standin::ProcessingOptions options;
         ResultCollector collector;
-        EXPECT_EQ(c.result, kavo::oxa2::createCheckEingefuegtKennzeichen(&metadaten)->process(
-                                options, erklaerung, host.context(), collector));
+        EXPECT_EQ(c.result, kavo::oxa2::createCheckEingefuegtKennzeichen(&metadaten)
+                                ->process(options, erklaerung, host.context(), collector));
         EXPECT_EQ(0u, collector.getFehlerAnzahl());
         kavo::oxa2::test::erwarteLogZeilen(c.log, host.log());
     }
@@ -265,10 +279,11 @@ TEST(CheckEingefuegtKennzeichen, WithoutMetadataTheFirstFieldFails) {
     kavo::plugin2::standin::ProcessingOptions options;
     ResultCollector collector;
     EXPECT_EQ(610001032, kavo::oxa2::createCheckEingefuegtKennzeichen(nullptr)->process(options, erklaerung,
-                                                                                       host.context(), collector));
+                                                                                        host.context(), collector));
     const std::vector<LogLine> log = {
-        {4, "Unerwarteter Fehler beim Zugriff auf die Meta-Informationen zu \"/A/1\" : Es liegen keine "
-            "Meta-Informationen vor"}};
+        {4,
+         "Unerwarteter Fehler beim Zugriff auf die Meta-Informationen zu \"/A/1\" : Es liegen keine "
+         "Meta-Informationen vor"}};
     EXPECT_EQ(log, host.log());
 }
 

@@ -18,11 +18,11 @@ TEST(DefdatenSteuernummerImpl, CopiesTheFormattingRecordOfEachLand) {
         const char* praefix;
         const char* trenner3;
     } const cases[] = {
-        {28, 2, 3, 10, 4, "", ""},  // Baden-Wuerttemberg FFBBBUUUUP
-        {93, 3, 3, 11, 4, "", ""},  // Bayern FFFBBBUUUUP
-        {30, 2, 3, 11, 4, "0", ""}, // Brandenburg 0FFBBBUUUUP
-        {55, 3, 4, 11, 3, "", ""},  // Nordrhein-Westfalen FFFBBBBUUUP
-        {77, 0, 0, 0, 0, "", ""},   // unknown to the host: an empty record
+        {28, 2, 3, 10, 4, "", ""},   // Baden-Wuerttemberg FFBBBUUUUP
+        {93, 3, 3, 11, 4, "", ""},   // Bayern FFFBBBUUUUP
+        {30, 2, 3, 11, 4, "0", ""},  // Brandenburg 0FFBBBUUUUP
+        {55, 3, 4, 11, 3, "", ""},   // Nordrhein-Westfalen FFFBBBBUUUP
+        {77, 0, 0, 0, 0, "", ""},    // unknown to the host: an empty record
     };
     kavo::plugin2::standin::HostServices host;
     DefdatenSteuernummerImpl defdaten(&host);
@@ -100,8 +100,14 @@ TEST(KeepDigits, KeepsOnlyTheDigitsInOrder) {
         const char* text;
         const char* expected;
     } const cases[] = {
-        {"24.05.2020", "24052020"}, {"181/815/08104", "18181508104"}, {"ohne Ziffern", ""},
-        {"", ""},                   {"Straße 4a", "4"},               {"\xEF\xBC\x91" "1", "1"},  // full-width one
+        {"24.05.2020", "24052020"},
+        {"181/815/08104", "18181508104"},
+        {"ohne Ziffern", ""},
+        {"", ""},
+        {"Straße 4a", "4"},
+        {"\xEF\xBC\x91"
+         "1",
+         "1"},  // full-width one
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

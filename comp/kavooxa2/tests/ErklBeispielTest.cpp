@@ -92,8 +92,10 @@ TEST_F(BeispielTest, BothFormsReadWithoutWarningIntoTheSameDeclaration) {
     std::set<int> beteiligte;
     for (const auto& eintrag : e.getWerte()) {
         formulare.insert(getFormularname(eintrag.first));
-        if (getFormularname(eintrag.first) == "EMU_B") beteiligte.insert(eintrag.first.getUsb());
-        else EXPECT_EQ(-2, eintrag.first.getUsb()) << eintrag.first.getName();
+        if (getFormularname(eintrag.first) == "EMU_B")
+            beteiligte.insert(eintrag.first.getUsb());
+        else
+            EXPECT_EQ(-2, eintrag.first.getUsb()) << eintrag.first.getName();
     }
     EXPECT_EQ((std::set<std::string>{"BEG", "EMU_B", "GewSt1A", "Vorsatzdat"}), formulare);
     EXPECT_EQ((std::set<int>{1, 2}), beteiligte);
@@ -111,7 +113,8 @@ TEST_F(BeispielTest, BothFormsReadWithoutWarningIntoTheSameDeclaration) {
 TEST_F(BeispielTest, WrittenNdsOfTheSampleIsTheExpectedDocument) {
     const Gelesen zws = lese(context.get(), beispiel(ZWS.c_str()), false);
     ASSERT_EQ(0, zws.rc);
-    ASSERT_EQ(0, ErklSteuerWriter::writeNds(context.get(), *zws.request, TestMetadaten::gewSt2018(), {{"Vorsatzdat", ""}}));
+    ASSERT_EQ(
+        0, ErklSteuerWriter::writeNds(context.get(), *zws.request, TestMetadaten::gewSt2018(), {{"Vorsatzdat", ""}}));
     EXPECT_EQ(lies(std::string(KAVO_TEST_DATA_DIR) + "/gewst2018_geschrieben.xml"), zws.request->getNdsText());
 }
 
@@ -159,15 +162,16 @@ TEST_F(BeispielTest, SubAreaMinusTwoSurvivesTheRoundTrip) {
     const std::string text = dokument(
         // The writer writes these Vorsatz attributes and elements always, empty
         // or not.
-        "<Vorsatz unterfallart=\"20\" ordNrArt=\"S\" vorgang=\"01\"><Zeitraum>2018</Zeitraum><Erstelldatum>20190315</Erstelldatum><Erstellzeit>103000</Erstellzeit>"
+        "<Vorsatz unterfallart=\"20\" ordNrArt=\"S\" "
+        "vorgang=\"01\"><Zeitraum>2018</Zeitraum><Erstelldatum>20190315</Erstelldatum><Erstellzeit>103000</Erstellzeit>"
         "<AbsName>N</AbsName><AbsStr>S</AbsStr><AbsPlz>P</AbsPlz><AbsOrt>O</AbsOrt></Vorsatz>"
         "<Usb nr=\"-2\"><Feld nr=\"4031730\" lfdNr=\"1\" index=\"1\" wert=\"minus zwei\"/></Usb>"
         "<Usb nr=\"1\"><Feld nr=\"4031730\" lfdNr=\"1\" index=\"1\" wert=\"eins\"/></Usb>"
         "<Feld nr=\"4000101\" lfdNr=\"1\" index=\"1\" wert=\"keiner\"/>");
     const Gelesen erst = lese(context.get(), text, false);
     ASSERT_EQ(0, erst.rc);
-    EXPECT_EQ("minus zwei",
-              erst.erklaerung()->getWert(OXAIdentifier("/EMU_B/Angaben_zu_den_Beteiligten/4031730", {1, 1}, USB_MINUS_ZWEI)));
+    EXPECT_EQ("minus zwei", erst.erklaerung()->getWert(
+                                OXAIdentifier("/EMU_B/Angaben_zu_den_Beteiligten/4031730", {1, 1}, USB_MINUS_ZWEI)));
     const Gelesen dann = zurueck(erst);
     ASSERT_EQ(0, dann.rc);
     EXPECT_EQ(erst.erklaerung()->getWerte(), dann.erklaerung()->getWerte());

@@ -82,14 +82,14 @@ TEST_F(HaertungTest, DocumentTypeDeclarationsAreRefusedAndNothingIsOpened) {
         bool nackt = false;
     };
     const Fall faelle[] = {
-        {"external general entity in a value",
-         "<!DOCTYPE Nutzdatenblock [<!ENTITY geheim SYSTEM \"" + url + "\">]>" +
-             dokument("<Vorsatz><StNr>&geheim;</StNr></Vorsatz>")},
-        {"external entity by relative name", "<!DOCTYPE T [<!ENTITY g SYSTEM \"" + datei.pfad().substr(5) +
-                                                 "\">]><T>&g;</T>"},
+        {"external general entity in a value", "<!DOCTYPE Nutzdatenblock [<!ENTITY geheim SYSTEM \"" + url + "\">]>" +
+                                                   dokument("<Vorsatz><StNr>&geheim;</StNr></Vorsatz>")},
+        {"external entity by relative name",
+         "<!DOCTYPE T [<!ENTITY g SYSTEM \"" + datei.pfad().substr(5) + "\">]><T>&g;</T>"},
         {"external DTD", "<!DOCTYPE Nutzdatenblock SYSTEM \"" + url + "\"><Nutzdatenblock/>"},
         {"external parameter entity", "<!DOCTYPE T [<!ENTITY % p SYSTEM \"" + url + "\"> %p;]><T/>"},
-        {"nested entity expansion", "<!DOCTYPE T [" + lachen + "]>" + dokument("<Vorsatz><StNr>&l12;</StNr></Vorsatz>")},
+        {"nested entity expansion",
+         "<!DOCTYPE T [" + lachen + "]>" + dokument("<Vorsatz><StNr>&l12;</StNr></Vorsatz>")},
         // former fault: a declaration without subset or external id passed
         {"bare declaration", "<!DOCTYPE Tamrin>" + dokument(""), true},
         {"bare declaration after the XML declaration", "<?xml version=\"1.0\"?><!DOCTYPE Tamrin >" + dokument(""),
@@ -140,8 +140,8 @@ TEST_F(HaertungTest, DeepNestingIsRefused) {
             const std::vector<std::string> fehler = logTexte(4);
             ASSERT_EQ(1u, fehler.size());
             EXPECT_EQ(0u, fehler[0].find("XML Reader: Zeile 1 (Spalte ")) << fehler[0];
-            EXPECT_NE(std::string::npos,
-                      fehler[0].find("): Elemente sind tiefer als 1000 Ebenen verschachtelt")) << fehler[0];
+            EXPECT_NE(std::string::npos, fehler[0].find("): Elemente sind tiefer als 1000 Ebenen verschachtelt"))
+                << fehler[0];
         }
     }
 }

@@ -54,14 +54,29 @@ std::string attribut(const std::string& wert) {
     std::string aus;
     for (char c : wert) {
         switch (c) {
-            case '&': aus += "&amp;"; break;
-            case '<': aus += "&lt;"; break;
-            case '>': aus += "&gt;"; break;
-            case '"': aus += "&quot;"; break;
-            case '\n': aus += "&#10;"; break;
-            case '\r': aus += "&#13;"; break;
-            case '\t': aus += "&#9;"; break;
-            default: aus += c;
+            case '&':
+                aus += "&amp;";
+                break;
+            case '<':
+                aus += "&lt;";
+                break;
+            case '>':
+                aus += "&gt;";
+                break;
+            case '"':
+                aus += "&quot;";
+                break;
+            case '\n':
+                aus += "&#10;";
+                break;
+            case '\r':
+                aus += "&#13;";
+                break;
+            case '\t':
+                aus += "&#9;";
+                break;
+            default:
+                aus += c;
         }
     }
     return aus;
@@ -95,7 +110,8 @@ bool erlaubt(const std::string& wert) {
 class Wertvorrat {
 public:
     Wertvorrat(std::mt19937& zufall, plugin2::iface::IHostServices* dienste)
-        : info_(kavo_20_2018::datenartEintrag.dezimaltrenner, DarstellungsInformation(), kavo_20_2018::datenartEintrag.vz),
+        : info_(kavo_20_2018::datenartEintrag.dezimaltrenner, DarstellungsInformation(),
+                kavo_20_2018::datenartEintrag.vz),
           defdaten_(dienste) {
         meta_ = dynamic_cast<const IMetaDataValidierung*>(kavo_20_2018::Meta_kavo_20_2018::getInstance());
         for (const MetaFeldEintrag* f = kavo_20_2018::feldTabelle; f->pfadName != nullptr; ++f) {
@@ -138,7 +154,9 @@ private:
         return z;
     }
 
-    static int bis(std::mt19937& zufall, int von, int bis) { return std::uniform_int_distribution<int>(von, bis)(zufall); }
+    static int bis(std::mt19937& zufall, int von, int bis) {
+        return std::uniform_int_distribution<int>(von, bis)(zufall);
+    }
 
     static const char* const* liste(const MetaFeldEintrag& f) {
         if (f.formatTyp == 7) return static_cast<const MetaFormatEnumerationEintrag*>(f.formatEintrag)->werte;
@@ -153,7 +171,8 @@ private:
                 const int vor = z.vorkommastellen < 0 ? 7 : std::min(z.vorkommastellen, 9);
                 std::string wert = (z.vorzeichen && bis(zufall, 0, 3) == 0 ? "-" : "") +
                                    ziffern(zufall, bis(zufall, 1, std::max(1, vor)), false);
-                const int nach = z.nachkommastellen > 0 ? z.nachkommastellen : bis(zufall, 0, std::max(0, z.maxNachkommastellen));
+                const int nach =
+                    z.nachkommastellen > 0 ? z.nachkommastellen : bis(zufall, 0, std::max(0, z.maxNachkommastellen));
                 if (nach > 0) wert += kavo_20_2018::datenartEintrag.dezimaltrenner + ziffern(zufall, nach, true);
                 return wert;
             }
@@ -193,19 +212,26 @@ private:
             const int min = std::max(1, s.gemeldeteMinLaenge);
             const int laenge = bis(zufall, std::min(min, max), max);
             switch (versuch % 3) {
-                case 1: return ziffern(zufall, laenge, false);
-                case 2: return ziffern(zufall, 1, false) + std::string(1, static_cast<char>('a' + bis(zufall, 0, 25)));
-                default: break;
+                case 1:
+                    return ziffern(zufall, laenge, false);
+                case 2:
+                    return ziffern(zufall, 1, false) + std::string(1, static_cast<char>('a' + bis(zufall, 0, 25)));
+                default:
+                    break;
             }
             std::string wert;
             for (int i = 0; i < laenge; ++i) {
-                wert += (s.zeilenumbruch && bis(zufall, 0, 9) == 0) ? std::string("\r\n") : ZEICHEN[bis(zufall, 0, static_cast<int>(ZEICHEN.size()) - 1)];
+                wert += (s.zeilenumbruch && bis(zufall, 0, 9) == 0)
+                            ? std::string("\r\n")
+                            : ZEICHEN[bis(zufall, 0, static_cast<int>(ZEICHEN.size()) - 1)];
             }
             return wert;
         }
-        if (f.formatTyp == 8) max = std::min(max, static_cast<const MetaFormatOffeneEnumerationEintrag*>(f.formatEintrag)->maxLaenge);
+        if (f.formatTyp == 8)
+            max = std::min(max, static_cast<const MetaFormatOffeneEnumerationEintrag*>(f.formatEintrag)->maxLaenge);
         std::string wert;
-        for (int i = bis(zufall, 1, std::max(1, max)); i > 0; --i) wert += ZEICHEN[bis(zufall, 0, static_cast<int>(ZEICHEN.size()) - 1)];
+        for (int i = bis(zufall, 1, std::max(1, max)); i > 0; --i)
+            wert += ZEICHEN[bis(zufall, 0, static_cast<int>(ZEICHEN.size()) - 1)];
         return wert;
     }
 
@@ -214,8 +240,9 @@ private:
         const std::vector<std::string> steuernummern = {"9181081508155", "9181081500022"};
         const std::vector<std::string> idNummern = {"65929970489"};
         const std::vector<std::string> aemter = {"9181", "9203", "2613"};
-        const std::vector<std::string>& auswahl =
-            typ == "Steuernummer" ? steuernummern : typ == "IDNr" ? idNummern : aemter;
+        const std::vector<std::string>& auswahl = typ == "Steuernummer" ? steuernummern
+                                                  : typ == "IDNr"       ? idNummern
+                                                                        : aemter;
         return auswahl[static_cast<std::size_t>(versuch) % auswahl.size()];
     }
 
@@ -233,7 +260,9 @@ struct Formular {
     std::vector<const MetaFeldEintrag*> felder;
 };
 
-bool beginntMit(const std::string& text, const std::string& anfang) { return text.compare(0, anfang.size(), anfang) == 0; }
+bool beginntMit(const std::string& text, const std::string& anfang) {
+    return text.compare(0, anfang.size(), anfang) == 0;
+}
 
 // The forms in table order; the Vorsatz is written as its own element.
 std::vector<Formular> formulare() {
@@ -259,30 +288,45 @@ const MetaFeldEintrag& feld(const std::string& name) {
 
 class Generator {
 public:
-    Generator(std::mt19937& zufall, const Wertvorrat& vorrat) : zufall_(zufall), vorrat_(vorrat), formulare_(formulare()) {}
+    Generator(std::mt19937& zufall, const Wertvorrat& vorrat)
+        : zufall_(zufall), vorrat_(vorrat), formulare_(formulare()) {}
 
     const std::vector<Formular>& getFormulare() const { return formulare_; }
 
     std::string erklaerung() {
         const std::string lieferant = freitext(1, 40);
-        std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                        "<Tamrin xmlns=\"urn:kavo:tamrin:transfer:11\" version=\"11\">\n"
-                        "  <TransferHeader version=\"11\">\n"
-                        "    <Verfahren>TamrinErklaerung</Verfahren>\n    <DatenArt>GewSt</DatenArt>\n"
-                        "    <Vorgang>send-NoSig</Vorgang>\n    <Testmerker>700000004</Testmerker>\n"
-                        "    <HerstellerID>74931</HerstellerID>\n"
-                        "    <DatenLieferant>" + text(lieferant) + "</DatenLieferant>\n"
-                        "  </TransferHeader>\n  <DatenTeil>\n    <Nutzdatenblock>\n"
-                        "      <NutzdatenHeader version=\"11\">\n"
-                        "        <NutzdatenTicket>T-" + std::to_string(bis(1, 999999)) + "</NutzdatenTicket>\n"
-                        "        <Empfaenger id=\"F\">" + wahl({"9181", "9203", "2613"}) + "</Empfaenger>\n"
-                        "        <Hersteller>\n"
-                        "          <ProduktName>" + text(freitext(1, 30)) + "</ProduktName>\n"
-                        "          <ProduktVersion>" + std::to_string(bis(1, 20)) + "." + std::to_string(bis(0, 9)) + "</ProduktVersion>\n"
-                        "        </Hersteller>\n"
-                        "        <DatenLieferant>" + text(lieferant) + "</DatenLieferant>\n"
-                        "      </NutzdatenHeader>\n      <Nutzdaten>\n"
-                        "        <Jahressteuererklaerung version=\"2\">\n" + vorsatz();
+        std::string x =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<Tamrin xmlns=\"urn:kavo:tamrin:transfer:11\" version=\"11\">\n"
+            "  <TransferHeader version=\"11\">\n"
+            "    <Verfahren>TamrinErklaerung</Verfahren>\n    <DatenArt>GewSt</DatenArt>\n"
+            "    <Vorgang>send-NoSig</Vorgang>\n    <Testmerker>700000004</Testmerker>\n"
+            "    <HerstellerID>74931</HerstellerID>\n"
+            "    <DatenLieferant>" +
+            text(lieferant) +
+            "</DatenLieferant>\n"
+            "  </TransferHeader>\n  <DatenTeil>\n    <Nutzdatenblock>\n"
+            "      <NutzdatenHeader version=\"11\">\n"
+            "        <NutzdatenTicket>T-" +
+            std::to_string(bis(1, 999999)) +
+            "</NutzdatenTicket>\n"
+            "        <Empfaenger id=\"F\">" +
+            wahl({"9181", "9203", "2613"}) +
+            "</Empfaenger>\n"
+            "        <Hersteller>\n"
+            "          <ProduktName>" +
+            text(freitext(1, 30)) +
+            "</ProduktName>\n"
+            "          <ProduktVersion>" +
+            std::to_string(bis(1, 20)) + "." + std::to_string(bis(0, 9)) +
+            "</ProduktVersion>\n"
+            "        </Hersteller>\n"
+            "        <DatenLieferant>" +
+            text(lieferant) +
+            "</DatenLieferant>\n"
+            "      </NutzdatenHeader>\n      <Nutzdaten>\n"
+            "        <Jahressteuererklaerung version=\"2\">\n" +
+            vorsatz();
         std::vector<std::string> flach;
         std::string unterbereiche;
         for (const Formular& formular : formulare_) {
@@ -303,13 +347,16 @@ public:
         std::shuffle(flach.begin(), flach.end(), zufall_);
         for (const std::string& f : flach) x += f;
         return x + unterbereiche +
-               "        </Jahressteuererklaerung>\n      </Nutzdaten>\n    </Nutzdatenblock>\n  </DatenTeil>\n</Tamrin>\n";
+               "        </Jahressteuererklaerung>\n      </Nutzdaten>\n    </Nutzdatenblock>\n  "
+               "</DatenTeil>\n</Tamrin>\n";
     }
 
 private:
     int bis(int von, int bis) { return std::uniform_int_distribution<int>(von, bis)(zufall_); }
 
-    std::string wahl(const std::vector<std::string>& aus) { return aus[static_cast<std::size_t>(bis(0, static_cast<int>(aus.size()) - 1))]; }
+    std::string wahl(const std::vector<std::string>& aus) {
+        return aus[static_cast<std::size_t>(bis(0, static_cast<int>(aus.size()) - 1))];
+    }
 
     // An envelope text, blanks at its ends too and now and then a line feed.
     // (A carriage return in element text comes back from the NDS text as a
@@ -335,21 +382,28 @@ private:
     std::string wertVon(const std::string& name) { return wahlAus(vorrat_.werte(feld(name))); }
 
     std::string wahlAus(const std::vector<std::string>& werte) {
-        return werte.empty() ? std::string() : werte[static_cast<std::size_t>(bis(0, static_cast<int>(werte.size()) - 1))];
+        return werte.empty() ? std::string()
+                             : werte[static_cast<std::size_t>(bis(0, static_cast<int>(werte.size()) - 1))];
     }
 
     std::string vorsatz() {
-        std::string v = "          <Vorsatz unterfallart=\"20\" ordNrArt=\"S\" vorgang=\"01\">\n"
-                        "            <StNr>" + text(wertVon("StNr")) + "</StNr>\n";
+        std::string v =
+            "          <Vorsatz unterfallart=\"20\" ordNrArt=\"S\" vorgang=\"01\">\n"
+            "            <StNr>" +
+            text(wertVon("StNr")) + "</StNr>\n";
         if (bis(0, 1) == 0) v += "            <ID>" + text(wertVon("ID")) + "</ID>\n";
         v += "            <Zeitraum>2018</Zeitraum>\n"
              "            <Erstelldatum>20190315</Erstelldatum>\n"
              "            <Erstellzeit>103000</Erstellzeit>\n";
         for (const char* name : {"AbsName", "AbsStr", "AbsPlz", "AbsOrt"}) {
-            if (bis(0, 3) != 0) v += std::string("            <") + name + ">" + text(wertVon(name)) + "</" + name + ">\n";
+            if (bis(0, 3) != 0)
+                v += std::string("            <") + name + ">" + text(wertVon(name)) + "</" + name + ">\n";
         }
-        v += "            <Copyright>" + text(freitext(1, 40)) + "</Copyright>\n"
-             "            <Rueckuebermittlung bescheid=\"" + wahl({"ja", "nein"}) + "\"/>\n"
+        v += "            <Copyright>" + text(freitext(1, 40)) +
+             "</Copyright>\n"
+             "            <Rueckuebermittlung bescheid=\"" +
+             wahl({"ja", "nein"}) +
+             "\"/>\n"
              "          </Vorsatz>\n";
         return v;
     }
@@ -402,9 +456,9 @@ protected:
     void SetUp() override {
         HostUmgebung::SetUp();
         host.settings().set("schema.version", "11");
-        service.reset(new gewst::GewStDataProcessingService(std::unique_ptr<plugin2::iface::IPluginContext>(host.createContext()),
-                                                            *gewst::getValidatorInstance(), nullptr, 0,
-                                                            gewst::DRUCKVORLAGE_LEER));
+        service.reset(new gewst::GewStDataProcessingService(
+            std::unique_ptr<plugin2::iface::IPluginContext>(host.createContext()), *gewst::getValidatorInstance(),
+            nullptr, 0, gewst::DRUCKVORLAGE_LEER));
     }
     void TearDown() override {
         service.reset();
@@ -419,7 +473,8 @@ TEST_F(ErklRundlauf, ZwsLesenNdsSchreibenNdsLesenBehaeltJedenWert) {
     const Wertvorrat vorrat(zufall, &host.hostServices());
     Generator generator(zufall, vorrat);
     for (const Formular& formular : generator.getFormulare()) {
-        for (const MetaFeldEintrag* f : formular.felder) EXPECT_FALSE(vorrat.werte(*f).empty()) << "no valid value for field " << f->uniqueName;
+        for (const MetaFeldEintrag* f : formular.felder)
+            EXPECT_FALSE(vorrat.werte(*f).empty()) << "no valid value for field " << f->uniqueName;
     }
 
     std::size_t werte = 0;

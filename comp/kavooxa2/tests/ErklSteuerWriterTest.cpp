@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
+#include <boost/make_shared.hpp>
 
 #include "HostUmgebung.h"
 #include "LeseHilfe.h"
@@ -45,16 +45,13 @@ std::vector<TestFeld> felder() {
                              "IDEhefrau", "Zeitraum", "AbsName", "AbsStr", "AbsPlz", "AbsOrt"}) {
         felder.push_back(TestFeld{name, std::string("/Vorsatzdat/Vorsatzdaten/") + name});
     }
-    felder.push_back(TestFeld{"Bundesfinanzamtsnummer", "/Vorsatzdat/Vorsatzdaten/Bundesfinanzamtsnummer", "G", true, 1});
+    felder.push_back(
+        TestFeld{"Bundesfinanzamtsnummer", "/Vorsatzdat/Vorsatzdaten/Bundesfinanzamtsnummer", "G", true, 1});
     const std::vector<TestFeld> formulare = {
-        TestFeld{"4000101", A + "4000101", "C"},
-        TestFeld{"4001402", A + "4001402", "C"},
-        TestFeld{"4000501", A + "4000501", "GX"},
-        TestFeld{"4000201", A + "4000201", "", false},
-        TestFeld{"4000013", A + "4000013", "X", true, 1},
-        TestFeld{"4000301", A + "4000301", ""},
-        TestFeld{"4031730", E + "4031730", "C"},
-        TestFeld{"4050201", B + "4050201", "C"},
+        TestFeld{"4000101", A + "4000101", "C"},          TestFeld{"4001402", A + "4001402", "C"},
+        TestFeld{"4000501", A + "4000501", "GX"},         TestFeld{"4000201", A + "4000201", "", false},
+        TestFeld{"4000013", A + "4000013", "X", true, 1}, TestFeld{"4000301", A + "4000301", ""},
+        TestFeld{"4031730", E + "4031730", "C"},          TestFeld{"4050201", B + "4050201", "C"},
     };
     felder.insert(felder.end(), formulare.begin(), formulare.end());
     return felder;
@@ -209,16 +206,17 @@ TEST_F(ErklSteuerWriterTest, VorsatzValuesAreWrittenExactlyWhenHeld) {
     erklaerung->setStNr("");
     erklaerung->setAbsStr("");
     ASSERT_EQ(0, schreibe()) << ::testing::PrintToString(logTexte(4));
-    const std::string vorsatz = "\t\t\t<Vorsatz ordNrArt=\"S\" unterfallart=\"20\" vorgang=\"01\">\r\n"
-                                "\t\t\t\t<StNr/>\r\n"
-                                "\t\t\t\t<Erstelldatum>20190315</Erstelldatum>\r\n"
-                                "\t\t\t\t<Erstellzeit>103000</Erstellzeit>\r\n"
-                                "\t\t\t\t<AbsName>Name</AbsName>\r\n"
-                                "\t\t\t\t<AbsStr/>\r\n"
-                                "\t\t\t\t<AbsOrt>Ort</AbsOrt>\r\n"
-                                "\t\t\t\t<Copyright>(C) Test</Copyright>\r\n"
-                                "\t\t\t\t<TeleNummer/>\r\n"
-                                "\t\t\t</Vorsatz>\r\n";
+    const std::string vorsatz =
+        "\t\t\t<Vorsatz ordNrArt=\"S\" unterfallart=\"20\" vorgang=\"01\">\r\n"
+        "\t\t\t\t<StNr/>\r\n"
+        "\t\t\t\t<Erstelldatum>20190315</Erstelldatum>\r\n"
+        "\t\t\t\t<Erstellzeit>103000</Erstellzeit>\r\n"
+        "\t\t\t\t<AbsName>Name</AbsName>\r\n"
+        "\t\t\t\t<AbsStr/>\r\n"
+        "\t\t\t\t<AbsOrt>Ort</AbsOrt>\r\n"
+        "\t\t\t\t<Copyright>(C) Test</Copyright>\r\n"
+        "\t\t\t\t<TeleNummer/>\r\n"
+        "\t\t\t</Vorsatz>\r\n";
     ASSERT_TRUE(request.hasNdsText());
     EXPECT_NE(std::string::npos, request.getNdsText().find(vorsatz)) << request.getNdsText();
 
@@ -275,9 +273,10 @@ TEST_F(ErklSteuerWriterTest, HeaderWithoutOptionalPartsAndZusatzLimit) {
         writer.setDefaultNamespaceDeclared(true);
         ErklSteuerWriter::writeNutzdatenHeader(context.get(), block, writer, fall.info);
         writer.writeEndDocument();
-        const std::string erwartet = std::string("<NutzdatenHeader version=\"11\">\r\n"
-                                                 "\t<NutzdatenTicket/>\r\n"
-                                                 "\t<Empfaenger id=\"\"></Empfaenger>\r\n") +
+        const std::string erwartet = std::string(
+                                         "<NutzdatenHeader version=\"11\">\r\n"
+                                         "\t<NutzdatenTicket/>\r\n"
+                                         "\t<Empfaenger id=\"\"></Empfaenger>\r\n") +
                                      fall.zusatz + "</NutzdatenHeader>";
         EXPECT_EQ(erwartet, text);
     }

@@ -28,11 +28,13 @@ TEST_F(HostCallGuardTest, WhatEscapesIsLoggedAtLevel4AndAnsweredWithTheFallback)
     };
     const Fall faelle[] = {
         {"returns normally", [] {}, {}},
-        {"runtime_error", [] { throw std::runtime_error("Wert kaputt"); },
+        {"runtime_error",
+         [] { throw std::runtime_error("Wert kaputt"); },
          {{4, "Unerwarteter Fehler in kavo::Dienst::rufe: Wert kaputt"}}},
         // former fault: the standard library's own text of bad_alloc was
         // compared; an exception of ours that is no runtime_error shows the same
-        {"another std::exception", [] { throw AndereAusnahme(); },
+        {"another std::exception",
+         [] { throw AndereAusnahme(); },
          {{4, "Unerwarteter Fehler in kavo::Dienst::rufe: keine runtime_error"}}},
         {"not a std::exception", [] { throw 42; }, {{4, "Unbekannte exception in kavo::Dienst::rufe."}}},
     };
@@ -60,9 +62,8 @@ TEST_F(HostCallGuardTest, WhatEscapesIsLoggedAtLevel4AndAnsweredWithTheFallback)
 
 TEST_F(HostCallGuardTest, WithoutHostLoggerTheFallbackStillComes) {
     host.uninstall();
-    const void* ergebnis = guardHostCall("kavo::Dienst::rufe", static_cast<const void*>(nullptr), []() -> const void* {
-        throw std::runtime_error("weg");
-    });
+    const void* ergebnis = guardHostCall("kavo::Dienst::rufe", static_cast<const void*>(nullptr),
+                                         []() -> const void* { throw std::runtime_error("weg"); });
     EXPECT_EQ(nullptr, ergebnis);
 }
 

@@ -15,7 +15,9 @@
 
 namespace kavo::plugin2::standin {
 
-inline void PrintTo(const LogLine& zeile, std::ostream* out) { *out << "{" << zeile.level << ", \"" << zeile.text << "\"}"; }
+inline void PrintTo(const LogLine& zeile, std::ostream* out) {
+    *out << "{" << zeile.level << ", \"" << zeile.text << "\"}";
+}
 
 }  // namespace kavo::plugin2::standin
 

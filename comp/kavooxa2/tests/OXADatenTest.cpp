@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
+#include <boost/make_shared.hpp>
 
 #include "HostUmgebung.h"
 #include "kavooxa2/OXAErklDaten.h"
@@ -81,7 +81,8 @@ TEST_F(OXADatenTest, IteratorsWalkInKeyOrderAndSurviveInsertions) {
     daten.setWert(OXAIdentifier("/F/B", {1, 1}), "b");
     daten.setWert(OXAIdentifier("/F/A", {1, 2}, 3), "a3");
     daten.setWert(OXAIdentifier("/F/A", {1, 2}), "a");
-    const std::vector<std::pair<std::string, std::string>> erwartet = {{"A/1.2", "a"}, {"A/1.2@3", "a3"}, {"B/1.1", "b"}};
+    const std::vector<std::pair<std::string, std::string>> erwartet = {
+        {"A/1.2", "a"}, {"A/1.2@3", "a3"}, {"B/1.1", "b"}};
     EXPECT_EQ(erwartet, durchlaufe(daten));
 
     std::unique_ptr<tamrinrules_37_0::IDatenIterator> it(daten.createIterator());
@@ -200,7 +201,8 @@ TEST_F(OXADatenTest, UnreadableSubAreasKeepEveryEntryInOrder) {
     erklaerung.addNotParsableUntersachbereich(b, "x");
     erklaerung.addNotParsableUntersachbereich(b, "y");
     std::vector<std::pair<std::string, std::string>> eintraege;
-    for (const auto& e : erklaerung.getNotParsableUntersachbereiche()) eintraege.emplace_back(getFeldkennung(e.first), e.second);
+    for (const auto& e : erklaerung.getNotParsableUntersachbereiche())
+        eintraege.emplace_back(getFeldkennung(e.first), e.second);
     const std::vector<std::pair<std::string, std::string>> erwartet = {
         {"4031710", "eins"}, {"4031730", "x"}, {"4031730", "x"}, {"4031730", "y"}};
     EXPECT_EQ(erwartet, eintraege);

@@ -53,9 +53,7 @@ struct Lauf {
 
     Lauf() { erklaerung.setNutzdatenTicket("T1"); }
 
-    int process(kavo::oxa2::OxaValidator& step) {
-        return step.process(options, erklaerung, host.context(), collector);
-    }
+    int process(kavo::oxa2::OxaValidator& step) { return step.process(options, erklaerung, host.context(), collector); }
     int process() {
         kavo::oxa2::OxaValidator step(&validator);
         return process(step);
@@ -76,9 +74,18 @@ TEST(OxaValidator, ResultCodeFromTheFindingsCounted) {
         {"nothing found", {}, false, 0, 0, 0, KEINE_FEHLER},
         {"errors of every category count",
          {fehler("40001", 0), fehler("40002", 1), fehler("40003", 3)},
-         false, 610001002, 3, 0, {2, "Es wurden 3 Plausibilisierungsfehler gefunden"}},
+         false,
+         610001002,
+         3,
+         0,
+         {2, "Es wurden 3 Plausibilisierungsfehler gefunden"}},
         {"only hints", {hinweis("1"), hinweis("2")}, false, 610001003, 0, 2, {2, "Es wurden 2 Hinweise gefunden"}},
-        {"errors outrank hints", {hinweis("1"), fehler("40001", 1)}, false, 610001002, 1, 1,
+        {"errors outrank hints",
+         {hinweis("1"), fehler("40001", 1)},
+         false,
+         610001002,
+         1,
+         1,
          {2, "Es wurden 1 Plausibilisierungsfehler gefunden"}},
         {"a dropped test error is not counted", {fehler("testIDNummer", 1)}, true, 0, 0, 0, KEINE_FEHLER},
     };
@@ -129,8 +136,9 @@ TEST(OxaValidator, TestDateFromTheHostSettings) {
     const auto fehlerText = [](const std::string& wert, const std::string& text) {
         return LogLine{4, "Fehler beim Auswerten des Test-Datums '" + wert + "': " + text};
     };
-    const LogLine echtfall{4, "Wenn in den Einstellungen ein Test-Datum gesetzt ist, darf kein Echtfall übergeben "
-                              "werden."};
+    const LogLine echtfall{4,
+                           "Wenn in den Einstellungen ein Test-Datum gesetzt ist, darf kein Echtfall übergeben "
+                           "werden."};
     struct Case {
         const char* name;
         const char* wert;  // null: setting not there
@@ -234,9 +242,13 @@ TEST(OxaValidator, NoExceptionOfTheValidatorLeavesTheStep) {
     const std::vector<Case> cases = {
         {"a runtime error", [] { throw std::runtime_error("Regel GewSt_40001 wirft"); }, false, gescheitert},
         {"a logic error", [] { throw std::logic_error("Regel GewSt_40001 wirft"); }, false, gescheitert},
-        {"something that is no exception", [] { throw 7; }, false,
+        {"something that is no exception",
+         [] { throw 7; },
+         false,
          {4, "Aufruf des Validators scheiterte mit einer unbekannten Ausnahme"}},
-        {"a first-page print without metadata", nullptr, true,
+        {"a first-page print without metadata",
+         nullptr,
+         true,
          {4, "Aufruf des Validators scheiterte: Der Validator liefert keine Meta-Informationen"}},
     };
     for (const Case& c : cases) {
@@ -252,7 +264,8 @@ TEST(OxaValidator, NoExceptionOfTheValidatorLeavesTheStep) {
     Lauf lauf;
     kavo::oxa2::OxaValidator ohneValidator(nullptr);
     EXPECT_EQ(610001032, lauf.process(ohneValidator));
-    EXPECT_EQ((LogLine{4, "Aufruf des Validators scheiterte: Es ist kein Validator vorhanden"}), lauf.host.log().back());
+    EXPECT_EQ((LogLine{4, "Aufruf des Validators scheiterte: Es ist kein Validator vorhanden"}),
+              lauf.host.log().back());
 }
 
 TEST(OxaValidator, ConditionsArePreparedAndHandedOverByName) {

@@ -22,14 +22,10 @@ TEST_F(PdfFileNameTest, TheBlockSuffixGoesInPlaceOfPercentTOrBeforeTheExtension)
         const char* erwartet;
     };
     const Fall faelle[] = {
-        {"out/erkl.pdf", false, "out/erkl.pdf"},
-        {"out/erkl_%t.pdf", false, "out/erkl_%t.pdf"},
-        {"out/erkl.pdf", true, "out/erkl_T-1.pdf"},
-        {"out/erkl_%t.pdf", true, "out/erkl_T-1.pdf"},
-        {"%t/%t.pdf", true, "T-1/T-1.pdf"},
-        {"erkl.pdf", true, "erkl_T-1.pdf"},
-        {"out/erkl", true, "out/erkl_T-1"},
-        {"/a.b/erkl.2018.pdf", true, "/a.b/erkl.2018_T-1.pdf"},
+        {"out/erkl.pdf", false, "out/erkl.pdf"},    {"out/erkl_%t.pdf", false, "out/erkl_%t.pdf"},
+        {"out/erkl.pdf", true, "out/erkl_T-1.pdf"}, {"out/erkl_%t.pdf", true, "out/erkl_T-1.pdf"},
+        {"%t/%t.pdf", true, "T-1/T-1.pdf"},         {"erkl.pdf", true, "erkl_T-1.pdf"},
+        {"out/erkl", true, "out/erkl_T-1"},         {"/a.b/erkl.2018.pdf", true, "/a.b/erkl.2018_T-1.pdf"},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(std::string(fall.pfad) + (fall.mehrere ? " several" : " one"));

@@ -158,8 +158,9 @@ TEST(ProcessingSteps, RunsChildrenInOrderUntilACodeEndsTheList) {
 
         std::vector<LogLine> expected = {{1, "Beginne Verarbeitung von Testliste"}};
         if (c.codes.size() > 1 && c.codes[1] == THROWS) {
-            expected.push_back({4, "Verarbeitungsschritt steptest::RequestStep scheiterte mit einer Ausnahme: "
-                                   "kaputt in b"});
+            expected.push_back({4,
+                                "Verarbeitungsschritt steptest::RequestStep scheiterte mit einer Ausnahme: "
+                                "kaputt in b"});
         }
         expected.push_back({1, "Beende Verarbeitung von Testliste"});
         EXPECT_EQ(expected, host.log());
@@ -293,9 +294,9 @@ TEST(LoopNutzdaten, ADataListOfAnotherKindIsAnInconsistentState) {
         ResultCollector collector;
         EXPECT_EQ(610001017, loop.process(request, host.context(), collector));
         EXPECT_TRUE(calls.empty());
-        EXPECT_EQ((std::vector<LogLine>{
-                      {4, "Inkonsistenter Zustand: Nutzdaten liegen nicht im erwarteten Format vor"}}),
-                  host.log());
+        EXPECT_EQ(
+            (std::vector<LogLine>{{4, "Inkonsistenter Zustand: Nutzdaten liegen nicht im erwarteten Format vor"}}),
+            host.log());
         EXPECT_TRUE(host.environment().progressReports().empty());
     }
 }
@@ -320,14 +321,10 @@ TEST(ProcessingSteps, CountStepsCountsTheClassAskedForThroughoutTheTree) {
         const char* type;
         int count;
     } const cases[] = {
-        {"steptest::RequestStep", 2},
-        {"steptest::OtherRequestStep", 1},
-        {"steptest::ErklStep", 2},
-        {"steptest::BlockStep", 1},
-        {"kavo::oxa2::LoopNutzdaten", 1},
-        {"kavo::oxa2::ErklProcessingStepAdapter", 1},
-        {"kavo::oxa2::ProcessingSteps", 0},
-        {"RequestStep", 0},
+        {"steptest::RequestStep", 2},       {"steptest::OtherRequestStep", 1},
+        {"steptest::ErklStep", 2},          {"steptest::BlockStep", 1},
+        {"kavo::oxa2::LoopNutzdaten", 1},   {"kavo::oxa2::ErklProcessingStepAdapter", 1},
+        {"kavo::oxa2::ProcessingSteps", 0}, {"RequestStep", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);

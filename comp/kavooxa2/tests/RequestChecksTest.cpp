@@ -57,19 +57,35 @@ struct CountCase {
 
 TEST(RequestChecks, BlockCountAndDuplicateTickets) {
     const LogLine keine = {4, "Interner Fehler: Es liegen keine Nutzdaten vor"};
-    const LogLine sammel = {4, "Mehr als ein Nutzdatenblock gefunden. Sammeldaten sind bei dieser Datenart nicht erlaubt."};
+    const LogLine sammel = {
+        4, "Mehr als ein Nutzdatenblock gefunden. Sammeldaten sind bei dieser Datenart nicht erlaubt."};
     const LogLine beginn = {1, "NutzdatenTickets-Checks"};
     const std::vector<CountCase> cases = {
         {"no data list", false, {}, 610001017, {{4, FALSCHES_FORMAT}}, 610001017, {{4, FALSCHES_FORMAT}}},
         {"no block", true, {}, 610001032, {keine}, 610001032, {keine}},
         {"one block", true, {"T1"}, 0, {}, 0, {beginn}},
-        {"two identical blocks", true, {"T1", "T1"}, 610301110, {sammel}, 610001865,
+        {"two identical blocks",
+         true,
+         {"T1", "T1"},
+         610301110,
+         {sammel},
+         610001865,
          {beginn, {4, "Nutzdatenticket T1 kommt mehrfach vor"}}},
         {"tickets differing in case only", true, {"abc", "ABC"}, 610301110, {sammel}, 0, {beginn}},
-        {"two empty tickets", true, {"", ""}, 610301110, {sammel}, 610001865,
+        {"two empty tickets",
+         true,
+         {"", ""},
+         610301110,
+         {sammel},
+         610001865,
          {beginn, {4, "Nutzdatenticket  kommt mehrfach vor"}}},
         {"blanks are not trimmed", true, {"T1", " T1"}, 610301110, {sammel}, 0, {beginn}},
-        {"stops at the first repeat", true, {"a", "b", "b", "a"}, 610301110, {sammel}, 610001865,
+        {"stops at the first repeat",
+         true,
+         {"a", "b", "b", "a"},
+         610301110,
+         {sammel},
+         610001865,
          {beginn, {4, "Nutzdatenticket b kommt mehrfach vor"}}},
     };
     for (const CountCase& c : cases) {
@@ -78,7 +94,8 @@ TEST(RequestChecks, BlockCountAndDuplicateTickets) {
         ProcessingRequest request;
         setTickets(request, c.mitListe ? &c.tickets : nullptr);
         ResultCollector collector;
-        EXPECT_EQ(c.noSammeldaten, kavo::oxa2::createNoSammeldatenAllowed()->process(request, host.context(), collector));
+        EXPECT_EQ(c.noSammeldaten,
+                  kavo::oxa2::createNoSammeldatenAllowed()->process(request, host.context(), collector));
         EXPECT_EQ(c.noSammeldatenLog, host.log());
         host.clearLog();
         EXPECT_EQ(c.tickets_, kavo::oxa2::createCheckNutzdatenTickets()->process(request, host.context(), collector));
@@ -95,8 +112,7 @@ TEST(RequestChecks, AForeignDataListIsAnInconsistentState) {
     ResultCollector collector;
     EXPECT_EQ(610001017, kavo::oxa2::createNoSammeldatenAllowed()->process(request, host.context(), collector));
     EXPECT_EQ(610001017, kavo::oxa2::createCheckNutzdatenTickets()->process(request, host.context(), collector));
-    EXPECT_EQ(610001017,
-              kavo::oxa2::createCheckPrintWriteAccess(nullptr)->process(request, host.context(), collector));
+    EXPECT_EQ(610001017, kavo::oxa2::createCheckPrintWriteAccess(nullptr)->process(request, host.context(), collector));
     EXPECT_EQ(std::vector<LogLine>(3, LogLine{4, FALSCHES_FORMAT}), host.log());
 }
 
@@ -105,10 +121,10 @@ TEST(RequestChecks, TicketsUsableInFileNames) {
         std::string ticket;
         bool usable;
     } const cases[] = {
-        {"T1", true},        {"abc-DEF_09.x", true}, {"a..b", true},     {"", false},
-        {".", false},        {"..", false},          {".hidden", false}, {"../x", false},
-        {"a/b", false},      {"a\\b", false},        {"a b", false},     {std::string("a\0b", 3), false},
-        {"a\tb", false},     {"a\nb", false},        {"ä", false},       {"%t", false},
+        {"T1", true},    {"abc-DEF_09.x", true}, {"a..b", true},     {"", false},
+        {".", false},    {"..", false},          {".hidden", false}, {"../x", false},
+        {"a/b", false},  {"a\\b", false},        {"a b", false},     {std::string("a\0b", 3), false},
+        {"a\tb", false}, {"a\nb", false},        {"ä", false},       {"%t", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ticket);
@@ -128,16 +144,16 @@ protected:
     // Stands in for the print support's name building: with several blocks
     // "%t" becomes the ticket.
     kavo::oxa2::PdfFileNameFunction namen() {
-        return [this](iface::IPluginContext* context, const std::string& pfad, const std::string& ticket,
-                      bool mehrere) {
-            aufrufe.push_back(ticket + (mehrere ? "+" : "-") + (context == host.hostContext() ? "" : "?"));
-            std::string name = pfad;
-            if (mehrere) {
-                const std::size_t pos = name.find("%t");
-                if (pos != std::string::npos) name.replace(pos, 2, ticket);
-            }
-            return name;
-        };
+        return
+            [this](iface::IPluginContext* context, const std::string& pfad, const std::string& ticket, bool mehrere) {
+                aufrufe.push_back(ticket + (mehrere ? "+" : "-") + (context == host.hostContext() ? "" : "?"));
+                std::string name = pfad;
+                if (mehrere) {
+                    const std::size_t pos = name.find("%t");
+                    if (pos != std::string::npos) name.replace(pos, 2, ticket);
+                }
+                return name;
+            };
     }
 
     int run(const std::vector<std::string>& tickets, const std::string& pfad, bool druck = true) {
@@ -234,9 +250,10 @@ TEST_F(CheckPrintWriteAccessTest, ATicketThatWouldLeaveTheDirectoryIsRefusedBefo
         host.clearLog();
         EXPECT_EQ(610501004, run({"T1", ticket}, dir + "/ziel/%t.pdf"));
         EXPECT_EQ(std::vector<std::string>{"T1+"}, aufrufe);
-        EXPECT_EQ((std::vector<LogLine>{
-                      {4, "Das Nutzdatenticket eines Nutzdatenblocks ist als Teil des PDF-Dateinamens nicht zulaessig"}}),
-                  host.log());
+        EXPECT_EQ(
+            (std::vector<LogLine>{
+                {4, "Das Nutzdatenticket eines Nutzdatenblocks ist als Teil des PDF-Dateinamens nicht zulaessig"}}),
+            host.log());
         EXPECT_EQ(std::vector<std::string>{"ziel"}, dateien());
         EXPECT_TRUE(std::filesystem::is_empty(dir + "/ziel"));
     }
@@ -249,8 +266,7 @@ TEST_F(CheckPrintWriteAccessTest, ATicketThatWouldLeaveTheDirectoryIsRefusedBefo
 TEST_F(CheckPrintWriteAccessTest, WithoutFileSystemObject) {
     host.environment().setServiceOffered(iface::FACTORY_FILE_SYSTEM_OBJECT, false);
     EXPECT_EQ(610001032, run({"T1"}, dir + "/erkl.pdf"));
-    EXPECT_EQ((std::vector<LogLine>{{4, "Factory fuer Dateisystemobjekt kann nicht instanziiert werden"}}),
-              host.log());
+    EXPECT_EQ((std::vector<LogLine>{{4, "Factory fuer Dateisystemobjekt kann nicht instanziiert werden"}}), host.log());
     host.environment().setServiceOffered(iface::FACTORY_FILE_SYSTEM_OBJECT, true);
 
     host.clearLog();

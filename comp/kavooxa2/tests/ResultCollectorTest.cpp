@@ -39,39 +39,33 @@ Finding nummernFehler() { return Finding("", "", "", "", "", "", "", "10421", "D
 Finding hinweis() { return Finding("T1", "4000101", "1", "1", "", "", "/GewSt1A/R_H1", "90001", "Bitte pruefen"); }
 Finding hinweisOhneTicket() { return Finding("", "", "", "", "", "", "", "90002", "Ohne Ticket"); }
 
-const std::vector<std::string> REGEL_FEHLER_XML = {
-    "\t<FehlerRegelpruefung>",
-    "\t\t<Nutzdatenticket>T1</Nutzdatenticket>",
-    "\t\t<Feldidentifikator>4001502</Feldidentifikator>",
-    "\t\t<Mehrfachzeilenindex>2</Mehrfachzeilenindex>",
-    "\t\t<LfdNrVordruck>1</LfdNrVordruck>",
-    "\t\t<Untersachbereich>3</Untersachbereich>",
-    "\t\t<PrivateKennnummer>PK-7</PrivateKennnummer>",
-    "\t\t<RegelName>/GewSt1A/R_40010</RegelName>",
-    "\t\t<FachlicheFehlerId>40010</FachlicheFehlerId>",
-    "\t\t<Text>Wert &lt;fehlt&gt; &amp; mehr</Text>",
-    "\t</FehlerRegelpruefung>"};
+const std::vector<std::string> REGEL_FEHLER_XML = {"\t<FehlerRegelpruefung>",
+                                                   "\t\t<Nutzdatenticket>T1</Nutzdatenticket>",
+                                                   "\t\t<Feldidentifikator>4001502</Feldidentifikator>",
+                                                   "\t\t<Mehrfachzeilenindex>2</Mehrfachzeilenindex>",
+                                                   "\t\t<LfdNrVordruck>1</LfdNrVordruck>",
+                                                   "\t\t<Untersachbereich>3</Untersachbereich>",
+                                                   "\t\t<PrivateKennnummer>PK-7</PrivateKennnummer>",
+                                                   "\t\t<RegelName>/GewSt1A/R_40010</RegelName>",
+                                                   "\t\t<FachlicheFehlerId>40010</FachlicheFehlerId>",
+                                                   "\t\t<Text>Wert &lt;fehlt&gt; &amp; mehr</Text>",
+                                                   "\t</FehlerRegelpruefung>"};
 const std::vector<std::string> NUMMERN_FEHLER_XML = {
-    "\t<FehlerRegelpruefung>",
-    "\t\t<Nutzdatenticket>-</Nutzdatenticket>",
-    "\t\t<FachlicheFehlerId>10421</FachlicheFehlerId>",
-    "\t\t<Text>Die Versionsnummer fehlt.</Text>",
+    "\t<FehlerRegelpruefung>", "\t\t<Nutzdatenticket>-</Nutzdatenticket>",
+    "\t\t<FachlicheFehlerId>10421</FachlicheFehlerId>", "\t\t<Text>Die Versionsnummer fehlt.</Text>",
     "\t</FehlerRegelpruefung>"};
-const std::vector<std::string> HINWEIS_XML = {
-    "\t<Hinweis>",
-    "\t\t<Nutzdatenticket>T1</Nutzdatenticket>",
-    "\t\t<Feldidentifikator>4000101</Feldidentifikator>",
-    "\t\t<Mehrfachzeilenindex>1</Mehrfachzeilenindex>",
-    "\t\t<LfdNrVordruck>1</LfdNrVordruck>",
-    "\t\t<RegelName>/GewSt1A/R_H1</RegelName>",
-    "\t\t<FachlicheHinweisId>90001</FachlicheHinweisId>",
-    "\t\t<Text>Bitte pruefen</Text>",
-    "\t</Hinweis>"};
-const std::vector<std::string> HINWEIS_OHNE_TICKET_XML = {
-    "\t<Hinweis>",
-    "\t\t<FachlicheHinweisId>90002</FachlicheHinweisId>",
-    "\t\t<Text>Ohne Ticket</Text>",
-    "\t</Hinweis>"};
+const std::vector<std::string> HINWEIS_XML = {"\t<Hinweis>",
+                                              "\t\t<Nutzdatenticket>T1</Nutzdatenticket>",
+                                              "\t\t<Feldidentifikator>4000101</Feldidentifikator>",
+                                              "\t\t<Mehrfachzeilenindex>1</Mehrfachzeilenindex>",
+                                              "\t\t<LfdNrVordruck>1</LfdNrVordruck>",
+                                              "\t\t<RegelName>/GewSt1A/R_H1</RegelName>",
+                                              "\t\t<FachlicheHinweisId>90001</FachlicheHinweisId>",
+                                              "\t\t<Text>Bitte pruefen</Text>",
+                                              "\t</Hinweis>"};
+const std::vector<std::string> HINWEIS_OHNE_TICKET_XML = {"\t<Hinweis>",
+                                                          "\t\t<FachlicheHinweisId>90002</FachlicheHinweisId>",
+                                                          "\t\t<Text>Ohne Ticket</Text>", "\t</Hinweis>"};
 
 std::vector<std::string> join(std::initializer_list<std::vector<std::string>> groups) {
     std::vector<std::string> all;
@@ -102,44 +96,72 @@ TEST(ResultDocument, WholeDocumentForEachKindOfRun) {
     const std::vector<DocumentCase> cases = {
         {"clean run, success data not asked for", keine, mitTelenummer, {}, {"\t<Erfolg/>"}},
         {"clean run with Telenummer switch: both values",
-         [](ProcessingOptions& o) { o.erfolgMitTelenummer = true; }, mitTelenummer, {},
+         [](ProcessingOptions& o) { o.erfolgMitTelenummer = true; },
+         mitTelenummer,
+         {},
          {"\t<Erfolg>", "\t\t<Telenummer>A7Z</Telenummer>", "\t\t<Ordnungsbegriff>9181BSPL33A7Z</Ordnungsbegriff>",
           "\t</Erfolg>"}},
         {"clean run with Ordnungsbegriff switch, only a Telenummer set",
          [](ProcessingOptions& o) { o.erfolgMitOrdnungsbegriff = true; },
-         [](ResultCollector& c) { c.setTelenummer("A7Z"); }, {},
+         [](ResultCollector& c) { c.setTelenummer("A7Z"); },
+         {},
          {"\t<Erfolg>", "\t\t<Telenummer>A7Z</Telenummer>", "\t</Erfolg>"}},
-        {"clean run with switches on but nothing set", [](ProcessingOptions& o) { o.erfolgMitTelenummer = true; },
-         [](ResultCollector&) {}, {}, {"\t<Erfolg/>"}},
-        {"errors only: empty ticket as '-', empty texts left out", keine,
+        {"clean run with switches on but nothing set",
+         [](ProcessingOptions& o) { o.erfolgMitTelenummer = true; },
+         [](ResultCollector&) {},
+         {},
+         {"\t<Erfolg/>"}},
+        {"errors only: empty ticket as '-', empty texts left out",
+         keine,
          [](ResultCollector& c) {
              c.addFehler(regelFehler());
              c.addFehler(nummernFehler());
          },
-         {}, join({REGEL_FEHLER_XML, NUMMERN_FEHLER_XML})},
-        {"hints only: no ticket element for an empty ticket", keine,
+         {},
+         join({REGEL_FEHLER_XML, NUMMERN_FEHLER_XML})},
+        {"hints only: no ticket element for an empty ticket",
+         keine,
          [](ResultCollector& c) {
              c.addHinweis(hinweis());
              c.addHinweis(hinweisOhneTicket());
          },
-         {}, join({HINWEIS_XML, HINWEIS_OHNE_TICKET_XML})},
-        {"errors and hints: errors first", keine, fehlerUndHinweise, {},
+         {},
+         join({HINWEIS_XML, HINWEIS_OHNE_TICKET_XML})},
+        {"errors and hints: errors first",
+         keine,
+         fehlerUndHinweise,
+         {},
          join({REGEL_FEHLER_XML, NUMMERN_FEHLER_XML, HINWEIS_XML, HINWEIS_OHNE_TICKET_XML})},
         {"error list off: no success although errors were found, hints still written",
-         [](ProcessingOptions& o) { o.fehlerListe = false; }, fehlerUndHinweise, {},
+         [](ProcessingOptions& o) { o.fehlerListe = false; },
+         fehlerUndHinweise,
+         {},
          join({HINWEIS_XML, HINWEIS_OHNE_TICKET_XML})},
         {"error list off and no hints: an empty document, no success",
          [](ProcessingOptions& o) { o.fehlerListe = false; },
-         [](ResultCollector& c) { c.addFehler(regelFehler()); }, {}, {}},
+         [](ResultCollector& c) { c.addFehler(regelFehler()); },
+         {},
+         {}},
         {"error limit 0 and hints off: no success although errors were found",
-         [](ProcessingOptions& o) { o.hinweisListe = false; }, fehlerUndHinweise,
-         {{keys::MAX_FEHLER, "0"}}, {}},
-        {"hint list off, hints but no errors: success", [](ProcessingOptions& o) { o.hinweisListe = false; },
-         [](ResultCollector& c) { c.addHinweis(hinweis()); }, {}, {"\t<Erfolg/>"}},
-        {"hint limit 0, hints but no errors: success", keine, [](ResultCollector& c) { c.addHinweis(hinweis()); },
-         {{keys::MAX_HINWEISE, "0"}}, {"\t<Erfolg/>"}},
-        {"limits 1 and 1 from the host", keine, fehlerUndHinweise,
-         {{keys::MAX_FEHLER, "1"}, {keys::MAX_HINWEISE, "1"}}, join({REGEL_FEHLER_XML, HINWEIS_XML})},
+         [](ProcessingOptions& o) { o.hinweisListe = false; },
+         fehlerUndHinweise,
+         {{keys::MAX_FEHLER, "0"}},
+         {}},
+        {"hint list off, hints but no errors: success",
+         [](ProcessingOptions& o) { o.hinweisListe = false; },
+         [](ResultCollector& c) { c.addHinweis(hinweis()); },
+         {},
+         {"\t<Erfolg/>"}},
+        {"hint limit 0, hints but no errors: success",
+         keine,
+         [](ResultCollector& c) { c.addHinweis(hinweis()); },
+         {{keys::MAX_HINWEISE, "0"}},
+         {"\t<Erfolg/>"}},
+        {"limits 1 and 1 from the host",
+         keine,
+         fehlerUndHinweise,
+         {{keys::MAX_FEHLER, "1"}, {keys::MAX_HINWEISE, "1"}},
+         join({REGEL_FEHLER_XML, HINWEIS_XML})},
     };
     for (const DocumentCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,8 +172,7 @@ TEST(ResultDocument, WholeDocumentForEachKindOfRun) {
         ResultCollector collector;
         c.fill(collector);
         const std::string expected =
-            c.body.empty() ? lines({KOPF, WURZEL + ENDE})
-                           : lines(join({{KOPF, WURZEL}, c.body, {ENDE}}));
+            c.body.empty() ? lines({KOPF, WURZEL + ENDE}) : lines(join({{KOPF, WURZEL}, c.body, {ENDE}}));
         EXPECT_EQ(expected, writeResultDocument(host.hostContext(), options, collector));
     }
 }
@@ -174,9 +195,9 @@ std::string erwartetMitGrenzen(int fehler, int hinweise) {
                                    "\t</FehlerRegelpruefung>"});
     }
     for (int i = 1; i <= hinweise; ++i) {
-        teile.insert(teile.end(), {"\t<Hinweis>", "\t\t<Nutzdatenticket>T</Nutzdatenticket>",
-                                   "\t\t<FachlicheHinweisId>" + std::to_string(100 + i) + "</FachlicheHinweisId>",
-                                   "\t</Hinweis>"});
+        teile.insert(teile.end(),
+                     {"\t<Hinweis>", "\t\t<Nutzdatenticket>T</Nutzdatenticket>",
+                      "\t\t<FachlicheHinweisId>" + std::to_string(100 + i) + "</FachlicheHinweisId>", "\t</Hinweis>"});
     }
     teile.push_back(ENDE);
     return lines(teile);

@@ -110,7 +110,8 @@ TEST(ResultDocumentReader, LineBreaksInATextSurviveWritingAndReading) {
     kavo::oxa2::testing::StepTestHost host;
     kavo::plugin2::standin::ProcessingOptions options;
     ResultCollector erster;
-    const Finding mitUmbruch("T1", "4000101", "1", "1", "", "", "formalePruefung", "40010", "Zeile 1\r\nZeile 2\rZeile 3\n");
+    const Finding mitUmbruch("T1", "4000101", "1", "1", "", "", "formalePruefung", "40010",
+                             "Zeile 1\r\nZeile 2\rZeile 3\n");
     erster.addFehler(mitUmbruch);
     const ResultCollector zweiter =
         ResultCollector::readResultDocument(kavo::oxa2::writeResultDocument(host.hostContext(), options, erster));
@@ -155,8 +156,8 @@ TEST(ResultDocumentReader, TakesOnlyFindingsOfTheRootAndTheirNamedChildren) {
 }
 
 TEST(ResultDocumentReader, AnotherRootHasNoFindings) {
-    const ResultCollector c =
-        ResultCollector::readResultDocument("<Anderes><FehlerRegelpruefung><Text>x</Text></FehlerRegelpruefung></Anderes>");
+    const ResultCollector c = ResultCollector::readResultDocument(
+        "<Anderes><FehlerRegelpruefung><Text>x</Text></FehlerRegelpruefung></Anderes>");
     EXPECT_EQ(0u, c.getFehlerAnzahl());
 }
 
@@ -172,8 +173,7 @@ TEST(ResultDocumentReader, AMalformedOrHostileDocumentIsAnXmlError) {
          "Fehler beim Einlesen des Ergebnis-XML-Dokuments"},
         {"truncated", "<KavoBearbeiteVorgang><Fehler", "Fehler beim Einlesen des Ergebnis-XML-Dokuments"},
         {"not XML at all", "Ergebnis: alles gut", "Fehler beim Einlesen des Ergebnis-XML-Dokuments"},
-        {"another declared encoding",
-         "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?><KavoBearbeiteVorgang/>",
+        {"another declared encoding", "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?><KavoBearbeiteVorgang/>",
          "Fehler beim Einlesen des Ergebnis-XML-Dokuments"},
         {"external entity naming a local file",
          "<?xml version=\"1.0\"?><!DOCTYPE KavoBearbeiteVorgang [<!ENTITY g SYSTEM \"file://" + geheim +

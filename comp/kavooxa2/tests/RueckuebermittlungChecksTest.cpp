@@ -85,36 +85,80 @@ TEST(CheckRueckuebermittlung, FindingsOfTheReturnTransmissionRules) {
         {"INTERNET with blanks around it", mit([](Vorsatz& v) { v.art = " INTERNET "; }), {}, {}},
         {"bescheid ja without kind", mit([](Vorsatz& v) { v.art = ""; }), {}, {10150}},
         {"bescheid nein with INTERNET", mit([](Vorsatz& v) { v.bescheid = "nein"; }), {}, {10150}},
-        {"bescheid nein without kind", mit([](Vorsatz& v) { v.bescheid = "nein"; v.art = ""; }), {}, {}},
+        {"bescheid nein without kind",
+         mit([](Vorsatz& v) {
+             v.bescheid = "nein";
+             v.art = "";
+         }),
+         {},
+         {}},
         {"PK from manufacturer 200", mit([](Vorsatz& v) { v.art = "PK"; }), {"200", "", {}}, {}},
         {"PK from manufacturer 201", mit([](Vorsatz& v) { v.art = "PK"; }), {"201", "", {}}, {10150}},
-        {"PK from a manufacturer id that is no number", mit([](Vorsatz& v) { v.art = "PK"; }), {"abc", "", {}},
+        {"PK from a manufacturer id that is no number",
+         mit([](Vorsatz& v) { v.art = "PK"; }),
+         {"abc", "", {}},
          {10150}},
         {"PK from the manufacturer the host setting names",
-         mit([](Vorsatz& v) { v.art = "PK"; }), {"4711", "", {{iface::settingkeys::HERSTELLER_PK, "4711"}}}, {}},
+         mit([](Vorsatz& v) { v.art = "PK"; }),
+         {"4711", "", {{iface::settingkeys::HERSTELLER_PK, "4711"}}},
+         {}},
         {"PK from 200 when the host setting names another",
-         mit([](Vorsatz& v) { v.art = "PK"; }), {"200", "", {{iface::settingkeys::HERSTELLER_PK, "4711"}}},
+         mit([](Vorsatz& v) { v.art = "PK"; }),
+         {"200", "", {{iface::settingkeys::HERSTELLER_PK, "4711"}}},
          {10150}},
         {"an unreadable host setting keeps 200",
-         mit([](Vorsatz& v) { v.art = "PK"; }), {"200", "", {{iface::settingkeys::HERSTELLER_PK, "viele"}}}, {}},
-        {"version 2 without bescheid", mit([](Vorsatz& v) { v.bescheid = ""; v.art = ""; }), {}, {10151, 10152}},
+         mit([](Vorsatz& v) { v.art = "PK"; }),
+         {"200", "", {{iface::settingkeys::HERSTELLER_PK, "viele"}}},
+         {}},
+        {"version 2 without bescheid",
+         mit([](Vorsatz& v) {
+             v.bescheid = "";
+             v.art = "";
+         }),
+         {},
+         {10151, 10152}},
         {"another version without bescheid",
-         mit([](Vorsatz& v) { v.version = "1"; v.bescheid = ""; v.art = ""; }), {}, {}},
-        {"bescheid neither ja nor nein", mit([](Vorsatz& v) { v.bescheid = "Ja"; v.art = ""; }), {}, {10152}},
-        {"kind of 11 characters is not trimmed", mit([](Vorsatz& v) { v.art = " INTERNET  "; }), {},
-         {10412, 10150}},
+         mit([](Vorsatz& v) {
+             v.version = "1";
+             v.bescheid = "";
+             v.art = "";
+         }),
+         {},
+         {}},
+        {"bescheid neither ja nor nein",
+         mit([](Vorsatz& v) {
+             v.bescheid = "Ja";
+             v.art = "";
+         }),
+         {},
+         {10152}},
+        {"kind of 11 characters is not trimmed", mit([](Vorsatz& v) { v.art = " INTERNET  "; }), {}, {10412, 10150}},
         {"key of 2997 characters", mit([&](Vorsatz& v) { v.schluessel = lang; }), {}, {}},
         {"key of 2998 characters", mit([&](Vorsatz& v) { v.schluessel = lang + "A"; }), {}, {10413}},
         {"send-NoSig without key", Vorsatz(), {"", "send-NoSig", {}}, {10153}},
-        {"send-NoSig with a key of blanks", mit([](Vorsatz& v) { v.schluessel = "  "; }), {"", "send-NoSig", {}},
+        {"send-NoSig with a key of blanks",
+         mit([](Vorsatz& v) { v.schluessel = "  "; }),
+         {"", "send-NoSig", {}},
          {10153}},
         {"another sending mode without key", Vorsatz(), {"", "send-Sig", {}}, {}},
-        {"bescheid nein with a key", mit([](Vorsatz& v) { v.bescheid = "nein"; v.art = ""; v.schluessel = "k"; }),
-         {}, {10155}},
+        {"bescheid nein with a key",
+         mit([](Vorsatz& v) {
+             v.bescheid = "nein";
+             v.art = "";
+             v.schluessel = "k";
+         }),
+         {},
+         {10155}},
         {"address of 290 characters", mit([](Vorsatz& v) { v.adresse = std::string(290, 'a'); }), {}, {}},
         {"address of 291 characters", mit([](Vorsatz& v) { v.adresse = std::string(291, 'a'); }), {}, {10414}},
         {"address of blanks with bescheid nein",
-         mit([](Vorsatz& v) { v.bescheid = "nein"; v.art = ""; v.adresse = "  "; }), {}, {10158}},
+         mit([](Vorsatz& v) {
+             v.bescheid = "nein";
+             v.art = "";
+             v.adresse = "  ";
+         }),
+         {},
+         {10158}},
         {"every rule reports independently",
          mit([&](Vorsatz& v) {
              v.bescheid = "nein";
@@ -122,7 +166,8 @@ TEST(CheckRueckuebermittlung, FindingsOfTheReturnTransmissionRules) {
              v.schluessel = lang + "B";
              v.adresse = std::string(300, 'a');
          }),
-         {}, {10412, 10150, 10413, 10155, 10414, 10158}},
+         {},
+         {10412, 10150, 10413, 10155, 10414, 10158}},
     };
     for (const RueckCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,8 +178,8 @@ TEST(CheckRueckuebermittlung, FindingsOfTheReturnTransmissionRules) {
         options.versandart = c.anfrage.versandart;
         OXAErklDaten erklaerung = erklaerungAus(c.vorsatz);
         ResultCollector collector;
-        EXPECT_EQ(c.fehler.empty() ? 0 : 610001002, kavo::oxa2::createCheckRueckuebermittlung()->process(
-                                                        options, erklaerung, host.context(), collector));
+        EXPECT_EQ(c.fehler.empty() ? 0 : 610001002,
+                  kavo::oxa2::createCheckRueckuebermittlung()->process(options, erklaerung, host.context(), collector));
         EXPECT_EQ(nachNummern(c.fehler), findingsOf(collector));
         EXPECT_EQ(c.fehler.size(), host.log().size());
     }
@@ -160,25 +205,28 @@ TEST(CheckRueckuebermittlung, LogLinesOfTheRules) {
     v.schluessel = "";
     OXAErklDaten dritte = erklaerungAus(v);
     kavo::oxa2::createCheckRueckuebermittlung()->process(options, dritte, host.context(), collector);
-    EXPECT_EQ(
-        (std::vector<LogLine>{
-            {4, "Element <ArtRueckuebermittlung> ist laenger als 10 Zeichen"},
-            {4, "Das Attribut bescheid des Elements <Rueckuebermittlung> ist leer"},
-            {4, "Das Attribut bescheid des Elements <Rueckuebermittlung> weder \"ja\" noch \"nein\""},
-            {4, "Falls eine Bescheidabholung gewünscht ist, darf das Element <ArtRueckuebermittlung> nur den Wert "
-                "\"INTERNET\" enthalten, andernfalls muss es leer sein"},
-            {4, "Das Element <SchluesselRueckuebermittlung> ist laenger als 2997 Zeichen"},
-            {4, "Das Element <SchluesselRueckuebermittlung> ist nicht leer obwohl das Attribut bescheid des "
-                "Elements <Rueckuebermittlung> den Wert \"nein\" hat"},
-            {4, "Das Element <AdresseRueckuebermittlung> ist laenger als 290 Zeichen"},
-            {4, "Das Element <AdresseRueckuebermittlung> ist nicht leer, obwohl das Attribut bescheid des "
-                "Elements <Rueckuebermittlung> den Wert \"nein\" hat"},
-            {4, "Falls eine Bescheidabholung gewünscht ist, darf das Element <ArtRueckuebermittlung> nur den Wert "
-                "\"INTERNET\" enthalten, andernfalls muss es leer sein"},
-            {4, "Das Element <SchluesselRueckuebermittlung> ist leer obwohl der Vorgang send-NoSig ist"},
-            {4, "Das Element <AdresseRueckuebermittlung> ist laenger als 290 Zeichen"},
-        }),
-        host.log());
+    EXPECT_EQ((std::vector<LogLine>{
+                  {4, "Element <ArtRueckuebermittlung> ist laenger als 10 Zeichen"},
+                  {4, "Das Attribut bescheid des Elements <Rueckuebermittlung> ist leer"},
+                  {4, "Das Attribut bescheid des Elements <Rueckuebermittlung> weder \"ja\" noch \"nein\""},
+                  {4,
+                   "Falls eine Bescheidabholung gewünscht ist, darf das Element <ArtRueckuebermittlung> nur den Wert "
+                   "\"INTERNET\" enthalten, andernfalls muss es leer sein"},
+                  {4, "Das Element <SchluesselRueckuebermittlung> ist laenger als 2997 Zeichen"},
+                  {4,
+                   "Das Element <SchluesselRueckuebermittlung> ist nicht leer obwohl das Attribut bescheid des "
+                   "Elements <Rueckuebermittlung> den Wert \"nein\" hat"},
+                  {4, "Das Element <AdresseRueckuebermittlung> ist laenger als 290 Zeichen"},
+                  {4,
+                   "Das Element <AdresseRueckuebermittlung> ist nicht leer, obwohl das Attribut bescheid des "
+                   "Elements <Rueckuebermittlung> den Wert \"nein\" hat"},
+                  {4,
+                   "Falls eine Bescheidabholung gewünscht ist, darf das Element <ArtRueckuebermittlung> nur den Wert "
+                   "\"INTERNET\" enthalten, andernfalls muss es leer sein"},
+                  {4, "Das Element <SchluesselRueckuebermittlung> ist leer obwohl der Vorgang send-NoSig ist"},
+                  {4, "Das Element <AdresseRueckuebermittlung> ist laenger als 290 Zeichen"},
+              }),
+              host.log());
 }
 
 const std::string KEIN_SCHLUESSEL =
@@ -200,26 +248,64 @@ TEST(CheckSchluesselRueckuebermittlung, TestsTheKeyWithTheHost) {
                                                                      {"hersteller.rechte.777", "3, 4"}};
     const std::vector<SchluesselCase> cases = {
         {"bescheid nein: the key is not looked at", "nein", "!!!!!!!", "", {}, {}, 0, {}},
-        {"bescheid nein with a blank is not nein", " nein", "abcdefg", "", {}, {}, 610001048,
-         {{4, "Die Daten im Element <SchluesselRueckuebermittlung> liegen nicht in einer gueltigen Base64-Kodierung "
-              "vor: Invalid source, size is not a multiple of 4"}}},
+        {"bescheid nein with a blank is not nein",
+         " nein",
+         "abcdefg",
+         "",
+         {},
+         {},
+         610001048,
+         {{4,
+           "Die Daten im Element <SchluesselRueckuebermittlung> liegen nicht in einer gueltigen Base64-Kodierung "
+           "vor: Invalid source, size is not a multiple of 4"}}},
         {"no key", "ja", " \t ", "", {}, {}, 0, {}},
         {"a public key the checker accepts", "ja", " MAMBAgM= ", "", {}, {}, 0, {}},
         {"a public key the checker refuses", "ja", "QUJDREVG", "", {}, {}, 610001048, {{4, KEIN_SCHLUESSEL}}},
-        {"six characters take the public-key path", "ja", "ABCDEF", "", {}, {}, 610001048,
-         {{4, "Die Daten im Element <SchluesselRueckuebermittlung> liegen nicht in einer gueltigen Base64-Kodierung "
-              "vor: Invalid source, size is not a multiple of 4"}}},
-        {"no public-key checker: untested", "ja", "QUJDREVG", "", {}, {iface::FACTORY_PUBLIC_KEY_CHECKER}, 0,
-         {{3, "Das Element <SchluesselRueckuebermittlung> kann mit der vorliegenden Version des KAVO-Kerns nicht "
-              "geprueft werden"}}},
+        {"six characters take the public-key path",
+         "ja",
+         "ABCDEF",
+         "",
+         {},
+         {},
+         610001048,
+         {{4,
+           "Die Daten im Element <SchluesselRueckuebermittlung> liegen nicht in einer gueltigen Base64-Kodierung "
+           "vor: Invalid source, size is not a multiple of 4"}}},
+        {"no public-key checker: untested",
+         "ja",
+         "QUJDREVG",
+         "",
+         {},
+         {iface::FACTORY_PUBLIC_KEY_CHECKER},
+         0,
+         {{3,
+           "Das Element <SchluesselRueckuebermittlung> kann mit der vorliegenden Version des KAVO-Kerns nicht "
+           "geprueft werden"}}},
         {"manufacturer reference with both rights", "ja", "12345", "777", rechte, {}, 0, {}},
-        {"the requesting manufacturer lacks the right", "ja", "12345", "778", rechte, {}, 610001048,
+        {"the requesting manufacturer lacks the right",
+         "ja",
+         "12345",
+         "778",
+         rechte,
+         {},
+         610001048,
          {{4, KEIN_SCHLUESSEL}}},
-        {"the reference lacks the right", "ja", "777", "12345", {{"hersteller.rechte.12345", "4"}}, {}, 610001048,
+        {"the reference lacks the right",
+         "ja",
+         "777",
+         "12345",
+         {{"hersteller.rechte.12345", "4"}},
+         {},
+         610001048,
          {{4, KEIN_SCHLUESSEL}}},
-        {"no manufacturer interface", "ja", "12345", "777", rechte, {iface::FACTORY_HERSTELLER}, 610001048,
-         {{2, "Das Interface 'IHersteller' wird vom vorliegenden KAVO-Kern nicht angeboten"},
-          {4, KEIN_SCHLUESSEL}}},
+        {"no manufacturer interface",
+         "ja",
+         "12345",
+         "777",
+         rechte,
+         {iface::FACTORY_HERSTELLER},
+         610001048,
+         {{2, "Das Interface 'IHersteller' wird vom vorliegenden KAVO-Kern nicht angeboten"}, {4, KEIN_SCHLUESSEL}}},
     };
     for (const SchluesselCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,7 +320,7 @@ TEST(CheckSchluesselRueckuebermittlung, TestsTheKeyWithTheHost) {
         OXAErklDaten erklaerung = erklaerungAus(v);
         ResultCollector collector;
         EXPECT_EQ(c.result, kavo::oxa2::createCheckSchluesselRueckuebermittlung()->process(options, erklaerung,
-                                                                                          host.context(), collector));
+                                                                                           host.context(), collector));
         EXPECT_EQ(c.log, host.log());
         EXPECT_EQ(0u, collector.getFehlerAnzahl());
         EXPECT_EQ(0, host.environment().liveObjects(iface::FACTORY_PUBLIC_KEY_CHECKER));

@@ -132,16 +132,14 @@ public:
     const std::string& getName() const override { return name_; }
     const boost::any& getWert(const std::string& key) const override {
         if (key != "ContainerListe") throw std::runtime_error("Schluessel '" + key + "' ist nicht definiert");
-        formularListeWert_ =
-            std::vector<const tamrinrules_37_0::IMetaContainer*>(formulare_.begin(), formulare_.end());
+        formularListeWert_ = std::vector<const tamrinrules_37_0::IMetaContainer*>(formulare_.begin(), formulare_.end());
         return formularListeWert_;
     }
     boost::any getWertParams(const std::string& key, const std::vector<boost::any>& params) const override {
         const std::string pfad = boost::any_cast<std::string>(params.at(0));
         if (key == "MetaContainer") {
             const auto it = container_.find(pfad);
-            return static_cast<const tamrinrules_37_0::IMetaContainer*>(it == container_.end() ? nullptr
-                                                                                              : &it->second);
+            return static_cast<const tamrinrules_37_0::IMetaContainer*>(it == container_.end() ? nullptr : &it->second);
         }
         if (key == "MetaFeld") {
             const auto it = felder_.find(pfad);
@@ -190,8 +188,8 @@ private:
                                                            const std::string&) const override {
             return paar_;
         }
-        std::string konvertiereInIntern(const std::string& wert, const tamrinrules_37_0::DarstellungsInformation&,
-                                        bool, const tamrinrules_37_0::IDefdatenSteuernummer*) const override {
+        std::string konvertiereInIntern(const std::string& wert, const tamrinrules_37_0::DarstellungsInformation&, bool,
+                                        const tamrinrules_37_0::IDefdatenSteuernummer*) const override {
             return wert;
         }
 

@@ -11,7 +11,7 @@ const std::string& nullText() {
     return text;
 }
 
-} // namespace
+}  // namespace
 
 DarstellungsInformation::DarstellungsInformation() : erstesWort_(0) {}
 
@@ -26,11 +26,12 @@ DarstellungsInformation& DarstellungsInformation::operator=(const DarstellungsIn
     return *this;
 }
 
-void DarstellungsInformation::setWert(const std::string& key, const std::string& subkey,
-                                      const std::string& value) {
+void DarstellungsInformation::setWert(const std::string& key, const std::string& subkey, const std::string& value) {
     if (key.empty()) {
-        throw std::runtime_error("Ungueltiger (leerer) Schluessel fuer Darstellungsinformation "
-                                 "(Schluessel = '" + key + "', Wert = '" + value + "')");
+        throw std::runtime_error(
+            "Ungueltiger (leerer) Schluessel fuer Darstellungsinformation "
+            "(Schluessel = '" +
+            key + "', Wert = '" + value + "')");
     }
     eintraege_[Schluessel(key, subkey)] = value;
 }
@@ -39,8 +40,7 @@ void DarstellungsInformation::setWert(const std::string& key, const std::string&
     setWert(key, std::string(), value);
 }
 
-const std::string& DarstellungsInformation::getWert(const std::string& key,
-                                                    const std::string& subkey) const {
+const std::string& DarstellungsInformation::getWert(const std::string& key, const std::string& subkey) const {
     const auto it = eintraege_.find(Schluessel(key, subkey));
     return it == eintraege_.end() ? nullText() : it->second;
 }
@@ -49,4 +49,4 @@ const std::string& DarstellungsInformation::getWert(const std::string& key) cons
     return getWert(key, std::string());
 }
 
-} // namespace tamrinrules_37_0
+}  // namespace tamrinrules_37_0

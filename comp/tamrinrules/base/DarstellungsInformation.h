@@ -48,5 +48,4 @@ private:
     Eintraege eintraege_;
 };
 
-} // namespace tamrinrules_37_0
-
+}  // namespace tamrinrules_37_0

@@ -19,8 +19,8 @@
 
 #include <boost/any.hpp>
 
-#include "tamrinrules/base/RuntimeInterfaces.h"
 #include "tamrinrules/base/MetaInterfaces.h"
+#include "tamrinrules/base/RuntimeInterfaces.h"
 
 namespace tamrinrules_37_0 {
 
@@ -37,5 +37,4 @@ public:
     virtual boost::any getInfo(const std::string& key) const = 0;
 };
 
-} // namespace tamrinrules_37_0
-
+}  // namespace tamrinrules_37_0

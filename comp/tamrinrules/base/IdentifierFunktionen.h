@@ -42,4 +42,3 @@ RtInternalIdentifier createRtInternalIdentifier(const IIdentifier& identifier, c
 void collectPointers(const std::set<RtExternalIdentifier>& identifiers, std::set<const IIdentifier*>& zeiger);
 
 }  // namespace tamrinrules_37_0
-

@@ -21,4 +21,3 @@ constexpr int INDEX_KEINE_INSTANZ = -5;
 constexpr int INDEX_SEMANTISCHE_EBENE = -6;
 
 }  // namespace tamrinrules_37_0
-

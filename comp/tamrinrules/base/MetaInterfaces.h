@@ -83,7 +83,8 @@ public:
 class IMetaZuordnung : public IMetaEntity {};
 
 // The sort information: container path -> sort keys (field name, order).
-using SortInfo = std::map<std::string, std::vector<std::pair<std::string, TypesafeEnum<SortOrder_def, SortOrder_def::Type>>>>;
+using SortInfo =
+    std::map<std::string, std::vector<std::pair<std::string, TypesafeEnum<SortOrder_def, SortOrder_def::Type>>>>;
 
 // The metadata view of a validation run. A unique name is a field's
 // "UniqueName" (its Kennzahl), a path an absolute path such as
@@ -158,5 +159,4 @@ public:
     virtual ITRValidator* getValidator() = 0;
 };
 
-} // namespace tamrinrules_37_0
-
+}  // namespace tamrinrules_37_0

@@ -13,11 +13,11 @@ OXAString::OXAString(const std::string& text, bool fehlend, bool undefiniert)
 OXAString::~OXAString() = default;
 
 OXAString OXAString::operator+(const OXAString& other) const {
-  return OXAString(text_ + other.text_, fehlend_ && other.fehlend_, undefiniert_ || other.undefiniert_);
+    return OXAString(text_ + other.text_, fehlend_ && other.fehlend_, undefiniert_ || other.undefiniert_);
 }
 
 OXAString OXAString::operator+(const std::string& text) const {
-  return OXAString(text_ + text, fehlend_ && text.empty(), undefiniert_);
+    return OXAString(text_ + text, fehlend_ && text.empty(), undefiniert_);
 }
 
 }  // namespace tamrinrules_37_0

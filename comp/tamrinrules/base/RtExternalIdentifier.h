@@ -19,32 +19,31 @@
 namespace tamrinrules_37_0 {
 
 class RtExternalIdentifier : public IIdentifier {
- public:
-  RtExternalIdentifier(const std::string& pfad, const std::vector<int>& indizes, int usb);
-  // Two indices.
-  RtExternalIdentifier(const std::string& pfad, int index1, int index2, int usb);
-  RtExternalIdentifier(const RtExternalIdentifier& other);
-  // Copies path, indices and USB number through the interface.
-  explicit RtExternalIdentifier(const IIdentifier& other);
-  RtExternalIdentifier& operator=(const RtExternalIdentifier& other);
-  ~RtExternalIdentifier() override;
+public:
+    RtExternalIdentifier(const std::string& pfad, const std::vector<int>& indizes, int usb);
+    // Two indices.
+    RtExternalIdentifier(const std::string& pfad, int index1, int index2, int usb);
+    RtExternalIdentifier(const RtExternalIdentifier& other);
+    // Copies path, indices and USB number through the interface.
+    explicit RtExternalIdentifier(const IIdentifier& other);
+    RtExternalIdentifier& operator=(const RtExternalIdentifier& other);
+    ~RtExternalIdentifier() override;
 
-  const std::string& getPfad() const override { return pfad_; }
-  const std::vector<int>& getIndizes() const override { return indizes_; }
-  int getUsb() const override { return usb_; }
-  RtExternalIdentifier* clone() const override;
-  virtual void setUsb(int usb);
-  void setIndizes(const std::vector<int>& indizes);
+    const std::string& getPfad() const override { return pfad_; }
+    const std::vector<int>& getIndizes() const override { return indizes_; }
+    int getUsb() const override { return usb_; }
+    RtExternalIdentifier* clone() const override;
+    virtual void setUsb(int usb);
+    void setIndizes(const std::vector<int>& indizes);
 
-  bool operator==(const RtExternalIdentifier& other) const;
-  bool operator!=(const RtExternalIdentifier& other) const { return !(*this == other); }
-  bool operator<(const RtExternalIdentifier& other) const;
+    bool operator==(const RtExternalIdentifier& other) const;
+    bool operator!=(const RtExternalIdentifier& other) const { return !(*this == other); }
+    bool operator<(const RtExternalIdentifier& other) const;
 
- private:
-  int usb_;
-  std::vector<int> indizes_;
-  std::string pfad_;
+private:
+    int usb_;
+    std::vector<int> indizes_;
+    std::string pfad_;
 };
 
 }  // namespace tamrinrules_37_0
-

@@ -18,25 +18,24 @@
 namespace tamrinrules_37_0 {
 
 class RtIdentifierPattern {
- public:
-  RtIdentifierPattern(const std::string& pfad, const std::vector<int>& indizes, int usb);
+public:
+    RtIdentifierPattern(const std::string& pfad, const std::vector<int>& indizes, int usb);
 
-  const std::string& getPfad() const { return pfad_; }
-  const std::vector<int>& getIndizes() const { return indizes_; }
-  int getUsb() const { return usb_; }
+    const std::string& getPfad() const { return pfad_; }
+    const std::vector<int>& getIndizes() const { return indizes_; }
+    int getUsb() const { return usb_; }
 
-  // Every -1 position is replaced by the given index at that position (when
-  // the given vector is long enough); the USB number is usb when it is
-  // non-zero and the pattern's is -1, otherwise -2.
-  RtInternalIdentifier instantiate(const std::vector<int>& indizes, int usb) const;
+    // Every -1 position is replaced by the given index at that position (when
+    // the given vector is long enough); the USB number is usb when it is
+    // non-zero and the pattern's is -1, otherwise -2.
+    RtInternalIdentifier instantiate(const std::vector<int>& indizes, int usb) const;
 
- private:
-  std::string pfad_;
-  std::vector<int> indizes_;
-  int usb_;
+private:
+    std::string pfad_;
+    std::vector<int> indizes_;
+    int usb_;
 };
 
 RtIdentifierPattern parseRtIdentifierPattern(const std::string& text);
 
 }  // namespace tamrinrules_37_0
-

@@ -31,101 +31,101 @@ class IMetaDataValidierung;
 class RtInternalIdentifier;
 
 class SemanticIndexSpec {
- public:
-  // Kind 0: no semantic index.
-  SemanticIndexSpec();
-  // Kind 1: the semantic value is the value of this occurrence (copied).
-  explicit SemanticIndexSpec(const RtInternalIdentifier& identifier);
-  // Kind 2: the semantic value is the name.
-  explicit SemanticIndexSpec(const std::string& name);
-  SemanticIndexSpec(const SemanticIndexSpec& other);
-  SemanticIndexSpec& operator=(const SemanticIndexSpec& other);
-  // Exchanges the contents; the argument stays a valid semantic index.
-  SemanticIndexSpec& operator=(SemanticIndexSpec&& other) noexcept;
-  virtual ~SemanticIndexSpec();
+public:
+    // Kind 0: no semantic index.
+    SemanticIndexSpec();
+    // Kind 1: the semantic value is the value of this occurrence (copied).
+    explicit SemanticIndexSpec(const RtInternalIdentifier& identifier);
+    // Kind 2: the semantic value is the name.
+    explicit SemanticIndexSpec(const std::string& name);
+    SemanticIndexSpec(const SemanticIndexSpec& other);
+    SemanticIndexSpec& operator=(const SemanticIndexSpec& other);
+    // Exchanges the contents; the argument stays a valid semantic index.
+    SemanticIndexSpec& operator=(SemanticIndexSpec&& other) noexcept;
+    virtual ~SemanticIndexSpec();
 
-  int getArt() const { return art_; }
-  bool isNone() const { return art_ == 0; }
-  bool isIdentifier() const { return art_ == 1; }
-  bool isName() const { return art_ == 2; }
-  const std::string& getName() const { return name_; }
-  // The occurrence of kind 1; null for the other kinds.
-  const RtInternalIdentifier* getIdentifier() const { return identifier_; }
+    int getArt() const { return art_; }
+    bool isNone() const { return art_ == 0; }
+    bool isIdentifier() const { return art_ == 1; }
+    bool isName() const { return art_ == 2; }
+    const std::string& getName() const { return name_; }
+    // The occurrence of kind 1; null for the other kinds.
+    const RtInternalIdentifier* getIdentifier() const { return identifier_; }
 
-  bool operator==(const SemanticIndexSpec& other) const;
-  bool operator!=(const SemanticIndexSpec& other) const { return !(*this == other); }
-  bool operator<(const SemanticIndexSpec& other) const;
-  std::size_t hash() const;
+    bool operator==(const SemanticIndexSpec& other) const;
+    bool operator!=(const SemanticIndexSpec& other) const { return !(*this == other); }
+    bool operator<(const SemanticIndexSpec& other) const;
+    std::size_t hash() const;
 
-  void swap(SemanticIndexSpec& other) noexcept;
+    void swap(SemanticIndexSpec& other) noexcept;
 
- private:
-  int art_;
-  RtInternalIdentifier* identifier_;
-  std::string name_;
+private:
+    int art_;
+    RtInternalIdentifier* identifier_;
+    std::string name_;
 };
 
 class RtInternalIdentifier {
- public:
-  // USB -2, no indices, empty path, no semantic index, no category.
-  RtInternalIdentifier();
-  RtInternalIdentifier(const std::string& pfad, std::vector<int> indizes, int usb);
-  RtInternalIdentifier(const std::string& pfad, std::vector<int> indizes, int usb,
-                       const std::string& enumerationCategory, const SemanticIndexSpec& semanticIndex);
-  // The first element of usbUndIndizes is the USB number, the rest are the
-  // indices (an empty vector gives USB -2 and no indices).
-  RtInternalIdentifier(const std::string& pfad, const std::vector<int>& usbUndIndizes,
-                       const std::string& enumerationCategory, const SemanticIndexSpec& semanticIndex);
-  RtInternalIdentifier(const RtInternalIdentifier& other) = default;
-  RtInternalIdentifier& operator=(const RtInternalIdentifier& other) = default;
-  virtual ~RtInternalIdentifier();
+public:
+    // USB -2, no indices, empty path, no semantic index, no category.
+    RtInternalIdentifier();
+    RtInternalIdentifier(const std::string& pfad, std::vector<int> indizes, int usb);
+    RtInternalIdentifier(const std::string& pfad, std::vector<int> indizes, int usb,
+                         const std::string& enumerationCategory, const SemanticIndexSpec& semanticIndex);
+    // The first element of usbUndIndizes is the USB number, the rest are the
+    // indices (an empty vector gives USB -2 and no indices).
+    RtInternalIdentifier(const std::string& pfad, const std::vector<int>& usbUndIndizes,
+                         const std::string& enumerationCategory, const SemanticIndexSpec& semanticIndex);
+    RtInternalIdentifier(const RtInternalIdentifier& other) = default;
+    RtInternalIdentifier& operator=(const RtInternalIdentifier& other) = default;
+    virtual ~RtInternalIdentifier();
 
-  int getUsb() const { return usb_; }
-  const std::vector<int>& getIndizes() const { return indizes_; }
-  const std::string& getPfad() const { return pfad_; }
-  const SemanticIndexSpec& getSemanticIndex() const { return semanticIndex_; }
-  const std::string& getEnumerationCategory() const { return enumerationCategory_; }
-  void setUsb(int usb) { usb_ = usb; }
-  void setIndizes(const std::vector<int>& indizes) { indizes_ = indizes; }
+    int getUsb() const { return usb_; }
+    const std::vector<int>& getIndizes() const { return indizes_; }
+    const std::string& getPfad() const { return pfad_; }
+    const SemanticIndexSpec& getSemanticIndex() const { return semanticIndex_; }
+    const std::string& getEnumerationCategory() const { return enumerationCategory_; }
+    void setUsb(int usb) { usb_ = usb; }
+    void setIndizes(const std::vector<int>& indizes) { indizes_ = indizes; }
 
-  // A heap copy; the caller owns it.
-  RtInternalIdentifier* clone() const;
-  // A copy with the index at position replaced and no semantic index (a
-  // semantic position turned into the numeric index found for it).
-  RtInternalIdentifier withIndex(std::size_t position, int wert) const;
+    // A heap copy; the caller owns it.
+    RtInternalIdentifier* clone() const;
+    // A copy with the index at position replaced and no semantic index (a
+    // semantic position turned into the numeric index found for it).
+    RtInternalIdentifier withIndex(std::size_t position, int wert) const;
 
-  // The occurrence of the enclosing container: the part of feldPfad before
-  // its last '/', this USB number and the indices without the last one (a
-  // single index is kept). Nothing when that parent path is empty.
-  std::optional<RtInternalIdentifier> getParentIdentifier(const std::string& feldPfad) const;
+    // The occurrence of the enclosing container: the part of feldPfad before
+    // its last '/', this USB number and the indices without the last one (a
+    // single index is kept). Nothing when that parent path is empty.
+    std::optional<RtInternalIdentifier> getParentIdentifier(const std::string& feldPfad) const;
 
-  // This identifier with its wildcards (0) filled from other, position by
-  // position starting with the USB number; indices of other beyond this
-  // identifier's count are ignored. Nothing when other has fewer indices or
-  // when two non-zero values differ.
-  std::optional<RtInternalIdentifier> completeFrom(const RtInternalIdentifier& other) const;
+    // This identifier with its wildcards (0) filled from other, position by
+    // position starting with the USB number; indices of other beyond this
+    // identifier's count are ignored. Nothing when other has fewer indices or
+    // when two non-zero values differ.
+    std::optional<RtInternalIdentifier> completeFrom(const RtInternalIdentifier& other) const;
 
-  // Pattern test, this being the pattern: same path and index count, a
-  // non-zero pattern USB equal to other's, every non-zero pattern index equal
-  // to other's.
-  bool matches(const RtInternalIdentifier& other) const;
-  // As matches, but a pattern index 1 also accepts 0 on a position whose
-  // maximum index (from the metadata view, for the pattern's path) is 1.
-  bool matches(const RtInternalIdentifier& other, const IMetaDataValidierung& meta) const;
+    // Pattern test, this being the pattern: same path and index count, a
+    // non-zero pattern USB equal to other's, every non-zero pattern index equal
+    // to other's.
+    bool matches(const RtInternalIdentifier& other) const;
+    // As matches, but a pattern index 1 also accepts 0 on a position whose
+    // maximum index (from the metadata view, for the pattern's path) is 1.
+    bool matches(const RtInternalIdentifier& other, const IMetaDataValidierung& meta) const;
 
-  bool operator==(const RtInternalIdentifier& other) const;
-  bool operator!=(const RtInternalIdentifier& other) const { return !(*this == other); }
-  bool operator<(const RtInternalIdentifier& other) const;
-  std::size_t hash() const;
+    bool operator==(const RtInternalIdentifier& other) const;
+    bool operator!=(const RtInternalIdentifier& other) const { return !(*this == other); }
+    bool operator<(const RtInternalIdentifier& other) const;
+    std::size_t hash() const;
 
- private:
-  bool gleicheSchluessel(const RtInternalIdentifier& other) const;
+private:
+    bool gleicheSchluessel(const RtInternalIdentifier& other) const;
 
-  int usb_;
-  std::vector<int> indizes_;
-  std::string pfad_;
-  SemanticIndexSpec semanticIndex_;
-  std::string enumerationCategory_;
+    int usb_;
+    std::vector<int> indizes_;
+    std::string pfad_;
+    SemanticIndexSpec semanticIndex_;
+    std::string enumerationCategory_;
 };
 
 // The hash of an identifier with these parts and a semantic index of that
@@ -143,7 +143,6 @@ inline std::size_t hash_value(const RtInternalIdentifier& id) { return id.hash()
 namespace std {
 template <>
 struct hash<tamrinrules_37_0::RtInternalIdentifier> {
-  std::size_t operator()(const tamrinrules_37_0::RtInternalIdentifier& id) const { return id.hash(); }
+    std::size_t operator()(const tamrinrules_37_0::RtInternalIdentifier& id) const { return id.hash(); }
 };
 }  // namespace std
-

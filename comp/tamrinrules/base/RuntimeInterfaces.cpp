@@ -15,23 +15,31 @@ std::size_t wortAnzahl(std::size_t bits) { return (bits + 31) / 32; }
 
 const char* pruefungsartText(int pruefungsart) {
     switch (pruefungsart) {
-    case 0: return "nurFormalOhnePflichtFeldPruefung";
-    case 1: return "gesamtPruefungMitAbbruchBeiFormalenFehlern";
-    case 2: return "gesamtPruefung";
-    default: return "";
+        case 0:
+            return "nurFormalOhnePflichtFeldPruefung";
+        case 1:
+            return "gesamtPruefungMitAbbruchBeiFormalenFehlern";
+        case 2:
+            return "gesamtPruefung";
+        default:
+            return "";
     }
 }
 
 const char* regelartText(int regelart) {
     switch (regelart) {
-    case 0: return "FEHLER";
-    case 1: return "HINWEIS";
-    case 2: return "ALLE";
-    default: return "";
+        case 0:
+            return "FEHLER";
+        case 1:
+            return "HINWEIS";
+        case 2:
+            return "ALLE";
+        default:
+            return "";
     }
 }
 
-} // namespace
+}  // namespace
 
 // --- IterationState -------------------------------------------------------
 
@@ -65,9 +73,7 @@ int IterationState::getIndex(int ebene) const {
     return indizes_[static_cast<std::size_t>(ebene)];
 }
 
-int IterationState::getLetzterIndex() const {
-    return indizes_.empty() ? NICHT_GESETZT : indizes_.back();
-}
+int IterationState::getLetzterIndex() const { return indizes_.empty() ? NICHT_GESETZT : indizes_.back(); }
 
 bool IterationState::isLeer() const { return indizes_.empty() && semantischerWert_.empty(); }
 
@@ -168,17 +174,16 @@ ValidierungsModus::~ValidierungsModus() {}
 std::string ValidierungsModus::toXml() const {
     std::ostringstream out;
     out.imbue(std::locale::classic());
-    out << "<Modus pruefungsart=\"" << pruefungsartText(pruefungsart_) << "\" regelart=\""
-        << regelartText(regelart_) << "\" aktuellesDatumFuerTest=\"";
+    out << "<Modus pruefungsart=\"" << pruefungsartText(pruefungsart_) << "\" regelart=\"" << regelartText(regelart_)
+        << "\" aktuellesDatumFuerTest=\"";
     if (!aktuellesDatumFuerTest_.is_special()) {
         const boost::gregorian::date tag = aktuellesDatumFuerTest_.date();
         const int d = tag.day();
         const int m = tag.month();
-        out << (d < 10 ? "0" : "") << d << '.' << (m < 10 ? "0" : "") << m << '.'
-            << static_cast<int>(tag.year());
+        out << (d < 10 ? "0" : "") << d << '.' << (m < 10 ? "0" : "") << m << '.' << static_cast<int>(tag.year());
     }
     out << "\"/>";
     return out.str();
 }
 
-} // namespace tamrinrules_37_0
+}  // namespace tamrinrules_37_0

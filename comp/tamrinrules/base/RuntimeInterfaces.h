@@ -129,8 +129,7 @@ class ILogger;
 // before the destructor in this interface.
 class IApplikationsBed {
 public:
-    virtual bool evaluate(IDaten* daten, const IIdentifier& feld,
-                          const std::set<const IIdentifier*>& angefragteFelder,
+    virtual bool evaluate(IDaten* daten, const IIdentifier& feld, const std::set<const IIdentifier*>& angefragteFelder,
                           const std::set<const IIdentifier*>& fehlerhafteFelder, ILogger* logger) = 0;
     virtual ~IApplikationsBed() {}
 };
@@ -242,5 +241,4 @@ private:
     boost::posix_time::ptime aktuellesDatumFuerTest_;
 };
 
-} // namespace tamrinrules_37_0
-
+}  // namespace tamrinrules_37_0

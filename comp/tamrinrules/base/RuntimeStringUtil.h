@@ -103,4 +103,3 @@ std::string escapeXml(const std::string& text);
 bool hatXmlDeklarationMitEncoding(const std::string& text);
 
 }  // namespace tamrinrules_37_0
-

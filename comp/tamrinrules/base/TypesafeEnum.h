@@ -40,5 +40,4 @@ inline SortOrder sortOrderAusCode(int code) { return SortOrder(static_cast<SortO
 
 inline bool isAufsteigend(const SortOrder& order) { return order.getWert() == SortOrder_def::AUFSTEIGEND; }
 
-} // namespace tamrinrules_37_0
-
+}  // namespace tamrinrules_37_0

@@ -28,12 +28,12 @@
 namespace tamrinrules_37_0 {
 
 class Vergleichsoperator {
- public:
-  explicit Vergleichsoperator(int code) : code_(code) {}
-  int getCode() const { return code_; }
+public:
+    explicit Vergleichsoperator(int code) : code_(code) {}
+    int getCode() const { return code_; }
 
- private:
-  int code_;
+private:
+    int code_;
 };
 
 // Three-valued: 0 holds for certain, 1 holds as far as the open values
@@ -49,4 +49,3 @@ bool vergleicheDatum(const Vergleichsoperator& op, const boost::posix_time::ptim
 bool vergleicheTexte(const Vergleichsoperator& op, const std::string& a, const std::string& b);
 
 }  // namespace tamrinrules_37_0
-

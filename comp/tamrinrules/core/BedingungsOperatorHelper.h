@@ -20,41 +20,40 @@ namespace tamrinrules_37_0 {
 namespace BedingungsOperatorHelper {
 
 class Combiner {
- public:
-  virtual OXARationalNumber kombiniere(const OXARationalNumber& akkumulator, const OXARationalNumber& wert,
-                                       bool erster) const = 0;
-  // A missing occurrence may make the true result larger / smaller.
-  virtual bool fehlendVergroessert() const = 0;
-  virtual bool fehlendVerkleinert() const = 0;
+public:
+    virtual OXARationalNumber kombiniere(const OXARationalNumber& akkumulator, const OXARationalNumber& wert,
+                                         bool erster) const = 0;
+    // A missing occurrence may make the true result larger / smaller.
+    virtual bool fehlendVergroessert() const = 0;
+    virtual bool fehlendVerkleinert() const = 0;
 
- protected:
-  ~Combiner() {}
+protected:
+    ~Combiner() {}
 };
 
 class SummeCombiner : public Combiner {
- public:
-  OXARationalNumber kombiniere(const OXARationalNumber& akkumulator, const OXARationalNumber& wert,
-                               bool erster) const override;
-  bool fehlendVergroessert() const override { return true; }
-  bool fehlendVerkleinert() const override { return true; }
+public:
+    OXARationalNumber kombiniere(const OXARationalNumber& akkumulator, const OXARationalNumber& wert,
+                                 bool erster) const override;
+    bool fehlendVergroessert() const override { return true; }
+    bool fehlendVerkleinert() const override { return true; }
 };
 
 class MaxWertCombiner : public Combiner {
- public:
-  OXARationalNumber kombiniere(const OXARationalNumber& akkumulator, const OXARationalNumber& wert,
-                               bool erster) const override;
-  bool fehlendVergroessert() const override { return true; }
-  bool fehlendVerkleinert() const override { return false; }
+public:
+    OXARationalNumber kombiniere(const OXARationalNumber& akkumulator, const OXARationalNumber& wert,
+                                 bool erster) const override;
+    bool fehlendVergroessert() const override { return true; }
+    bool fehlendVerkleinert() const override { return false; }
 };
 
 class MinWertCombiner : public Combiner {
- public:
-  OXARationalNumber kombiniere(const OXARationalNumber& akkumulator, const OXARationalNumber& wert,
-                               bool erster) const override;
-  bool fehlendVergroessert() const override { return false; }
-  bool fehlendVerkleinert() const override { return true; }
+public:
+    OXARationalNumber kombiniere(const OXARationalNumber& akkumulator, const OXARationalNumber& wert,
+                                 bool erster) const override;
+    bool fehlendVergroessert() const override { return false; }
+    bool fehlendVerkleinert() const override { return true; }
 };
 
 }  // namespace BedingungsOperatorHelper
 }  // namespace tamrinrules_37_0
-

@@ -4,15 +4,15 @@
 
 #include <boost/any.hpp>
 
-#include "tamrinrules/core/FeldWerteIteratorWrapper.h"
 #include "tamrinrules/base/IdentifierFunktionen.h"
 #include "tamrinrules/base/IndexKonstanten.h"
+#include "tamrinrules/base/MetaInterfaces.h"
 #include "tamrinrules/base/RtExternalIdentifier.h"
 #include "tamrinrules/base/RuntimeStringUtil.h"
+#include "tamrinrules/core/FeldWerteIteratorWrapper.h"
 #include "tamrinrules/formats/FehlerLookup.h"
 #include "tamrinrules/formats/IFormatDefinition.h"
 #include "tamrinrules/formats/Utf8Zeichen.h"
-#include "tamrinrules/base/MetaInterfaces.h"
 
 namespace tamrinrules_37_0 {
 
@@ -26,25 +26,25 @@ const int MAX_WERTLAENGE = 99999;
 const int REGELART_HINWEISE = 1;
 
 struct Ersetzung {
-  const char* platzhalter;
-  std::string text;
+    const char* platzhalter;
+    std::string text;
 };
 
 std::string ersetze(std::string text, const std::vector<Ersetzung>& ersetzungen) {
-  for (const Ersetzung& e : ersetzungen) text = replaceAll(text, e.platzhalter, e.text);
-  return text;
+    for (const Ersetzung& e : ersetzungen) text = replaceAll(text, e.platzhalter, e.text);
+    return text;
 }
 
 std::string zahl(long wert) { return int64ToString(wert); }
 
 const std::string& feldtypVon(const IFormatDefinition& format) {
-  const std::string* typ = boost::any_cast<std::string>(&format.getWert("Feldtyp"));
-  return typ != nullptr ? *typ : LEERER_TEXT;
+    const std::string* typ = boost::any_cast<std::string>(&format.getWert("Feldtyp"));
+    return typ != nullptr ? *typ : LEERER_TEXT;
 }
 
 bool pruefftKeineWerte(const IFormatDefinition& format) {
-  const bool* aus = boost::any_cast<bool>(&format.getWert("NoValueValidation"));
-  return aus != nullptr && *aus;
+    const bool* aus = boost::any_cast<bool>(&format.getWert("NoValueValidation"));
+    return aus != nullptr && *aus;
 }
 
 }  // namespace
@@ -66,7 +66,7 @@ CheckCommand::CheckCommand(IValidatorIntern* regeln, const ValidierungsModus& mo
 
 CheckCommand::CheckCommand(IValidatorIntern* regeln, IMetaDataValidierung* meta, ILogger* logger, IDaten* daten)
     : CheckCommand(regeln, ValidierungsModus(), meta, logger) {
-  daten_.setDaten(daten);
+    daten_.setDaten(daten);
 }
 
 CheckCommand::~CheckCommand() {}
@@ -74,158 +74,159 @@ CheckCommand::~CheckCommand() {}
 // --- reporting --------------------------------------------------------------
 
 std::string CheckCommand::vorlage(int meldungsId) const {
-  return getFormalFehlertext(meldungsId, meta_->isQuelldatenart(), meta_->isEncodingUTF8());
+    return getFormalFehlertext(meldungsId, meta_->isQuelldatenart(), meta_->isEncodingUTF8());
 }
 
 std::string CheckCommand::feldText(const IIdentifier& feld) const {
-  IDaten* daten = daten_.getDaten();
-  return daten != nullptr ? daten->getXPath(feld) : feld.getPfad();
+    IDaten* daten = daten_.getDaten();
+    return daten != nullptr ? daten->getXPath(feld) : feld.getPfad();
 }
 
 void CheckCommand::meldeFormalenFehler(IErgebnis* ergebnis, const IIdentifier& feld, const std::string& schluessel,
                                        const std::string& meldung, int kategorie) {
-  if (!reportFormalErrors_) return;
-  const std::string text = feldText(feld);
-  if (logger_.isInfoEnabled()) {
-    logger_.info("Feld <" + text + "> hat formalen Fehler " + schluessel + ": " + meldung);
-  }
-  const std::set<const IIdentifier*> nurFeld{&feld};
-  const std::set<const IIdentifier*> leer;
-  ergebnis->addFehler(IFormaleFehlerConstants::formalePruefung, schluessel, feld,
-                      replaceAll(meldung, "<fieldName>", text), kategorie, nurFeld, leer, leer);
+    if (!reportFormalErrors_) return;
+    const std::string text = feldText(feld);
+    if (logger_.isInfoEnabled()) {
+        logger_.info("Feld <" + text + "> hat formalen Fehler " + schluessel + ": " + meldung);
+    }
+    const std::set<const IIdentifier*> nurFeld{&feld};
+    const std::set<const IIdentifier*> leer;
+    ergebnis->addFehler(IFormaleFehlerConstants::formalePruefung, schluessel, feld,
+                        replaceAll(meldung, "<fieldName>", text), kategorie, nurFeld, leer, leer);
 }
 
 void CheckCommand::meldeFormalenFehlerOhneLog(IErgebnis* ergebnis, const IIdentifier& feld,
                                               const std::string& schluessel, const std::string& meldung) {
-  if (!reportFormalErrors_) return;
-  const std::set<const IIdentifier*> nurFeld{&feld};
-  const std::set<const IIdentifier*> leer;
-  ergebnis->addFehler(IFormaleFehlerConstants::formalePruefung, schluessel, feld,
-                      replaceAll(meldung, "<fieldName>", feldText(feld)), 1, nurFeld, leer, leer);
+    if (!reportFormalErrors_) return;
+    const std::set<const IIdentifier*> nurFeld{&feld};
+    const std::set<const IIdentifier*> leer;
+    ergebnis->addFehler(IFormaleFehlerConstants::formalePruefung, schluessel, feld,
+                        replaceAll(meldung, "<fieldName>", feldText(feld)), 1, nurFeld, leer, leer);
 }
 
-void CheckCommand::melde(IErgebnis* ergebnis, const IIdentifier& feld, const std::string& schluessel,
-                         int meldungsId, bool mitLog) {
-  if (!reportFormalErrors_) return;
-  if (mitLog) {
-    meldeFormalenFehler(ergebnis, feld, schluessel, vorlage(meldungsId), 1);
-  } else {
-    meldeFormalenFehlerOhneLog(ergebnis, feld, schluessel, vorlage(meldungsId));
-  }
+void CheckCommand::melde(IErgebnis* ergebnis, const IIdentifier& feld, const std::string& schluessel, int meldungsId,
+                         bool mitLog) {
+    if (!reportFormalErrors_) return;
+    if (mitLog) {
+        meldeFormalenFehler(ergebnis, feld, schluessel, vorlage(meldungsId), 1);
+    } else {
+        meldeFormalenFehlerOhneLog(ergebnis, feld, schluessel, vorlage(meldungsId));
+    }
 }
 
 // --- the checks of one occurrence ---------------------------------------------
 
 bool CheckCommand::pruefeIndizes(IErgebnis* ergebnis, const IIdentifier& feld, const std::vector<long>& m) {
-  const std::vector<int>& i = feld.getIndizes();
-  const std::size_t n = i.size();
-  if (n != m.size()) {
-    if (reportFormalErrors_) {
-      meldeFormalenFehler(ergebnis, feld, K::falscheAnzahlIndices,
-                          ersetze(vorlage(80), {{"<fieldPathName>", feld.getPfad()},
-                                                {"<numberOfIndicesSpecified>", zahl(static_cast<long>(n))},
-                                                {"<numberOfIndicesExpected>", zahl(static_cast<long>(m.size()))}}),
-                          1);
+    const std::vector<int>& i = feld.getIndizes();
+    const std::size_t n = i.size();
+    if (n != m.size()) {
+        if (reportFormalErrors_) {
+            meldeFormalenFehler(
+                ergebnis, feld, K::falscheAnzahlIndices,
+                ersetze(vorlage(80), {{"<fieldPathName>", feld.getPfad()},
+                                      {"<numberOfIndicesSpecified>", zahl(static_cast<long>(n))},
+                                      {"<numberOfIndicesExpected>", zahl(static_cast<long>(m.size()))}}),
+                1);
+        }
+        return false;
     }
-    return false;
-  }
-  // A field without indices has no bounds to keep.
-  if (n == 0) return true;
+    // A field without indices has no bounds to keep.
+    if (n == 0) return true;
 
-  if (i[0] < 1) {
-    melde(ergebnis, feld, K::zuKleineLfdNummer, 66, false);
-    return false;
-  }
-  for (std::size_t j = 1; j < n; ++j) {
-    if (i[j] >= 1) continue;
-    if (j == n - 1) {
-      melde(ergebnis, feld, K::zuKleineZeile, 68, false);
-    } else if (reportFormalErrors_) {
-      meldeFormalenFehlerOhneLog(ergebnis, feld, K::zuKleineKontextnummer,
-                                 ersetze(vorlage(81), {{"<groupName>", pfadPraefix(feld.getPfad(), int(j))},
-                                                       {"<groupIndexSpecified>", zahl(i[j])}}));
+    if (i[0] < 1) {
+        melde(ergebnis, feld, K::zuKleineLfdNummer, 66, false);
+        return false;
     }
-    return false;
-  }
+    for (std::size_t j = 1; j < n; ++j) {
+        if (i[j] >= 1) continue;
+        if (j == n - 1) {
+            melde(ergebnis, feld, K::zuKleineZeile, 68, false);
+        } else if (reportFormalErrors_) {
+            meldeFormalenFehlerOhneLog(ergebnis, feld, K::zuKleineKontextnummer,
+                                       ersetze(vorlage(81), {{"<groupName>", pfadPraefix(feld.getPfad(), int(j))},
+                                                             {"<groupIndexSpecified>", zahl(i[j])}}));
+        }
+        return false;
+    }
 
-  if (m[0] < i[0]) {
-    melde(ergebnis, feld, K::zuGrosseLfdNummer, 67, true);
-    return false;
-  }
-  for (std::size_t j = 1; j < n; ++j) {
-    if (i[j] <= m[j]) continue;
-    if (j == n - 1) {
-      melde(ergebnis, feld, K::zuGrosseZeile, 69, true);
-    } else if (reportFormalErrors_) {
-      meldeFormalenFehler(ergebnis, feld, K::zuGrosseKontextnummer,
-                          ersetze(vorlage(82), {{"<groupName>", pfadPraefix(feld.getPfad(), int(j))},
-                                                {"<groupIndexSpecified>", zahl(i[j])},
-                                                {"<maxGroupIndex>", zahl(m[j])}}),
-                          1);
+    if (m[0] < i[0]) {
+        melde(ergebnis, feld, K::zuGrosseLfdNummer, 67, true);
+        return false;
     }
-    return false;
-  }
-  return true;
+    for (std::size_t j = 1; j < n; ++j) {
+        if (i[j] <= m[j]) continue;
+        if (j == n - 1) {
+            melde(ergebnis, feld, K::zuGrosseZeile, 69, true);
+        } else if (reportFormalErrors_) {
+            meldeFormalenFehler(ergebnis, feld, K::zuGrosseKontextnummer,
+                                ersetze(vorlage(82), {{"<groupName>", pfadPraefix(feld.getPfad(), int(j))},
+                                                      {"<groupIndexSpecified>", zahl(i[j])},
+                                                      {"<maxGroupIndex>", zahl(m[j])}}),
+                                1);
+        }
+        return false;
+    }
+    return true;
 }
 
 bool CheckCommand::pruefeUsb(IErgebnis* ergebnis, const IIdentifier& feld, const std::string& uniqueName) {
-  const int max = meta_->getMaxUsb(uniqueName);
-  if (max > maxUsb_) maxUsb_ = max;
-  const int usb = feld.getUsb();
-  if (max == INDEX_NICHT_GESETZT) {
-    if (usb == INDEX_NICHT_GESETZT) return true;
-    melde(ergebnis, feld, K::usbAngegebenBeiMaxUsbNull, 73, true);
-    return false;
-  }
-  if (usb == INDEX_NICHT_GESETZT) {
-    melde(ergebnis, feld, K::keinUsbAngegeben, 72, true);
-    return false;
-  }
-  if (usb < 1) {
-    melde(ergebnis, feld, K::zuKleinerUsb, 70, false);
-    return false;
-  }
-  if (usb > max) {
-    melde(ergebnis, feld, K::zuGrosserUsb, 71, true);
-    return false;
-  }
-  return true;
+    const int max = meta_->getMaxUsb(uniqueName);
+    if (max > maxUsb_) maxUsb_ = max;
+    const int usb = feld.getUsb();
+    if (max == INDEX_NICHT_GESETZT) {
+        if (usb == INDEX_NICHT_GESETZT) return true;
+        melde(ergebnis, feld, K::usbAngegebenBeiMaxUsbNull, 73, true);
+        return false;
+    }
+    if (usb == INDEX_NICHT_GESETZT) {
+        melde(ergebnis, feld, K::keinUsbAngegeben, 72, true);
+        return false;
+    }
+    if (usb < 1) {
+        melde(ergebnis, feld, K::zuKleinerUsb, 70, false);
+        return false;
+    }
+    if (usb > max) {
+        melde(ergebnis, feld, K::zuGrosserUsb, 71, true);
+        return false;
+    }
+    return true;
 }
 
 int CheckCommand::pruefeWert(IErgebnis* ergebnis, const IIdentifier& feld, const std::string& wert,
                              const IFormatDefinition* format) {
-  if (wert.empty()) {
-    melde(ergebnis, feld, K::feldLeer, 74, true);
-    return 1;
-  }
-  // Enumeration values arrive in the supplier's display texts when they are
-  // converted; the character table applies to the internal values only.
-  const bool ohneZeichentest = format != nullptr && feldtypVon(*format) == "Enumeration" &&
-                               konvertierungsInformation_.isKonvertiereEnumerationen();
-  if (!ohneZeichentest && !legalCharTester_.test(wert)) {
-    melde(ergebnis, feld, K::ZeichenNichtImZeichensatz, 79, true);
-    return 1;
-  }
-  if (startsWithBlank(wert)) {
-    melde(ergebnis, feld, K::fuehrendesBlank, 76, true);
-    return 1;
-  }
-  if (endsWithBlank(wert)) {
-    melde(ergebnis, feld, K::nachfolgendesBlank, 77, true);
-    return 1;
-  }
-  if (format == nullptr) return 0;
-  FormatPruefKontext kontext(wert, &feld, ergebnis, !reportFormalErrors_, &konvertierungsInformation_, defdaten_,
-                             &logger_, daten_.getDaten(), meta_->isQuelldatenart(), meta_->isEncodingUTF8());
-  return format->check(kontext, meta_);
+    if (wert.empty()) {
+        melde(ergebnis, feld, K::feldLeer, 74, true);
+        return 1;
+    }
+    // Enumeration values arrive in the supplier's display texts when they are
+    // converted; the character table applies to the internal values only.
+    const bool ohneZeichentest = format != nullptr && feldtypVon(*format) == "Enumeration" &&
+                                 konvertierungsInformation_.isKonvertiereEnumerationen();
+    if (!ohneZeichentest && !legalCharTester_.test(wert)) {
+        melde(ergebnis, feld, K::ZeichenNichtImZeichensatz, 79, true);
+        return 1;
+    }
+    if (startsWithBlank(wert)) {
+        melde(ergebnis, feld, K::fuehrendesBlank, 76, true);
+        return 1;
+    }
+    if (endsWithBlank(wert)) {
+        melde(ergebnis, feld, K::nachfolgendesBlank, 77, true);
+        return 1;
+    }
+    if (format == nullptr) return 0;
+    FormatPruefKontext kontext(wert, &feld, ergebnis, !reportFormalErrors_, &konvertierungsInformation_, defdaten_,
+                               &logger_, daten_.getDaten(), meta_->isQuelldatenart(), meta_->isEncodingUTF8());
+    return format->check(kontext, meta_);
 }
 
 void CheckCommand::pruefeContainerWert(IErgebnis* ergebnis, const IIdentifier& feld, const std::string& wert,
                                        Ergebnisse& ergebnisse) {
-  if (!pruefeIndizes(ergebnis, feld, meta_->getMaxIndicesContainer(feld.getPfad()))) return;
-  if (wert.empty()) return;
-  ergebnisse.emplace(RtInternalIdentifier(feld.getPfad(), feld.getIndizes(), feld.getUsb()),
-                     std::make_pair(wert, wert));
+    if (!pruefeIndizes(ergebnis, feld, meta_->getMaxIndicesContainer(feld.getPfad()))) return;
+    if (wert.empty()) return;
+    ergebnisse.emplace(RtInternalIdentifier(feld.getPfad(), feld.getIndizes(), feld.getUsb()),
+                       std::make_pair(wert, wert));
 }
 
 // --- relevance ------------------------------------------------------------------
@@ -233,146 +234,150 @@ void CheckCommand::pruefeContainerWert(IErgebnis* ergebnis, const IIdentifier& f
 template <typename Menge>
 std::vector<RtInternalIdentifier> CheckCommand::elternGruppen(const RtInternalIdentifier& identifier,
                                                               const Menge& bekannt) const {
-  std::vector<RtInternalIdentifier> gruppen;
-  std::optional<RtInternalIdentifier> eltern = identifier.getParentIdentifier(meta_->getPfadName(identifier.getPfad()));
-  while (eltern && bekannt.count(*eltern) == 0) {
-    gruppen.push_back(*eltern);
-    const RtInternalIdentifier naechste = *eltern;
-    eltern = naechste.getParentIdentifier(naechste.getPfad());
-  }
-  return gruppen;
+    std::vector<RtInternalIdentifier> gruppen;
+    std::optional<RtInternalIdentifier> eltern =
+        identifier.getParentIdentifier(meta_->getPfadName(identifier.getPfad()));
+    while (eltern && bekannt.count(*eltern) == 0) {
+        gruppen.push_back(*eltern);
+        const RtInternalIdentifier naechste = *eltern;
+        eltern = naechste.getParentIdentifier(naechste.getPfad());
+    }
+    return gruppen;
 }
 
 bool CheckCommand::istRelevant(const Einschraenkung& einschraenkung, const RtInternalIdentifier& identifier) {
-  const auto eintrag = einschraenkung.find(identifier.getPfad());
-  if (eintrag == einschraenkung.end()) return false;
-  if (eintrag->second.count(identifier) != 0) return true;
-  for (const RtInternalIdentifier& muster : eintrag->second) {
-    if (muster.matches(identifier)) return true;
-  }
-  return false;
+    const auto eintrag = einschraenkung.find(identifier.getPfad());
+    if (eintrag == einschraenkung.end()) return false;
+    if (eintrag->second.count(identifier) != 0) return true;
+    for (const RtInternalIdentifier& muster : eintrag->second) {
+        if (muster.matches(identifier)) return true;
+    }
+    return false;
 }
 
 // --- the phase ---------------------------------------------------------------------
 
 void CheckCommand::formalePruefung(const std::set<RtInternalIdentifier>* relevant, IErgebnis* ergebnis) {
-  if (logger_.isDebugEnabled()) logger_.debug("Starte die formale Pruefung");
-  const boost::posix_time::ptime start = logger_.now();
-  const bool eindeutig = meta_->isFeldnamenEindeutig();
+    if (logger_.isDebugEnabled()) logger_.debug("Starte die formale Pruefung");
+    const boost::posix_time::ptime start = logger_.now();
+    const bool eindeutig = meta_->isFeldnamenEindeutig();
 
-  Einschraenkung einschraenkung;
-  if (relevant != nullptr && !relevant->empty()) {
-    std::set<RtInternalIdentifier> erweitert(*relevant);
+    Einschraenkung einschraenkung;
+    if (relevant != nullptr && !relevant->empty()) {
+        std::set<RtInternalIdentifier> erweitert(*relevant);
+        if (!eindeutig) {
+            for (const RtInternalIdentifier& identifier : *relevant) {
+                for (const RtInternalIdentifier& gruppe : elternGruppen(identifier, erweitert))
+                    erweitert.insert(gruppe);
+            }
+        }
+        for (const RtInternalIdentifier& identifier : erweitert)
+            einschraenkung[identifier.getPfad()].insert(identifier);
+    }
+    const bool eingeschraenkt = !einschraenkung.empty();
+
+    Ergebnisse ergebnisse;
+    IDaten* daten = daten_.getDaten();
+    if (daten != nullptr) {
+        std::unique_ptr<IDatenIterator> iterator(daten->createIterator());
+        // The occurrences of one field come one after another: the metadata's
+        // answers about the field are asked once for all of them.
+        std::string letzterPfad;
+        bool hatLetzten = false;
+        bool istFeld = false;
+        const std::string* uniqueNameVon = nullptr;
+        const std::vector<long>* maxIndices = nullptr;
+        const IFormatDefinition* format = nullptr;
+        bool mitUsb = false;
+        for (FeldWerteIteratorWrapper werte(logger_.getLogger(), iterator.get()); werte.isValid(); werte.advance()) {
+            const IIdentifier& u = *werte.current();
+            if (!hatLetzten || u.getPfad() != letzterPfad) {
+                hatLetzten = false;
+                istFeld = meta_->existsFeld(u.getPfad());
+                if (istFeld) {
+                    uniqueNameVon = &meta_->getUniqueName(u.getPfad());
+                    maxIndices = &meta_->getMaxIndices(*uniqueNameVon);
+                    format = meta_->getFormatDefinition(*uniqueNameVon);
+                    mitUsb = meta_->getMaxUsb(*uniqueNameVon) != INDEX_NICHT_GESETZT;
+                }
+                letzterPfad = u.getPfad();
+                hatLetzten = true;
+            }
+            if (!istFeld) {
+                if (!meta_->existsContainer(u.getPfad()) || eindeutig) {
+                    daten_.addUnknown(u);
+                } else {
+                    pruefeContainerWert(ergebnis, u, iterator->getWert(), ergebnisse);
+                }
+                continue;
+            }
+            const std::string& uniqueName = *uniqueNameVon;
+            if (!pruefeIndizes(ergebnis, u, *maxIndices)) continue;
+            if (!pruefeUsb(ergebnis, u, uniqueName)) continue;
+            if (logger_.isTraceEnabled()) logger_.trace("Field == " + daten->getXPath(u));
+
+            const RtInternalIdentifier intern(uniqueName, u.getIndizes(), u.getUsb());
+            if (eingeschraenkt && !istRelevant(einschraenkung, intern)) continue;
+
+            if (format != nullptr && pruefftKeineWerte(*format)) {
+                ergebnisse.emplace(intern, std::make_pair(std::string("X"), std::string("X")));
+                continue;
+            }
+
+            std::string wert = iterator->getWert();
+            const std::size_t laenge =
+                meta_->isEncodingUTF8() ? static_cast<std::size_t>(getUtf8Laenge(wert)) : wert.size();
+            if (laenge > static_cast<std::size_t>(MAX_WERTLAENGE)) {
+                melde(ergebnis, u, K::wertZuLang, 75, true);
+                daten_.addFaulty(u);
+                continue;
+            }
+            wert = replaceAll(wert, "\r\n", "\n");
+
+            const int pruefung = pruefeWert(ergebnis, u, wert, format);
+            if (pruefung == 1) {
+                daten_.addFaulty(u);
+                continue;
+            }
+            if (pruefung == 2) ++passedFindings_;
+
+            const std::string intern_wert =
+                format != nullptr ? format->konvertiere(wert, konvertierungsInformation_, false, defdaten_) : wert;
+            const bool neu = ergebnisse.emplace(intern, std::make_pair(wert, intern_wert)).second;
+            if (neu && mitUsb) {
+                daten_.getUsbMapping().preassign(intern, intern_wert);
+            }
+        }
+    }
+
     if (!eindeutig) {
-      for (const RtInternalIdentifier& identifier : *relevant) {
-        for (const RtInternalIdentifier& gruppe : elternGruppen(identifier, erweitert)) erweitert.insert(gruppe);
-      }
-    }
-    for (const RtInternalIdentifier& identifier : erweitert) einschraenkung[identifier.getPfad()].insert(identifier);
-  }
-  const bool eingeschraenkt = !einschraenkung.empty();
-
-  Ergebnisse ergebnisse;
-  IDaten* daten = daten_.getDaten();
-  if (daten != nullptr) {
-    std::unique_ptr<IDatenIterator> iterator(daten->createIterator());
-    // The occurrences of one field come one after another: the metadata's
-    // answers about the field are asked once for all of them.
-    std::string letzterPfad;
-    bool hatLetzten = false;
-    bool istFeld = false;
-    const std::string* uniqueNameVon = nullptr;
-    const std::vector<long>* maxIndices = nullptr;
-    const IFormatDefinition* format = nullptr;
-    bool mitUsb = false;
-    for (FeldWerteIteratorWrapper werte(logger_.getLogger(), iterator.get()); werte.isValid(); werte.advance()) {
-      const IIdentifier& u = *werte.current();
-      if (!hatLetzten || u.getPfad() != letzterPfad) {
-        hatLetzten = false;
-        istFeld = meta_->existsFeld(u.getPfad());
-        if (istFeld) {
-          uniqueNameVon = &meta_->getUniqueName(u.getPfad());
-          maxIndices = &meta_->getMaxIndices(*uniqueNameVon);
-          format = meta_->getFormatDefinition(*uniqueNameVon);
-          mitUsb = meta_->getMaxUsb(*uniqueNameVon) != INDEX_NICHT_GESETZT;
+        std::vector<RtInternalIdentifier> platzhalter;
+        for (const auto& eintrag : ergebnisse) {
+            for (const RtInternalIdentifier& gruppe : elternGruppen(eintrag.first, ergebnisse))
+                platzhalter.push_back(gruppe);
         }
-        letzterPfad = u.getPfad();
-        hatLetzten = true;
-      }
-      if (!istFeld) {
-        if (!meta_->existsContainer(u.getPfad()) || eindeutig) {
-          daten_.addUnknown(u);
-        } else {
-          pruefeContainerWert(ergebnis, u, iterator->getWert(), ergebnisse);
+        for (const RtInternalIdentifier& gruppe : platzhalter) {
+            ergebnisse.emplace(gruppe, std::make_pair(std::string("X"), std::string("X")));
         }
-        continue;
-      }
-      const std::string& uniqueName = *uniqueNameVon;
-      if (!pruefeIndizes(ergebnis, u, *maxIndices)) continue;
-      if (!pruefeUsb(ergebnis, u, uniqueName)) continue;
-      if (logger_.isTraceEnabled()) logger_.trace("Field == " + daten->getXPath(u));
-
-      const RtInternalIdentifier intern(uniqueName, u.getIndizes(), u.getUsb());
-      if (eingeschraenkt && !istRelevant(einschraenkung, intern)) continue;
-
-      if (format != nullptr && pruefftKeineWerte(*format)) {
-        ergebnisse.emplace(intern, std::make_pair(std::string("X"), std::string("X")));
-        continue;
-      }
-
-      std::string wert = iterator->getWert();
-      const std::size_t laenge =
-          meta_->isEncodingUTF8() ? static_cast<std::size_t>(getUtf8Laenge(wert)) : wert.size();
-      if (laenge > static_cast<std::size_t>(MAX_WERTLAENGE)) {
-        melde(ergebnis, u, K::wertZuLang, 75, true);
-        daten_.addFaulty(u);
-        continue;
-      }
-      wert = replaceAll(wert, "\r\n", "\n");
-
-      const int pruefung = pruefeWert(ergebnis, u, wert, format);
-      if (pruefung == 1) {
-        daten_.addFaulty(u);
-        continue;
-      }
-      if (pruefung == 2) ++passedFindings_;
-
-      const std::string intern_wert =
-          format != nullptr ? format->konvertiere(wert, konvertierungsInformation_, false, defdaten_) : wert;
-      const bool neu = ergebnisse.emplace(intern, std::make_pair(wert, intern_wert)).second;
-      if (neu && mitUsb) {
-        daten_.getUsbMapping().preassign(intern, intern_wert);
-      }
     }
-  }
-
-  if (!eindeutig) {
-    std::vector<RtInternalIdentifier> platzhalter;
-    for (const auto& eintrag : ergebnisse) {
-      for (const RtInternalIdentifier& gruppe : elternGruppen(eintrag.first, ergebnisse)) platzhalter.push_back(gruppe);
+    // Every value goes into the store and its entry here is given up at once,
+    // so that a large declaration's values are not held twice.
+    for (auto eintrag = ergebnisse.begin(); eintrag != ergebnisse.end(); eintrag = ergebnisse.erase(eintrag)) {
+        RtInternalIdentifier identifier(eintrag->first);
+        identifier.setUsb(daten_.getUsbMapping().toInternal(identifier));
+        daten_.addValue(identifier, eintrag->second.first, eintrag->second.second);
     }
-    for (const RtInternalIdentifier& gruppe : platzhalter) {
-      ergebnisse.emplace(gruppe, std::make_pair(std::string("X"), std::string("X")));
+    daten_.addStaticValues();
+    daten_.registerFaultyOccurrences();
+
+    for (const auto& unbekannt : daten_.getUnknown()) {
+        const RtExternalIdentifier& gegeben = unbekannt.second;
+        const RtExternalIdentifier gemeldet(gegeben.getPfad(), std::vector<int>(gegeben.getIndizes().size(), 0),
+                                            gegeben.getUsb() == INDEX_NICHT_GESETZT ? INDEX_NICHT_GESETZT : 0);
+        melde(ergebnis, gemeldet, K::feldUnbekannt, 78, true);
     }
-  }
-  // Every value goes into the store and its entry here is given up at once,
-  // so that a large declaration's values are not held twice.
-  for (auto eintrag = ergebnisse.begin(); eintrag != ergebnisse.end(); eintrag = ergebnisse.erase(eintrag)) {
-    RtInternalIdentifier identifier(eintrag->first);
-    identifier.setUsb(daten_.getUsbMapping().toInternal(identifier));
-    daten_.addValue(identifier, eintrag->second.first, eintrag->second.second);
-  }
-  daten_.addStaticValues();
-  daten_.registerFaultyOccurrences();
 
-  for (const auto& unbekannt : daten_.getUnknown()) {
-    const RtExternalIdentifier& gegeben = unbekannt.second;
-    const RtExternalIdentifier gemeldet(gegeben.getPfad(), std::vector<int>(gegeben.getIndizes().size(), 0),
-                                        gegeben.getUsb() == INDEX_NICHT_GESETZT ? INDEX_NICHT_GESETZT : 0);
-    melde(ergebnis, gemeldet, K::feldUnbekannt, 78, true);
-  }
-
-  if (logger_.isTraceEnabled()) logger_.logDauer("Die formale Pruefung benoetigt ", start);
+    if (logger_.isTraceEnabled()) logger_.logDauer("Die formale Pruefung benoetigt ", start);
 }
 
 }  // namespace tamrinrules_37_0

@@ -40,11 +40,11 @@
 #include <utility>
 #include <vector>
 
-#include "tamrinrules/core/LegalCharTester.h"
 #include "tamrinrules/base/RtInternalIdentifier.h"
-#include "tamrinrules/core/RuntimeDataStore.h"
 #include "tamrinrules/base/RuntimeInterfaces.h"
 #include "tamrinrules/base/ValidationLogger.h"
+#include "tamrinrules/core/LegalCharTester.h"
+#include "tamrinrules/core/RuntimeDataStore.h"
 #include "tamrinrules/formats/KonvertierungsInformation.h"
 
 namespace tamrinrules_37_0 {
@@ -54,83 +54,80 @@ class IFormatDefinition;
 class IMetaDataValidierung;
 
 class CheckCommand {
- public:
-  // A command over the data with the default mode (the data sorter's check).
-  CheckCommand(IValidatorIntern* regeln, IMetaDataValidierung* meta, ILogger* logger, IDaten* daten);
-  CheckCommand(const CheckCommand&) = delete;
-  CheckCommand& operator=(const CheckCommand&) = delete;
-  virtual ~CheckCommand();
+public:
+    // A command over the data with the default mode (the data sorter's check).
+    CheckCommand(IValidatorIntern* regeln, IMetaDataValidierung* meta, ILogger* logger, IDaten* daten);
+    CheckCommand(const CheckCommand&) = delete;
+    CheckCommand& operator=(const CheckCommand&) = delete;
+    virtual ~CheckCommand();
 
-  // The formal phase over every value of the data store's data, or over the
-  // occurrences of `relevant` (null or empty: every value). A pattern in
-  // `relevant` (index or sub-area 0) stands for every occurrence it matches.
-  void formalePruefung(const std::set<RtInternalIdentifier>* relevant, IErgebnis* ergebnis);
+    // The formal phase over every value of the data store's data, or over the
+    // occurrences of `relevant` (null or empty: every value). A pattern in
+    // `relevant` (index or sub-area 0) stands for every occurrence it matches.
+    void formalePruefung(const std::set<RtInternalIdentifier>* relevant, IErgebnis* ergebnis);
 
-  // Reports a formal error unless reporting is off: "<fieldName>" in the
-  // message becomes the data's text for the occurrence; the info line
-  // "Feld <text> hat formalen Fehler key: message" is written first (with
-  // the message as given).
-  void meldeFormalenFehler(IErgebnis* ergebnis, const IIdentifier& feld, const std::string& schluessel,
-                           const std::string& meldung, int kategorie);
-  // The same without the log line, always with the category 1.
-  void meldeFormalenFehlerOhneLog(IErgebnis* ergebnis, const IIdentifier& feld, const std::string& schluessel,
-                                  const std::string& meldung);
+    // Reports a formal error unless reporting is off: "<fieldName>" in the
+    // message becomes the data's text for the occurrence; the info line
+    // "Feld <text> hat formalen Fehler key: message" is written first (with
+    // the message as given).
+    void meldeFormalenFehler(IErgebnis* ergebnis, const IIdentifier& feld, const std::string& schluessel,
+                             const std::string& meldung, int kategorie);
+    // The same without the log line, always with the category 1.
+    void meldeFormalenFehlerOhneLog(IErgebnis* ergebnis, const IIdentifier& feld, const std::string& schluessel,
+                                    const std::string& meldung);
 
-  RuntimeDataStore& getRuntimeDataStore() { return daten_; }
-  const RuntimeDataStore& getRuntimeDataStore() const { return daten_; }
-  ValidationLogger& getLogger() { return logger_; }
-  const ValidierungsModus& getModus() const { return modus_; }
-  const KonvertierungsInformation& getKonvertierungsInformation() const { return konvertierungsInformation_; }
-  IMetaDataValidierung* getMeta() const { return meta_; }
-  // Values whose format check reported a finding but kept the value.
-  int getPassedFindings() const { return passedFindings_; }
-  // The highest maximum sub-area count of the fields checked; -1 before any.
-  int getMaxUsb() const { return maxUsb_; }
-  bool isReportFormalErrors() const { return reportFormalErrors_; }
+    RuntimeDataStore& getRuntimeDataStore() { return daten_; }
+    const RuntimeDataStore& getRuntimeDataStore() const { return daten_; }
+    ValidationLogger& getLogger() { return logger_; }
+    const ValidierungsModus& getModus() const { return modus_; }
+    const KonvertierungsInformation& getKonvertierungsInformation() const { return konvertierungsInformation_; }
+    IMetaDataValidierung* getMeta() const { return meta_; }
+    // Values whose format check reported a finding but kept the value.
+    int getPassedFindings() const { return passedFindings_; }
+    // The highest maximum sub-area count of the fields checked; -1 before any.
+    int getMaxUsb() const { return maxUsb_; }
+    bool isReportFormalErrors() const { return reportFormalErrors_; }
 
- protected:
-  // The run's constructor: the mode given, no data yet.
-  CheckCommand(IValidatorIntern* regeln, const ValidierungsModus& modus, IMetaDataValidierung* meta,
-               ILogger* logger);
+protected:
+    // The run's constructor: the mode given, no data yet.
+    CheckCommand(IValidatorIntern* regeln, const ValidierungsModus& modus, IMetaDataValidierung* meta, ILogger* logger);
 
-  ValidationLogger logger_;
-  ValidierungsModus modus_;
-  KonvertierungsInformation konvertierungsInformation_;
-  IValidatorIntern* regeln_;
-  IMetaDataValidierung* meta_;
-  RuntimeDataStore daten_;
-  LegalCharTester legalCharTester_;
-  bool reportFormalErrors_;
-  int passedFindings_;
-  int maxUsb_;
-  const IDefdatenSteuernummer* defdaten_;
+    ValidationLogger logger_;
+    ValidierungsModus modus_;
+    KonvertierungsInformation konvertierungsInformation_;
+    IValidatorIntern* regeln_;
+    IMetaDataValidierung* meta_;
+    RuntimeDataStore daten_;
+    LegalCharTester legalCharTester_;
+    bool reportFormalErrors_;
+    int passedFindings_;
+    int maxUsb_;
+    const IDefdatenSteuernummer* defdaten_;
 
- private:
-  using Ergebnisse = std::map<RtInternalIdentifier, std::pair<std::string, std::string>>;
-  using Einschraenkung = std::map<std::string, std::set<RtInternalIdentifier>>;
+private:
+    using Ergebnisse = std::map<RtInternalIdentifier, std::pair<std::string, std::string>>;
+    using Einschraenkung = std::map<std::string, std::set<RtInternalIdentifier>>;
 
-  // Index count, lower and upper bounds; false after reporting the first
-  // violation.
-  bool pruefeIndizes(IErgebnis* ergebnis, const IIdentifier& feld, const std::vector<long>& maxIndizes);
-  bool pruefeUsb(IErgebnis* ergebnis, const IIdentifier& feld, const std::string& uniqueName);
-  // The value checks; the format definition's result, or 1 after a
-  // violation found here.
-  int pruefeWert(IErgebnis* ergebnis, const IIdentifier& feld, const std::string& wert,
-                 const IFormatDefinition* format);
-  void pruefeContainerWert(IErgebnis* ergebnis, const IIdentifier& feld, const std::string& wert,
-                           Ergebnisse& ergebnisse);
-  // The parent group occurrences of the identifier, innermost first, up to
-  // the first one already in `bekannt` (then not included).
-  template <typename Menge>
-  std::vector<RtInternalIdentifier> elternGruppen(const RtInternalIdentifier& identifier,
-                                                  const Menge& bekannt) const;
-  static bool istRelevant(const Einschraenkung& einschraenkung, const RtInternalIdentifier& identifier);
-  // The template of the message id with the run's table and encoding.
-  std::string vorlage(int meldungsId) const;
-  std::string feldText(const IIdentifier& feld) const;
-  void melde(IErgebnis* ergebnis, const IIdentifier& feld, const std::string& schluessel, int meldungsId,
-             bool mitLog);
+    // Index count, lower and upper bounds; false after reporting the first
+    // violation.
+    bool pruefeIndizes(IErgebnis* ergebnis, const IIdentifier& feld, const std::vector<long>& maxIndizes);
+    bool pruefeUsb(IErgebnis* ergebnis, const IIdentifier& feld, const std::string& uniqueName);
+    // The value checks; the format definition's result, or 1 after a
+    // violation found here.
+    int pruefeWert(IErgebnis* ergebnis, const IIdentifier& feld, const std::string& wert,
+                   const IFormatDefinition* format);
+    void pruefeContainerWert(IErgebnis* ergebnis, const IIdentifier& feld, const std::string& wert,
+                             Ergebnisse& ergebnisse);
+    // The parent group occurrences of the identifier, innermost first, up to
+    // the first one already in `bekannt` (then not included).
+    template <typename Menge>
+    std::vector<RtInternalIdentifier> elternGruppen(const RtInternalIdentifier& identifier, const Menge& bekannt) const;
+    static bool istRelevant(const Einschraenkung& einschraenkung, const RtInternalIdentifier& identifier);
+    // The template of the message id with the run's table and encoding.
+    std::string vorlage(int meldungsId) const;
+    std::string feldText(const IIdentifier& feld) const;
+    void melde(IErgebnis* ergebnis, const IIdentifier& feld, const std::string& schluessel, int meldungsId,
+               bool mitLog);
 };
 
 }  // namespace tamrinrules_37_0
-

@@ -13,9 +13,9 @@ int ErgebnisWrapper::addHinweis(const std::string& regel, const std::string& id,
                                 const std::set<const IIdentifier*>& referenzierteFelder,
                                 const std::set<const IIdentifier*>& zweite,
                                 const std::set<const IIdentifier*>& offeneFelder) {
-  eintraege_.emplace_back(regel, id, feld, text, kategorie, false);
-  if (inner_ == nullptr) return 0;
-  return inner_->addHinweis(regel, id, feld, text, kategorie, referenzierteFelder, zweite, offeneFelder);
+    eintraege_.emplace_back(regel, id, feld, text, kategorie, false);
+    if (inner_ == nullptr) return 0;
+    return inner_->addHinweis(regel, id, feld, text, kategorie, referenzierteFelder, zweite, offeneFelder);
 }
 
 int ErgebnisWrapper::addFehler(const std::string& regel, const std::string& id, const IIdentifier& feld,
@@ -23,9 +23,9 @@ int ErgebnisWrapper::addFehler(const std::string& regel, const std::string& id, 
                                const std::set<const IIdentifier*>& referenzierteFelder,
                                const std::set<const IIdentifier*>& zweite,
                                const std::set<const IIdentifier*>& offeneFelder) {
-  eintraege_.emplace_back(regel, id, feld, text, kategorie, true);
-  if (inner_ == nullptr) return 0;
-  return inner_->addFehler(regel, id, feld, text, kategorie, referenzierteFelder, zweite, offeneFelder);
+    eintraege_.emplace_back(regel, id, feld, text, kategorie, true);
+    if (inner_ == nullptr) return 0;
+    return inner_->addFehler(regel, id, feld, text, kategorie, referenzierteFelder, zweite, offeneFelder);
 }
 
 int ErgebnisWrapper::getAnzahl(int kategorie) { return inner_ == nullptr ? 0 : inner_->getAnzahl(kategorie); }

@@ -19,34 +19,35 @@
 namespace tamrinrules_37_0 {
 
 class ErgebnisWrapper : public IErgebnis {
- public:
-  struct Eintrag {
-    Eintrag(const std::string& regel, const std::string& id, const IIdentifier& feld, const std::string& text,
-            int kategorie, bool istFehler);
-    std::string regel;
-    std::string id;
-    RtExternalIdentifier feld;
-    std::string text;
-    int kategorie;
-    bool istFehler;
-  };
+public:
+    struct Eintrag {
+        Eintrag(const std::string& regel, const std::string& id, const IIdentifier& feld, const std::string& text,
+                int kategorie, bool istFehler);
+        std::string regel;
+        std::string id;
+        RtExternalIdentifier feld;
+        std::string text;
+        int kategorie;
+        bool istFehler;
+    };
 
-  explicit ErgebnisWrapper(IErgebnis* inner);
+    explicit ErgebnisWrapper(IErgebnis* inner);
 
-  int addHinweis(const std::string& regel, const std::string& id, const IIdentifier& feld, const std::string& text,
-                 int kategorie, const std::set<const IIdentifier*>& referenzierteFelder,
-                 const std::set<const IIdentifier*>& zweite, const std::set<const IIdentifier*>& offeneFelder) override;
-  int addFehler(const std::string& regel, const std::string& id, const IIdentifier& feld, const std::string& text,
-                int kategorie, const std::set<const IIdentifier*>& referenzierteFelder,
-                const std::set<const IIdentifier*>& zweite, const std::set<const IIdentifier*>& offeneFelder) override;
-  int getAnzahl(int kategorie) override;
+    int addHinweis(const std::string& regel, const std::string& id, const IIdentifier& feld, const std::string& text,
+                   int kategorie, const std::set<const IIdentifier*>& referenzierteFelder,
+                   const std::set<const IIdentifier*>& zweite,
+                   const std::set<const IIdentifier*>& offeneFelder) override;
+    int addFehler(const std::string& regel, const std::string& id, const IIdentifier& feld, const std::string& text,
+                  int kategorie, const std::set<const IIdentifier*>& referenzierteFelder,
+                  const std::set<const IIdentifier*>& zweite,
+                  const std::set<const IIdentifier*>& offeneFelder) override;
+    int getAnzahl(int kategorie) override;
 
-  const std::vector<Eintrag>& getEintraege() const { return eintraege_; }
+    const std::vector<Eintrag>& getEintraege() const { return eintraege_; }
 
- private:
-  IErgebnis* inner_;
-  std::vector<Eintrag> eintraege_;
+private:
+    IErgebnis* inner_;
+    std::vector<Eintrag> eintraege_;
 };
 
 }  // namespace tamrinrules_37_0
-

@@ -29,59 +29,58 @@ namespace tamrinrules_37_0 {
 class IMetaDataValidierung;
 
 class FeldInstanzStore {
- public:
-  using Schluessel = std::vector<int>;
+public:
+    using Schluessel = std::vector<int>;
 
-  explicit FeldInstanzStore(const IMetaDataValidierung* meta);
+    explicit FeldInstanzStore(const IMetaDataValidierung* meta);
 
-  // Called for every stored value (the value in internal form).
-  void addValue(const RtInternalIdentifier& identifier, const std::string& wert);
-  // Notes a marked occurrence of a semantic-index field.
-  void addMarked(const RtInternalIdentifier& identifier);
-  // The instance number; -5 when container, key or value are unknown.
-  int indexFor(const std::string& container, const Schluessel& elternSchluessel, const std::string& wert) const;
-  // The semantic values recorded for the container under the key, in
-  // ascending order.
-  std::vector<std::string> valuesAt(const std::string& container, const Schluessel& elternSchluessel) const;
-  // The field was marked exactly once under the identifier's parent key.
-  bool isMarkedOnce(const RtInternalIdentifier& identifier) const;
-  // Occurrences of semantic-index fields to fill with their static value:
-  // the only instance holding data under a parent key, when no index-field
-  // value was recorded there, the field has a static value and is not
-  // explicitly mandatory. Clears the notes it was computed from.
-  std::set<RtInternalIdentifier> proposeStaticValues();
+    // Called for every stored value (the value in internal form).
+    void addValue(const RtInternalIdentifier& identifier, const std::string& wert);
+    // Notes a marked occurrence of a semantic-index field.
+    void addMarked(const RtInternalIdentifier& identifier);
+    // The instance number; -5 when container, key or value are unknown.
+    int indexFor(const std::string& container, const Schluessel& elternSchluessel, const std::string& wert) const;
+    // The semantic values recorded for the container under the key, in
+    // ascending order.
+    std::vector<std::string> valuesAt(const std::string& container, const Schluessel& elternSchluessel) const;
+    // The field was marked exactly once under the identifier's parent key.
+    bool isMarkedOnce(const RtInternalIdentifier& identifier) const;
+    // Occurrences of semantic-index fields to fill with their static value:
+    // the only instance holding data under a parent key, when no index-field
+    // value was recorded there, the field has a static value and is not
+    // explicitly mandatory. Clears the notes it was computed from.
+    std::set<RtInternalIdentifier> proposeStaticValues();
 
- private:
-  const std::set<std::string>& indexFelderUnter(const std::string& pfad);
+private:
+    const std::set<std::string>& indexFelderUnter(const std::string& pfad);
 
-  // What addValue needs of a field, looked up in the metadata once per name
-  // (until proposeStaticValues, which empties the tables the pointers lead
-  // into).
-  struct IndexFeldPosition {
-    const std::string* indexFeld;
-    int position;
-    std::map<Schluessel, std::set<int>>* gesehen;
-  };
-  struct Angaben {
-    bool indexFeld;
-    std::string container;
-    // Null when the data kind has no index fields.
-    std::vector<IndexFeldPosition>* positionen;
-  };
-  Angaben& angabenVon(const std::string& name);
+    // What addValue needs of a field, looked up in the metadata once per name
+    // (until proposeStaticValues, which empties the tables the pointers lead
+    // into).
+    struct IndexFeldPosition {
+        const std::string* indexFeld;
+        int position;
+        std::map<Schluessel, std::set<int>>* gesehen;
+    };
+    struct Angaben {
+        bool indexFeld;
+        std::string container;
+        // Null when the data kind has no index fields.
+        std::vector<IndexFeldPosition>* positionen;
+    };
+    Angaben& angabenVon(const std::string& name);
 
-  const IMetaDataValidierung* meta_;
-  // container path -> parent key -> semantic value -> instance number
-  std::map<std::string, std::map<Schluessel, std::map<std::string, int>>> instanzen_;
-  // path name of a semantic-index field -> parent key -> instances holding data
-  std::map<std::string, std::map<Schluessel, std::set<int>>> gesehen_;
-  // container path -> path names of the index fields of it and above it
-  std::map<std::string, std::set<std::string>> indexFeldCache_;
-  // unique name -> parent keys of marked occurrences
-  std::map<std::string, std::multiset<Schluessel>> markiert_;
-  std::unordered_map<std::string, Angaben> angaben_;
-  std::unordered_map<std::string, std::vector<IndexFeldPosition>> positionen_;
+    const IMetaDataValidierung* meta_;
+    // container path -> parent key -> semantic value -> instance number
+    std::map<std::string, std::map<Schluessel, std::map<std::string, int>>> instanzen_;
+    // path name of a semantic-index field -> parent key -> instances holding data
+    std::map<std::string, std::map<Schluessel, std::set<int>>> gesehen_;
+    // container path -> path names of the index fields of it and above it
+    std::map<std::string, std::set<std::string>> indexFeldCache_;
+    // unique name -> parent keys of marked occurrences
+    std::map<std::string, std::multiset<Schluessel>> markiert_;
+    std::unordered_map<std::string, Angaben> angaben_;
+    std::unordered_map<std::string, std::vector<IndexFeldPosition>> positionen_;
 };
 
 }  // namespace tamrinrules_37_0
-

@@ -14,18 +14,17 @@
 namespace tamrinrules_37_0 {
 
 class FeldWerteIteratorWrapper {
- public:
-  FeldWerteIteratorWrapper(const ILogger* logger, IDatenIterator* iterator);
-  virtual ~FeldWerteIteratorWrapper();
+public:
+    FeldWerteIteratorWrapper(const ILogger* logger, IDatenIterator* iterator);
+    virtual ~FeldWerteIteratorWrapper();
 
-  bool isValid() const;
-  const IIdentifier* current() const;
-  void advance();
+    bool isValid() const;
+    const IIdentifier* current() const;
+    void advance();
 
- private:
-  const ILogger* logger_;
-  IDatenIterator* iterator_;
+private:
+    const ILogger* logger_;
+    IDatenIterator* iterator_;
 };
 
 }  // namespace tamrinrules_37_0
-

@@ -19,5 +19,4 @@ public:
     virtual void check(MainValidatorController& kontext, int interneFeldnummer, const std::vector<long>& indizes) = 0;
 };
 
-} // namespace tamrinrules_37_0
-
+}  // namespace tamrinrules_37_0

@@ -18,40 +18,45 @@ const int IndexRange::PRUNING_SCHWELLE = 100;
 // --- IndexRange -----------------------------------------------------------------
 
 IndexRange::IndexRange(IndexVektor lower, IndexVektor upper)
-    : lower_(std::move(lower)), upper_(std::move(upper)), orakelEbene_(-1), werteLieferant_(nullptr), orakel_(nullptr), filter_(nullptr) {
-  init();
+    : lower_(std::move(lower)),
+      upper_(std::move(upper)),
+      orakelEbene_(-1),
+      werteLieferant_(nullptr),
+      orakel_(nullptr),
+      filter_(nullptr) {
+    init();
 }
 
 namespace {
 
 void alsInt(const long* werte, std::size_t anzahl, IndexVektor& out) {
-  out.resize(anzahl);
-  for (std::size_t i = 0; i < anzahl; ++i) {
-    const long w = werte[i];
-    if (w < std::numeric_limits<int>::min() || w > std::numeric_limits<int>::max())
-      throw std::runtime_error("Indexgrenze ausserhalb des Wertebereichs: " + std::to_string(w));
-    out[i] = static_cast<int>(w);
-  }
+    out.resize(anzahl);
+    for (std::size_t i = 0; i < anzahl; ++i) {
+        const long w = werte[i];
+        if (w < std::numeric_limits<int>::min() || w > std::numeric_limits<int>::max())
+            throw std::runtime_error("Indexgrenze ausserhalb des Wertebereichs: " + std::to_string(w));
+        out[i] = static_cast<int>(w);
+    }
 }
 
 }  // namespace
 
 IndexRange::IndexRange(const std::vector<long>& lower, const std::vector<long>& upper)
     : orakelEbene_(-1), werteLieferant_(nullptr), orakel_(nullptr), filter_(nullptr) {
-  alsInt(lower.data(), lower.size(), lower_);
-  alsInt(upper.data(), upper.size(), upper_);
-  init();
+    alsInt(lower.data(), lower.size(), lower_);
+    alsInt(upper.data(), upper.size(), upper_);
+    init();
 }
 
 IndexRange::IndexRange(const long* lower, const long* upper, std::size_t anzahl)
     : orakelEbene_(-1), werteLieferant_(nullptr), orakel_(nullptr), filter_(nullptr) {
-  alsInt(lower, anzahl, lower_);
-  alsInt(upper, anzahl, upper_);
-  init();
+    alsInt(lower, anzahl, lower_);
+    alsInt(upper, anzahl, upper_);
+    init();
 }
 
-IndexRange::IndexRange(const IndexVektor& lower, const IndexVektor& upper,
-                       const std::vector<std::string>& quellen, RuntimeDataStore* werteLieferant)
+IndexRange::IndexRange(const IndexVektor& lower, const IndexVektor& upper, const std::vector<std::string>& quellen,
+                       RuntimeDataStore* werteLieferant)
     : lower_(lower),
       upper_(upper),
       orakelEbene_(-1),
@@ -59,30 +64,29 @@ IndexRange::IndexRange(const IndexVektor& lower, const IndexVektor& upper,
       werteLieferant_(werteLieferant),
       orakel_(nullptr),
       filter_(nullptr) {
-  init();
+    init();
 }
 
-IndexRange::IndexRange(const IndexVektor& lower, const IndexVektor& upper, PrefixIndex* orakel,
-                       int orakelEbene)
+IndexRange::IndexRange(const IndexVektor& lower, const IndexVektor& upper, PrefixIndex* orakel, int orakelEbene)
     : lower_(lower),
       upper_(upper),
       orakelEbene_(orakelEbene),
       werteLieferant_(nullptr),
       orakel_(orakel),
       filter_(nullptr) {
-  init();
+    init();
 }
 
 IndexRange::IndexRange(const IndexVektor& lower, const IndexVektor& upper, IterationFilter* filter)
     : lower_(lower), upper_(upper), orakelEbene_(-1), werteLieferant_(nullptr), orakel_(nullptr), filter_(filter) {
-  init();
+    init();
 }
 
 void IndexRange::init() {
-  for (std::size_t i = upper_.size(); i < lower_.size(); ++i) upper_.push_back(lower_[i]);
-  upper_.resize(lower_.size());
-  const auto semantisch = std::find(lower_.begin(), lower_.end(), INDEX_SEMANTISCHE_EBENE);
-  semanticLevel_ = semantisch == lower_.end() ? -1 : static_cast<int>(semantisch - lower_.begin());
+    for (std::size_t i = upper_.size(); i < lower_.size(); ++i) upper_.push_back(lower_[i]);
+    upper_.resize(lower_.size());
+    const auto semantisch = std::find(lower_.begin(), lower_.end(), INDEX_SEMANTISCHE_EBENE);
+    semanticLevel_ = semantisch == lower_.end() ? -1 : static_cast<int>(semantisch - lower_.begin());
 }
 
 namespace {
@@ -91,14 +95,14 @@ namespace {
 // outside its level's bounds. Entries beyond the levels are not looked at.
 template <typename Zahl>
 bool fixiereEbenen(const std::vector<Zahl>& instanzen, IndexVektor& lower, IndexVektor& upper) {
-  for (std::size_t i = 0; i < instanzen.size() && i + 1 < lower.size(); ++i) {
-    const Zahl instanz = instanzen[i];
-    if (instanz == INDEX_BELIEBIG) continue;
-    if (instanz < lower[i + 1] || instanz > upper[i + 1]) return false;
-    lower[i + 1] = static_cast<int>(instanz);
-    upper[i + 1] = static_cast<int>(instanz);
-  }
-  return true;
+    for (std::size_t i = 0; i < instanzen.size() && i + 1 < lower.size(); ++i) {
+        const Zahl instanz = instanzen[i];
+        if (instanz == INDEX_BELIEBIG) continue;
+        if (instanz < lower[i + 1] || instanz > upper[i + 1]) return false;
+        lower[i + 1] = static_cast<int>(instanz);
+        upper[i + 1] = static_cast<int>(instanz);
+    }
+    return true;
 }
 
 }  // namespace
@@ -106,187 +110,191 @@ bool fixiereEbenen(const std::vector<Zahl>& instanzen, IndexVektor& lower, Index
 bool IndexRange::restrictTo(const std::vector<int>& instanzen) { return fixiereEbenen(instanzen, lower_, upper_); }
 
 bool IndexRange::restrictTo(const std::vector<long>& instanzen) {
-  // Within the levels an entry outside the int range lies outside its level;
-  // beyond them it is refused too.
-  if (!fixiereEbenen(instanzen, lower_, upper_)) return false;
-  const auto ausserhalb = [](long w) { return w < std::numeric_limits<int>::min() || w > std::numeric_limits<int>::max(); };
-  return std::none_of(instanzen.begin(), instanzen.end(), ausserhalb);
+    // Within the levels an entry outside the int range lies outside its level;
+    // beyond them it is refused too.
+    if (!fixiereEbenen(instanzen, lower_, upper_)) return false;
+    const auto ausserhalb = [](long w) {
+        return w < std::numeric_limits<int>::min() || w > std::numeric_limits<int>::max();
+    };
+    return std::none_of(instanzen.begin(), instanzen.end(), ausserhalb);
 }
 
 IterationState IndexRange::getFirstIterationState() const {
-  IterationState state;
-  getFirstIterationState(state);
-  return state;
+    IterationState state;
+    getFirstIterationState(state);
+    return state;
 }
 
 IndexRangeIterator IndexRange::iterator() const { return IndexRangeIterator(*this); }
 
 void IndexRange::getFirstIterationState(IterationState& state) const {
-  // Called from the handlers of failed rules, so nothing may escape.
-  try {
-    IndexRangeIterator erster(*this);
-    if (erster.hasNext()) {
-      erster.next(state);
-      return;
+    // Called from the handlers of failed rules, so nothing may escape.
+    try {
+        IndexRangeIterator erster(*this);
+        if (erster.hasNext()) {
+            erster.next(state);
+            return;
+        }
+    } catch (...) {
     }
-  } catch (...) {
-  }
-  IndexVektor indizes(lower_);
-  if (semanticLevel_ >= 0) indizes[static_cast<std::size_t>(semanticLevel_)] = 1;
-  state = IterationState(indizes, std::string());
+    IndexVektor indizes(lower_);
+    if (semanticLevel_ >= 0) indizes[static_cast<std::size_t>(semanticLevel_)] = 1;
+    state = IterationState(indizes, std::string());
 }
 
 long long IndexRange::getAnzahlKombinationen() const {
-  long long anzahl = 1;
-  for (std::size_t i = 0; i < lower_.size(); ++i) {
-    const long long breite = static_cast<long long>(upper_[i]) - lower_[i] + 1;
-    // An empty level empties the whole box.
-    if (breite <= 0) return 0;
-    anzahl *= breite;
-  }
-  return anzahl;
+    long long anzahl = 1;
+    for (std::size_t i = 0; i < lower_.size(); ++i) {
+        const long long breite = static_cast<long long>(upper_[i]) - lower_[i] + 1;
+        // An empty level empties the whole box.
+        if (breite <= 0) return 0;
+        anzahl *= breite;
+    }
+    return anzahl;
 }
 
 bool IndexRange::isBereich(int ebene) const {
-  if (ebene < 0 || static_cast<std::size_t>(ebene) >= lower_.size()) return false;
-  return lower_[static_cast<std::size_t>(ebene)] != upper_[static_cast<std::size_t>(ebene)];
+    if (ebene < 0 || static_cast<std::size_t>(ebene) >= lower_.size()) return false;
+    return lower_[static_cast<std::size_t>(ebene)] != upper_[static_cast<std::size_t>(ebene)];
 }
 
 bool IndexRange::clampUpper(int ebene, int wert) {
-  if (!isBereich(ebene)) return false;
-  const std::size_t e = static_cast<std::size_t>(ebene);
-  if (wert >= upper_[e]) return false;
-  const int neu = std::max(lower_[e], wert);
-  const bool geaendert = neu != upper_[e];
-  upper_[e] = neu;
-  return geaendert;
+    if (!isBereich(ebene)) return false;
+    const std::size_t e = static_cast<std::size_t>(ebene);
+    if (wert >= upper_[e]) return false;
+    const int neu = std::max(lower_[e], wert);
+    const bool geaendert = neu != upper_[e];
+    upper_[e] = neu;
+    return geaendert;
 }
 
 void IndexRange::setLower(int ebene, int wert) {
-  if (ebene >= 0 && static_cast<std::size_t>(ebene) < lower_.size()) lower_[static_cast<std::size_t>(ebene)] = wert;
+    if (ebene >= 0 && static_cast<std::size_t>(ebene) < lower_.size()) lower_[static_cast<std::size_t>(ebene)] = wert;
 }
 
 void IndexRange::setUpper(int ebene, int wert) {
-  if (ebene >= 0 && static_cast<std::size_t>(ebene) < upper_.size()) upper_[static_cast<std::size_t>(ebene)] = wert;
+    if (ebene >= 0 && static_cast<std::size_t>(ebene) < upper_.size()) upper_[static_cast<std::size_t>(ebene)] = wert;
 }
 
 void IndexRange::enablePruning(PrefixIndex* orakel) {
-  long long anzahl = 1;
-  for (std::size_t i = 0; i < lower_.size(); ++i) {
-    const long long breite = static_cast<long long>(upper_[i]) - lower_[i] + 1;
-    if (breite <= 0) continue;
-    anzahl *= breite;
-    if (anzahl > PRUNING_SCHWELLE) {
-      orakel_ = orakel;
-      return;
+    long long anzahl = 1;
+    for (std::size_t i = 0; i < lower_.size(); ++i) {
+        const long long breite = static_cast<long long>(upper_[i]) - lower_[i] + 1;
+        if (breite <= 0) continue;
+        anzahl *= breite;
+        if (anzahl > PRUNING_SCHWELLE) {
+            orakel_ = orakel;
+            return;
+        }
     }
-  }
 }
 
 // --- IndexRangeIterator ------------------------------------------------------------
 
 IndexRangeIterator::IndexRangeIterator(const IndexRange& range)
     : range_(&range), hasNext_(false), einzeln_(false), current_(range.lower_) {
-  // Every level fixed, no semantic level and no filter: the box is its one
-  // combination, the lower vector (with or without an oracle, whose test
-  // the first value of a level never takes).
-  if (range.filter_ == nullptr && range.semanticLevel_ < 0 && range.lower_ == range.upper_) {
-    einzeln_ = true;
-    hasNext_ = true;
-    return;
-  }
-  hasNext_ = advance(0, true);
+    // Every level fixed, no semantic level and no filter: the box is its one
+    // combination, the lower vector (with or without an oracle, whose test
+    // the first value of a level never takes).
+    if (range.filter_ == nullptr && range.semanticLevel_ < 0 && range.lower_ == range.upper_) {
+        einzeln_ = true;
+        hasNext_ = true;
+        return;
+    }
+    hasNext_ = advance(0, true);
 }
 
 IterationState IndexRangeIterator::next() {
-  IterationState state;
-  next(state);
-  return state;
+    IterationState state;
+    next(state);
+    return state;
 }
 
 void IndexRangeIterator::next(IterationState& state) {
-  if (!hasNext_) throw std::runtime_error("NoSuchElement");
-  state.setze(current_, currentSemantic_);
-  hasNext_ = !einzeln_ && advance(0, false);
+    if (!hasNext_) throw std::runtime_error("NoSuchElement");
+    state.setze(current_, currentSemantic_);
+    hasNext_ = !einzeln_ && advance(0, false);
 }
 
 bool IndexRangeIterator::advance(std::size_t ebene, bool erstes) {
-  const std::size_t anzahl = current_.size();
-  if (ebene == anzahl) {
-    // Reached from a later call only for a range without levels, which has
-    // exactly one combination.
-    if (!erstes) return false;
-    if (range_->filter_ == nullptr) return true;
-    return range_->filter_->accept(IterationState(current_, currentSemantic_));
-  }
-  if (!erstes && ebene + 1 != anzahl && advance(ebene + 1, false)) return true;
-  if (static_cast<int>(ebene) == range_->semanticLevel_) return semantischerSchritt(ebene, erstes);
-  return numerischerSchritt(ebene, erstes);
+    const std::size_t anzahl = current_.size();
+    if (ebene == anzahl) {
+        // Reached from a later call only for a range without levels, which has
+        // exactly one combination.
+        if (!erstes) return false;
+        if (range_->filter_ == nullptr) return true;
+        return range_->filter_->accept(IterationState(current_, currentSemantic_));
+    }
+    if (!erstes && ebene + 1 != anzahl && advance(ebene + 1, false)) return true;
+    if (static_cast<int>(ebene) == range_->semanticLevel_) return semantischerSchritt(ebene, erstes);
+    return numerischerSchritt(ebene, erstes);
 }
 
 bool IndexRangeIterator::numerischerSchritt(std::size_t ebene, bool erstes) {
-  const long long obere = range_->upper_[ebene];
-  long long start = erstes ? range_->lower_[ebene] : static_cast<long long>(current_[ebene]) + 1;
-  PrefixIndex* orakel = range_->orakel_;
-  if (orakel == nullptr) {
-    for (long long wert = start; wert <= obere; ++wert) {
-      current_[ebene] = static_cast<int>(wert);
-      if (advance(ebene + 1, true)) return true;
+    const long long obere = range_->upper_[ebene];
+    long long start = erstes ? range_->lower_[ebene] : static_cast<long long>(current_[ebene]) + 1;
+    PrefixIndex* orakel = range_->orakel_;
+    if (orakel == nullptr) {
+        for (long long wert = start; wert <= obere; ++wert) {
+            current_[ebene] = static_cast<int>(wert);
+            if (advance(ebene + 1, true)) return true;
+        }
+        return false;
     }
+    if (start > obere) return false;
+    if (erstes) {
+        // The value a level starts with is entered without the existence test.
+        current_[ebene] = static_cast<int>(start);
+        if (advance(ebene + 1, true)) return true;
+        if (++start > obere) return false;
+    }
+    // The values that would pass the existence test, in ascending order: this
+    // visits the present values instead of testing every number up to the
+    // upper bound. The set may grow while deeper levels widen wildcard
+    // positions; std::set iteration sees such additions as a test would.
+    std::vector<int> praefix(current_.begin(), current_.begin() + static_cast<long>(ebene));
+    const int semantisch = range_->semanticLevel_;
+    int ebenenArgument = range_->orakelEbene_;
+    if (semantisch >= 0) {
+        ebenenArgument = semantisch - 1;
+        if (static_cast<std::size_t>(semantisch) < ebene)
+            praefix[static_cast<std::size_t>(semantisch)] = INDEX_SEMANTISCH;
+    }
+    const std::set<int>& werte = orakel->folgeWerte(praefix, ebenenArgument);
+    for (auto it = werte.lower_bound(static_cast<int>(start)); it != werte.end() && *it <= obere; ++it) {
+        current_[ebene] = *it;
+        if (advance(ebene + 1, true)) return true;
+    }
+    // Where a walk over every number would have left this level.
+    current_[ebene] = static_cast<int>(obere);
     return false;
-  }
-  if (start > obere) return false;
-  if (erstes) {
-    // The value a level starts with is entered without the existence test.
-    current_[ebene] = static_cast<int>(start);
-    if (advance(ebene + 1, true)) return true;
-    if (++start > obere) return false;
-  }
-  // The values that would pass the existence test, in ascending order: this
-  // visits the present values instead of testing every number up to the
-  // upper bound. The set may grow while deeper levels widen wildcard
-  // positions; std::set iteration sees such additions as a test would.
-  std::vector<int> praefix(current_.begin(), current_.begin() + static_cast<long>(ebene));
-  const int semantisch = range_->semanticLevel_;
-  int ebenenArgument = range_->orakelEbene_;
-  if (semantisch >= 0) {
-    ebenenArgument = semantisch - 1;
-    if (static_cast<std::size_t>(semantisch) < ebene) praefix[static_cast<std::size_t>(semantisch)] = INDEX_SEMANTISCH;
-  }
-  const std::set<int>& werte = orakel->folgeWerte(praefix, ebenenArgument);
-  for (auto it = werte.lower_bound(static_cast<int>(start)); it != werte.end() && *it <= obere; ++it) {
-    current_[ebene] = *it;
-    if (advance(ebene + 1, true)) return true;
-  }
-  // Where a walk over every number would have left this level.
-  current_[ebene] = static_cast<int>(obere);
-  return false;
 }
 
 bool IndexRangeIterator::semantischerSchritt(std::size_t ebene, bool erstes) {
-  if (erstes) {
-    semanticValues_.clear();
-    if (!range_->fixedSemanticValue_.empty()) {
-      semanticValues_.push_back(range_->fixedSemanticValue_);
-    } else if (range_->werteLieferant_ != nullptr) {
-      for (const std::string& wert : range_->werteLieferant_->semanticValues(range_->quellen_, current_.alsVector())) {
-        // An empty text names no instance (and would read as "no value yet").
-        if (!wert.empty()) semanticValues_.push_back(wert);
-      }
+    if (erstes) {
+        semanticValues_.clear();
+        if (!range_->fixedSemanticValue_.empty()) {
+            semanticValues_.push_back(range_->fixedSemanticValue_);
+        } else if (range_->werteLieferant_ != nullptr) {
+            for (const std::string& wert :
+                 range_->werteLieferant_->semanticValues(range_->quellen_, current_.alsVector())) {
+                // An empty text names no instance (and would read as "no value yet").
+                if (!wert.empty()) semanticValues_.push_back(wert);
+            }
+        }
+        currentSemantic_.clear();
     }
-    currentSemantic_.clear();
-  }
-  std::size_t start = 0;
-  if (!currentSemantic_.empty()) {
-    const auto it = std::find(semanticValues_.begin(), semanticValues_.end(), currentSemantic_);
-    if (it == semanticValues_.end()) throw std::runtime_error("Current value not in iteration interval?!?");
-    start = static_cast<std::size_t>(it - semanticValues_.begin()) + 1;
-  }
-  for (std::size_t i = start; i < semanticValues_.size(); ++i) {
-    currentSemantic_ = semanticValues_[i];
-    if (advance(ebene + 1, true)) return true;
-  }
-  return false;
+    std::size_t start = 0;
+    if (!currentSemantic_.empty()) {
+        const auto it = std::find(semanticValues_.begin(), semanticValues_.end(), currentSemantic_);
+        if (it == semanticValues_.end()) throw std::runtime_error("Current value not in iteration interval?!?");
+        start = static_cast<std::size_t>(it - semanticValues_.begin()) + 1;
+    }
+    for (std::size_t i = start; i < semanticValues_.size(); ++i) {
+        currentSemantic_ = semanticValues_[i];
+        if (advance(ebene + 1, true)) return true;
+    }
+    return false;
 }
 
 }  // namespace tamrinrules_37_0

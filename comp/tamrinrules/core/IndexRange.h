@@ -42,99 +42,98 @@ class PrefixIndex;
 class RuntimeDataStore;
 
 class IndexRange {
- public:
-  // Pruning pays off only above this many combinations.
-  static const int PRUNING_SCHWELLE;
+public:
+    // Pruning pays off only above this many combinations.
+    static const int PRUNING_SCHWELLE;
 
-  // An upper vector shorter than the lower one is completed with the lower
-  // bounds (those levels are fixed); a longer one is cut.
-  IndexRange(IndexVektor lower, IndexVektor upper);
-  // Bounds of long: an entry outside the 32-bit range raises
-  // std::runtime_error.
-  IndexRange(const std::vector<long>& lower, const std::vector<long>& upper);
-  // The form the generated rules build: two arrays of `anzahl` entries each
-  // (the constant bounds static, the ones that depend on the data on the
-  // stack of the call), checked as above.
-  IndexRange(const long* lower, const long* upper, std::size_t anzahl);
-  IndexRange(const IndexVektor& lower, const IndexVektor& upper, const std::vector<std::string>& quellen,
-             RuntimeDataStore* werteLieferant);
-  // Pruning from the start, with the level argument of the existence test.
-  IndexRange(const IndexVektor& lower, const IndexVektor& upper, PrefixIndex* orakel, int orakelEbene);
-  IndexRange(const IndexVektor& lower, const IndexVektor& upper, IterationFilter* filter);
+    // An upper vector shorter than the lower one is completed with the lower
+    // bounds (those levels are fixed); a longer one is cut.
+    IndexRange(IndexVektor lower, IndexVektor upper);
+    // Bounds of long: an entry outside the 32-bit range raises
+    // std::runtime_error.
+    IndexRange(const std::vector<long>& lower, const std::vector<long>& upper);
+    // The form the generated rules build: two arrays of `anzahl` entries each
+    // (the constant bounds static, the ones that depend on the data on the
+    // stack of the call), checked as above.
+    IndexRange(const long* lower, const long* upper, std::size_t anzahl);
+    IndexRange(const IndexVektor& lower, const IndexVektor& upper, const std::vector<std::string>& quellen,
+               RuntimeDataStore* werteLieferant);
+    // Pruning from the start, with the level argument of the existence test.
+    IndexRange(const IndexVektor& lower, const IndexVektor& upper, PrefixIndex* orakel, int orakelEbene);
+    IndexRange(const IndexVektor& lower, const IndexVektor& upper, IterationFilter* filter);
 
-  // Fixes level i + 1 to each non-zero entry i; false at the first entry
-  // outside its level's bounds (the levels before it stay fixed). Entries
-  // beyond the range's levels are ignored.
-  bool restrictTo(const std::vector<int>& instanzen);
-  // The instance vector of a rule call; an entry outside the 32-bit range
-  // lies outside every level, so the answer is false.
-  bool restrictTo(const std::vector<long>& instanzen);
-  IndexRangeIterator iterator() const;
-  // The first combination, or, for an empty range, the lower vector with the
-  // semantic level set to 1 and no semantic value. Never throws.
-  void getFirstIterationState(IterationState& state) const;
-  IterationState getFirstIterationState() const;
+    // Fixes level i + 1 to each non-zero entry i; false at the first entry
+    // outside its level's bounds (the levels before it stay fixed). Entries
+    // beyond the range's levels are ignored.
+    bool restrictTo(const std::vector<int>& instanzen);
+    // The instance vector of a rule call; an entry outside the 32-bit range
+    // lies outside every level, so the answer is false.
+    bool restrictTo(const std::vector<long>& instanzen);
+    IndexRangeIterator iterator() const;
+    // The first combination, or, for an empty range, the lower vector with the
+    // semantic level set to 1 and no semantic value. Never throws.
+    void getFirstIterationState(IterationState& state) const;
+    IterationState getFirstIterationState() const;
 
-  int getAnzahlEbenen() const { return static_cast<int>(lower_.size()); }
-  // The product of the level widths; 0 when a level is empty, 1 without levels.
-  long long getAnzahlKombinationen() const;
-  bool isBereich(int ebene) const;
+    int getAnzahlEbenen() const { return static_cast<int>(lower_.size()); }
+    // The product of the level widths; 0 when a level is empty, 1 without levels.
+    long long getAnzahlKombinationen() const;
+    bool isBereich(int ebene) const;
 
-  // Lowers the upper bound of a range level to max(lower, wert) when wert is
-  // below it; returns whether the bound changed.
-  bool clampUpper(int ebene, int wert);
-  // Levels outside the range are ignored.
-  void setLower(int ebene, int wert);
-  void setUpper(int ebene, int wert);
-  void setFixedSemanticValue(const std::string& wert) { fixedSemanticValue_ = wert; }
-  // Keeps the oracle only when the range holds more than 100 combinations.
-  void enablePruning(PrefixIndex* orakel);
+    // Lowers the upper bound of a range level to max(lower, wert) when wert is
+    // below it; returns whether the bound changed.
+    bool clampUpper(int ebene, int wert);
+    // Levels outside the range are ignored.
+    void setLower(int ebene, int wert);
+    void setUpper(int ebene, int wert);
+    void setFixedSemanticValue(const std::string& wert) { fixedSemanticValue_ = wert; }
+    // Keeps the oracle only when the range holds more than 100 combinations.
+    void enablePruning(PrefixIndex* orakel);
 
-  const IndexVektor& getLower() const { return lower_; }
-  const IndexVektor& getUpper() const { return upper_; }
-  int getSemanticLevel() const { return semanticLevel_; }
-  const std::string& getFixedSemanticValue() const { return fixedSemanticValue_; }
-  PrefixIndex* getOrakel() const { return orakel_; }
-  IterationFilter* getFilter() const { return filter_; }
+    const IndexVektor& getLower() const { return lower_; }
+    const IndexVektor& getUpper() const { return upper_; }
+    int getSemanticLevel() const { return semanticLevel_; }
+    const std::string& getFixedSemanticValue() const { return fixedSemanticValue_; }
+    PrefixIndex* getOrakel() const { return orakel_; }
+    IterationFilter* getFilter() const { return filter_; }
 
- private:
-  friend class IndexRangeIterator;
+private:
+    friend class IndexRangeIterator;
 
-  void init();
+    void init();
 
-  IndexVektor lower_;
-  IndexVektor upper_;
-  int orakelEbene_;
-  int semanticLevel_;
-  std::vector<std::string> quellen_;
-  RuntimeDataStore* werteLieferant_;
-  PrefixIndex* orakel_;
-  std::string fixedSemanticValue_;
-  IterationFilter* filter_;
+    IndexVektor lower_;
+    IndexVektor upper_;
+    int orakelEbene_;
+    int semanticLevel_;
+    std::vector<std::string> quellen_;
+    RuntimeDataStore* werteLieferant_;
+    PrefixIndex* orakel_;
+    std::string fixedSemanticValue_;
+    IterationFilter* filter_;
 };
 
 class IndexRangeIterator {
- public:
-  explicit IndexRangeIterator(const IndexRange& range);
+public:
+    explicit IndexRangeIterator(const IndexRange& range);
 
-  bool hasNext() const { return hasNext_; }
-  // Fills the state with the current combination and moves on.
-  void next(IterationState& state);
-  IterationState next();
+    bool hasNext() const { return hasNext_; }
+    // Fills the state with the current combination and moves on.
+    void next(IterationState& state);
+    IterationState next();
 
- private:
-  bool advance(std::size_t ebene, bool erstes);
-  bool numerischerSchritt(std::size_t ebene, bool erstes);
-  bool semantischerSchritt(std::size_t ebene, bool erstes);
+private:
+    bool advance(std::size_t ebene, bool erstes);
+    bool numerischerSchritt(std::size_t ebene, bool erstes);
+    bool semantischerSchritt(std::size_t ebene, bool erstes);
 
-  const IndexRange* range_;
-  bool hasNext_;
-  // The range has exactly one combination and the walk needs no steps.
-  bool einzeln_;
-  std::vector<std::string> semanticValues_;
-  IndexVektor current_;
-  std::string currentSemantic_;
+    const IndexRange* range_;
+    bool hasNext_;
+    // The range has exactly one combination and the walk needs no steps.
+    bool einzeln_;
+    std::vector<std::string> semanticValues_;
+    IndexVektor current_;
+    std::string currentSemantic_;
 };
 
 }  // namespace tamrinrules_37_0
-

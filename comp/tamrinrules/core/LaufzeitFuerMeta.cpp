@@ -19,7 +19,7 @@ public:
                                const std::map<std::string, RtInternalIdentifier>&) override {}
 };
 
-} // namespace
+}  // namespace
 
 const LaufzeitFuerMeta& LaufzeitFuerMeta::instanz() {
     static const LaufzeitFuerMeta laufzeit;
@@ -44,4 +44,4 @@ void LaufzeitFuerMeta::kombinationen(const std::vector<int>& von, const std::vec
     }
 }
 
-} // namespace tamrinrules_37_0
+}  // namespace tamrinrules_37_0

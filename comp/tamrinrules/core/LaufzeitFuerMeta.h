@@ -22,5 +22,4 @@ public:
                        const std::function<void(const std::vector<int>&)>& besuche) const override;
 };
 
-} // namespace tamrinrules_37_0
-
+}  // namespace tamrinrules_37_0

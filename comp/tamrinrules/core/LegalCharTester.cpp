@@ -10,21 +10,21 @@ LegalCharTester::LegalCharTester(const boost::unordered_set<unsigned short>* tab
 LegalCharTester::~LegalCharTester() = default;
 
 bool LegalCharTester::test(const std::string& text) const {
-  if (text.empty()) return true;
-  if (tabelle_ == nullptr) return false;
-  if (!utf8_) {
-    for (char c : text) {
-      if (tabelle_->count(static_cast<unsigned char>(c)) == 0) return false;
+    if (text.empty()) return true;
+    if (tabelle_ == nullptr) return false;
+    if (!utf8_) {
+        for (char c : text) {
+            if (tabelle_->count(static_cast<unsigned char>(c)) == 0) return false;
+        }
+        return true;
+    }
+    // The decoder leaves the position on an invalid sequence; such a sequence
+    // is refused outright, even if the table should hold the mark 0xFFFF.
+    for (unsigned int pos = 0; pos < text.size();) {
+        const std::uint16_t zeichen = decodeUtf8Zeichen(pos, text);
+        if (zeichen == UTF8_KEIN_ZEICHEN || tabelle_->count(zeichen) == 0) return false;
     }
     return true;
-  }
-  // The decoder leaves the position on an invalid sequence; such a sequence
-  // is refused outright, even if the table should hold the mark 0xFFFF.
-  for (unsigned int pos = 0; pos < text.size();) {
-    const std::uint16_t zeichen = decodeUtf8Zeichen(pos, text);
-    if (zeichen == UTF8_KEIN_ZEICHEN || tabelle_->count(zeichen) == 0) return false;
-  }
-  return true;
 }
 
 }  // namespace tamrinrules_37_0

@@ -16,16 +16,15 @@
 namespace tamrinrules_37_0 {
 
 class LegalCharTester {
- public:
-  LegalCharTester(const boost::unordered_set<unsigned short>* tabelle, bool utf8);
-  virtual ~LegalCharTester();
+public:
+    LegalCharTester(const boost::unordered_set<unsigned short>* tabelle, bool utf8);
+    virtual ~LegalCharTester();
 
-  bool test(const std::string& text) const;
+    bool test(const std::string& text) const;
 
- private:
-  const boost::unordered_set<unsigned short>* tabelle_;
-  bool utf8_;
+private:
+    const boost::unordered_set<unsigned short>* tabelle_;
+    bool utf8_;
 };
 
 }  // namespace tamrinrules_37_0
-

@@ -44,8 +44,8 @@
 
 #include "tamrinrules/base/RtExternalIdentifier.h"
 #include "tamrinrules/base/RtInternalIdentifier.h"
-#include "tamrinrules/core/RuntimeController.h"
 #include "tamrinrules/base/RuntimeInterfaces.h"
+#include "tamrinrules/core/RuntimeController.h"
 
 namespace tamrinrules_37_0 {
 
@@ -55,59 +55,58 @@ class RuntimeDataStore;
 class ValidationLogger;
 
 class MainValidatorController : public RuntimeController {
- public:
-  MainValidatorController(IErgebnis* ergebnis, RuntimeDataStore& daten, ValidationLogger& logger,
-                          const ValidierungsModus& modus, IMetaDataValidierung* meta, CheckCommand* kommando);
-  ~MainValidatorController() override;
+public:
+    MainValidatorController(IErgebnis* ergebnis, RuntimeDataStore& daten, ValidationLogger& logger,
+                            const ValidierungsModus& modus, IMetaDataValidierung* meta, CheckCommand* kommando);
+    ~MainValidatorController() override;
 
-  // The info line of a rule that is not evaluated (trace level on).
-  void regelNichtAusgewertet(const std::string& grund) override;
+    // The info line of a rule that is not evaluated (trace level on).
+    void regelNichtAusgewertet(const std::string& grund) override;
 
-  // The first call of every rule. ohneUsb 0: a finding names the state's
-  // sub-area number unchanged; otherwise the sub-area of the occurrence as
-  // the input numbers it.
-  void setAktuelleRegel(const std::string& pfad, const int& istHinweis, int ohneUsb);
-  const std::string& getAktuelleRegel() const { return aktuelleRegel_; }
+    // The first call of every rule. ohneUsb 0: a finding names the state's
+    // sub-area number unchanged; otherwise the sub-area of the occurrence as
+    // the input numbers it.
+    void setAktuelleRegel(const std::string& pfad, const int& istHinweis, int ohneUsb);
+    const std::string& getAktuelleRegel() const { return aktuelleRegel_; }
 
-  // A violation of the current rule at the field's occurrence; category 1.
-  void addErgebnis(const std::string& feld, const IterationState& zustand, const std::string& regelnummer,
-                   const std::string& meldung);
-  // "Es trat ein Fehler beim Auswerten der Datenprüfung auf: " + what(),
-  // reported like addErgebnis (ISO-8859-15 for data that are not UTF-8).
-  void addAuswertungsfehler(const std::string& feld, const IterationState& zustand, const std::string& regelnummer,
-                            const std::runtime_error& fehler);
-  // A formal error of a preliminary rule (message from the formal message
-  // table); the occurrence then reads as not valid.
-  void addFormalenFehler(const std::string& feld, const IterationState& zustand, const std::string& schluessel,
-                         int meldungsId, int kategorie);
-  // The trace line of a rule being checked.
-  void regelWirdGeprueft(const std::string& regel);
+    // A violation of the current rule at the field's occurrence; category 1.
+    void addErgebnis(const std::string& feld, const IterationState& zustand, const std::string& regelnummer,
+                     const std::string& meldung);
+    // "Es trat ein Fehler beim Auswerten der Datenprüfung auf: " + what(),
+    // reported like addErgebnis (ISO-8859-15 for data that are not UTF-8).
+    void addAuswertungsfehler(const std::string& feld, const IterationState& zustand, const std::string& regelnummer,
+                              const std::runtime_error& fehler);
+    // A formal error of a preliminary rule (message from the formal message
+    // table); the occurrence then reads as not valid.
+    void addFormalenFehler(const std::string& feld, const IterationState& zustand, const std::string& schluessel,
+                           int meldungsId, int kategorie);
+    // The trace line of a rule being checked.
+    void regelWirdGeprueft(const std::string& regel);
 
-  // 0 when the named application condition holds for the occurrence, 2 when not.
-  int pruefeApplikationsbedingung(const std::string& name, const RtInternalIdentifier& feld);
-  // The same in the operators' form: the result written to `out`.
-  int& pruefeApplikationsbedingung(int& out, const std::string& name, const RtInternalIdentifier& feld);
+    // 0 when the named application condition holds for the occurrence, 2 when not.
+    int pruefeApplikationsbedingung(const std::string& name, const RtInternalIdentifier& feld);
+    // The same in the operators' form: the result written to `out`.
+    int& pruefeApplikationsbedingung(int& out, const std::string& name, const RtInternalIdentifier& feld);
 
-  // Called by the partial run before its rules: fills the index mask from
-  // the selected occurrences and switches the data store to the partial phase.
-  void bereiteTeilvalidierungVor();
+    // Called by the partial run before its rules: fills the index mask from
+    // the selected occurrences and switches the data store to the partial phase.
+    void bereiteTeilvalidierungVor();
 
-  // The message with its placeholders expanded for the state.
-  std::string ersetzePlatzhalter(const std::string& meldung, const IterationState& zustand) const;
+    // The message with its placeholders expanded for the state.
+    std::string ersetzePlatzhalter(const std::string& meldung, const IterationState& zustand) const;
 
- private:
-  std::string expandiere(std::string platzhalter, const IterationState& zustand) const;
-  std::string expandiereIndex(const std::string& platzhalter, const IterationState& zustand) const;
-  // The finding's occurrence as the input names it.
-  RtExternalIdentifier externesFeld(const RtInternalIdentifier& intern, const IterationState& zustand) const;
-  void melde(const std::string& feld, const IterationState& zustand, const std::string& regelnummer,
-             const std::string& text, int kategorie);
+private:
+    std::string expandiere(std::string platzhalter, const IterationState& zustand) const;
+    std::string expandiereIndex(const std::string& platzhalter, const IterationState& zustand) const;
+    // The finding's occurrence as the input names it.
+    RtExternalIdentifier externesFeld(const RtInternalIdentifier& intern, const IterationState& zustand) const;
+    void melde(const std::string& feld, const IterationState& zustand, const std::string& regelnummer,
+               const std::string& text, int kategorie);
 
-  std::string aktuelleRegel_;
-  int ohneUsb_;
-  int istHinweis_;
-  CheckCommand* kommando_;
+    std::string aktuelleRegel_;
+    int ohneUsb_;
+    int istHinweis_;
+    CheckCommand* kommando_;
 };
 
 }  // namespace tamrinrules_37_0
-

@@ -11,25 +11,24 @@
 namespace tamrinrules_37_0 {
 
 class OXADate {
- public:
-  // Not a date time, without flags.
-  OXADate();
-  OXADate(const boost::posix_time::ptime& zeitpunkt, bool fehlend, bool undefiniert);
-  OXADate(const OXADate& other) = default;
-  OXADate& operator=(const OXADate& other) = default;
-  virtual ~OXADate();
+public:
+    // Not a date time, without flags.
+    OXADate();
+    OXADate(const boost::posix_time::ptime& zeitpunkt, bool fehlend, bool undefiniert);
+    OXADate(const OXADate& other) = default;
+    OXADate& operator=(const OXADate& other) = default;
+    virtual ~OXADate();
 
-  const boost::posix_time::ptime& getZeitpunkt() const { return zeitpunkt_; }
-  bool isFehlend() const { return fehlend_; }
-  bool isUndefiniert() const { return undefiniert_; }
+    const boost::posix_time::ptime& getZeitpunkt() const { return zeitpunkt_; }
+    bool isFehlend() const { return fehlend_; }
+    bool isUndefiniert() const { return undefiniert_; }
 
-  bool operator==(const OXADate& other) const { return zeitpunkt_ == other.zeitpunkt_; }
+    bool operator==(const OXADate& other) const { return zeitpunkt_ == other.zeitpunkt_; }
 
- private:
-  boost::posix_time::ptime zeitpunkt_;
-  bool fehlend_;
-  bool undefiniert_;
+private:
+    boost::posix_time::ptime zeitpunkt_;
+    bool fehlend_;
+    bool undefiniert_;
 };
 
 }  // namespace tamrinrules_37_0
-

@@ -7,84 +7,84 @@ namespace tamrinrules_37_0 {
 PrefixIndex::PrefixIndex() : abfragen_(0) {}
 
 void PrefixIndex::add(const RtInternalIdentifier& identifier) {
-  const std::vector<int>& indizes = identifier.getIndizes();
-  Praefix praefix;
-  praefix.reserve(indizes.size() + 1);
-  praefix.push_back(identifier.getUsb());
-  for (std::size_t laenge = 1; laenge <= indizes.size() + 1; ++laenge) {
-    if (laenge > 1) praefix.push_back(indizes[laenge - 2]);
-    if (erweitertePositionen_.empty() || *erweitertePositionen_.begin() >= static_cast<int>(laenge)) {
-      // No widened position within the prefix: it is its only variant.
-      fuegeEin(praefix);
-      continue;
+    const std::vector<int>& indizes = identifier.getIndizes();
+    Praefix praefix;
+    praefix.reserve(indizes.size() + 1);
+    praefix.push_back(identifier.getUsb());
+    for (std::size_t laenge = 1; laenge <= indizes.size() + 1; ++laenge) {
+        if (laenge > 1) praefix.push_back(indizes[laenge - 2]);
+        if (erweitertePositionen_.empty() || *erweitertePositionen_.begin() >= static_cast<int>(laenge)) {
+            // No widened position within the prefix: it is its only variant.
+            fuegeEin(praefix);
+            continue;
+        }
+        // Positions already widened to wildcards must see this prefix too, in
+        // every combination, as if it had been there when they were widened.
+        std::vector<Praefix> varianten(1, praefix);
+        for (int p : erweitertePositionen_) {
+            if (static_cast<std::size_t>(p) >= laenge) break;
+            const std::size_t anzahl = varianten.size();
+            for (std::size_t v = 0; v < anzahl; ++v) {
+                Praefix kopie(varianten[v]);
+                kopie[static_cast<std::size_t>(p)] = INDEX_SEMANTISCH;
+                varianten.push_back(kopie);
+            }
+        }
+        for (const Praefix& variante : varianten) fuegeEin(variante);
     }
-    // Positions already widened to wildcards must see this prefix too, in
-    // every combination, as if it had been there when they were widened.
-    std::vector<Praefix> varianten(1, praefix);
-    for (int p : erweitertePositionen_) {
-      if (static_cast<std::size_t>(p) >= laenge) break;
-      const std::size_t anzahl = varianten.size();
-      for (std::size_t v = 0; v < anzahl; ++v) {
-        Praefix kopie(varianten[v]);
-        kopie[static_cast<std::size_t>(p)] = INDEX_SEMANTISCH;
-        varianten.push_back(kopie);
-      }
-    }
-    for (const Praefix& variante : varianten) fuegeEin(variante);
-  }
 }
 
 bool PrefixIndex::contains(const std::vector<int>& praefix) const {
-  ++abfragen_;
-  return enthaelt(praefix);
+    ++abfragen_;
+    return enthaelt(praefix);
 }
 
 bool PrefixIndex::exists(const std::vector<int>& praefix, int ebene) {
-  ++abfragen_;
-  if (ebene < 0) return enthaelt(praefix);
-  return enthaelt(platzhalterKopie(praefix, ebene, praefix.size()));
+    ++abfragen_;
+    if (ebene < 0) return enthaelt(praefix);
+    return enthaelt(platzhalterKopie(praefix, ebene, praefix.size()));
 }
 
 const std::set<int>& PrefixIndex::folgeWerte(const std::vector<int>& praefix, int ebene) {
-  ++abfragen_;
-  // The tested prefix is one longer than the one given.
-  const Praefix schluessel = ebene < 0 ? praefix : platzhalterKopie(praefix, ebene, praefix.size() + 1);
-  const auto it = folgeWerte_.find(schluessel);
-  return it == folgeWerte_.end() ? keineWerte_ : it->second;
+    ++abfragen_;
+    // The tested prefix is one longer than the one given.
+    const Praefix schluessel = ebene < 0 ? praefix : platzhalterKopie(praefix, ebene, praefix.size() + 1);
+    const auto it = folgeWerte_.find(schluessel);
+    return it == folgeWerte_.end() ? keineWerte_ : it->second;
 }
 
 bool PrefixIndex::enthaelt(const Praefix& praefix) const {
-  if (praefix.empty() || mengen_.size() < praefix.size()) return false;
-  const PraefixMenge& menge = mengen_[praefix.size() - 1];
-  return menge.find(praefix) != menge.end();
+    if (praefix.empty() || mengen_.size() < praefix.size()) return false;
+    const PraefixMenge& menge = mengen_[praefix.size() - 1];
+    return menge.find(praefix) != menge.end();
 }
 
 void PrefixIndex::fuegeEin(const Praefix& praefix) {
-  if (mengen_.size() < praefix.size()) mengen_.resize(praefix.size());
-  if (!mengen_[praefix.size() - 1].insert(praefix).second) return;
-  folgeWerte_[Praefix(praefix.begin(), praefix.end() - 1)].insert(praefix.back());
+    if (mengen_.size() < praefix.size()) mengen_.resize(praefix.size());
+    if (!mengen_[praefix.size() - 1].insert(praefix).second) return;
+    folgeWerte_[Praefix(praefix.begin(), praefix.end() - 1)].insert(praefix.back());
 }
 
 void PrefixIndex::erweitere(int p) {
-  const std::size_t position = static_cast<std::size_t>(p);
-  for (std::size_t k = position; k < mengen_.size(); ++k) {
-    std::vector<Praefix> neue;
-    neue.reserve(mengen_[k].size());
-    for (const Praefix& praefix : mengen_[k]) {
-      Praefix kopie(praefix);
-      kopie[position] = INDEX_SEMANTISCH;
-      neue.push_back(kopie);
+    const std::size_t position = static_cast<std::size_t>(p);
+    for (std::size_t k = position; k < mengen_.size(); ++k) {
+        std::vector<Praefix> neue;
+        neue.reserve(mengen_[k].size());
+        for (const Praefix& praefix : mengen_[k]) {
+            Praefix kopie(praefix);
+            kopie[position] = INDEX_SEMANTISCH;
+            neue.push_back(kopie);
+        }
+        for (const Praefix& kopie : neue) fuegeEin(kopie);
     }
-    for (const Praefix& kopie : neue) fuegeEin(kopie);
-  }
 }
 
 PrefixIndex::Praefix PrefixIndex::platzhalterKopie(const Praefix& praefix, int ebene, std::size_t laenge) {
-  const int p = ebene + 1;
-  Praefix kopie(praefix);
-  if (static_cast<std::size_t>(p) + 1 < laenge) kopie[static_cast<std::size_t>(p)] = INDEX_SEMANTISCH;
-  if (erweitertePositionen_.insert(p).second) erweitere(p);
-  return kopie;
+    const int p = ebene + 1;
+    Praefix kopie(praefix);
+    if (static_cast<std::size_t>(p) + 1 < laenge) kopie[static_cast<std::size_t>(p)] = INDEX_SEMANTISCH;
+    if (erweitertePositionen_.insert(p).second) erweitere(p);
+    return kopie;
 }
 
 }  // namespace tamrinrules_37_0

@@ -33,41 +33,40 @@
 namespace tamrinrules_37_0 {
 
 class PrefixIndex {
- public:
-  PrefixIndex();
+public:
+    PrefixIndex();
 
-  // Records every prefix of the identifier: [usb], [usb, i1], ...
-  void add(const RtInternalIdentifier& identifier);
-  // Whether the prefix is recorded (as stored, or as a wildcard variant).
-  bool contains(const std::vector<int>& praefix) const;
-  // The existence test of an index range. A level below 0 is a plain
-  // contains; otherwise position level + 1 is a wildcard unless it is the
-  // last position of the prefix.
-  bool exists(const std::vector<int>& praefix, int ebene);
-  // The ordered set of values w for which exists(praefix + w, ebene) holds,
-  // for a prefix of the positions before the tested one.
-  const std::set<int>& folgeWerte(const std::vector<int>& praefix, int ebene);
+    // Records every prefix of the identifier: [usb], [usb, i1], ...
+    void add(const RtInternalIdentifier& identifier);
+    // Whether the prefix is recorded (as stored, or as a wildcard variant).
+    bool contains(const std::vector<int>& praefix) const;
+    // The existence test of an index range. A level below 0 is a plain
+    // contains; otherwise position level + 1 is a wildcard unless it is the
+    // last position of the prefix.
+    bool exists(const std::vector<int>& praefix, int ebene);
+    // The ordered set of values w for which exists(praefix + w, ebene) holds,
+    // for a prefix of the positions before the tested one.
+    const std::set<int>& folgeWerte(const std::vector<int>& praefix, int ebene);
 
-  // Number of contains, exists and folgeWerte calls so far.
-  std::size_t getAnzahlAbfragen() const { return abfragen_; }
+    // Number of contains, exists and folgeWerte calls so far.
+    std::size_t getAnzahlAbfragen() const { return abfragen_; }
 
- private:
-  using Praefix = std::vector<int>;
-  using PraefixMenge = boost::unordered_set<Praefix, boost::hash<Praefix>>;
+private:
+    using Praefix = std::vector<int>;
+    using PraefixMenge = boost::unordered_set<Praefix, boost::hash<Praefix>>;
 
-  bool enthaelt(const Praefix& praefix) const;
-  void fuegeEin(const Praefix& praefix);
-  // Adds the wildcard variants of position p to every set that reaches it.
-  void erweitere(int p);
-  // The copy that a query with this level argument looks up.
-  Praefix platzhalterKopie(const Praefix& praefix, int ebene, std::size_t laenge);
+    bool enthaelt(const Praefix& praefix) const;
+    void fuegeEin(const Praefix& praefix);
+    // Adds the wildcard variants of position p to every set that reaches it.
+    void erweitere(int p);
+    // The copy that a query with this level argument looks up.
+    Praefix platzhalterKopie(const Praefix& praefix, int ebene, std::size_t laenge);
 
-  std::vector<PraefixMenge> mengen_;
-  std::set<int> erweitertePositionen_;
-  boost::unordered_map<Praefix, std::set<int>, boost::hash<Praefix>> folgeWerte_;
-  const std::set<int> keineWerte_;
-  mutable std::size_t abfragen_;
+    std::vector<PraefixMenge> mengen_;
+    std::set<int> erweitertePositionen_;
+    boost::unordered_map<Praefix, std::set<int>, boost::hash<Praefix>> folgeWerte_;
+    const std::set<int> keineWerte_;
+    mutable std::size_t abfragen_;
 };
 
 }  // namespace tamrinrules_37_0
-

@@ -12,61 +12,74 @@ namespace tamrinrules_37_0 {
 namespace {
 
 bool hatBereich(const IndexInterval& usb, const std::vector<IndexInterval>& indizes) {
-  if (usb.isBereich()) return true;
-  for (const IndexInterval& i : indizes) {
-    if (i.isBereich()) return true;
-  }
-  return false;
+    if (usb.isBereich()) return true;
+    for (const IndexInterval& i : indizes) {
+        if (i.isBereich()) return true;
+    }
+    return false;
 }
 
 }  // namespace
 
 RtIdentifierTemplate::RtIdentifierTemplate()
-    : semanticIndexTemplate_(nullptr), repeatable_(false), filter_(nullptr), nameArt_(0),
+    : semanticIndexTemplate_(nullptr),
+      repeatable_(false),
+      filter_(nullptr),
+      nameArt_(0),
       nameHash_(std::hash<std::string>()(name_)) {}
 
 RtIdentifierTemplate::RtIdentifierTemplate(const std::string& name, const IndexInterval& usbInterval,
                                            const std::vector<IndexInterval>& indexIntervals,
                                            const SemanticIndexTemplate& semanticIndexTemplate, bool istFeldname,
                                            const std::string& enumerationCategory, IterationFilter* filter)
-    : name_(name), usbInterval_(usbInterval), indexIntervals_(indexIntervals),
+    : name_(name),
+      usbInterval_(usbInterval),
+      indexIntervals_(indexIntervals),
       semanticIndexTemplate_(new SemanticIndexTemplate(semanticIndexTemplate)),
-      enumerationCategory_(enumerationCategory), repeatable_(hatBereich(usbInterval, indexIntervals)),
-      filter_(filter), nameArt_(istFeldname ? 1 : 2), nameHash_(std::hash<std::string>()(name_)) {}
+      enumerationCategory_(enumerationCategory),
+      repeatable_(hatBereich(usbInterval, indexIntervals)),
+      filter_(filter),
+      nameArt_(istFeldname ? 1 : 2),
+      nameHash_(std::hash<std::string>()(name_)) {}
 
 RtIdentifierTemplate::RtIdentifierTemplate(const RtIdentifierTemplate& other)
-    : name_(other.name_), usbInterval_(other.usbInterval_), indexIntervals_(other.indexIntervals_),
+    : name_(other.name_),
+      usbInterval_(other.usbInterval_),
+      indexIntervals_(other.indexIntervals_),
       semanticIndexTemplate_(other.semanticIndexTemplate_ ? new SemanticIndexTemplate(*other.semanticIndexTemplate_)
                                                           : nullptr),
-      enumerationCategory_(other.enumerationCategory_), repeatable_(other.repeatable_), filter_(other.filter_),
-      nameArt_(other.nameArt_), nameHash_(other.nameHash_) {}
+      enumerationCategory_(other.enumerationCategory_),
+      repeatable_(other.repeatable_),
+      filter_(other.filter_),
+      nameArt_(other.nameArt_),
+      nameHash_(other.nameHash_) {}
 
 RtIdentifierTemplate& RtIdentifierTemplate::operator=(const RtIdentifierTemplate& other) {
-  if (this != &other) {
-    RtIdentifierTemplate kopie(other);
-    *this = std::move(kopie);
-  }
-  return *this;
+    if (this != &other) {
+        RtIdentifierTemplate kopie(other);
+        *this = std::move(kopie);
+    }
+    return *this;
 }
 
 RtIdentifierTemplate& RtIdentifierTemplate::operator=(RtIdentifierTemplate&& other) noexcept {
-  name_.swap(other.name_);
-  std::swap(usbInterval_, other.usbInterval_);
-  indexIntervals_.swap(other.indexIntervals_);
-  std::swap(semanticIndexTemplate_, other.semanticIndexTemplate_);
-  enumerationCategory_.swap(other.enumerationCategory_);
-  std::swap(repeatable_, other.repeatable_);
-  std::swap(filter_, other.filter_);
-  std::swap(nameArt_, other.nameArt_);
-  std::swap(nameHash_, other.nameHash_);
-  return *this;
+    name_.swap(other.name_);
+    std::swap(usbInterval_, other.usbInterval_);
+    indexIntervals_.swap(other.indexIntervals_);
+    std::swap(semanticIndexTemplate_, other.semanticIndexTemplate_);
+    enumerationCategory_.swap(other.enumerationCategory_);
+    std::swap(repeatable_, other.repeatable_);
+    std::swap(filter_, other.filter_);
+    std::swap(nameArt_, other.nameArt_);
+    std::swap(nameHash_, other.nameHash_);
+    return *this;
 }
 
 RtIdentifierTemplate::~RtIdentifierTemplate() { delete semanticIndexTemplate_; }
 
 const IndexInterval& RtIdentifierTemplate::getIndexInterval(std::size_t ebene) const {
-  if (ebene >= indexIntervals_.size()) throw std::out_of_range("invalid vector<T> subscript");
-  return indexIntervals_[ebene];
+    if (ebene >= indexIntervals_.size()) throw std::out_of_range("invalid vector<T> subscript");
+    return indexIntervals_[ebene];
 }
 
 SemanticIndexTemplate::SemanticIndexTemplate() : art_(0) {}
@@ -78,23 +91,23 @@ SemanticIndexTemplate::SemanticIndexTemplate(const RtIdentifierTemplate& vorlage
 SemanticIndexTemplate::~SemanticIndexTemplate() = default;
 
 SemanticIndexTemplate SemanticIndexTemplate::fromSpec(const SemanticIndexSpec& indexSpec) {
-  if (indexSpec.isName()) return SemanticIndexTemplate(indexSpec);
-  if (indexSpec.isIdentifier() && indexSpec.getIdentifier() != nullptr) {
-    return SemanticIndexTemplate(templateFromIdentifier(*indexSpec.getIdentifier()));
-  }
-  return SemanticIndexTemplate();
+    if (indexSpec.isName()) return SemanticIndexTemplate(indexSpec);
+    if (indexSpec.isIdentifier() && indexSpec.getIdentifier() != nullptr) {
+        return SemanticIndexTemplate(templateFromIdentifier(*indexSpec.getIdentifier()));
+    }
+    return SemanticIndexTemplate();
 }
 
 SemanticIndexSpec SemanticIndexTemplate::instantiate(const IterationState& state) const {
-  switch (art_) {
-    case 2:
-      return spec_;
-    case 1:
-      if (state.isLeer()) return SemanticIndexSpec();
-      return SemanticIndexSpec(resolveIdentifier(vorlage_, state));
-    default:
-      return SemanticIndexSpec();
-  }
+    switch (art_) {
+        case 2:
+            return spec_;
+        case 1:
+            if (state.isLeer()) return SemanticIndexSpec();
+            return SemanticIndexSpec(resolveIdentifier(vorlage_, state));
+        default:
+            return SemanticIndexSpec();
+    }
 }
 
 }  // namespace tamrinrules_37_0

@@ -31,106 +31,105 @@ class SemanticIndexTemplate;
 // One level of a template: von == bis is a single index, anything else a
 // range. Default (0, 0).
 class IndexInterval {
- public:
-  IndexInterval() : von_(0), bis_(0) {}
-  IndexInterval(int von, int bis) : von_(von), bis_(bis) {}
+public:
+    IndexInterval() : von_(0), bis_(0) {}
+    IndexInterval(int von, int bis) : von_(von), bis_(bis) {}
 
-  int getVon() const { return von_; }
-  int getBis() const { return bis_; }
-  bool isBereich() const { return von_ != bis_; }
+    int getVon() const { return von_; }
+    int getBis() const { return bis_; }
+    bool isBereich() const { return von_ != bis_; }
 
-  bool operator==(const IndexInterval& other) const { return von_ == other.von_ && bis_ == other.bis_; }
-  bool operator!=(const IndexInterval& other) const { return !(*this == other); }
+    bool operator==(const IndexInterval& other) const { return von_ == other.von_ && bis_ == other.bis_; }
+    bool operator!=(const IndexInterval& other) const { return !(*this == other); }
 
- private:
-  int von_;
-  int bis_;
+private:
+    int von_;
+    int bis_;
 };
 
 // Decides at the end of each index combination of a range built from a
 // template whether the combination is visited.
 class IterationFilter {
- public:
-  virtual ~IterationFilter() {}
-  virtual bool accept(const IterationState& state) = 0;
+public:
+    virtual ~IterationFilter() {}
+    virtual bool accept(const IterationState& state) = 0;
 };
 
 class RtIdentifierTemplate {
- public:
-  // The empty template: empty name, USB (0, 0), no levels, no semantic-index
-  // template, not repeatable, name kind 0.
-  RtIdentifierTemplate();
-  // Name kind 1 when istFeldname, else 2; repeatable when any interval is a
-  // range. The filter is not owned and may be null.
-  RtIdentifierTemplate(const std::string& name, const IndexInterval& usbInterval,
-                       const std::vector<IndexInterval>& indexIntervals,
-                       const SemanticIndexTemplate& semanticIndexTemplate, bool istFeldname,
-                       const std::string& enumerationCategory, IterationFilter* filter);
-  RtIdentifierTemplate(const RtIdentifierTemplate& other);
-  RtIdentifierTemplate& operator=(const RtIdentifierTemplate& other);
-  RtIdentifierTemplate& operator=(RtIdentifierTemplate&& other) noexcept;
-  virtual ~RtIdentifierTemplate();
+public:
+    // The empty template: empty name, USB (0, 0), no levels, no semantic-index
+    // template, not repeatable, name kind 0.
+    RtIdentifierTemplate();
+    // Name kind 1 when istFeldname, else 2; repeatable when any interval is a
+    // range. The filter is not owned and may be null.
+    RtIdentifierTemplate(const std::string& name, const IndexInterval& usbInterval,
+                         const std::vector<IndexInterval>& indexIntervals,
+                         const SemanticIndexTemplate& semanticIndexTemplate, bool istFeldname,
+                         const std::string& enumerationCategory, IterationFilter* filter);
+    RtIdentifierTemplate(const RtIdentifierTemplate& other);
+    RtIdentifierTemplate& operator=(const RtIdentifierTemplate& other);
+    RtIdentifierTemplate& operator=(RtIdentifierTemplate&& other) noexcept;
+    virtual ~RtIdentifierTemplate();
 
-  const std::string& getName() const { return name_; }
-  // std::hash of the name, computed once with the template: the probes hash
-  // the occurrences they look up with it.
-  std::size_t getNameHash() const { return nameHash_; }
-  const IndexInterval& getUsbInterval() const { return usbInterval_; }
-  const std::vector<IndexInterval>& getIndexIntervals() const { return indexIntervals_; }
-  // Bounds-tested: std::out_of_range "invalid vector<T> subscript".
-  const IndexInterval& getIndexInterval(std::size_t ebene) const;
-  // Null only for the empty template.
-  const SemanticIndexTemplate* getSemanticIndexTemplate() const { return semanticIndexTemplate_; }
-  const std::string& getEnumerationCategory() const { return enumerationCategory_; }
-  bool isRepeatable() const { return repeatable_; }
-  IterationFilter* getIterationFilter() const { return filter_; }
-  // 0 empty, 1 field name or Kennzahl, 2 absolute path.
-  int getNameArt() const { return nameArt_; }
-  bool isFeldname() const { return nameArt_ == 1; }
-  bool isEmpty() const { return nameArt_ == 0; }
+    const std::string& getName() const { return name_; }
+    // std::hash of the name, computed once with the template: the probes hash
+    // the occurrences they look up with it.
+    std::size_t getNameHash() const { return nameHash_; }
+    const IndexInterval& getUsbInterval() const { return usbInterval_; }
+    const std::vector<IndexInterval>& getIndexIntervals() const { return indexIntervals_; }
+    // Bounds-tested: std::out_of_range "invalid vector<T> subscript".
+    const IndexInterval& getIndexInterval(std::size_t ebene) const;
+    // Null only for the empty template.
+    const SemanticIndexTemplate* getSemanticIndexTemplate() const { return semanticIndexTemplate_; }
+    const std::string& getEnumerationCategory() const { return enumerationCategory_; }
+    bool isRepeatable() const { return repeatable_; }
+    IterationFilter* getIterationFilter() const { return filter_; }
+    // 0 empty, 1 field name or Kennzahl, 2 absolute path.
+    int getNameArt() const { return nameArt_; }
+    bool isFeldname() const { return nameArt_ == 1; }
+    bool isEmpty() const { return nameArt_ == 0; }
 
- private:
-  std::string name_;
-  IndexInterval usbInterval_;
-  std::vector<IndexInterval> indexIntervals_;
-  SemanticIndexTemplate* semanticIndexTemplate_;
-  std::string enumerationCategory_;
-  bool repeatable_;
-  IterationFilter* filter_;
-  int nameArt_;
-  std::size_t nameHash_;
+private:
+    std::string name_;
+    IndexInterval usbInterval_;
+    std::vector<IndexInterval> indexIntervals_;
+    SemanticIndexTemplate* semanticIndexTemplate_;
+    std::string enumerationCategory_;
+    bool repeatable_;
+    IterationFilter* filter_;
+    int nameArt_;
+    std::size_t nameHash_;
 };
 
 class SemanticIndexTemplate {
- public:
-  // Kind 0.
-  SemanticIndexTemplate();
-  // Kind 2: instantiates to a copy of the semantic index.
-  explicit SemanticIndexTemplate(const SemanticIndexSpec& indexSpec);
-  // Kind 1: instantiates to the occurrence the template names at the state.
-  explicit SemanticIndexTemplate(const RtIdentifierTemplate& vorlage);
-  SemanticIndexTemplate(const SemanticIndexTemplate& other) = default;
-  SemanticIndexTemplate& operator=(const SemanticIndexTemplate& other) = default;
-  virtual ~SemanticIndexTemplate();
+public:
+    // Kind 0.
+    SemanticIndexTemplate();
+    // Kind 2: instantiates to a copy of the semantic index.
+    explicit SemanticIndexTemplate(const SemanticIndexSpec& indexSpec);
+    // Kind 1: instantiates to the occurrence the template names at the state.
+    explicit SemanticIndexTemplate(const RtIdentifierTemplate& vorlage);
+    SemanticIndexTemplate(const SemanticIndexTemplate& other) = default;
+    SemanticIndexTemplate& operator=(const SemanticIndexTemplate& other) = default;
+    virtual ~SemanticIndexTemplate();
 
-  // Kind 0 gives none, kind 2 that semantic index, kind 1 the template of the semantic index's
-  // identifier.
-  static SemanticIndexTemplate fromSpec(const SemanticIndexSpec& indexSpec);
+    // Kind 0 gives none, kind 2 that semantic index, kind 1 the template of the semantic index's
+    // identifier.
+    static SemanticIndexTemplate fromSpec(const SemanticIndexSpec& indexSpec);
 
-  // The semantic index at the state: kind 2 its semantic index, kind 0 none, kind 1
-  // none for an empty state, else a kind-1 semantic index of the resolved occurrence
-  // (which raises std::invalid_argument for a repeatable template).
-  SemanticIndexSpec instantiate(const IterationState& state) const;
+    // The semantic index at the state: kind 2 its semantic index, kind 0 none, kind 1
+    // none for an empty state, else a kind-1 semantic index of the resolved occurrence
+    // (which raises std::invalid_argument for a repeatable template).
+    SemanticIndexSpec instantiate(const IterationState& state) const;
 
-  int getArt() const { return art_; }
-  const SemanticIndexSpec& getSemanticIndex() const { return spec_; }
-  const RtIdentifierTemplate& getTemplate() const { return vorlage_; }
+    int getArt() const { return art_; }
+    const SemanticIndexSpec& getSemanticIndex() const { return spec_; }
+    const RtIdentifierTemplate& getTemplate() const { return vorlage_; }
 
- private:
-  int art_;
-  SemanticIndexSpec spec_;
-  RtIdentifierTemplate vorlage_;
+private:
+    int art_;
+    SemanticIndexSpec spec_;
+    RtIdentifierTemplate vorlage_;
 };
 
 }  // namespace tamrinrules_37_0
-

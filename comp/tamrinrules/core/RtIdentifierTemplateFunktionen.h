@@ -17,9 +17,9 @@
 #include <string>
 
 #include "tamrinrules/base/IndexVektor.h"
-#include "tamrinrules/core/RtIdentifierTemplate.h"
 #include "tamrinrules/base/RtInternalIdentifier.h"
 #include "tamrinrules/base/RuntimeInterfaces.h"
+#include "tamrinrules/core/RtIdentifierTemplate.h"
 
 namespace tamrinrules_37_0 {
 
@@ -55,4 +55,3 @@ RtIdentifierTemplate parseRtIdentifierTemplate(const std::string& text);
 SemanticIndexTemplate parseSemanticIndexTemplate(const std::string& text);
 
 }  // namespace tamrinrules_37_0
-

@@ -6,9 +6,9 @@
 
 #include "tamrinrules/base/IdentifierFunktionen.h"
 #include "tamrinrules/base/IndexKonstanten.h"
+#include "tamrinrules/base/MetaInterfaces.h"
 #include "tamrinrules/base/RuntimeStringUtil.h"
 #include "tamrinrules/formats/IFormatDefinition.h"
-#include "tamrinrules/base/MetaInterfaces.h"
 #include "tamrinrules/meta/MetaViewHelpers.h"
 
 namespace tamrinrules_37_0 {
@@ -17,27 +17,27 @@ namespace {
 
 // The first position holding the semantic marker -4; -1 when there is none.
 int semantischePosition(const RtInternalIdentifier& identifier) {
-  const std::vector<int>& indizes = identifier.getIndizes();
-  const auto it = std::find(indizes.begin(), indizes.end(), INDEX_SEMANTISCH);
-  return it == indizes.end() ? -1 : static_cast<int>(it - indizes.begin());
+    const std::vector<int>& indizes = identifier.getIndizes();
+    const auto it = std::find(indizes.begin(), indizes.end(), INDEX_SEMANTISCH);
+    return it == indizes.end() ? -1 : static_cast<int>(it - indizes.begin());
 }
 
 bool hatKeineInstanz(const RtInternalIdentifier& identifier) {
-  const std::vector<int>& indizes = identifier.getIndizes();
-  return std::find(indizes.begin(), indizes.end(), INDEX_KEINE_INSTANZ) != indizes.end();
+    const std::vector<int>& indizes = identifier.getIndizes();
+    return std::find(indizes.begin(), indizes.end(), INDEX_KEINE_INSTANZ) != indizes.end();
 }
 
 // Raises the highest index of each of the first `anzahl` positions to the
 // occurrence's index there; a position met for the first time starts at 1.
 void hebeIndizes(std::vector<int>& hoechste, const std::vector<int>& indizes, std::size_t anzahl) {
-  if (hoechste.size() < anzahl) hoechste.resize(anzahl, 1);
-  for (std::size_t i = 0; i < anzahl; ++i) hoechste[i] = std::max(hoechste[i], indizes[i]);
+    if (hoechste.size() < anzahl) hoechste.resize(anzahl, 1);
+    for (std::size_t i = 0; i < anzahl; ++i) hoechste[i] = std::max(hoechste[i], indizes[i]);
 }
 
 // 1 beyond the positions recorded.
 int hoechsterAn(const std::vector<int>& hoechste, int position) {
-  if (position < 0 || static_cast<std::size_t>(position) >= hoechste.size()) return 1;
-  return hoechste[static_cast<std::size_t>(position)];
+    if (position < 0 || static_cast<std::size_t>(position) >= hoechste.size()) return 1;
+    return hoechste[static_cast<std::size_t>(position)];
 }
 
 }  // namespace
@@ -62,365 +62,371 @@ RuntimeDataStore::~RuntimeDataStore() {}
 // --- set-up -------------------------------------------------------------------
 
 void RuntimeDataStore::setApplikationsBedingungen(const std::map<std::string, IApplikationsBed*>& bedingungen) {
-  applikationsBedingungen_ = bedingungen;
+    applikationsBedingungen_ = bedingungen;
 }
 
 IApplikationsBed* RuntimeDataStore::findApplikationsBedingung(const std::string& name) const {
-  const auto it = applikationsBedingungen_.find(name);
-  return it == applikationsBedingungen_.end() ? nullptr : it->second;
+    const auto it = applikationsBedingungen_.find(name);
+    return it == applikationsBedingungen_.end() ? nullptr : it->second;
 }
 
 void RuntimeDataStore::markPathRequested(const std::string& uniqueName) { pfade_[uniqueName].angefragt = true; }
 
 bool RuntimeDataStore::isPathRequested(const std::string& uniqueName, const IndexMaske& maske) const {
-  if (maske.isLeer()) return true;
-  const auto it = pfade_.find(uniqueName);
-  return it != pfade_.end() && it->second.angefragt;
+    if (maske.isLeer()) return true;
+    const auto it = pfade_.find(uniqueName);
+    return it != pfade_.end() && it->second.angefragt;
 }
 
 // --- loading --------------------------------------------------------------------
 
 void RuntimeDataStore::addUnknown(const IIdentifier& identifier) {
-  unbekannt_.insert(std::make_pair(identifier.getPfad(), RtExternalIdentifier(identifier)));
+    unbekannt_.insert(std::make_pair(identifier.getPfad(), RtExternalIdentifier(identifier)));
 }
 
-void RuntimeDataStore::addFaulty(const IIdentifier& identifier) { fehlerhaft_.insert(RtExternalIdentifier(identifier)); }
+void RuntimeDataStore::addFaulty(const IIdentifier& identifier) {
+    fehlerhaft_.insert(RtExternalIdentifier(identifier));
+}
 
 void RuntimeDataStore::addValue(const RtInternalIdentifier& identifier, const std::string& gegeben,
                                 const std::string& intern) {
-  feldInstanzStore_.addValue(identifier, intern);
-  recordOccurrence(identifier);
-  werte_.emplace(identifier, Werte(gegeben, intern));
+    feldInstanzStore_.addValue(identifier, intern);
+    recordOccurrence(identifier);
+    werte_.emplace(identifier, Werte(gegeben, intern));
 }
 
 RuntimeDataStore::Angaben& RuntimeDataStore::angabenVon(const std::string& name) {
-  const auto bekannt = angaben_.find(name);
-  if (bekannt != angaben_.end()) return bekannt->second;
-  Angaben angaben{meta_->existsFeldEindeutig(name), meta_->getMaxUsb(name) != INDEX_NICHT_GESETZT, nullptr,
-                  &instanzen_[getFirstPathElement(meta_->getPfadName(name))]};
-  return angaben_.emplace(name, angaben).first->second;
+    const auto bekannt = angaben_.find(name);
+    if (bekannt != angaben_.end()) return bekannt->second;
+    Angaben angaben{meta_->existsFeldEindeutig(name), meta_->getMaxUsb(name) != INDEX_NICHT_GESETZT, nullptr,
+                    &instanzen_[getFirstPathElement(meta_->getPfadName(name))]};
+    return angaben_.emplace(name, angaben).first->second;
 }
 
 void RuntimeDataStore::recordOccurrence(const RtInternalIdentifier& identifier) {
-  const std::vector<int>& indizes = identifier.getIndizes();
-  std::size_t anzahl = indizes.size();
-  Angaben& angaben = angabenVon(identifier.getPfad());
-  if (angaben.eindeutig && !indizes.empty()) {
-    std::vector<int> schluessel;
-    collectIndizesOhneLetzten(identifier, schluessel);
-    const int letzter = indizes.back();
-    if (angaben.pfad == nullptr) angaben.pfad = &pfade_[identifier.getPfad()];
-    std::map<std::vector<int>, int>& hoechste = angaben.pfad->hoechsterLetzterIndex;
-    const auto eintrag = hoechste.insert(std::make_pair(schluessel, letzter));
-    if (!eintrag.second) eintrag.first->second = std::max(eintrag.first->second, letzter);
-    maxZeile_ = std::max(maxZeile_, letzter);
-    anzahl = indizes.size() - 1;
-  }
-  hebeIndizes(maxIndex_, indizes, anzahl);
-  maxUsb_ = std::max(maxUsb_, identifier.getUsb());
-  if (angaben.mitUsb) hatUsbFeld_ = true;
-  std::set<int>& formInstanzen = (*angaben.instanzen)[identifier.getUsb()];
-  if (!indizes.empty()) formInstanzen.insert(indizes.front());
-  prefixIndex_.add(identifier);
+    const std::vector<int>& indizes = identifier.getIndizes();
+    std::size_t anzahl = indizes.size();
+    Angaben& angaben = angabenVon(identifier.getPfad());
+    if (angaben.eindeutig && !indizes.empty()) {
+        std::vector<int> schluessel;
+        collectIndizesOhneLetzten(identifier, schluessel);
+        const int letzter = indizes.back();
+        if (angaben.pfad == nullptr) angaben.pfad = &pfade_[identifier.getPfad()];
+        std::map<std::vector<int>, int>& hoechste = angaben.pfad->hoechsterLetzterIndex;
+        const auto eintrag = hoechste.insert(std::make_pair(schluessel, letzter));
+        if (!eintrag.second) eintrag.first->second = std::max(eintrag.first->second, letzter);
+        maxZeile_ = std::max(maxZeile_, letzter);
+        anzahl = indizes.size() - 1;
+    }
+    hebeIndizes(maxIndex_, indizes, anzahl);
+    maxUsb_ = std::max(maxUsb_, identifier.getUsb());
+    if (angaben.mitUsb) hatUsbFeld_ = true;
+    std::set<int>& formInstanzen = (*angaben.instanzen)[identifier.getUsb()];
+    if (!indizes.empty()) formInstanzen.insert(indizes.front());
+    prefixIndex_.add(identifier);
 }
 
 void RuntimeDataStore::addStaticValues() {
-  for (const RtInternalIdentifier& identifier : feldInstanzStore_.proposeStaticValues()) {
-    if (!angefragteFelder_.empty()) {
-      markFaulty(identifier);
-      continue;
+    for (const RtInternalIdentifier& identifier : feldInstanzStore_.proposeStaticValues()) {
+        if (!angefragteFelder_.empty()) {
+            markFaulty(identifier);
+            continue;
+        }
+        const IFormatDefinition* format = meta_->getFormatDefinition(identifier.getPfad());
+        if (format == nullptr) continue;
+        const std::string* statisch = boost::any_cast<std::string>(&format->getWert("SValue"));
+        if (statisch == nullptr) continue;
+        const std::string dargestellt =
+            format->konvertiere(*statisch, *konvertierungsInformation_, true, modus_->getDefdatenSteuernummer());
+        addValue(identifier, dargestellt, *statisch);
     }
-    const IFormatDefinition* format = meta_->getFormatDefinition(identifier.getPfad());
-    if (format == nullptr) continue;
-    const std::string* statisch = boost::any_cast<std::string>(&format->getWert("SValue"));
-    if (statisch == nullptr) continue;
-    const std::string dargestellt =
-        format->konvertiere(*statisch, *konvertierungsInformation_, true, modus_->getDefdatenSteuernummer());
-    addValue(identifier, dargestellt, *statisch);
-  }
 }
 
 void RuntimeDataStore::registerFaultyOccurrences() {
-  for (const RtExternalIdentifier& fehlerhaft : fehlerhaft_) {
-    RtInternalIdentifier intern = createRtInternalIdentifier(fehlerhaft, *meta_);
-    intern.setUsb(usbMapping_.toInternal(intern));
-    markiere(intern);
-    if (meta_->isIndexField(intern.getPfad())) feldInstanzStore_.addMarked(intern);
-  }
+    for (const RtExternalIdentifier& fehlerhaft : fehlerhaft_) {
+        RtInternalIdentifier intern = createRtInternalIdentifier(fehlerhaft, *meta_);
+        intern.setUsb(usbMapping_.toInternal(intern));
+        markiere(intern);
+        if (meta_->isIndexField(intern.getPfad())) feldInstanzStore_.addMarked(intern);
+    }
 }
 
 void RuntimeDataStore::markiere(const RtInternalIdentifier& identifier) {
-  markiert_.insert(identifier);
-  // A walk over the data stops at the highest sub-area, instance, index and
-  // row it can meet. A marked occurrence (its value failed its check) holds
-  // no value, yet it must still be met there: a sum over it turns undefined
-  // and a test for absence fails, instead of leaving the faulty value out.
-  // The values' own maxima stay as they are, for the rules' ranges and the
-  // counts.
-  const std::vector<int>& indizes = identifier.getIndizes();
-  std::size_t anzahl = indizes.size();
-  if (anzahl != 0 && meta_->existsFeldEindeutig(identifier.getPfad())) {
-    hoechsteMarkierte_.zeile = std::max(hoechsteMarkierte_.zeile, indizes.back());
-    --anzahl;
-  }
-  hebeIndizes(hoechsteMarkierte_.indizes, indizes, anzahl);
-  hoechsteMarkierte_.usb = std::max(hoechsteMarkierte_.usb, identifier.getUsb());
-  // A walk that skips the prefixes without data must still meet a marked
-  // occurrence, which has no value of its own.
-  prefixIndex_.add(identifier);
-  std::optional<RtInternalIdentifier> eltern = identifier.getParentIdentifier(meta_->getPfadName(identifier.getPfad()));
-  while (eltern && containerVorkommen_.insert(*eltern).second) {
-    eltern = eltern->getParentIdentifier(eltern->getPfad());
-  }
+    markiert_.insert(identifier);
+    // A walk over the data stops at the highest sub-area, instance, index and
+    // row it can meet. A marked occurrence (its value failed its check) holds
+    // no value, yet it must still be met there: a sum over it turns undefined
+    // and a test for absence fails, instead of leaving the faulty value out.
+    // The values' own maxima stay as they are, for the rules' ranges and the
+    // counts.
+    const std::vector<int>& indizes = identifier.getIndizes();
+    std::size_t anzahl = indizes.size();
+    if (anzahl != 0 && meta_->existsFeldEindeutig(identifier.getPfad())) {
+        hoechsteMarkierte_.zeile = std::max(hoechsteMarkierte_.zeile, indizes.back());
+        --anzahl;
+    }
+    hebeIndizes(hoechsteMarkierte_.indizes, indizes, anzahl);
+    hoechsteMarkierte_.usb = std::max(hoechsteMarkierte_.usb, identifier.getUsb());
+    // A walk that skips the prefixes without data must still meet a marked
+    // occurrence, which has no value of its own.
+    prefixIndex_.add(identifier);
+    std::optional<RtInternalIdentifier> eltern =
+        identifier.getParentIdentifier(meta_->getPfadName(identifier.getPfad()));
+    while (eltern && containerVorkommen_.insert(*eltern).second) {
+        eltern = eltern->getParentIdentifier(eltern->getPfad());
+    }
 }
 
 // --- queries ----------------------------------------------------------------------
 
 const RuntimeDataStore::Werte* RuntimeDataStore::findeWerte(const RtInternalIdentifier& identifier) const {
-  const auto it = identifier.getSemanticIndex().isNone() ? werte_.find(identifier)
-                                                           : werte_.find(resolveSemantic(identifier));
-  return it == werte_.end() ? nullptr : &it->second;
+    const auto it =
+        identifier.getSemanticIndex().isNone() ? werte_.find(identifier) : werte_.find(resolveSemantic(identifier));
+    return it == werte_.end() ? nullptr : &it->second;
 }
 
 bool RuntimeDataStore::hasValue(const RtInternalIdentifier& identifier) const {
-  return findeWerte(identifier) != nullptr;
+    return findeWerte(identifier) != nullptr;
 }
 
 namespace {
 
 // An occurrence named by its parts, as a key of the values table.
 struct Schluesselteile {
-  const std::string& pfad;
-  std::size_t pfadHash;
-  const int* indizes;
-  std::size_t anzahl;
-  int usb;
+    const std::string& pfad;
+    std::size_t pfadHash;
+    const int* indizes;
+    std::size_t anzahl;
+    int usb;
 };
 
 struct SchluesselteileHash {
-  std::size_t operator()(const Schluesselteile& t) const {
-    return schluesselHash(t.pfadHash, t.indizes, t.anzahl, t.usb, 0);
-  }
+    std::size_t operator()(const Schluesselteile& t) const {
+        return schluesselHash(t.pfadHash, t.indizes, t.anzahl, t.usb, 0);
+    }
 };
 
 // The identifier's equality with a semantic index of kind 0.
 struct SchluesselteileGleich {
-  bool operator()(const Schluesselteile& t, const RtInternalIdentifier& id) const {
-    const std::vector<int>& indizes = id.getIndizes();
-    return id.getUsb() == t.usb && indizes.size() == t.anzahl && id.getSemanticIndex().isNone() &&
-           std::equal(indizes.begin(), indizes.end(), t.indizes) && id.getPfad() == t.pfad;
-  }
+    bool operator()(const Schluesselteile& t, const RtInternalIdentifier& id) const {
+        const std::vector<int>& indizes = id.getIndizes();
+        return id.getUsb() == t.usb && indizes.size() == t.anzahl && id.getSemanticIndex().isNone() &&
+               std::equal(indizes.begin(), indizes.end(), t.indizes) && id.getPfad() == t.pfad;
+    }
 };
 
 }  // namespace
 
 const std::string* RuntimeDataStore::findeSchlicht(const std::string& pfad, std::size_t pfadHash, const int* indizes,
                                                    std::size_t anzahl, int usb) const {
-  const auto it = werte_.find(Schluesselteile{pfad, pfadHash, indizes, anzahl, usb}, SchluesselteileHash(),
-                              SchluesselteileGleich());
-  return it == werte_.end() ? nullptr : &it->second.second;
+    const auto it = werte_.find(Schluesselteile{pfad, pfadHash, indizes, anzahl, usb}, SchluesselteileHash(),
+                                SchluesselteileGleich());
+    return it == werte_.end() ? nullptr : &it->second.second;
 }
 
 bool RuntimeDataStore::isMarked(const RtInternalIdentifier& identifier, bool withContainers) const {
-  return markiert_.count(identifier) != 0 || (withContainers && containerVorkommen_.count(identifier) != 0);
+    return markiert_.count(identifier) != 0 || (withContainers && containerVorkommen_.count(identifier) != 0);
 }
 
 void RuntimeDataStore::markFaulty(const RtInternalIdentifier& identifier) {
-  // A preliminary rule may report at a semantic position; the mark must be
-  // found by the lookups, which work on resolved occurrences.
-  const RtInternalIdentifier aufgeloest = resolveSemantic(identifier);
-  markiere(aufgeloest);
-  fehlerhaft_.insert(toExternal(aufgeloest));
-  if (meta_->isIndexField(aufgeloest.getPfad())) feldInstanzStore_.addMarked(aufgeloest);
+    // A preliminary rule may report at a semantic position; the mark must be
+    // found by the lookups, which work on resolved occurrences.
+    const RtInternalIdentifier aufgeloest = resolveSemantic(identifier);
+    markiere(aufgeloest);
+    fehlerhaft_.insert(toExternal(aufgeloest));
+    if (meta_->isIndexField(aufgeloest.getPfad())) feldInstanzStore_.addMarked(aufgeloest);
 }
 
 const std::string& RuntimeDataStore::getGegebenenWert(const RtInternalIdentifier& identifier) const {
-  const Werte* werte = findeWerte(identifier);
-  return werte == nullptr ? leer_ : werte->first;
+    const Werte* werte = findeWerte(identifier);
+    return werte == nullptr ? leer_ : werte->first;
 }
 
 const std::string& RuntimeDataStore::getWert(const RtInternalIdentifier& identifier) const {
-  const Werte* werte = findeWerte(identifier);
-  if (werte == nullptr) return leer_;
-  if (identifier.getEnumerationCategory().empty()) return werte->second;
-  return getEnumerationCategoryValue(identifier.getPfad(), identifier.getEnumerationCategory(), werte->second, meta_);
+    const Werte* werte = findeWerte(identifier);
+    if (werte == nullptr) return leer_;
+    if (identifier.getEnumerationCategory().empty()) return werte->second;
+    return getEnumerationCategoryValue(identifier.getPfad(), identifier.getEnumerationCategory(), werte->second, meta_);
 }
 
 std::string RuntimeDataStore::getSemantischenWert(const SemanticIndexSpec& indexSpec) const {
-  if (indexSpec.isIdentifier()) return getWert(*indexSpec.getIdentifier());
-  return indexSpec.getName();
+    if (indexSpec.isIdentifier()) return getWert(*indexSpec.getIdentifier());
+    return indexSpec.getName();
 }
 
 int RuntimeDataStore::getInstanzIndex(const std::string& container, const std::string& semantischerWert) const {
-  return feldInstanzStore_.indexFor("/" + container, FeldInstanzStore::Schluessel(), semantischerWert);
+    return feldInstanzStore_.indexFor("/" + container, FeldInstanzStore::Schluessel(), semantischerWert);
 }
 
 RtInternalIdentifier RuntimeDataStore::resolveSemantic(const RtInternalIdentifier& identifier) const {
-  if (identifier.getSemanticIndex().isNone()) return identifier;
-  const int p = semantischePosition(identifier);
-  if (p < 0) {
-    // A semantic index without a semantic position names nothing to resolve.
-    RtInternalIdentifier kopie(identifier.getPfad(), identifier.getIndizes(), identifier.getUsb(),
-                               identifier.getEnumerationCategory(), SemanticIndexSpec());
-    return kopie;
-  }
-  const std::string container = pfadPraefix(meta_->getPfadName(identifier.getPfad()), p);
-  const std::vector<int>& indizes = identifier.getIndizes();
-  const FeldInstanzStore::Schluessel schluessel(indizes.begin(), indizes.begin() + p);
-  const int index =
-      feldInstanzStore_.indexFor(container, schluessel, getSemantischenWert(identifier.getSemanticIndex()));
-  return identifier.withIndex(static_cast<std::size_t>(p), index);
+    if (identifier.getSemanticIndex().isNone()) return identifier;
+    const int p = semantischePosition(identifier);
+    if (p < 0) {
+        // A semantic index without a semantic position names nothing to resolve.
+        RtInternalIdentifier kopie(identifier.getPfad(), identifier.getIndizes(), identifier.getUsb(),
+                                   identifier.getEnumerationCategory(), SemanticIndexSpec());
+        return kopie;
+    }
+    const std::string container = pfadPraefix(meta_->getPfadName(identifier.getPfad()), p);
+    const std::vector<int>& indizes = identifier.getIndizes();
+    const FeldInstanzStore::Schluessel schluessel(indizes.begin(), indizes.begin() + p);
+    const int index =
+        feldInstanzStore_.indexFor(container, schluessel, getSemantischenWert(identifier.getSemanticIndex()));
+    return identifier.withIndex(static_cast<std::size_t>(p), index);
 }
 
 RtInternalIdentifier RuntimeDataStore::getSemanticIndexField(const RtInternalIdentifier& identifier) const {
-  const int p = semantischePosition(identifier);
-  if (p < 0) return RtInternalIdentifier();
-  const std::string container = pfadPraefix(meta_->getPfadName(identifier.getPfad()), p);
-  const std::vector<const IMetaFeld*>& indexFelder = meta_->getIndexFields(container);
-  if (indexFelder.empty() || indexFelder.front() == nullptr) return RtInternalIdentifier();
-  const std::string* uniqueName = boost::any_cast<std::string>(&indexFelder.front()->getWert("UniqueName"));
-  if (uniqueName == nullptr) return RtInternalIdentifier();
-  const std::vector<int>& eigene = identifier.getIndizes();
-  std::vector<int> indizes(eigene.begin(), eigene.begin() + std::min(eigene.size(), std::size_t(p) + 2));
-  indizes.resize(std::size_t(p) + 2, 1);
-  indizes.back() = 1;
-  return RtInternalIdentifier(*uniqueName, indizes, INDEX_NICHT_GESETZT, std::string(), identifier.getSemanticIndex());
+    const int p = semantischePosition(identifier);
+    if (p < 0) return RtInternalIdentifier();
+    const std::string container = pfadPraefix(meta_->getPfadName(identifier.getPfad()), p);
+    const std::vector<const IMetaFeld*>& indexFelder = meta_->getIndexFields(container);
+    if (indexFelder.empty() || indexFelder.front() == nullptr) return RtInternalIdentifier();
+    const std::string* uniqueName = boost::any_cast<std::string>(&indexFelder.front()->getWert("UniqueName"));
+    if (uniqueName == nullptr) return RtInternalIdentifier();
+    const std::vector<int>& eigene = identifier.getIndizes();
+    std::vector<int> indizes(eigene.begin(), eigene.begin() + std::min(eigene.size(), std::size_t(p) + 2));
+    indizes.resize(std::size_t(p) + 2, 1);
+    indizes.back() = 1;
+    return RtInternalIdentifier(*uniqueName, indizes, INDEX_NICHT_GESETZT, std::string(),
+                                identifier.getSemanticIndex());
 }
 
 RtExternalIdentifier RuntimeDataStore::toExternal(const RtInternalIdentifier& identifier) const {
-  const RtInternalIdentifier aufgeloest = resolveSemantic(identifier);
-  return RtExternalIdentifier(meta_->getPfadName(identifier.getPfad()), aufgeloest.getIndizes(),
-                              usbMapping_.toExternal(aufgeloest));
+    const RtInternalIdentifier aufgeloest = resolveSemantic(identifier);
+    return RtExternalIdentifier(meta_->getPfadName(identifier.getPfad()), aufgeloest.getIndizes(),
+                                usbMapping_.toExternal(aufgeloest));
 }
 
 const RuntimeDataStore::InstanzenJeUsb* RuntimeDataStore::findInstanzen(const std::string& form) const {
-  const auto it = instanzen_.find(form);
-  return it == instanzen_.end() ? nullptr : &it->second;
+    const auto it = instanzen_.find(form);
+    return it == instanzen_.end() ? nullptr : &it->second;
 }
 
 bool RuntimeDataStore::hasInstanzen(const std::string& form) const {
-  const InstanzenJeUsb* instanzen = findInstanzen(form);
-  return instanzen != nullptr && !instanzen->empty();
+    const InstanzenJeUsb* instanzen = findInstanzen(form);
+    return instanzen != nullptr && !instanzen->empty();
 }
 
 int RuntimeDataStore::anzahlInstanzen(const std::string& form, int usb) const {
-  const InstanzenJeUsb* instanzen = findInstanzen(form);
-  if (instanzen == nullptr) return 0;
-  const auto it = instanzen->find(usb);
-  return it == instanzen->end() ? 0 : static_cast<int>(it->second.size());
+    const InstanzenJeUsb* instanzen = findInstanzen(form);
+    if (instanzen == nullptr) return 0;
+    const auto it = instanzen->find(usb);
+    return it == instanzen->end() ? 0 : static_cast<int>(it->second.size());
 }
 
 int RuntimeDataStore::getMaxUsbOverForms(const std::vector<std::string>& formen) const {
-  int hoechster = 0;
-  for (const std::string& form : formen) {
-    const InstanzenJeUsb* instanzen = findInstanzen(form);
-    if (instanzen == nullptr) continue;
-    for (auto it = instanzen->rbegin(); it != instanzen->rend(); ++it) {
-      if (it->second.empty()) continue;
-      hoechster = std::max(hoechster, it->first);
-      break;
+    int hoechster = 0;
+    for (const std::string& form : formen) {
+        const InstanzenJeUsb* instanzen = findInstanzen(form);
+        if (instanzen == nullptr) continue;
+        for (auto it = instanzen->rbegin(); it != instanzen->rend(); ++it) {
+            if (it->second.empty()) continue;
+            hoechster = std::max(hoechster, it->first);
+            break;
+        }
     }
-  }
-  return hoechster;
+    return hoechster;
 }
 
 int RuntimeDataStore::anzahlUsb() const {
-  if (!hatUsbFeld_) return 0;
-  if (!meta_->getUsbIndexFelder().empty()) return usbMapping_.numberOfValues();
-  return maxUsb_;
+    if (!hatUsbFeld_) return 0;
+    if (!meta_->getUsbIndexFelder().empty()) return usbMapping_.numberOfValues();
+    return maxUsb_;
 }
 
 int RuntimeDataStore::getMaxIndex(int position) const { return hoechsterAn(maxIndex_, position); }
 
 int RuntimeDataStore::getMaxOfLevel(int ebene) const {
-  if (ebene == 0) return std::max(maxUsb_, hoechsteMarkierte_.usb);
-  return std::max(getMaxIndex(ebene - 1), hoechsterAn(hoechsteMarkierte_.indizes, ebene - 1));
+    if (ebene == 0) return std::max(maxUsb_, hoechsteMarkierte_.usb);
+    return std::max(getMaxIndex(ebene - 1), hoechsterAn(hoechsteMarkierte_.indizes, ebene - 1));
 }
 
 int RuntimeDataStore::getMaxOfLastLevel() const { return std::max(maxZeile_, hoechsteMarkierte_.zeile); }
 
-void RuntimeDataStore::collectFaulty(std::set<const IIdentifier*>& felder) const { collectPointers(fehlerhaft_, felder); }
+void RuntimeDataStore::collectFaulty(std::set<const IIdentifier*>& felder) const {
+    collectPointers(fehlerhaft_, felder);
+}
 
 bool RuntimeDataStore::isIndexFieldUnique(const RtInternalIdentifier& identifier) const {
-  return feldInstanzStore_.isMarkedOnce(identifier);
+    return feldInstanzStore_.isMarkedOnce(identifier);
 }
 
 std::vector<std::string> RuntimeDataStore::semanticValues(const std::vector<std::string>& quellen,
                                                           const std::vector<int>& aktuelleIndizes) const {
-  std::set<std::string> werte;
-  for (const std::string& quelle : quellen) {
-    const std::vector<long>& maxIndices = meta_->getMaxIndicesContainer(quelle);
-    FeldInstanzStore::Schluessel schluessel;
-    for (std::size_t i = 0; i + 1 < maxIndices.size(); ++i) {
-      if (maxIndices[i] == 1) {
-        schluessel.push_back(1);
-      } else {
-        schluessel.push_back(i + 1 < aktuelleIndizes.size() ? aktuelleIndizes[i + 1] : INDEX_NICHT_GESETZT);
-      }
+    std::set<std::string> werte;
+    for (const std::string& quelle : quellen) {
+        const std::vector<long>& maxIndices = meta_->getMaxIndicesContainer(quelle);
+        FeldInstanzStore::Schluessel schluessel;
+        for (std::size_t i = 0; i + 1 < maxIndices.size(); ++i) {
+            if (maxIndices[i] == 1) {
+                schluessel.push_back(1);
+            } else {
+                schluessel.push_back(i + 1 < aktuelleIndizes.size() ? aktuelleIndizes[i + 1] : INDEX_NICHT_GESETZT);
+            }
+        }
+        for (const std::string& wert : feldInstanzStore_.valuesAt(quelle, schluessel)) werte.insert(wert);
     }
-    for (const std::string& wert : feldInstanzStore_.valuesAt(quelle, schluessel)) werte.insert(wert);
-  }
-  return std::vector<std::string>(werte.begin(), werte.end());
+    return std::vector<std::string>(werte.begin(), werte.end());
 }
 
 // --- selection ----------------------------------------------------------------------
 
 void RuntimeDataStore::addSelection(const RtInternalIdentifier& identifier) {
-  selektion_[identifier.getPfad()].insert(identifier);
+    selektion_[identifier.getPfad()].insert(identifier);
 }
 
 void RuntimeDataStore::addSelectionWithContainers(const RtInternalIdentifier& identifier, bool alleIndizes) {
-  const std::string pfadName = meta_->getPfadName(identifier.getPfad());
-  const std::vector<int>& indizes = identifier.getIndizes();
-  const int ebenen = countSlashes(pfadName) - 1;
-  for (int i = 0; i < ebenen; ++i) {
-    const std::string container = pfadPraefix(pfadName, i);
-    const std::size_t anzahl = alleIndizes ? indizes.size() : std::min(indizes.size(), std::size_t(i) + 1);
-    selektion_[container].insert(
-        RtInternalIdentifier(container, std::vector<int>(indizes.begin(), indizes.begin() + anzahl), identifier.getUsb()));
-  }
+    const std::string pfadName = meta_->getPfadName(identifier.getPfad());
+    const std::vector<int>& indizes = identifier.getIndizes();
+    const int ebenen = countSlashes(pfadName) - 1;
+    for (int i = 0; i < ebenen; ++i) {
+        const std::string container = pfadPraefix(pfadName, i);
+        const std::size_t anzahl = alleIndizes ? indizes.size() : std::min(indizes.size(), std::size_t(i) + 1);
+        selektion_[container].insert(RtInternalIdentifier(
+            container, std::vector<int>(indizes.begin(), indizes.begin() + anzahl), identifier.getUsb()));
+    }
 }
 
 bool RuntimeDataStore::passtZu(const Selektion& selektion, const RtInternalIdentifier& identifier) {
-  const auto it = selektion.find(identifier.getPfad());
-  if (it == selektion.end()) return false;
-  for (const RtInternalIdentifier& muster : it->second) {
-    if (muster.matches(identifier)) return true;
-  }
-  return false;
+    const auto it = selektion.find(identifier.getPfad());
+    if (it == selektion.end()) return false;
+    for (const RtInternalIdentifier& muster : it->second) {
+        if (muster.matches(identifier)) return true;
+    }
+    return false;
 }
 
 int RuntimeDataStore::grundTest(const RtInternalIdentifier& identifier, bool nichtEindeutig) const {
-  if (isMarked(identifier, nichtEindeutig)) return 0;
-  if (!partialPhase_) return 1;
-  const bool gewaehlt = passtZu(selektion_, identifier);
-  if (nichtEindeutig && gewaehlt) {
-    if (!isAbsoluterPfad(identifier)) return 1;
-    return passtZu(zweiteSelektion_, identifier) ? 1 : 0;
-  }
-  return gewaehlt ? 1 : 0;
+    if (isMarked(identifier, nichtEindeutig)) return 0;
+    if (!partialPhase_) return 1;
+    const bool gewaehlt = passtZu(selektion_, identifier);
+    if (nichtEindeutig && gewaehlt) {
+        if (!isAbsoluterPfad(identifier)) return 1;
+        return passtZu(zweiteSelektion_, identifier) ? 1 : 0;
+    }
+    return gewaehlt ? 1 : 0;
 }
 
 int RuntimeDataStore::isGueltig(const RtInternalIdentifier& identifier, bool flag) const {
-  const bool nichtEindeutig = flag && !meta_->isFeldnamenEindeutig();
-  const SemanticIndexSpec& indexSpec = identifier.getSemanticIndex();
-  if (indexSpec.isNone()) return grundTest(identifier, nichtEindeutig);
-  if (indexSpec.isIdentifier() && grundTest(*indexSpec.getIdentifier(), nichtEindeutig) == 0) return 0;
-  const RtInternalIdentifier h = resolveSemantic(identifier);
-  const RtInternalIdentifier feld = getSemanticIndexField(identifier);
-  if (feld.getPfad().empty()) return grundTest(h, nichtEindeutig);
-  const RtInternalIdentifier g = resolveSemantic(feld);
-  if (grundTest(g, nichtEindeutig) == 0) return 0;
-  if (hatKeineInstanz(h)) {
-    bool erledigt = isIndexFieldUnique(g);
-    if (!erledigt && partialPhase_) {
-      std::vector<int> indizes = g.getIndizes();
-      indizes[indizes.size() - 2] = 0;
-      erledigt = !passtZu(selektion_, RtInternalIdentifier(g.getPfad(), indizes, g.getUsb()));
+    const bool nichtEindeutig = flag && !meta_->isFeldnamenEindeutig();
+    const SemanticIndexSpec& indexSpec = identifier.getSemanticIndex();
+    if (indexSpec.isNone()) return grundTest(identifier, nichtEindeutig);
+    if (indexSpec.isIdentifier() && grundTest(*indexSpec.getIdentifier(), nichtEindeutig) == 0) return 0;
+    const RtInternalIdentifier h = resolveSemantic(identifier);
+    const RtInternalIdentifier feld = getSemanticIndexField(identifier);
+    if (feld.getPfad().empty()) return grundTest(h, nichtEindeutig);
+    const RtInternalIdentifier g = resolveSemantic(feld);
+    if (grundTest(g, nichtEindeutig) == 0) return 0;
+    if (hatKeineInstanz(h)) {
+        bool erledigt = isIndexFieldUnique(g);
+        if (!erledigt && partialPhase_) {
+            std::vector<int> indizes = g.getIndizes();
+            indizes[indizes.size() - 2] = 0;
+            erledigt = !passtZu(selektion_, RtInternalIdentifier(g.getPfad(), indizes, g.getUsb()));
+        }
+        if (erledigt) return 0;
     }
-    if (erledigt) return 0;
-  }
-  return grundTest(h, nichtEindeutig);
+    return grundTest(h, nichtEindeutig);
 }
 
 }  // namespace tamrinrules_37_0

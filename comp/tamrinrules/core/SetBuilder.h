@@ -19,28 +19,27 @@ namespace tamrinrules_37_0 {
 
 template <typename T>
 class SetBuilder {
- public:
-  SetBuilder() {}
+public:
+    SetBuilder() {}
 
-  // Inserts one value.
-  SetBuilder& add(const T& wert) {
-    menge_.insert(wert);
-    return *this;
-  }
+    // Inserts one value.
+    SetBuilder& add(const T& wert) {
+        menge_.insert(wert);
+        return *this;
+    }
 
-  // Text sets only: inserts the text as an OXAString without flags.
-  template <typename U = T, typename = typename std::enable_if<std::is_same<U, OXAString>::value>::type>
-  SetBuilder& add(const std::string& text) {
-    menge_.insert(OXAString(text, false, false));
-    return *this;
-  }
+    // Text sets only: inserts the text as an OXAString without flags.
+    template <typename U = T, typename = typename std::enable_if<std::is_same<U, OXAString>::value>::type>
+    SetBuilder& add(const std::string& text) {
+        menge_.insert(OXAString(text, false, false));
+        return *this;
+    }
 
-  // A copy of the values inserted so far.
-  std::multiset<T> build() const { return menge_; }
+    // A copy of the values inserted so far.
+    std::multiset<T> build() const { return menge_; }
 
- private:
-  std::multiset<T> menge_;
+private:
+    std::multiset<T> menge_;
 };
 
 }  // namespace tamrinrules_37_0
-

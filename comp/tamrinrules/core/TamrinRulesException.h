@@ -16,33 +16,32 @@
 namespace tamrinrules_37_0 {
 
 class TamrinRulesException : public std::runtime_error {
- public:
-  TamrinRulesException(const std::string& anwendung, const std::string& version, const std::string& datenart,
-                       const std::string& meldung);
-  TamrinRulesException(const TamrinRulesException& other);
-  ~TamrinRulesException() override;
+public:
+    TamrinRulesException(const std::string& anwendung, const std::string& version, const std::string& datenart,
+                         const std::string& meldung);
+    TamrinRulesException(const TamrinRulesException& other);
+    ~TamrinRulesException() override;
 
-  const char* what() const noexcept override;
-  // The message.
-  virtual std::string toString() const;
+    const char* what() const noexcept override;
+    // The message.
+    virtual std::string toString() const;
 
-  const std::string& getAnwendung() const { return anwendung_; }
-  const std::string& getVersion() const { return version_; }
-  const std::string& getDatenart() const { return datenart_; }
+    const std::string& getAnwendung() const { return anwendung_; }
+    const std::string& getVersion() const { return version_; }
+    const std::string& getDatenart() const { return datenart_; }
 
- private:
-  std::string anwendung_;
-  std::string version_;
-  std::string datenart_;
+private:
+    std::string anwendung_;
+    std::string version_;
+    std::string datenart_;
 };
 
 class ValidatorException : public TamrinRulesException {
- public:
-  ValidatorException(const std::string& anwendung, const std::string& version, const std::string& datenart,
-                     const std::string& meldung);
-  ValidatorException(const ValidatorException& other);
-  ~ValidatorException() override;
+public:
+    ValidatorException(const std::string& anwendung, const std::string& version, const std::string& datenart,
+                       const std::string& meldung);
+    ValidatorException(const ValidatorException& other);
+    ~ValidatorException() override;
 };
 
 }  // namespace tamrinrules_37_0
-

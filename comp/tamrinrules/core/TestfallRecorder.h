@@ -31,32 +31,31 @@ namespace tamrinrules_37_0 {
 class IMetaDataValidierung;
 
 class TestfallRecorder {
- public:
-  TestfallRecorder(IDaten* daten, IErgebnis* wrapper, const std::set<const IIdentifier*>& felder,
-                   const std::map<std::string, IApplikationsBed*>& applikationsBedingungen,
-                   const ValidierungsModus& modus, ILogger* logger, IMetaDataValidierung* meta, bool checkAll);
-  TestfallRecorder(const TestfallRecorder&) = delete;
-  TestfallRecorder& operator=(const TestfallRecorder&) = delete;
-  virtual ~TestfallRecorder();
+public:
+    TestfallRecorder(IDaten* daten, IErgebnis* wrapper, const std::set<const IIdentifier*>& felder,
+                     const std::map<std::string, IApplikationsBed*>& applikationsBedingungen,
+                     const ValidierungsModus& modus, ILogger* logger, IMetaDataValidierung* meta, bool checkAll);
+    TestfallRecorder(const TestfallRecorder&) = delete;
+    TestfallRecorder& operator=(const TestfallRecorder&) = delete;
+    virtual ~TestfallRecorder();
 
-  // The text form of an identifier in the record, for example
-  // /[]/F[1]/G[]/x[2] for the path /F/G/x with the indices 1, 2 and no USB.
-  static std::string textForm(const IIdentifier& identifier);
+    // The text form of an identifier in the record, for example
+    // /[]/F[1]/G[]/x[2] for the path /F/G/x with the indices 1, 2 and no USB.
+    static std::string textForm(const IIdentifier& identifier);
 
- private:
-  void schreibe() const;
-  std::string kopf() const;
-  std::string testfall() const;
+private:
+    void schreibe() const;
+    std::string kopf() const;
+    std::string testfall() const;
 
-  IDaten* daten_;
-  IErgebnis* wrapper_;
-  std::set<const IIdentifier*> felder_;
-  std::map<std::string, IApplikationsBed*> applikationsBedingungen_;
-  ValidierungsModus modus_;
-  ILogger* logger_;
-  IMetaDataValidierung* meta_;
-  bool checkAll_;
+    IDaten* daten_;
+    IErgebnis* wrapper_;
+    std::set<const IIdentifier*> felder_;
+    std::map<std::string, IApplikationsBed*> applikationsBedingungen_;
+    ValidierungsModus modus_;
+    ILogger* logger_;
+    IMetaDataValidierung* meta_;
+    bool checkAll_;
 };
 
 }  // namespace tamrinrules_37_0
-

@@ -5,8 +5,8 @@
 #include <boost/lexical_cast.hpp>
 
 #include "tamrinrules/base/IndexKonstanten.h"
-#include "tamrinrules/base/RuntimeStringUtil.h"
 #include "tamrinrules/base/MetaInterfaces.h"
+#include "tamrinrules/base/RuntimeStringUtil.h"
 
 namespace tamrinrules_37_0 {
 
@@ -14,117 +14,118 @@ UsbMapping::UsbMapping(const IMetaDataValidierung* meta)
     : zaehler_(0), nachIndexFeld_(!meta->getUsbIndexFelder().empty()), incorrect_(false), meta_(meta) {}
 
 std::string UsbMapping::schluessel(const RtInternalIdentifier& identifier, bool nullAlsEins) const {
-  auto form = formJeName_.find(identifier.getPfad());
-  if (form == formJeName_.end()) {
-    form = formJeName_.emplace(identifier.getPfad(), getFirstPathElement(meta_->getPfadName(identifier.getPfad()))).first;
-  }
-  std::string ergebnis = form->second;
-  if (nachIndexFeld_) {
-    const std::vector<int>& indizes = identifier.getIndizes();
-    int instanz = indizes.empty() ? 0 : indizes.front();
-    if (nullAlsEins && instanz == 0) instanz = 1;
-    ergebnis += "$" + intToString(instanz);
-  }
-  return ergebnis;
+    auto form = formJeName_.find(identifier.getPfad());
+    if (form == formJeName_.end()) {
+        form = formJeName_.emplace(identifier.getPfad(), getFirstPathElement(meta_->getPfadName(identifier.getPfad())))
+                   .first;
+    }
+    std::string ergebnis = form->second;
+    if (nachIndexFeld_) {
+        const std::vector<int>& indizes = identifier.getIndizes();
+        int instanz = indizes.empty() ? 0 : indizes.front();
+        if (nullAlsEins && instanz == 0) instanz = 1;
+        ergebnis += "$" + intToString(instanz);
+    }
+    return ergebnis;
 }
 
 int UsbMapping::toInternal(const RtInternalIdentifier& identifier) {
-  const int gegeben = identifier.getUsb();
-  if (gegeben == 0 || gegeben == INDEX_NICHT_GESETZT) return gegeben;
-  if (meta_->getMaxUsb(identifier.getPfad()) == INDEX_NICHT_GESETZT) return gegeben;
-  const std::string key = schluessel(identifier, true);
-  std::map<int, int>& gegebenZuIntern = gegebenZuInternJeSchluessel_[key];
+    const int gegeben = identifier.getUsb();
+    if (gegeben == 0 || gegeben == INDEX_NICHT_GESETZT) return gegeben;
+    if (meta_->getMaxUsb(identifier.getPfad()) == INDEX_NICHT_GESETZT) return gegeben;
+    const std::string key = schluessel(identifier, true);
+    std::map<int, int>& gegebenZuIntern = gegebenZuInternJeSchluessel_[key];
 
-  int intern;
-  if (nachIndexFeld_) {
-    const auto it = gegebenZuIntern.find(gegeben);
-    if (it != gegebenZuIntern.end()) return it->second;
-    // No index-field value named this sub-area.
-    incorrect_ = true;
-    intern = ++zaehler_;
-  } else {
-    const auto it = wertZuIntern_.find(gegeben);
-    if (it != wertZuIntern_.end()) {
-      intern = it->second;
+    int intern;
+    if (nachIndexFeld_) {
+        const auto it = gegebenZuIntern.find(gegeben);
+        if (it != gegebenZuIntern.end()) return it->second;
+        // No index-field value named this sub-area.
+        incorrect_ = true;
+        intern = ++zaehler_;
     } else {
-      intern = ++zaehler_;
-      wertZuIntern_[gegeben] = intern;
-      internZuWert_[intern] = gegeben;
+        const auto it = wertZuIntern_.find(gegeben);
+        if (it != wertZuIntern_.end()) {
+            intern = it->second;
+        } else {
+            intern = ++zaehler_;
+            wertZuIntern_[gegeben] = intern;
+            internZuWert_[intern] = gegeben;
+        }
     }
-  }
-  if (gegebenZuIntern.insert(std::make_pair(gegeben, intern)).second) {
-    internZuGegebenJeSchluessel_[key][intern] = gegeben;
-  }
-  return intern;
+    if (gegebenZuIntern.insert(std::make_pair(gegeben, intern)).second) {
+        internZuGegebenJeSchluessel_[key][intern] = gegeben;
+    }
+    return intern;
 }
 
 int UsbMapping::toExternal(const RtInternalIdentifier& identifier) const {
-  const int intern = identifier.getUsb();
-  if (intern == 0 || intern == INDEX_NICHT_GESETZT) return intern;
-  if (nachIndexFeld_) {
-    const auto key = internZuGegebenJeSchluessel_.find(schluessel(identifier, false));
-    if (key == internZuGegebenJeSchluessel_.end()) return 1;
-    const auto it = key->second.find(intern);
-    return it == key->second.end() ? 1 : it->second;
-  }
-  const auto it = internZuWert_.find(intern);
-  return it == internZuWert_.end() ? 1 : it->second;
+    const int intern = identifier.getUsb();
+    if (intern == 0 || intern == INDEX_NICHT_GESETZT) return intern;
+    if (nachIndexFeld_) {
+        const auto key = internZuGegebenJeSchluessel_.find(schluessel(identifier, false));
+        if (key == internZuGegebenJeSchluessel_.end()) return 1;
+        const auto it = key->second.find(intern);
+        return it == key->second.end() ? 1 : it->second;
+    }
+    const auto it = internZuWert_.find(intern);
+    return it == internZuWert_.end() ? 1 : it->second;
 }
 
 void UsbMapping::preassign(const RtInternalIdentifier& identifier, const std::string& wert) {
-  if (!nachIndexFeld_) {
-    weiseZu(schluessel(identifier, false), identifier.getUsb(), identifier.getUsb());
-    return;
-  }
-  const std::vector<std::string>& indexFelder = meta_->getUsbIndexFelder();
-  if (std::find(indexFelder.begin(), indexFelder.end(), identifier.getPfad()) == indexFelder.end()) return;
-  const std::string key = schluessel(identifier, false);
-  int zahl;
-  try {
-    zahl = boost::lexical_cast<int>(wert);
-  } catch (const boost::bad_lexical_cast&) {
-    // One unusable value must not end the run: the sub-areas count as not
-    // correctly numbered, which the rules that depend on them honour.
-    incorrect_ = true;
-    return;
-  }
-  const auto bekannt = wertZuIntern_.find(zahl);
-  if (bekannt != wertZuIntern_.end()) {
-    const auto unterSchluessel = internZuGegebenJeSchluessel_.find(key);
-    if (unterSchluessel != internZuGegebenJeSchluessel_.end() &&
-        unterSchluessel->second.count(bekannt->second) != 0) {
-      incorrect_ = true;
-      return;
+    if (!nachIndexFeld_) {
+        weiseZu(schluessel(identifier, false), identifier.getUsb(), identifier.getUsb());
+        return;
     }
-  }
-  weiseZu(key, identifier.getUsb(), zahl);
+    const std::vector<std::string>& indexFelder = meta_->getUsbIndexFelder();
+    if (std::find(indexFelder.begin(), indexFelder.end(), identifier.getPfad()) == indexFelder.end()) return;
+    const std::string key = schluessel(identifier, false);
+    int zahl;
+    try {
+        zahl = boost::lexical_cast<int>(wert);
+    } catch (const boost::bad_lexical_cast&) {
+        // One unusable value must not end the run: the sub-areas count as not
+        // correctly numbered, which the rules that depend on them honour.
+        incorrect_ = true;
+        return;
+    }
+    const auto bekannt = wertZuIntern_.find(zahl);
+    if (bekannt != wertZuIntern_.end()) {
+        const auto unterSchluessel = internZuGegebenJeSchluessel_.find(key);
+        if (unterSchluessel != internZuGegebenJeSchluessel_.end() &&
+            unterSchluessel->second.count(bekannt->second) != 0) {
+            incorrect_ = true;
+            return;
+        }
+    }
+    weiseZu(key, identifier.getUsb(), zahl);
 }
 
 void UsbMapping::weiseZu(const std::string& key, int gegeben, int wert) {
-  int intern;
-  const auto it = wertZuIntern_.find(wert);
-  if (it != wertZuIntern_.end()) {
-    intern = it->second;
-  } else {
-    intern = ++zaehler_;
-    wertZuIntern_[wert] = intern;
-    internZuWert_[intern] = wert;
-  }
-  internZuGegebenJeSchluessel_[key][intern] = gegeben;
-  gegebenZuInternJeSchluessel_[key][gegeben] = intern;
+    int intern;
+    const auto it = wertZuIntern_.find(wert);
+    if (it != wertZuIntern_.end()) {
+        intern = it->second;
+    } else {
+        intern = ++zaehler_;
+        wertZuIntern_[wert] = intern;
+        internZuWert_[intern] = wert;
+    }
+    internZuGegebenJeSchluessel_[key][intern] = gegeben;
+    gegebenZuInternJeSchluessel_[key][gegeben] = intern;
 }
 
 std::string UsbMapping::getText(int intern) const {
-  const auto it = internZuWert_.find(intern);
-  return it == internZuWert_.end() ? "0" : intToString(it->second);
+    const auto it = internZuWert_.find(intern);
+    return it == internZuWert_.end() ? "0" : intToString(it->second);
 }
 
 void UsbMapping::mapAll(const std::set<RtInternalIdentifier>& in, std::set<RtInternalIdentifier>& out) {
-  for (const RtInternalIdentifier& identifier : in) {
-    RtInternalIdentifier kopie(identifier);
-    kopie.setUsb(toInternal(identifier));
-    out.insert(kopie);
-  }
+    for (const RtInternalIdentifier& identifier : in) {
+        RtInternalIdentifier kopie(identifier);
+        kopie.setUsb(toInternal(identifier));
+        out.insert(kopie);
+    }
 }
 
 }  // namespace tamrinrules_37_0

@@ -30,45 +30,44 @@ namespace tamrinrules_37_0 {
 class IMetaDataValidierung;
 
 class UsbMapping {
- public:
-  explicit UsbMapping(const IMetaDataValidierung* meta);
+public:
+    explicit UsbMapping(const IMetaDataValidierung* meta);
 
-  // The internal sub-area number of an occurrence numbered as given. 0, -2
-  // and the numbers of fields without sub-areas are returned unchanged.
-  int toInternal(const RtInternalIdentifier& identifier);
-  // The given number of an occurrence carrying an internal number; 1 when
-  // the number is unknown. 0 and -2 are returned unchanged.
-  int toExternal(const RtInternalIdentifier& identifier) const;
-  // Records the sub-area of a converted value of a field with sub-areas;
-  // with sub-area index fields only the values of those fields count.
-  void preassign(const RtInternalIdentifier& identifier, const std::string& wert);
-  // The decimal given number (or index-field value) of an internal number;
-  // "0" when there is none.
-  std::string getText(int intern) const;
-  // Inserts every identifier of `in` with its sub-area number made internal.
-  void mapAll(const std::set<RtInternalIdentifier>& in, std::set<RtInternalIdentifier>& out);
+    // The internal sub-area number of an occurrence numbered as given. 0, -2
+    // and the numbers of fields without sub-areas are returned unchanged.
+    int toInternal(const RtInternalIdentifier& identifier);
+    // The given number of an occurrence carrying an internal number; 1 when
+    // the number is unknown. 0 and -2 are returned unchanged.
+    int toExternal(const RtInternalIdentifier& identifier) const;
+    // Records the sub-area of a converted value of a field with sub-areas;
+    // with sub-area index fields only the values of those fields count.
+    void preassign(const RtInternalIdentifier& identifier, const std::string& wert);
+    // The decimal given number (or index-field value) of an internal number;
+    // "0" when there is none.
+    std::string getText(int intern) const;
+    // Inserts every identifier of `in` with its sub-area number made internal.
+    void mapAll(const std::set<RtInternalIdentifier>& in, std::set<RtInternalIdentifier>& out);
 
-  bool isIncorrect() const { return incorrect_; }
-  // The number of distinct given numbers (or index-field values) numbered.
-  int numberOfValues() const { return static_cast<int>(wertZuIntern_.size()); }
-  // Internal number -> given number (or index-field value).
-  const std::map<int, int>& getInternZuWert() const { return internZuWert_; }
+    bool isIncorrect() const { return incorrect_; }
+    // The number of distinct given numbers (or index-field values) numbered.
+    int numberOfValues() const { return static_cast<int>(wertZuIntern_.size()); }
+    // Internal number -> given number (or index-field value).
+    const std::map<int, int>& getInternZuWert() const { return internZuWert_; }
 
- private:
-  std::string schluessel(const RtInternalIdentifier& identifier, bool nullAlsEins) const;
-  void weiseZu(const std::string& schluessel, int gegeben, int wert);
+private:
+    std::string schluessel(const RtInternalIdentifier& identifier, bool nullAlsEins) const;
+    void weiseZu(const std::string& schluessel, int gegeben, int wert);
 
-  std::map<std::string, std::map<int, int>> internZuGegebenJeSchluessel_;
-  std::map<std::string, std::map<int, int>> gegebenZuInternJeSchluessel_;
-  std::map<int, int> internZuWert_;
-  std::map<int, int> wertZuIntern_;
-  int zaehler_;
-  bool nachIndexFeld_;
-  bool incorrect_;
-  const IMetaDataValidierung* meta_;
-  // The form of each name asked for, found in the metadata once.
-  mutable std::unordered_map<std::string, std::string> formJeName_;
+    std::map<std::string, std::map<int, int>> internZuGegebenJeSchluessel_;
+    std::map<std::string, std::map<int, int>> gegebenZuInternJeSchluessel_;
+    std::map<int, int> internZuWert_;
+    std::map<int, int> wertZuIntern_;
+    int zaehler_;
+    bool nachIndexFeld_;
+    bool incorrect_;
+    const IMetaDataValidierung* meta_;
+    // The form of each name asked for, found in the metadata once.
+    mutable std::unordered_map<std::string, std::string> formJeName_;
 };
 
 }  // namespace tamrinrules_37_0
-

@@ -32,36 +32,35 @@
 #include <set>
 #include <string>
 
-#include "tamrinrules/core/CheckCommand.h"
 #include "tamrinrules/base/RtInternalIdentifier.h"
 #include "tamrinrules/base/RuntimeInterfaces.h"
+#include "tamrinrules/core/CheckCommand.h"
 
 namespace tamrinrules_37_0 {
 
 class IMetaDataValidierung;
 
 class ValidationCommand : public CheckCommand {
- public:
-  ValidationCommand(IValidatorIntern* regeln, const ValidierungsModus& modus, IMetaDataValidierung* meta,
-                    ILogger* logger);
-  ~ValidationCommand() override;
+public:
+    ValidationCommand(IValidatorIntern* regeln, const ValidierungsModus& modus, IMetaDataValidierung* meta,
+                      ILogger* logger);
+    ~ValidationCommand() override;
 
-  void checkAll(IDaten* daten, const std::map<std::string, IApplikationsBed*>& applikationsBedingungen,
-                IErgebnis* ergebnis);
-  void check(IDaten* daten, const std::set<const IIdentifier*>& felder,
-             const std::map<std::string, IApplikationsBed*>& applikationsBedingungen, IErgebnis* ergebnis);
+    void checkAll(IDaten* daten, const std::map<std::string, IApplikationsBed*>& applikationsBedingungen,
+                  IErgebnis* ergebnis);
+    void check(IDaten* daten, const std::set<const IIdentifier*>& felder,
+               const std::map<std::string, IApplikationsBed*>& applikationsBedingungen, IErgebnis* ergebnis);
 
- private:
-  // Whether the rules run after the formal phase.
-  bool regelnLaufen(IErgebnis* ergebnis);
-  // Every field occurrence below the container, for the requested indices
-  // and sub-area number, depth first.
-  void expandiereContainer(const std::string& container, const std::vector<int>& indizes, int usb,
-                           std::set<RtInternalIdentifier>& auswahl) const;
-  // The second selection map of data kinds whose field names are not unique:
-  // the group occurrences whose members were all selected.
-  void schliesseGruppen(const std::set<RtInternalIdentifier>& vorkommen);
+private:
+    // Whether the rules run after the formal phase.
+    bool regelnLaufen(IErgebnis* ergebnis);
+    // Every field occurrence below the container, for the requested indices
+    // and sub-area number, depth first.
+    void expandiereContainer(const std::string& container, const std::vector<int>& indizes, int usb,
+                             std::set<RtInternalIdentifier>& auswahl) const;
+    // The second selection map of data kinds whose field names are not unique:
+    // the group occurrences whose members were all selected.
+    void schliesseGruppen(const std::set<RtInternalIdentifier>& vorkommen);
 };
 
 }  // namespace tamrinrules_37_0
-

@@ -34,4 +34,3 @@ extern template std::vector<int> subVector<int>(const std::vector<int>&, std::si
 extern template std::vector<long> subVector<long>(const std::vector<long>&, std::size_t, std::size_t);
 
 }  // namespace tamrinrules_37_0
-

@@ -26,8 +26,7 @@ std::vector<Datumsbestandteil> leseReihenfolge(const std::string& text) {
             return reihenfolge;
         }
     }
-    throw UngueltigeDarstellungsInformationException("Ungueltige Reihenfolge '" + text +
-                                                     "' fuer Datumsbestandteile.");
+    throw UngueltigeDarstellungsInformationException("Ungueltige Reihenfolge '" + text + "' fuer Datumsbestandteile.");
 }
 
 // Reformats a value from its pattern into the target pattern (see the header
@@ -176,8 +175,8 @@ std::string DatumsDarstellung::datumInIntern(const std::string& wert, const std:
     return formatiereUm(MusterWert(wert, getDarstellungsMuster(muster)), muster, teilbekannt, jahr);
 }
 
-std::string DatumsDarstellung::datumInDarstellung(const std::string& wert, const std::string& muster,
-                                                  bool teilbekannt, int jahr) const {
+std::string DatumsDarstellung::datumInDarstellung(const std::string& wert, const std::string& muster, bool teilbekannt,
+                                                  int jahr) const {
     return formatiereUm(MusterWert(wert, muster), getDarstellungsMuster(muster), teilbekannt, jahr);
 }
 
@@ -186,10 +185,9 @@ std::string DatumsDarstellung::datumBereichInIntern(const std::string& wert, con
                                                     const int* jahreswechselArt) const {
     const std::string darstellungsMuster = getDarstellungsMuster(muster);
     const auto haelften = teileDatumBereich(wert, getDatumBereichTrenner(internerTrenner));
-    const auto jahre =
-        getJahreDerBereichshaelften(haelften.first, haelften.second, darstellungsMuster,
-                                    isTrennerAmEndeErlaubt(darstellungsMuster), standardJahr_,
-                                    jahreswechselArt != nullptr ? *jahreswechselArt : 0);
+    const auto jahre = getJahreDerBereichshaelften(haelften.first, haelften.second, darstellungsMuster,
+                                                   isTrennerAmEndeErlaubt(darstellungsMuster), standardJahr_,
+                                                   jahreswechselArt != nullptr ? *jahreswechselArt : 0);
     return datumInIntern(haelften.first, muster, false, jahre.first) + internerTrenner +
            datumInIntern(haelften.second, muster, false, jahre.second);
 }
@@ -198,9 +196,9 @@ std::string DatumsDarstellung::datumBereichInDarstellung(const std::string& wert
                                                          const std::string& internerTrenner,
                                                          const int* jahreswechselArt) const {
     const auto haelften = teileDatumBereich(wert, internerTrenner);
-    const auto jahre = getJahreDerBereichshaelften(haelften.first, haelften.second, muster,
-                                                   isTrennerAmEndeErlaubt(muster), standardJahr_,
-                                                   jahreswechselArt != nullptr ? *jahreswechselArt : 0);
+    const auto jahre =
+        getJahreDerBereichshaelften(haelften.first, haelften.second, muster, isTrennerAmEndeErlaubt(muster),
+                                    standardJahr_, jahreswechselArt != nullptr ? *jahreswechselArt : 0);
     return datumInDarstellung(haelften.first, muster, false, jahre.first) + getDatumBereichTrenner(internerTrenner) +
            datumInDarstellung(haelften.second, muster, false, jahre.second);
 }
@@ -246,8 +244,8 @@ std::pair<std::string, std::string> teileDatumBereich(const std::string& wert, c
 }
 
 std::pair<int, int> getJahreDerBereichshaelften(const std::string& anfang, const std::string& ende,
-                                               const std::string& muster, bool trennerAmEnde, int standardJahr,
-                                               int jahreswechselArt) {
+                                                const std::string& muster, bool trennerAmEnde, int standardJahr,
+                                                int jahreswechselArt) {
     std::pair<int, int> jahre(standardJahr, standardJahr);
     if (jahreswechselArt == 0) {
         return jahre;

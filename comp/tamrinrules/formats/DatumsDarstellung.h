@@ -100,7 +100,7 @@ std::pair<std::string, std::string> teileDatumBereich(const std::string& wert, c
 // into the year before and rule 1 the end into the year after. Throws the
 // parser's std::runtime_error for a half that does not parse while a rule is set.
 std::pair<int, int> getJahreDerBereichshaelften(const std::string& anfang, const std::string& ende,
-                                               const std::string& muster, bool trennerAmEnde, int standardJahr,
-                                               int jahreswechselArt);
+                                                const std::string& muster, bool trennerAmEnde, int standardJahr,
+                                                int jahreswechselArt);
 
 }  // namespace tamrinrules_37_0

@@ -1,7 +1,7 @@
 #include "tamrinrules/formats/DatumsParser.h"
 
-#include "tamrinrules/formats/Regex.h"
 #include "tamrinrules/base/RuntimeStringUtil.h"
+#include "tamrinrules/formats/Regex.h"
 #include "tamrinrules/formats/Uhr.h"
 
 #include <boost/date_time/gregorian/gregorian.hpp>
@@ -34,7 +34,9 @@ struct Teile {
     bool gesetzt[6] = {false, false, false, false, false, false};
     std::uint16_t wert[6] = {0, 0, 0, 0, 0, 0};
 
-    bool leer() const { return std::none_of(std::begin(gesetzt), std::end(gesetzt), [](bool b) { return b; }); }
+    bool leer() const {
+        return std::none_of(std::begin(gesetzt), std::end(gesetzt), [](bool b) { return b; });
+    }
     bool hat(char buchstabe) const { return gesetzt[BUCHSTABEN.find(buchstabe)]; }
     unsigned get(char buchstabe, unsigned standard) const {
         const auto i = BUCHSTABEN.find(buchstabe);
@@ -120,10 +122,10 @@ Teile zerlege(const MusterWert& datum) {
 }
 
 bpt::ptime zeitpunkt(const Teile& teile) {
-    const bg::date tag(static_cast<unsigned short>(teile.get('y', 1970)), static_cast<unsigned short>(teile.get('M', 1)),
-                       static_cast<unsigned short>(teile.get('d', 1)));
-    return bpt::ptime(tag, bpt::hours(teile.get('H', 0)) + bpt::minutes(teile.get('m', 0)) +
-                               bpt::seconds(teile.get('s', 0)));
+    const bg::date tag(static_cast<unsigned short>(teile.get('y', 1970)),
+                       static_cast<unsigned short>(teile.get('M', 1)), static_cast<unsigned short>(teile.get('d', 1)));
+    return bpt::ptime(
+        tag, bpt::hours(teile.get('H', 0)) + bpt::minutes(teile.get('m', 0)) + bpt::seconds(teile.get('s', 0)));
 }
 
 bool istSchaltjahr(unsigned jahr) { return jahr % 400 == 0 || (jahr % 4 == 0 && jahr % 100 != 0); }
@@ -214,7 +216,7 @@ std::string getBuchstabenfolge(const std::string& muster) {
         return pos;
     };
     std::vector<Fund> funde = {
-        {suche("dd", "d"), 'd'}, {suche("MM", "M"), 'M'},  {suche("yyyy", nullptr), 'y'},
+        {suche("dd", "d"), 'd'},     {suche("MM", "M"), 'M'},     {suche("yyyy", nullptr), 'y'},
         {suche("HH", nullptr), 'H'}, {suche("mm", nullptr), 'm'}, {suche("ss", nullptr), 's'},
     };
     funde.erase(std::remove_if(funde.begin(), funde.end(), [](const Fund& f) { return f.pos == std::string::npos; }),
@@ -271,12 +273,24 @@ std::string formatDatum(const bpt::ptime& zeitpunkt, const std::string& muster) 
         std::size_t naechsterTrenner = 0;
         for (std::size_t i = 0; i < folge.size(); ++i) {
             switch (folge[i]) {
-                case 'y': text += std::to_string(tag.year()); break;
-                case 'M': text += zweistellig(tag.month()); break;
-                case 'd': text += zweistellig(tag.day()); break;
-                case 'H': text += zweistellig(static_cast<unsigned>(zeit.hours())); break;
-                case 'm': text += zweistellig(static_cast<unsigned>(zeit.minutes())); break;
-                default: text += zweistellig(static_cast<unsigned>(zeit.seconds())); break;
+                case 'y':
+                    text += std::to_string(tag.year());
+                    break;
+                case 'M':
+                    text += zweistellig(tag.month());
+                    break;
+                case 'd':
+                    text += zweistellig(tag.day());
+                    break;
+                case 'H':
+                    text += zweistellig(static_cast<unsigned>(zeit.hours()));
+                    break;
+                case 'm':
+                    text += zweistellig(static_cast<unsigned>(zeit.minutes()));
+                    break;
+                default:
+                    text += zweistellig(static_cast<unsigned>(zeit.seconds()));
+                    break;
             }
             if (i + 1 < folge.size() && naechsterTrenner < trenner.size()) {
                 text += trenner[naechsterTrenner++];

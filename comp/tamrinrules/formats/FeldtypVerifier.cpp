@@ -87,10 +87,9 @@ const EMailVerifier& EMailVerifier::getInstance() {
 }
 
 int EMailVerifier::verify(const std::string& wert, const IDefdatenSteuernummer*) const {
-    static const Regex muster(
-        R"([a-zA-Z0-9.!#$%&'*+/=?^_`{|}~-]+@[a-zA-Z0-9](?:[a-zA-Z0-9-]{0,61}[a-zA-Z0-9])?)"
-        R"((?:\.[a-zA-Z0-9](?:[a-zA-Z0-9-]{0,61}[a-zA-Z0-9])?)*)",
-        true);
+    static const Regex muster(R"([a-zA-Z0-9.!#$%&'*+/=?^_`{|}~-]+@[a-zA-Z0-9](?:[a-zA-Z0-9-]{0,61}[a-zA-Z0-9])?)"
+                              R"((?:\.[a-zA-Z0-9](?:[a-zA-Z0-9-]{0,61}[a-zA-Z0-9])?)*)",
+                              true);
     return passt(muster, wert) ? 0 : 501;
 }
 

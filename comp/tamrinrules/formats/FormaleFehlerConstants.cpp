@@ -41,7 +41,8 @@ const std::string IFormaleFehlerConstants::ungueltigeDeutscheUStIDNr = "unguelti
 const std::string IFormaleFehlerConstants::ungueltigeVerfahrenskennung = "ungueltigeVerfahrenskennung";
 const std::string IFormaleFehlerConstants::ungueltigeRegistrierungsnummer = "ungueltigeRegistrierungsnummer";
 const std::string IFormaleFehlerConstants::ungueltigerFAMKASchluessel = "ungueltigerFAMKASchluessel";
-const std::string IFormaleFehlerConstants::ungueltigerFAMKASchluesselNurNumerischerTeil = "ungueltigerFAMKASchluesselNurNumerischerTeil";
+const std::string IFormaleFehlerConstants::ungueltigerFAMKASchluesselNurNumerischerTeil =
+    "ungueltigerFAMKASchluesselNurNumerischerTeil";
 const std::string IFormaleFehlerConstants::testIDNummer = "testIDNummer";
 const std::string IFormaleFehlerConstants::datumFalsch = "datumFalsch";
 const std::string IFormaleFehlerConstants::datumFormatFalsch = "datumFormatFalsch";

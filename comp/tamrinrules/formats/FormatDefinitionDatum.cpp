@@ -2,13 +2,13 @@
 
 #include "tamrinrules/base/ValidationLogger.h"
 
+#include "tamrinrules/base/MetaInterfaces.h"
+#include "tamrinrules/base/RuntimeStringUtil.h"
 #include "tamrinrules/formats/DatumsParser.h"
 #include "tamrinrules/formats/FehlerLookup.h"
 #include "tamrinrules/formats/FormatTexte.h"
 #include "tamrinrules/formats/KonvertierungsInformation.h"
-#include "tamrinrules/base/RuntimeStringUtil.h"
 #include "tamrinrules/formats/UngueltigesDatumException.h"
-#include "tamrinrules/base/MetaInterfaces.h"
 
 #include <boost/date_time/posix_time/posix_time_types.hpp>
 

@@ -63,8 +63,8 @@ public:
 
 protected:
     // The range format's base: its own field type, format text and length.
-    FormatDefinitionDatum(const std::string& muster, bool ab1900, const std::string& feldtyp,
-                          const std::string& format, int laenge);
+    FormatDefinitionDatum(const std::string& muster, bool ab1900, const std::string& feldtyp, const std::string& format,
+                          int laenge);
 
     // The year in which patterns without a year are read.
     static int getStandardJahr(const IMetaDataValidierung* meta, const KonvertierungsInformation& info);

@@ -1,9 +1,9 @@
 #include "tamrinrules/formats/FormatDefinitionJa.h"
 
+#include "tamrinrules/base/RuntimeStringUtil.h"
 #include "tamrinrules/formats/FehlerLookup.h"
 #include "tamrinrules/formats/FormatTexte.h"
 #include "tamrinrules/formats/KonvertierungsInformation.h"
-#include "tamrinrules/base/RuntimeStringUtil.h"
 
 #include <algorithm>
 

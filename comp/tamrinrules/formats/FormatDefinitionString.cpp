@@ -1,9 +1,9 @@
 #include "tamrinrules/formats/FormatDefinitionString.h"
 
+#include "tamrinrules/base/RuntimeStringUtil.h"
 #include "tamrinrules/formats/FehlerLookup.h"
 #include "tamrinrules/formats/FormatTexte.h"
 #include "tamrinrules/formats/KonvertierungsInformation.h"
-#include "tamrinrules/base/RuntimeStringUtil.h"
 #include "tamrinrules/formats/Utf8Zeichen.h"
 
 #include <algorithm>
@@ -16,9 +16,7 @@ const char* const TYP_STRING = "String";
 const char* const TYP_ENUMERATION = "Enumeration";
 const char* const TYP_OFFENE_ENUMERATION = "NichtAbgeschlosseneEnumeration";
 
-int laenge(const std::string& wert, bool utf8) {
-    return utf8 ? getUtf8Laenge(wert) : static_cast<int>(wert.size());
-}
+int laenge(const std::string& wert, bool utf8) { return utf8 ? getUtf8Laenge(wert) : static_cast<int>(wert.size()); }
 
 int vorzeichen(long differenz) { return differenz < 0 ? -1 : (differenz > 0 ? 1 : 0); }
 
@@ -143,12 +141,12 @@ int FormatDefinitionString::check(FormatPruefKontext& kontext, const IMetaDataVa
     if (minLaenge_ > 0 && wertLaenge < minLaenge_) {
         return kontext.melde(IFormaleFehlerConstants::stringZuKurz,
                              replaceAll(getFormalFehlertext(46, kontext.rofoModus, kontext.utf8), "<minLength>",
-                                         formatiereGanzzahl(minLaenge_)));
+                                        formatiereGanzzahl(minLaenge_)));
     }
     if (maxLaenge_ >= 1 && wertLaenge > maxLaenge_) {
         return kontext.melde(IFormaleFehlerConstants::stringZuLang,
                              replaceAll(getFormalFehlertext(47, kontext.rofoModus, kontext.utf8), "<maxLength>",
-                                         formatiereGanzzahl(maxLaenge_)));
+                                        formatiereGanzzahl(maxLaenge_)));
     }
     return 0;
 }

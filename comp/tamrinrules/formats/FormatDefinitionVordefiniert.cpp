@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 #include "tamrinrules/base/GenerierteEintraege.h"
+#include "tamrinrules/base/RuntimeStringUtil.h"
 #include "tamrinrules/formats/FehlerLookup.h"
 #include "tamrinrules/formats/KonvertierungsInformation.h"
-#include "tamrinrules/base/RuntimeStringUtil.h"
 #include "tamrinrules/formats/UniversalStringTranscoder.h"
 #include "tamrinrules/formats/Utf8Zeichen.h"
 #include "tamrinrules/formats/VordefinierteFeldtypen.h"
@@ -20,8 +20,7 @@ const char* const KEY_MIN_LAENGE = "MinLaenge";
 const char* const KEY_MAX_LAENGE = "MaxLaenge";
 
 std::runtime_error nichtUnterstuetzt(const std::string& typName) {
-    return std::runtime_error(
-        replaceAll("Der vordefinierte Feldtyp '%s' wird nicht unterstuetzt.", "%s", typName));
+    return std::runtime_error(replaceAll("Der vordefinierte Feldtyp '%s' wird nicht unterstuetzt.", "%s", typName));
 }
 
 }  // namespace
@@ -84,7 +83,8 @@ VerifyErgebnis FeldtypRegistry::verifyUndMelde(const FormatPruefKontext& k) cons
                 const UniversalStringTranscoder transcoder;
                 meldung = transcoder.transcode(meldung);
             }
-            const char* key = typName == FELDTYP_STEUERNUMMER ? "ungueltigeSteuernummer" : "ungueltigeBundessteuernummer";
+            const char* key =
+                typName == FELDTYP_STEUERNUMMER ? "ungueltigeSteuernummer" : "ungueltigeBundessteuernummer";
             return {0, k.melde(key, meldung), false};
         }
         kopie.wert = konvertiert.first;
@@ -110,8 +110,7 @@ FormatDefinitionVordefiniert::FormatDefinitionVordefiniert(const MetaFormatVorde
     : FormatDefinitionVordefiniert(eintrag->minLaenge, eintrag->maxLaenge,
                                    eintrag->typName != nullptr ? eintrag->typName : "") {}
 
-FormatDefinitionVordefiniert::FormatDefinitionVordefiniert(int minLaenge_, int maxLaenge_,
-                                                           const std::string& typName_)
+FormatDefinitionVordefiniert::FormatDefinitionVordefiniert(int minLaenge_, int maxLaenge_, const std::string& typName_)
     : feldtyp(typName_),
       minLaenge(minLaenge_),
       minLaengeWert(minLaenge_),
@@ -176,8 +175,7 @@ int FormatDefinitionVordefiniert::checkWert(const std::string& wert, const IDefd
 }
 
 std::string FormatDefinitionVordefiniert::konvertiere(const std::string& wert, const KonvertierungsInformation& info,
-                                                      bool inDarstellung,
-                                                      const IDefdatenSteuernummer* defdaten) const {
+                                                      bool inDarstellung, const IDefdatenSteuernummer* defdaten) const {
     return registry.konvertiere(wert, info, inDarstellung, defdaten).first;
 }
 

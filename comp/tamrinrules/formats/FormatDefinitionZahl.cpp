@@ -1,10 +1,10 @@
 #include "tamrinrules/formats/FormatDefinitionZahl.h"
 
+#include "tamrinrules/base/MetaInterfaces.h"
+#include "tamrinrules/base/RuntimeStringUtil.h"
 #include "tamrinrules/formats/FehlerLookup.h"
 #include "tamrinrules/formats/FormatTexte.h"
 #include "tamrinrules/formats/KonvertierungsInformation.h"
-#include "tamrinrules/base/RuntimeStringUtil.h"
-#include "tamrinrules/base/MetaInterfaces.h"
 
 #include <algorithm>
 
@@ -69,8 +69,8 @@ FormatDefinitionZahl::FormatDefinitionZahl(const MetaFormatZahlEintrag& eintrag)
             bisNachkommastellen_[i].setMuster("[-]?[0-9]+(" + trenner + "[0-9]{0," + zahlText(c) + "})?");
         }
         if (c > 0 && f > 0) {
-            nachkommastellenBereich_[i].setMuster("[-]?[0-9]+" + trenner + "[0-9]{" + zahlText(f) + "," +
-                                                  zahlText(c) + "}");
+            nachkommastellenBereich_[i].setMuster("[-]?[0-9]+" + trenner + "[0-9]{" + zahlText(f) + "," + zahlText(c) +
+                                                  "}");
         }
     }
     if (f > 0 && (c == f || c == -1)) {
@@ -110,14 +110,12 @@ int FormatDefinitionZahl::check(FormatPruefKontext& kontext, const IMetaDataVali
     if (!zahlMuster(index).passt(wert, utf8)) {
         return melde(1, IFormaleFehlerConstants::zahlHatUngueltigeZeichen);
     }
-    const std::size_t ziffern =
-        static_cast<std::size_t>(std::count_if(wert.begin(), wert.end(), [trenner](char z) {
-            return z != '-' && z != trenner;
-        }));
+    const std::size_t ziffern = static_cast<std::size_t>(
+        std::count_if(wert.begin(), wert.end(), [trenner](char z) { return z != '-' && z != trenner; }));
     if (ziffern > static_cast<std::size_t>(MAX_STELLEN)) {
-        return kontext.melde(IFormaleFehlerConstants::stelligkeitZuLang,
-                             replaceAll(getFormalFehlertext(6, kontext.rofoModus, utf8), "<maxLength>",
-                                         zahlText(MAX_STELLEN)));
+        return kontext.melde(
+            IFormaleFehlerConstants::stelligkeitZuLang,
+            replaceAll(getFormalFehlertext(6, kontext.rofoModus, utf8), "<maxLength>", zahlText(MAX_STELLEN)));
     }
     const RationalNumber zahl(wert);
     const bool istNull = zahl == 0;
@@ -176,7 +174,9 @@ int FormatDefinitionZahl::meldungsId(int fall) const {
     const bool s = vorzeichen_;
     // Columns: plain number, money amount with F = 2, other money amount.
     const int spalte = reineZahl_ ? 0 : (f == 2 ? 1 : 2);
-    const auto waehle = [spalte](int zahl, int geld2, int geld) { return spalte == 0 ? zahl : spalte == 1 ? geld2 : geld; };
+    const auto waehle = [spalte](int zahl, int geld2, int geld) {
+        return spalte == 0 ? zahl : spalte == 1 ? geld2 : geld;
+    };
     switch (fall) {
         case 1:
         case 8:
@@ -191,17 +191,28 @@ int FormatDefinitionZahl::meldungsId(int fall) const {
             }
             return waehle(zahl, s ? 35 : 34, s ? 23 : 22);
         }
-        case 2: return waehle(19, 43, 31);
-        case 3: return waehle(7, 36, 24);
-        case 4: return waehle(s ? 8 : 7, s ? 37 : 36, s ? 25 : 24);
-        case 5: return s ? 16 : 15;
-        case 6: return waehle(17, 41, 29);
-        case 7: return waehle(9, 34, s ? 23 : 22);
-        case 9: return waehle((f != 0 || c > 0) ? (s ? 12 : 11) : (s ? 14 : 13), s ? 40 : 39, s ? 28 : 27);
-        case 11: return waehle(10, 38, 26);
-        case 12: return waehle(18, 42, 30);
-        case 13: return waehle(20, 44, 32);
-        default: return waehle(21, 45, 33);
+        case 2:
+            return waehle(19, 43, 31);
+        case 3:
+            return waehle(7, 36, 24);
+        case 4:
+            return waehle(s ? 8 : 7, s ? 37 : 36, s ? 25 : 24);
+        case 5:
+            return s ? 16 : 15;
+        case 6:
+            return waehle(17, 41, 29);
+        case 7:
+            return waehle(9, 34, s ? 23 : 22);
+        case 9:
+            return waehle((f != 0 || c > 0) ? (s ? 12 : 11) : (s ? 14 : 13), s ? 40 : 39, s ? 28 : 27);
+        case 11:
+            return waehle(10, 38, 26);
+        case 12:
+            return waehle(18, 42, 30);
+        case 13:
+            return waehle(20, 44, 32);
+        default:
+            return waehle(21, 45, 33);
     }
 }
 

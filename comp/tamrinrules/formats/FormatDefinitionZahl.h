@@ -32,7 +32,8 @@ public:
     int check(FormatPruefKontext& kontext, const IMetaDataValidierung* meta) const override;
     const boost::any& getWert(const std::string& key) const override;
     // "0", with the display separator and F zeros when F decimals are required.
-    std::string getNullwert(const IMetaDataValidierung& meta, const DarstellungsInformation& darstellung) const override;
+    std::string getNullwert(const IMetaDataValidierung& meta,
+                            const DarstellungsInformation& darstellung) const override;
     int getFormatTyp() const override { return 0; }
     // Swaps the internal and the display decimal separator when the
     // conversion information names one.

@@ -24,16 +24,26 @@ IFormatDefinition* createFormatDefinition(int formatTyp, const void* formatEintr
         return nullptr;
     }
     switch (formatTyp) {
-        case 0: return new FormatDefinitionZahl(alsEintrag<MetaFormatZahlEintrag>(formatEintrag));
-        case 1: return new FormatDefinitionString(alsEintrag<MetaFormatStringEintrag>(formatEintrag));
-        case 2: return new FormatDefinitionDatum(alsEintrag<MetaFormatDatumEintrag>(formatEintrag));
-        case 3: return new FormatDefinitionDatumBereich(alsEintrag<MetaFormatDatumBereichEintrag>(formatEintrag));
-        case 4: return new FormatDefinitionJa(alsEintrag<MetaFormatJaEintrag>(formatEintrag));
-        case 5: return new FormatDefinitionJaNein(alsEintrag<MetaFormatJaNeinEintrag>(formatEintrag));
-        case 6: return new FormatDefinitionVordefiniert(static_cast<const MetaFormatVordefiniertEintrag*>(formatEintrag));
-        case 7: return new FormatDefinitionString(alsEintrag<MetaFormatEnumerationEintrag>(formatEintrag));
-        case 8: return new FormatDefinitionString(alsEintrag<MetaFormatOffeneEnumerationEintrag>(formatEintrag));
-        default: return nullptr;
+        case 0:
+            return new FormatDefinitionZahl(alsEintrag<MetaFormatZahlEintrag>(formatEintrag));
+        case 1:
+            return new FormatDefinitionString(alsEintrag<MetaFormatStringEintrag>(formatEintrag));
+        case 2:
+            return new FormatDefinitionDatum(alsEintrag<MetaFormatDatumEintrag>(formatEintrag));
+        case 3:
+            return new FormatDefinitionDatumBereich(alsEintrag<MetaFormatDatumBereichEintrag>(formatEintrag));
+        case 4:
+            return new FormatDefinitionJa(alsEintrag<MetaFormatJaEintrag>(formatEintrag));
+        case 5:
+            return new FormatDefinitionJaNein(alsEintrag<MetaFormatJaNeinEintrag>(formatEintrag));
+        case 6:
+            return new FormatDefinitionVordefiniert(static_cast<const MetaFormatVordefiniertEintrag*>(formatEintrag));
+        case 7:
+            return new FormatDefinitionString(alsEintrag<MetaFormatEnumerationEintrag>(formatEintrag));
+        case 8:
+            return new FormatDefinitionString(alsEintrag<MetaFormatOffeneEnumerationEintrag>(formatEintrag));
+        default:
+            return nullptr;
     }
 }
 

@@ -1,7 +1,7 @@
 #include "tamrinrules/formats/FormatViewHelpers.h"
 
-#include "tamrinrules/formats/FormatDefinitionZahl.h"
 #include "tamrinrules/base/MetaInterfaces.h"
+#include "tamrinrules/formats/FormatDefinitionZahl.h"
 
 namespace tamrinrules_37_0 {
 

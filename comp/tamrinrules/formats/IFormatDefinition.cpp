@@ -13,7 +13,7 @@ namespace {
 const char* const REGEL_FORMALE_PRUEFUNG = "formalePruefung";
 const char* const SCHLUESSEL_TEST_ID_NUMMER = "testIDNummer";
 
-} // namespace
+}  // namespace
 
 IFormatDefinition::IFormatDefinition() {}
 
@@ -28,8 +28,8 @@ std::string IFormatDefinition::konvertiere(const std::string& wert, const Konver
     return wert;
 }
 
-FormatPruefKontext::FormatPruefKontext(const std::string& wert_, const IIdentifier* identifier_,
-                                       IErgebnis* ergebnis_, bool meldungUnterdruecken_,
+FormatPruefKontext::FormatPruefKontext(const std::string& wert_, const IIdentifier* identifier_, IErgebnis* ergebnis_,
+                                       bool meldungUnterdruecken_,
                                        const KonvertierungsInformation* konvertierungsInformation_,
                                        const IDefdatenSteuernummer* defdaten_, ValidationLogger* logger_,
                                        IDaten* daten_, bool rofoModus_, bool utf8_)
@@ -110,9 +110,7 @@ std::string fuelleFeldtext(const std::string& text, const FormatPruefKontext& ko
 }
 
 int vergleicheOhneGrossKlein(const std::string& a, const std::string& b) {
-    const auto gross = [](char c) {
-        return static_cast<signed char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    };
+    const auto gross = [](char c) { return static_cast<signed char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); };
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
         const signed char ca = gross(a[i]);
@@ -127,4 +125,4 @@ int vergleicheOhneGrossKlein(const std::string& a, const std::string& b) {
     return a.size() < b.size() ? -1 : 1;
 }
 
-} // namespace tamrinrules_37_0
+}  // namespace tamrinrules_37_0

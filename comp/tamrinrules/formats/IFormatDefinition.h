@@ -46,8 +46,8 @@ public:
     virtual int getFormatTyp() const = 0;
     // The value in display form (flag set) or internal form (flag clear);
     // unchanged unless a format says otherwise.
-    virtual std::string konvertiere(const std::string& wert, const KonvertierungsInformation& info,
-                                    bool inDarstellung, const IDefdatenSteuernummer* defdaten) const;
+    virtual std::string konvertiere(const std::string& wert, const KonvertierungsInformation& info, bool inDarstellung,
+                                    const IDefdatenSteuernummer* defdaten) const;
     // Two values in internal form: -1 when the first sorts before the
     // second, 1 when after, 0 when equal.
     virtual int vergleiche(const std::string& a, const std::string& b) const = 0;
@@ -77,8 +77,8 @@ IFormatDefinition* createFormatDefinition(int formatTyp, const void* formatEintr
 struct FormatPruefKontext {
     FormatPruefKontext(const std::string& wert, const IIdentifier* identifier, IErgebnis* ergebnis,
                        bool meldungUnterdruecken, const KonvertierungsInformation* konvertierungsInformation,
-                       const IDefdatenSteuernummer* defdaten, ValidationLogger* logger, IDaten* daten,
-                       bool rofoModus, bool utf8);
+                       const IDefdatenSteuernummer* defdaten, ValidationLogger* logger, IDaten* daten, bool rofoModus,
+                       bool utf8);
 
     // Replaces every "<fieldName>" in the text by the field's text form and
     // reports the text under the key (meldeFehler); returns its result.
@@ -117,5 +117,4 @@ std::string fuelleFeldtext(const std::string& text, const FormatPruefKontext& ko
 // byte); a text that is the start of the other comes first. -1, 0 or 1.
 int vergleicheOhneGrossKlein(const std::string& a, const std::string& b);
 
-} // namespace tamrinrules_37_0
-
+}  // namespace tamrinrules_37_0

@@ -27,8 +27,7 @@ namespace tamrinrules_37_0 {
 class KonvertierungsInformation {
 public:
     // `standardJahr` completes dates without year (the data kind's "VZ", or 2000).
-    KonvertierungsInformation(char dezimalTrennerIntern, const DarstellungsInformation& darstellung,
-                              int standardJahr);
+    KonvertierungsInformation(char dezimalTrennerIntern, const DarstellungsInformation& darstellung, int standardJahr);
 
     bool isKonvertiereSteuernummer() const { return konvertiereSteuernummer_; }
     bool isKonvertiereEnumerationen() const { return konvertiereEnumerationen_; }

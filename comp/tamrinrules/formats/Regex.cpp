@@ -28,8 +28,8 @@ Regex::Regex(const std::string& pattern, bool utf, std::uint32_t extraOptions) {
     }
     int errorCode = 0;
     PCRE2_SIZE errorOffset = 0;
-    code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.c_str()), PCRE2_ZERO_TERMINATED, options,
-                          &errorCode, &errorOffset, nullptr);
+    code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.c_str()), PCRE2_ZERO_TERMINATED, options, &errorCode,
+                          &errorOffset, nullptr);
     if (code_ == nullptr) {
         throw std::runtime_error("Pattern " + pattern + " nicht valide");
     }

@@ -94,8 +94,7 @@ bool check11erVerfahrenNRW(const std::vector<int>& f, const std::vector<int>& d,
     return s % 11 == p;
 }
 
-bool check2erVerfahren(const std::vector<int>& f, const std::vector<int>& summanden, const std::vector<int>& d,
-                       int p) {
+bool check2erVerfahren(const std::vector<int>& f, const std::vector<int>& summanden, const std::vector<int>& d, int p) {
     if (summanden.size() != 12) {
         throw std::runtime_error(
             "Der Array mit den im Pruefziffernverfahren notwendigen Summanden hat nicht die erwartete Laenge 12.");
@@ -215,8 +214,7 @@ int SteuernummerVerifier::checkSteuernummer(const std::string& wert, const IDefd
     return gueltig ? 0 : 1005;
 }
 
-std::string SteuernummerVerifier::getFehlertext(const std::string& wert,
-                                                const IDefdatenSteuernummer* defdaten) const {
+std::string SteuernummerVerifier::getFehlertext(const std::string& wert, const IDefdatenSteuernummer* defdaten) const {
     switch (verify(wert, defdaten)) {
         case 1001:
             return FEHLER_SYNTAX;
@@ -236,8 +234,8 @@ std::string SteuernummerVerifier::getFehlertext(const std::string& wert,
 const Regex& SteuernummerVerifier::getDisplayPattern(const IFormatierung& f) const {
     const std::string text = f.getPraefix() + "([0-9]{" + std::to_string(f.getStellenFinanzamt()) + "})" +
                              f.getTrenner1() + "([0-9]{" + std::to_string(f.getStellenBezirk()) + "})" +
-                             f.getTrenner2() + "([0-9]{" + std::to_string(f.getStellenUnterscheidungsnummer()) +
-                             "})" + f.getTrenner3() + "([0-9]{1})@([0-9]{2})";
+                             f.getTrenner2() + "([0-9]{" + std::to_string(f.getStellenUnterscheidungsnummer()) + "})" +
+                             f.getTrenner3() + "([0-9]{1})@([0-9]{2})";
     std::lock_guard<std::mutex> guard(lock);
     auto it = patternCache.find(text);
     if (it == patternCache.end()) {
@@ -275,8 +273,8 @@ std::pair<std::string, std::string> SteuernummerVerifier::convertToInternal(
         if (!matcher.matches()) {
             return fehler;
         }
-        const std::string finanzamt = teil(std::to_string(land), 0, std::max(0, 4 - stellenFinanzamt)) +
-                                      matcher.groupText(1);
+        const std::string finanzamt =
+            teil(std::to_string(land), 0, std::max(0, 4 - stellenFinanzamt)) + matcher.groupText(1);
         if (finanzamt.size() >= 2 && finanzamt.compare(0, 2, landText) == 0) {
             return {finanzamt + "0" + matcher.groupText(2) + matcher.groupText(3) + matcher.groupText(4),
                     std::string()};

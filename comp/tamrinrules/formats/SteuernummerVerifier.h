@@ -54,8 +54,8 @@ public:
     // The check shared with the federal verifier: the value must match the
     // pattern (groups 1 and 2, when present, give the tax office), the office
     // must be known (flag), then district, negative patterns and check digit.
-    static int checkSteuernummer(const std::string& wert, const IDefdatenSteuernummer* defdaten,
-                                 const Regex& muster, bool finanzamtBekannt);
+    static int checkSteuernummer(const std::string& wert, const IDefdatenSteuernummer* defdaten, const Regex& muster,
+                                 bool finanzamtBekannt);
 
 private:
     SteuernummerVerifier() = default;

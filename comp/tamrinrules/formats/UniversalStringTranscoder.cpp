@@ -33,8 +33,8 @@ xc::XMLTranscoder* erzeugeTranscoder(const char* name) {
     xc::XMLTranscoder* transcoder = nullptr;
     xc::XMLTransService::Codes code = xc::XMLTransService::Ok;
     try {
-        transcoder = xc::XMLPlatformUtils::fgTransService->makeNewTranscoderFor(
-            xmlName, code, BLOCK_SIZE, xc::XMLPlatformUtils::fgMemoryManager);
+        transcoder = xc::XMLPlatformUtils::fgTransService->makeNewTranscoderFor(xmlName, code, BLOCK_SIZE,
+                                                                                xc::XMLPlatformUtils::fgMemoryManager);
     } catch (const xc::OutOfMemoryException&) {
         xc::XMLString::release(&xmlName);
         throw std::runtime_error("Could not create transcoder: Out of memory");

@@ -548,9 +548,7 @@ bool istEinerVon(char c, const char* zeichen) {
     return false;
 }
 
-int spanischeSumme(const std::vector<int>& e) {
-    return e[1] + e[3] + e[5] + L(e[0]) + L(e[2]) + L(e[4]) + L(e[6]);
-}
+int spanischeSumme(const std::vector<int>& e) { return e[1] + e[3] + e[5] + L(e[0]) + L(e[2]) + L(e[4]) + L(e[6]); }
 
 }  // namespace
 

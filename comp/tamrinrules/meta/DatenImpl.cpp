@@ -19,7 +19,7 @@ void schreibeIndex(std::ostream& out, const std::vector<int>& indizes, std::size
     }
 }
 
-} // namespace
+}  // namespace
 
 DatenImpl::DatenImpl() {}
 
@@ -82,12 +82,10 @@ void DatenIteratorImpl::next() {
     }
 }
 
-const IIdentifier* DatenIteratorImpl::getIdentifier() const {
-    return position_ == ende_ ? nullptr : &position_->first;
-}
+const IIdentifier* DatenIteratorImpl::getIdentifier() const { return position_ == ende_ ? nullptr : &position_->first; }
 
 std::string DatenIteratorImpl::getWert() const {
     return position_ == ende_ ? std::string() : daten_->getWert(position_->first);
 }
 
-} // namespace tamrinrules_37_0
+}  // namespace tamrinrules_37_0

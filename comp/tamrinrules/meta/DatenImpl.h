@@ -60,5 +60,4 @@ private:
     const DatenImpl* daten_;
 };
 
-} // namespace tamrinrules_37_0
-
+}  // namespace tamrinrules_37_0

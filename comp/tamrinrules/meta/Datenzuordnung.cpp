@@ -89,9 +89,7 @@ struct ListenHalter {
     }
 };
 
-bool istLeerOderBlank(const std::string& wert) {
-    return wert.find_first_not_of(" \t\n\r") == std::string::npos;
-}
+bool istLeerOderBlank(const std::string& wert) { return wert.find_first_not_of(" \t\n\r") == std::string::npos; }
 
 std::vector<const ZuordnungsAbfrage*> abfragenVon(IQuelldatenartDefinition* def) {
     std::vector<const ZuordnungsAbfrage*> abfragen;
@@ -156,7 +154,7 @@ Zuordnungsliste uebernehmeDaten(const IDaten* daten, const MetaDatenartVZApp* ap
     return out.abgeben();
 }
 
-} // namespace
+}  // namespace
 
 Zuordnungsliste zuordnungEinfuelldaten(IQuelldatenartDefinition* def, const std::vector<boost::any>& params) {
     if (params.size() != 2) {
@@ -346,8 +344,7 @@ void pruefeIndexanzahl(const RtInternalIdentifier& id, bool feldnamenEindeutig) 
     const std::string& pfad = id.getPfad();
     const int erwartet = feldnamenEindeutig ? 2 : static_cast<int>(std::count(pfad.begin(), pfad.end(), '/'));
     if (static_cast<int>(id.getIndizes().size()) != erwartet) {
-        throw std::runtime_error("Anzahl der Indizes fuer Feld " + pfad + " muss " + intToString(erwartet) +
-                                 " sein.");
+        throw std::runtime_error("Anzahl der Indizes fuer Feld " + pfad + " muss " + intToString(erwartet) + " sein.");
     }
 }
 
@@ -408,4 +405,4 @@ bool istQuelldatenartSchluessel(const std::string& key) {
     return schluessel.find(key) != std::string::npos;
 }
 
-} // namespace tamrinrules_37_0
+}  // namespace tamrinrules_37_0

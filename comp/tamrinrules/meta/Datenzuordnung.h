@@ -37,9 +37,9 @@
 
 #include <boost/any.hpp>
 
+#include "tamrinrules/base/MetaInterfaces.h"
 #include "tamrinrules/base/RtInternalIdentifier.h"
 #include "tamrinrules/base/RuntimeInterfaces.h"
-#include "tamrinrules/base/MetaInterfaces.h"
 #include "tamrinrules/meta/ZuordnungsAbfrage.h"
 
 namespace tamrinrules_37_0 {
@@ -105,5 +105,4 @@ bool istUebernahmeUngueltig(const IIdentifier& id, const std::string& wert, cons
 // "ZuordnungBenoetigteZielFelder", "ZuordnungReferenzierteQuellfelder").
 bool istQuelldatenartSchluessel(const std::string& key);
 
-} // namespace tamrinrules_37_0
-
+}  // namespace tamrinrules_37_0

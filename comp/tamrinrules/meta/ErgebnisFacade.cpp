@@ -8,7 +8,7 @@ namespace {
 // does not report.
 const char* const TEST_ID_NUMMER = "testIDNummer";
 
-} // namespace
+}  // namespace
 
 ErgebnisFacade::ErgebnisFacade() {}
 
@@ -42,9 +42,8 @@ int ErgebnisFacade::getAnzahl(const std::string&, int kategorie) const {
 
 void ErgebnisFacade::speichere(int art, const std::string& regel, const std::string& id, const IIdentifier& feld,
                                const std::string& text, int kategorie) {
-    eintraege_.push_back(
-        Eintrag{id, art, regel, text, RtInternalIdentifier(feld.getPfad(), feld.getIndizes(), feld.getUsb()),
-                kategorie});
+    eintraege_.push_back(Eintrag{id, art, regel, text,
+                                 RtInternalIdentifier(feld.getPfad(), feld.getIndizes(), feld.getUsb()), kategorie});
 }
 
 RofoErgebnisImpl::RofoErgebnisImpl(IErgebnis* wrapped) : wrapped_(wrapped) {}
@@ -75,4 +74,4 @@ int RofoErgebnisImpl::addFehler(const std::string& regel, const std::string& id,
 
 int RofoErgebnisImpl::getAnzahl(int kategorie) { return wrapped_->getAnzahl(kategorie); }
 
-} // namespace tamrinrules_37_0
+}  // namespace tamrinrules_37_0

@@ -27,7 +27,7 @@ class ErgebnisFacade : public IErgebnis {
 public:
     struct Eintrag {
         std::string id;
-        int art; // 0 error, 1 hint
+        int art;  // 0 error, 1 hint
         std::string regel;
         std::string text;
         RtInternalIdentifier identifier;
@@ -37,12 +37,12 @@ public:
     ErgebnisFacade();
     ~ErgebnisFacade() override;
 
-    int addHinweis(const std::string& regel, const std::string& id, const IIdentifier& feld,
-                   const std::string& text, int kategorie, const std::set<const IIdentifier*>& referenzierteFelder,
+    int addHinweis(const std::string& regel, const std::string& id, const IIdentifier& feld, const std::string& text,
+                   int kategorie, const std::set<const IIdentifier*>& referenzierteFelder,
                    const std::set<const IIdentifier*>& zweite,
                    const std::set<const IIdentifier*>& offeneFelder) override;
-    int addFehler(const std::string& regel, const std::string& id, const IIdentifier& feld,
-                  const std::string& text, int kategorie, const std::set<const IIdentifier*>& referenzierteFelder,
+    int addFehler(const std::string& regel, const std::string& id, const IIdentifier& feld, const std::string& text,
+                  int kategorie, const std::set<const IIdentifier*>& referenzierteFelder,
                   const std::set<const IIdentifier*>& zweite,
                   const std::set<const IIdentifier*>& offeneFelder) override;
     int getAnzahl(int kategorie) override;
@@ -66,12 +66,12 @@ public:
     ~RofoErgebnisImpl() override;
 
     // 0 for a dropped finding, else the wrapped receiver's answer.
-    int addHinweis(const std::string& regel, const std::string& id, const IIdentifier& feld,
-                   const std::string& text, int kategorie, const std::set<const IIdentifier*>& referenzierteFelder,
+    int addHinweis(const std::string& regel, const std::string& id, const IIdentifier& feld, const std::string& text,
+                   int kategorie, const std::set<const IIdentifier*>& referenzierteFelder,
                    const std::set<const IIdentifier*>& zweite,
                    const std::set<const IIdentifier*>& offeneFelder) override;
-    int addFehler(const std::string& regel, const std::string& id, const IIdentifier& feld,
-                  const std::string& text, int kategorie, const std::set<const IIdentifier*>& referenzierteFelder,
+    int addFehler(const std::string& regel, const std::string& id, const IIdentifier& feld, const std::string& text,
+                  int kategorie, const std::set<const IIdentifier*>& referenzierteFelder,
                   const std::set<const IIdentifier*>& zweite,
                   const std::set<const IIdentifier*>& offeneFelder) override;
     int getAnzahl(int kategorie) override;
@@ -80,5 +80,4 @@ private:
     IErgebnis* wrapped_;
 };
 
-} // namespace tamrinrules_37_0
-
+}  // namespace tamrinrules_37_0

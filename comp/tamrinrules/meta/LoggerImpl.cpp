@@ -19,7 +19,7 @@ bool LoggerImpl::isWarnEnabled() const { return false; }
 bool LoggerImpl::isErrorEnabled() const { return false; }
 bool LoggerImpl::isFatalEnabled() const { return false; }
 
-} // namespace tamrinrules_37_0
+}  // namespace tamrinrules_37_0
 
 RofoLoggerImpl::RofoLoggerImpl(const tamrinrules_37_0::ILogger* wrapped)
     : out_(std::cerr),

@@ -40,7 +40,7 @@ public:
     bool isFatalEnabled() const override;
 };
 
-} // namespace tamrinrules_37_0
+}  // namespace tamrinrules_37_0
 
 class RofoLoggerImpl : public tamrinrules_37_0::ILogger {
 public:
@@ -73,4 +73,3 @@ private:
     bool fatal_;
     const tamrinrules_37_0::ILogger* wrapped_;
 };
-

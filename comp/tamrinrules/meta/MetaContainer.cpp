@@ -18,13 +18,14 @@ namespace {
 namespace ck = MetaContainerSchluessel;
 namespace rk = MetaRegelSchluessel;
 
-const char* const CONTAINER_SCHLUESSEL[] = {"Name",       "PfadName", "ContainerListe", "RegelListe",   "FelderListe",
-                                            "MaxIndices", "MaxIndex", "MaxUSB",         "USBIndexFeld", "IndexFields",
-                                            nullptr};
+const char* const CONTAINER_SCHLUESSEL[] = {"Name",         "PfadName",    "ContainerListe", "RegelListe",
+                                            "FelderListe",  "MaxIndices",  "MaxIndex",       "MaxUSB",
+                                            "USBIndexFeld", "IndexFields", nullptr};
 
-const char* const REGEL_SCHLUESSEL[] = {"Container",  "Name",         "PfadName",  "Fehlercode",
-                                        "Fehlertext", "Regelart",     "RefVordrucke", "RefFelder",
-                                        "RefIdentifier", "ReferenzierteFeldIdentifierIntern", "Fehlerfeld", nullptr};
+const char* const REGEL_SCHLUESSEL[] = {
+    "Container",  "Name",         "PfadName",  "Fehlercode",    "Fehlertext",
+    "Regelart",   "RefVordrucke", "RefFelder", "RefIdentifier", "ReferenzierteFeldIdentifierIntern",
+    "Fehlerfeld", nullptr};
 
 // Generated tables never chain semantic references this deep; the bound
 // only keeps a cycle in a faulty table from recursing without end.
@@ -71,7 +72,7 @@ RtInternalIdentifier referenzierteStelle(const MetaDatenartVZApp& datenart, cons
     return RtInternalIdentifier(pfad, indizes, referenz.usb, "", semantisch);
 }
 
-} // namespace
+}  // namespace
 
 MetaContainer::MetaContainer(const MetaContainerEintrag& eintrag) : entity_(CONTAINER_SCHLUESSEL) {
     const std::string pfad = text(eintrag.pfadName);
@@ -147,8 +148,7 @@ MetaRegel::MetaRegel(const MetaDatenartVZApp& datenart, const MetaRegelEintrag& 
     refFelder.emplace(std::string(), felder);
     entity_.setWert(rk::KEY_RefFelder, refFelder);
     entity_.setWert(rk::KEY_ReferenzierteFeldIdentifierIntern, referenzen_);
-    entity_.setWert(rk::KEY_Fehlerfeld,
-                    datenart.getWertParams(KEY_MetaFeld, {boost::any(text(eintrag.fehlerFeld))}));
+    entity_.setWert(rk::KEY_Fehlerfeld, datenart.getWertParams(KEY_MetaFeld, {boost::any(text(eintrag.fehlerFeld))}));
 }
 
 MetaRegel::~MetaRegel() {
@@ -165,4 +165,4 @@ boost::any MetaRegel::getWertParams(const std::string& key, const std::vector<bo
     return getWert(key);
 }
 
-} // namespace tamrinrules_37_0
+}  // namespace tamrinrules_37_0

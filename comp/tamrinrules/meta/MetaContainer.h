@@ -25,9 +25,9 @@
 #include <boost/any.hpp>
 
 #include "tamrinrules/base/GenerierteEintraege.h"
+#include "tamrinrules/base/MetaInterfaces.h"
 #include "tamrinrules/base/RtInternalIdentifier.h"
 #include "tamrinrules/meta/MetaEntity.h"
-#include "tamrinrules/base/MetaInterfaces.h"
 
 namespace tamrinrules_37_0 {
 
@@ -89,5 +89,4 @@ private:
     std::set<const RtInternalIdentifier*> referenzen_;
 };
 
-} // namespace tamrinrules_37_0
-
+}  // namespace tamrinrules_37_0

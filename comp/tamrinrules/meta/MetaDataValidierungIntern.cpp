@@ -29,7 +29,7 @@ std::optional<bool> festerFlag(const MetaDatenartVZApp& datenart, const std::str
     }
 }
 
-} // namespace
+}  // namespace
 
 MetaDataValidierungIntern::MetaDataValidierungIntern(const MetaDatenartVZApp* datenart, char dezimaltrenner,
                                                      const std::vector<std::string>* usbIndexFelder, int vz,
@@ -68,7 +68,9 @@ bool MetaDataValidierungIntern::flag(const std::string& key) const {
 const std::string& MetaDataValidierungIntern::getAnwendung() const { return text(KEY_Anwendung); }
 const std::string& MetaDataValidierungIntern::getDatenart() const { return text(KEY_Datenart); }
 bool MetaDataValidierungIntern::isVZbasiert() const { return flag(KEY_VZbasiert); }
-bool MetaDataValidierungIntern::isEncodingUTF8() const { return encodingUtf8_ ? *encodingUtf8_ : flag(KEY_EncodingUTF8); }
+bool MetaDataValidierungIntern::isEncodingUTF8() const {
+    return encodingUtf8_ ? *encodingUtf8_ : flag(KEY_EncodingUTF8);
+}
 const std::string& MetaDataValidierungIntern::getVZ() const { return text(KEY_VZ); }
 const std::string& MetaDataValidierungIntern::getAppVersion() const { return text(KEY_AppVersion); }
 const std::string& MetaDataValidierungIntern::getVersion() const { return text(KEY_Version); }
@@ -230,4 +232,4 @@ const SortInfo& MetaDataValidierungIntern::getSortInfo() const {
     return boost::any_cast<const SortInfo&>(datenart_->getWert(KEY_SortInfo));
 }
 
-} // namespace tamrinrules_37_0
+}  // namespace tamrinrules_37_0

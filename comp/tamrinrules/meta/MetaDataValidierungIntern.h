@@ -109,5 +109,4 @@ private:
     std::optional<bool> indexFields_;
 };
 
-} // namespace tamrinrules_37_0
-
+}  // namespace tamrinrules_37_0

@@ -42,4 +42,4 @@ MetaDatenartInfo::~MetaDatenartInfo() {
     }
 }
 
-} // namespace tamrinrules_37_0
+}  // namespace tamrinrules_37_0

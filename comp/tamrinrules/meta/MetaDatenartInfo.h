@@ -68,5 +68,4 @@ private:
     std::set<const IIdentifier*> referenzierteQuellfelder_;
 };
 
-} // namespace tamrinrules_37_0
-
+}  // namespace tamrinrules_37_0

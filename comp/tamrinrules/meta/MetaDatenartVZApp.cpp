@@ -7,8 +7,8 @@
 #include <boost/date_time/gregorian/gregorian_types.hpp>
 
 #include "tamrinrules/base/IdentifierFunktionen.h"
-#include "tamrinrules/base/RuntimeStringUtil.h"
 #include "tamrinrules/base/RtExternalIdentifier.h"
+#include "tamrinrules/base/RuntimeStringUtil.h"
 #include "tamrinrules/meta/Datenzuordnung.h"
 #include "tamrinrules/meta/MetaContainer.h"
 #include "tamrinrules/meta/MetaDataValidierungIntern.h"
@@ -99,7 +99,7 @@ boost::gregorian::date ersterJanuar(int jahr) {
     return boost::gregorian::date(static_cast<unsigned short>(jahr), 1, 1);
 }
 
-} // namespace
+}  // namespace
 
 MetaDatenartVZApp::MetaDatenartVZApp(const MetaDatenartEintrag* descriptor, const MetaFeldEintrag* const* feldTabellen,
                                      const MetaRegelEintrag* const* regelTabellen,
@@ -190,7 +190,8 @@ MetaDatenartVZApp::MetaDatenartVZApp(const MetaDatenartEintrag* descriptor, cons
     }
 
     for (const IMetaContainer* c : vordrucke_) {
-        MetaContainer* vordruck = containerNachPfad_.at(boost::any_cast<const std::string&>(c->getWert(ck::KEY_PfadName)));
+        MetaContainer* vordruck =
+            containerNachPfad_.at(boost::any_cast<const std::string&>(c->getWert(ck::KEY_PfadName)));
         const std::string& usbPfad = vordruck->getUsbIndexFeldPfad();
         if (!usbPfad.empty()) {
             usbIndexFelder_.push_back(letztesElement(usbPfad));
@@ -198,8 +199,7 @@ MetaDatenartVZApp::MetaDatenartVZApp(const MetaDatenartEintrag* descriptor, cons
         }
     }
 
-    for (const MetaRegelEintrag* const* tabelle = regelTabellen; tabelle != nullptr && *tabelle != nullptr;
-         ++tabelle) {
+    for (const MetaRegelEintrag* const* tabelle = regelTabellen; tabelle != nullptr && *tabelle != nullptr; ++tabelle) {
         for (const MetaRegelEintrag* eintrag = *tabelle; eintrag->regelPfad != nullptr; ++eintrag) {
             alleRegeln_.emplace_back(new MetaRegel(*this, *eintrag));
             const MetaRegel* regel = alleRegeln_.back().get();
@@ -270,9 +270,9 @@ MetaDatenartVZApp::MetaDatenartVZApp(const MetaDatenartEintrag* descriptor, cons
     entity_.setWert(KEY_Teilgenerierung, descriptor->teilgenerierung);
     entity_.setWert(KEY_MitOberflaeche, descriptor->mitOberflaeche);
     entity_.setWert(KEY_Jahressteuer, descriptor->jahressteuer);
-    for (const std::string* leer : {&KEY_ZielDatenart, &KEY_QuellDatenarten, &KEY_ZuordnungReferenzierteQuellfelder,
-                                    &KEY_ZuordnungBenoetigteZielFelder, &KEY_EinfuelldatenAusVorjahr,
-                                    &KEY_DatenuebernahmeInnerhalbVonVZ}) {
+    for (const std::string* leer :
+         {&KEY_ZielDatenart, &KEY_QuellDatenarten, &KEY_ZuordnungReferenzierteQuellfelder,
+          &KEY_ZuordnungBenoetigteZielFelder, &KEY_EinfuelldatenAusVorjahr, &KEY_DatenuebernahmeInnerhalbVonVZ}) {
         entity_.setWert(*leer, boost::any());
     }
     entity_.setWert(KEY_XMLReader, static_cast<const IXMLReader*>(nullptr));
@@ -335,8 +335,8 @@ MetaDatenartVZApp::MetaDatenartVZApp(const MetaDatenartInfo& info, const IMetaDa
                                     &KEY_ApplikationsBedingungen, &KEY_MaxAnzahlUSB}) {
         entity_.setWert(*leer, boost::any());
     }
-    for (const std::string* nein : {&KEY_Feldnamen_Eindeutig, &KEY_MitOberflaeche, &KEY_Teilgenerierung,
-                                    &KEY_Jahressteuer}) {
+    for (const std::string* nein :
+         {&KEY_Feldnamen_Eindeutig, &KEY_MitOberflaeche, &KEY_Teilgenerierung, &KEY_Jahressteuer}) {
         entity_.setWert(*nein, false);
     }
     entity_.setWert(KEY_XMLReader, static_cast<const IXMLReader*>(nullptr));
@@ -352,9 +352,9 @@ MetaDatenartVZApp::MetaDatenartVZApp(const MetaDatenartInfo& info, const IMetaDa
 }
 
 void MetaDatenartVZApp::erzeugeMetaDataValidierung(char dezimaltrenner, int vz) {
-    metaDataValidierung_ = new MetaDataValidierungIntern(this, dezimaltrenner, &usbIndexFelder_, vz,
-                                                         &vzFuerDatumsErgaenzung_, quelldatenart_, &maxUsbNachName_,
-                                                         &maxZeileNachName_);
+    metaDataValidierung_ =
+        new MetaDataValidierungIntern(this, dezimaltrenner, &usbIndexFelder_, vz, &vzFuerDatumsErgaenzung_,
+                                      quelldatenart_, &maxUsbNachName_, &maxZeileNachName_);
 
     schluessel_ = entity_.getSchluessel();
     if (!quelldatenart_) {
@@ -661,4 +661,4 @@ const IFormatDefinition* MetaDatenartVZApp::getFormatDefinition(const std::strin
 
 IMetaDataValidierung* MetaDatenartVZApp::getMetaDataValidierung() const { return metaDataValidierung_; }
 
-} // namespace tamrinrules_37_0
+}  // namespace tamrinrules_37_0

@@ -26,10 +26,10 @@
 // raises the date library's exception from the constructor.
 
 #include <map>
-#include <unordered_map>
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -37,8 +37,8 @@
 #include <boost/date_time/posix_time/ptime.hpp>
 
 #include "tamrinrules/base/GenerierteEintraege.h"
-#include "tamrinrules/meta/MetaEntity.h"
 #include "tamrinrules/base/MetaInterfaces.h"
+#include "tamrinrules/meta/MetaEntity.h"
 #include "tamrinrules/meta/MetaLaufzeit.h"
 #include "tamrinrules/meta/MetaLokalePflichtInfo.h"
 
@@ -203,5 +203,4 @@ private:
     std::vector<std::unique_ptr<MetaRegel>> alleRegeln_;
 };
 
-} // namespace tamrinrules_37_0
-
+}  // namespace tamrinrules_37_0

@@ -8,8 +8,7 @@
 
 namespace tamrinrules_37_0 {
 
-SchluesselNichtDefiniertException::SchluesselNichtDefiniertException(const std::string& key,
-                                                                     const MetaEntity* entity)
+SchluesselNichtDefiniertException::SchluesselNichtDefiniertException(const std::string& key, const MetaEntity* entity)
     : std::runtime_error("Unbekannter Schluessel '" + key + "' beim Zugriff auf die Metadatenschnittstelle."),
       key_(key),
       entity_(entity) {}
@@ -53,7 +52,7 @@ std::shared_ptr<const std::set<std::string>> schluesselVon(const char* const* al
     return tabelle.schluessel;
 }
 
-} // namespace
+}  // namespace
 
 MetaEntity::MetaEntity(const char* const* allowedKeys) : schluessel_(schluesselVon(allowedKeys)) {}
 
@@ -83,4 +82,4 @@ void MetaEntity::setWert(const std::string& key, const boost::any& value) {
     werte_[key] = value;
 }
 
-} // namespace tamrinrules_37_0
+}  // namespace tamrinrules_37_0

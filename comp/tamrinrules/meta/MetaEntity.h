@@ -65,5 +65,4 @@ private:
     std::map<std::string, boost::any> werte_;
 };
 
-} // namespace tamrinrules_37_0
-
+}  // namespace tamrinrules_37_0

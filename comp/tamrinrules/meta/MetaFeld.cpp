@@ -4,10 +4,10 @@
 
 #include <boost/lexical_cast.hpp>
 
+#include "tamrinrules/base/DarstellungsInformation.h"
 #include "tamrinrules/base/RtExternalIdentifier.h"
 #include "tamrinrules/base/RuntimeStringUtil.h"
 #include "tamrinrules/base/ValidationLogger.h"
-#include "tamrinrules/base/DarstellungsInformation.h"
 #include "tamrinrules/formats/FormatDefinitionDatumBereich.h"
 #include "tamrinrules/formats/FormatDefinitionString.h"
 #include "tamrinrules/formats/IFormatDefinition.h"
@@ -28,23 +28,80 @@ namespace {
 
 namespace fk = MetaFeldSchluessel;
 
-const char* const FELD_SCHLUESSEL[] = {
-    "Name", "PfadName", "MaxZeile", "MaxLaenge", "MinLaenge", "Feldtyp", "Muster", "Fehlertext", "Zeilenumbruch",
-    "Vorzeichen", "Nachkommastellen", "MaxNachkommastellen", "Vorkommastellen", "NullErlaubt", "FuehrendeNullen",
-    "Format", "WertWahr", "WertFalsch", "EnumerationWerte", "DezimalTrenner", "FormatKennzeichen", "UniqueName",
-    "Sonderdruck", "EingefuegtKennzeichen", "ErsteSeiteFeld", "Pflichtfeld", "VordruckPflichtfeld",
-    "EnumerationFreitextBezeichnung", "VordruckZeilennummer", "MaxIndices", "EnumerationOberflaechenwerte",
-    "DruckText", "OberflaechenText", "TeilBekanntArt", "SValue", "ExplicitlyMandatory", "EnumerationCategoryValues",
-    "NoValueValidation", "InterneNr", "Validierung", "WertZuordnung", "GlobalesFeld", "TransientField",
-    "EncodingUTF8", "SbKzRepetition1", "SbKz", "IndexFieldRequired4SbKzQuery", "IndexField", nullptr};
+const char* const FELD_SCHLUESSEL[] = {"Name",
+                                       "PfadName",
+                                       "MaxZeile",
+                                       "MaxLaenge",
+                                       "MinLaenge",
+                                       "Feldtyp",
+                                       "Muster",
+                                       "Fehlertext",
+                                       "Zeilenumbruch",
+                                       "Vorzeichen",
+                                       "Nachkommastellen",
+                                       "MaxNachkommastellen",
+                                       "Vorkommastellen",
+                                       "NullErlaubt",
+                                       "FuehrendeNullen",
+                                       "Format",
+                                       "WertWahr",
+                                       "WertFalsch",
+                                       "EnumerationWerte",
+                                       "DezimalTrenner",
+                                       "FormatKennzeichen",
+                                       "UniqueName",
+                                       "Sonderdruck",
+                                       "EingefuegtKennzeichen",
+                                       "ErsteSeiteFeld",
+                                       "Pflichtfeld",
+                                       "VordruckPflichtfeld",
+                                       "EnumerationFreitextBezeichnung",
+                                       "VordruckZeilennummer",
+                                       "MaxIndices",
+                                       "EnumerationOberflaechenwerte",
+                                       "DruckText",
+                                       "OberflaechenText",
+                                       "TeilBekanntArt",
+                                       "SValue",
+                                       "ExplicitlyMandatory",
+                                       "EnumerationCategoryValues",
+                                       "NoValueValidation",
+                                       "InterneNr",
+                                       "Validierung",
+                                       "WertZuordnung",
+                                       "GlobalesFeld",
+                                       "TransientField",
+                                       "EncodingUTF8",
+                                       "SbKzRepetition1",
+                                       "SbKz",
+                                       "IndexFieldRequired4SbKzQuery",
+                                       "IndexField",
+                                       nullptr};
 
 // The keys whose values the format definition holds.
 const std::set<std::string>& formatSchluessel() {
-    static const std::set<std::string> schluessel = {
-        "MinLaenge", "MaxLaenge", "Feldtyp", "Muster", "Fehlertext", "Zeilenumbruch", "Nachkommastellen",
-        "MaxNachkommastellen", "Vorzeichen", "Vorkommastellen", "NullErlaubt", "FuehrendeNullen", "Format",
-        "Zusatzpruefung", "WertWahr", "WertFalsch", "EnumerationWerte", "EnumerationOberflaechenwerte",
-        "TeilBekanntArt", "EnumerationCategoryValues", "NoValueValidation", "SValue"};
+    static const std::set<std::string> schluessel = {"MinLaenge",
+                                                     "MaxLaenge",
+                                                     "Feldtyp",
+                                                     "Muster",
+                                                     "Fehlertext",
+                                                     "Zeilenumbruch",
+                                                     "Nachkommastellen",
+                                                     "MaxNachkommastellen",
+                                                     "Vorzeichen",
+                                                     "Vorkommastellen",
+                                                     "NullErlaubt",
+                                                     "FuehrendeNullen",
+                                                     "Format",
+                                                     "Zusatzpruefung",
+                                                     "WertWahr",
+                                                     "WertFalsch",
+                                                     "EnumerationWerte",
+                                                     "EnumerationOberflaechenwerte",
+                                                     "TeilBekanntArt",
+                                                     "EnumerationCategoryValues",
+                                                     "NoValueValidation",
+                                                     "SValue"};
     return schluessel;
 }
 
@@ -108,7 +165,7 @@ struct Pruefumgebung {
     FormatPruefKontext kontext;
 };
 
-} // namespace
+}  // namespace
 
 MetaFeld::MetaFeld(const MetaDatenartVZApp* datenart, const MetaFeldEintrag& eintrag)
     : datenart_(datenart),
@@ -380,9 +437,7 @@ int MetaFeld::displayLaenge(const std::string& key, const boost::any& parameter)
     }
     const KonvertierungsInformation info(getDezimaltrenner(), *darstellung, getErgaenzungsjahr());
     const bool utf8 = isUtf8();
-    const auto laenge = [utf8](const std::string& t) {
-        return utf8 ? getUtf8Laenge(t) : static_cast<int>(t.size());
-    };
+    const auto laenge = [utf8](const std::string& t) { return utf8 ? getUtf8Laenge(t) : static_cast<int>(t.size()); };
     const std::string& typ = getFeldtyp();
     const bool maximum = key == fk::KEY_MaxLaenge;
     if (typ == "Ja") {
@@ -524,4 +579,4 @@ std::string MetaFeld::konvertiereInIntern(const std::string& wert, const Darstel
     return format_->konvertiere(eingabe, bereitsIntern ? intern : info, false, defdaten);
 }
 
-} // namespace tamrinrules_37_0
+}  // namespace tamrinrules_37_0

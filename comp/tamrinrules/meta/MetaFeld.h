@@ -38,8 +38,8 @@
 #include <boost/any.hpp>
 
 #include "tamrinrules/base/GenerierteEintraege.h"
-#include "tamrinrules/meta/MetaEntity.h"
 #include "tamrinrules/base/MetaInterfaces.h"
+#include "tamrinrules/meta/MetaEntity.h"
 
 namespace tamrinrules_37_0 {
 
@@ -163,5 +163,4 @@ private:
     const MetaZusatzEintrag* zusatzEintraege_;
 };
 
-} // namespace tamrinrules_37_0
-
+}  // namespace tamrinrules_37_0

@@ -38,5 +38,4 @@ public:
                                const std::function<void(const std::vector<int>&)>& besuche) const = 0;
 };
 
-} // namespace tamrinrules_37_0
-
+}  // namespace tamrinrules_37_0

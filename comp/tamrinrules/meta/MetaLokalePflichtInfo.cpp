@@ -46,7 +46,7 @@ void sammleEbenen(const std::vector<RtIdentifierPattern>& muster, std::set<int>&
     }
 }
 
-} // namespace
+}  // namespace
 
 MetaLokalePflichtInfo::MetaLokalePflichtInfo(IMetaDataValidierung* meta,
                                              const std::vector<RtIdentifierPattern>& ausloeser,
@@ -124,4 +124,4 @@ void MetaLokalePflichtInfo::collectPflichtfelder(const std::set<RtInternalIdenti
     });
 }
 
-} // namespace tamrinrules_37_0
+}  // namespace tamrinrules_37_0

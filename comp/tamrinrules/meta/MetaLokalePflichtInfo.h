@@ -60,5 +60,4 @@ private:
     IMetaDataValidierung* meta_;
 };
 
-} // namespace tamrinrules_37_0
-
+}  // namespace tamrinrules_37_0

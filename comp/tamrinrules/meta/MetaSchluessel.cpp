@@ -98,7 +98,7 @@ const std::string KEY_SbKzRepetition1 = "SbKzRepetition1";
 const std::string KEY_SbKz = "SbKz";
 const std::string KEY_IndexFieldRequired4SbKzQuery = "IndexFieldRequired4SbKzQuery";
 const std::string KEY_IndexField = "IndexField";
-} // namespace MetaFeldSchluessel
+}  // namespace MetaFeldSchluessel
 
 namespace MetaRegelSchluessel {
 const std::string KEY_Name = "Name";
@@ -110,7 +110,7 @@ const std::string KEY_RefFelder = "RefFelder";
 const std::string KEY_Vordruck = "Vordruck";
 const std::string KEY_Fehlerfeld = "Fehlerfeld";
 const std::string KEY_ReferenzierteFeldIdentifierIntern = "ReferenzierteFeldIdentifierIntern";
-} // namespace MetaRegelSchluessel
+}  // namespace MetaRegelSchluessel
 
 namespace MetaContainerSchluessel {
 const std::string KEY_Name = "Name";
@@ -123,13 +123,13 @@ const std::string KEY_MaxIndices = "MaxIndices";
 const std::string KEY_MaxUSB = "MaxUSB";
 const std::string KEY_USBIndexFeld = "USBIndexFeld";
 const std::string KEY_IndexFields = "IndexFields";
-} // namespace MetaContainerSchluessel
+}  // namespace MetaContainerSchluessel
 
 namespace MetaZuordnungSchluessel {
 const std::string KEY_Quelleinheit = "Quelleinheit";
 const std::string KEY_Zieleinheit = "Zieleinheit";
 const std::string KEY_BenutzerEntscheidet = "BenutzerEntscheidet";
 const std::string KEY_GruppenIDFuerNaechsteFreie = "GruppenIDFuerNaechsteFreie";
-} // namespace MetaZuordnungSchluessel
+}  // namespace MetaZuordnungSchluessel
 
-} // namespace tamrinrules_37_0
+}  // namespace tamrinrules_37_0

@@ -119,7 +119,7 @@ extern const std::string KEY_SbKzRepetition1;
 extern const std::string KEY_SbKz;
 extern const std::string KEY_IndexFieldRequired4SbKzQuery;
 extern const std::string KEY_IndexField;
-} // namespace MetaFeldSchluessel
+}  // namespace MetaFeldSchluessel
 
 // Answered by a rule (MetaRegel).
 namespace MetaRegelSchluessel {
@@ -132,7 +132,7 @@ extern const std::string KEY_RefFelder;
 extern const std::string KEY_Vordruck;
 extern const std::string KEY_Fehlerfeld;
 extern const std::string KEY_ReferenzierteFeldIdentifierIntern;
-} // namespace MetaRegelSchluessel
+}  // namespace MetaRegelSchluessel
 
 // Answered by a container (MetaContainer).
 namespace MetaContainerSchluessel {
@@ -146,7 +146,7 @@ extern const std::string KEY_MaxIndices;
 extern const std::string KEY_MaxUSB;
 extern const std::string KEY_USBIndexFeld;
 extern const std::string KEY_IndexFields;
-} // namespace MetaContainerSchluessel
+}  // namespace MetaContainerSchluessel
 
 // Answered by an assignment (MetaZuordnung).
 namespace MetaZuordnungSchluessel {
@@ -154,7 +154,6 @@ extern const std::string KEY_Quelleinheit;
 extern const std::string KEY_Zieleinheit;
 extern const std::string KEY_BenutzerEntscheidet;
 extern const std::string KEY_GruppenIDFuerNaechsteFreie;
-} // namespace MetaZuordnungSchluessel
+}  // namespace MetaZuordnungSchluessel
 
-} // namespace tamrinrules_37_0
-
+}  // namespace tamrinrules_37_0

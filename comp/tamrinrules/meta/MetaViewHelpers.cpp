@@ -13,7 +13,7 @@ std::string textWert(const IMetaEntity* entity, const std::string& key) {
     return wert.empty() ? std::string() : boost::any_cast<std::string>(wert);
 }
 
-} // namespace
+}  // namespace
 
 int getAnzahlIndizes(const std::string& uniqueName, const IMetaDataValidierung* meta) {
     return static_cast<int>(meta->getMaxIndices(uniqueName).size());
@@ -71,4 +71,4 @@ std::string getXMLSchemaSpecificationVersion(const IMetaEntity* entity) {
     return textWert(entity, "eXMLSchemaSpecificationVersion");
 }
 
-} // namespace tamrinrules_37_0
+}  // namespace tamrinrules_37_0

@@ -49,5 +49,4 @@ std::string getDVLNamespace(const IMetaEntity* entity);
 std::string getXMLRootElementName(const IMetaEntity* entity);
 std::string getXMLSchemaSpecificationVersion(const IMetaEntity* entity);
 
-} // namespace tamrinrules_37_0
-
+}  // namespace tamrinrules_37_0

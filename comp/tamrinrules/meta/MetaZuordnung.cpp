@@ -11,10 +11,10 @@ namespace zk = MetaZuordnungSchluessel;
 const char* const ZUORDNUNG_SCHLUESSEL[] = {"Quelleinheit", "Zieleinheit", "BenutzerEntscheidet",
                                             "GruppenIDFuerNaechsteFreie", nullptr};
 
-} // namespace
+}  // namespace
 
-MetaZuordnung::MetaZuordnung(const Quelleinheit& quelleinheit, const Zieleinheit& zieleinheit,
-                             bool benutzerEntscheidet, long gruppenId)
+MetaZuordnung::MetaZuordnung(const Quelleinheit& quelleinheit, const Zieleinheit& zieleinheit, bool benutzerEntscheidet,
+                             long gruppenId)
     : entity_(ZUORDNUNG_SCHLUESSEL) {
     entity_.setWert(zk::KEY_Quelleinheit, quelleinheit);
     entity_.setWert(zk::KEY_Zieleinheit, zieleinheit);
@@ -63,4 +63,4 @@ void loescheIdentifier(Zieleinheit& zieleinheit) {
     zieleinheit.clear();
 }
 
-} // namespace tamrinrules_37_0
+}  // namespace tamrinrules_37_0

@@ -23,9 +23,9 @@
 
 #include <boost/any.hpp>
 
+#include "tamrinrules/base/MetaInterfaces.h"
 #include "tamrinrules/base/RuntimeInterfaces.h"
 #include "tamrinrules/meta/MetaEntity.h"
-#include "tamrinrules/base/MetaInterfaces.h"
 
 namespace tamrinrules_37_0 {
 
@@ -61,5 +61,4 @@ long getGruppenId(const IMetaZuordnung* zuordnung);
 void loescheIdentifier(Quelleinheit& identifier);
 void loescheIdentifier(Zieleinheit& zieleinheit);
 
-} // namespace tamrinrules_37_0
-
+}  // namespace tamrinrules_37_0

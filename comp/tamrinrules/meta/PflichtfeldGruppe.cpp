@@ -22,7 +22,7 @@ std::string vordruckName(const std::string& feldName, const MetaDatenartVZApp& a
     return vordruck == nullptr ? std::string() : vordruck->getName();
 }
 
-} // namespace
+}  // namespace
 
 PflichtfeldGruppe::PflichtfeldGruppe(const std::set<RtInternalIdentifier>& felder, const MetaDatenartVZApp& app)
     : index_(0), usb_(-2) {
@@ -44,4 +44,4 @@ PflichtfeldGruppe::PflichtfeldGruppe(const std::set<RtInternalIdentifier>& felde
     }
 }
 
-} // namespace tamrinrules_37_0
+}  // namespace tamrinrules_37_0

@@ -39,5 +39,4 @@ private:
     int usb_;
 };
 
-} // namespace tamrinrules_37_0
-
+}  // namespace tamrinrules_37_0

@@ -47,7 +47,7 @@ void schreibeFelder(const DataGroupNode& wurzel, DatenImpl& ziel) {
     }
 }
 
-} // namespace
+}  // namespace
 
 DataGroupNode::DataGroupNode(const std::string& pfad, int index, int usb)
     : pfad_(pfad), index_(index), usb_(usb), hatWert_(false), wertUsb_(-2) {}
@@ -211,8 +211,7 @@ StandardSorter::StandardSorter(IMetaDataValidierung* meta, const IMetaLaufzeit* 
 
 const SortInfo& StandardSorter::getSortInfo() const { return meta_->getSortInfo(); }
 
-bool StandardSorter::pruefeDaten(const SortInfo& sortInfo, IDaten* daten, IErgebnis* ergebnis,
-                                 const ILogger* logger) {
+bool StandardSorter::pruefeDaten(const SortInfo& sortInfo, IDaten* daten, IErgebnis* ergebnis, const ILogger* logger) {
     if (sortInfo.empty() || laufzeit_ == nullptr) {
         return false;
     }
@@ -228,4 +227,4 @@ void StandardSorter::nummeriereNeu(std::vector<DataGroupNode>& instanzen) {
     }
 }
 
-} // namespace tamrinrules_37_0
+}  // namespace tamrinrules_37_0

@@ -35,8 +35,8 @@
 #include <utility>
 #include <vector>
 
-#include "tamrinrules/base/RuntimeInterfaces.h"
 #include "tamrinrules/base/MetaInterfaces.h"
+#include "tamrinrules/base/RuntimeInterfaces.h"
 
 namespace tamrinrules_37_0 {
 
@@ -135,8 +135,7 @@ public:
 
     virtual const SortInfo& getSortInfo() const = 0;
     // Whether the data may be sorted.
-    virtual bool pruefeDaten(const SortInfo& sortInfo, IDaten* daten, IErgebnis* ergebnis,
-                             const ILogger* logger) = 0;
+    virtual bool pruefeDaten(const SortInfo& sortInfo, IDaten* daten, IErgebnis* ergebnis, const ILogger* logger) = 0;
     // Called with the built tree (the root holds what lies outside every
     // container instance) before sorting.
     virtual void vorSortierung(DataGroupNode& baum);
@@ -162,8 +161,7 @@ public:
     // False without sort information or without a runtime; else the formal
     // check of every value, reported into `ergebnis` (findings "testIDNummer"
     // dropped): true when nothing was reported.
-    bool pruefeDaten(const SortInfo& sortInfo, IDaten* daten, IErgebnis* ergebnis,
-                     const ILogger* logger) override;
+    bool pruefeDaten(const SortInfo& sortInfo, IDaten* daten, IErgebnis* ergebnis, const ILogger* logger) override;
     // The i-th instance gets the index i + 1.
     void nummeriereNeu(std::vector<DataGroupNode>& instanzen) override;
 
@@ -171,5 +169,4 @@ private:
     const IMetaLaufzeit* laufzeit_;
 };
 
-} // namespace tamrinrules_37_0
-
+}  // namespace tamrinrules_37_0

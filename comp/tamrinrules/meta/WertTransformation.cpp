@@ -137,7 +137,7 @@ const T& parameter(const std::vector<boost::any>& params, std::size_t position) 
     return *wert;
 }
 
-} // namespace
+}  // namespace
 
 Konvertierung::Konvertierung(int art) : art_(art), negativAufNull_(false) {}
 
@@ -256,8 +256,7 @@ std::string WertTransformationDatum::transformiere(const std::string& wert, cons
     if (text(zielFeld, fk::KEY_Feldtyp) != "Datum") {
         return wert;
     }
-    return schreibeDatum(wert, text(quellFeld, fk::KEY_Format), text(zielFeld, fk::KEY_Format),
-                         konvertierung.getArt());
+    return schreibeDatum(wert, text(quellFeld, fk::KEY_Format), text(zielFeld, fk::KEY_Format), konvertierung.getArt());
 }
 
 std::string WertTransformationDatum::schreibeDatum(const std::string& wert, const std::string& quellFormat,
@@ -292,10 +291,8 @@ std::string WertTransformationDatum::schreibeDatum(const std::string& wert, cons
 WertTransformationDatumBereich::WertTransformationDatumBereich()
     : arten_{Konvertierungsart::NONE, Konvertierungsart::KONSTANTE_ZUORDNUNG} {}
 
-std::string WertTransformationDatumBereich::transformiere(const std::string& wert,
-                                                          const Konvertierung& konvertierung,
-                                                          const IMetaFeld* quellFeld,
-                                                          const IMetaFeld* zielFeld) const {
+std::string WertTransformationDatumBereich::transformiere(const std::string& wert, const Konvertierung& konvertierung,
+                                                          const IMetaFeld* quellFeld, const IMetaFeld* zielFeld) const {
     if (text(zielFeld, fk::KEY_Feldtyp) != "DatumBereich") {
         return wert;
     }
@@ -349,10 +346,8 @@ std::string WertTransformationJaNein::transformiere(const std::string& wert, con
 WertTransformationEnumeration::WertTransformationEnumeration()
     : arten_{Konvertierungsart::NONE, Konvertierungsart::KONSTANTE_ZUORDNUNG, Konvertierungsart::WERTE_ZUORDNUNG} {}
 
-std::string WertTransformationEnumeration::transformiere(const std::string& wert,
-                                                         const Konvertierung& konvertierung,
-                                                         const IMetaFeld* quellFeld,
-                                                         const IMetaFeld* zielFeld) const {
+std::string WertTransformationEnumeration::transformiere(const std::string& wert, const Konvertierung& konvertierung,
+                                                         const IMetaFeld* quellFeld, const IMetaFeld* zielFeld) const {
     const std::string zielTyp = text(zielFeld, fk::KEY_Feldtyp);
     if (konvertierung.getArt() != Konvertierungsart::WERTE_ZUORDNUNG ||
         (zielTyp != "String" && zielTyp != "Enumeration")) {
@@ -494,4 +489,4 @@ std::string wertTransformationAbfrage(const IMetaFeld& quellFeld, const std::vec
     return ergebnis;
 }
 
-} // namespace tamrinrules_37_0
+}  // namespace tamrinrules_37_0

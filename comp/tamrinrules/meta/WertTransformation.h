@@ -95,8 +95,8 @@ private:
 class WertTransformationString : public WertTransformation {
 public:
     WertTransformationString();
-    std::string transformiere(const std::string& wert, const Konvertierung& konvertierung,
-                              const IMetaFeld* quellFeld, const IMetaFeld* zielFeld) const override;
+    std::string transformiere(const std::string& wert, const Konvertierung& konvertierung, const IMetaFeld* quellFeld,
+                              const IMetaFeld* zielFeld) const override;
     const std::set<int>& getUnterstuetzteKonvertierungsarten() const override { return arten_; }
 
 private:
@@ -110,8 +110,8 @@ private:
 class WertTransformationZahl : public WertTransformation {
 public:
     WertTransformationZahl();
-    std::string transformiere(const std::string& wert, const Konvertierung& konvertierung,
-                              const IMetaFeld* quellFeld, const IMetaFeld* zielFeld) const override;
+    std::string transformiere(const std::string& wert, const Konvertierung& konvertierung, const IMetaFeld* quellFeld,
+                              const IMetaFeld* zielFeld) const override;
     const std::set<int>& getUnterstuetzteKonvertierungsarten() const override { return arten_; }
 
 private:
@@ -125,8 +125,8 @@ private:
 class WertTransformationDatum : public WertTransformation {
 public:
     WertTransformationDatum();
-    std::string transformiere(const std::string& wert, const Konvertierung& konvertierung,
-                              const IMetaFeld* quellFeld, const IMetaFeld* zielFeld) const override;
+    std::string transformiere(const std::string& wert, const Konvertierung& konvertierung, const IMetaFeld* quellFeld,
+                              const IMetaFeld* zielFeld) const override;
     const std::set<int>& getUnterstuetzteKonvertierungsarten() const override { return arten_; }
 
 protected:
@@ -143,8 +143,8 @@ private:
 class WertTransformationDatumBereich : public WertTransformationDatum {
 public:
     WertTransformationDatumBereich();
-    std::string transformiere(const std::string& wert, const Konvertierung& konvertierung,
-                              const IMetaFeld* quellFeld, const IMetaFeld* zielFeld) const override;
+    std::string transformiere(const std::string& wert, const Konvertierung& konvertierung, const IMetaFeld* quellFeld,
+                              const IMetaFeld* zielFeld) const override;
     const std::set<int>& getUnterstuetzteKonvertierungsarten() const override { return arten_; }
 
 private:
@@ -156,8 +156,8 @@ private:
 class WertTransformationJa : public WertTransformation {
 public:
     WertTransformationJa();
-    std::string transformiere(const std::string& wert, const Konvertierung& konvertierung,
-                              const IMetaFeld* quellFeld, const IMetaFeld* zielFeld) const override;
+    std::string transformiere(const std::string& wert, const Konvertierung& konvertierung, const IMetaFeld* quellFeld,
+                              const IMetaFeld* zielFeld) const override;
     const std::set<int>& getUnterstuetzteKonvertierungsarten() const override { return arten_; }
 
 private:
@@ -168,8 +168,8 @@ private:
 class WertTransformationJaNein : public WertTransformation {
 public:
     WertTransformationJaNein();
-    std::string transformiere(const std::string& wert, const Konvertierung& konvertierung,
-                              const IMetaFeld* quellFeld, const IMetaFeld* zielFeld) const override;
+    std::string transformiere(const std::string& wert, const Konvertierung& konvertierung, const IMetaFeld* quellFeld,
+                              const IMetaFeld* zielFeld) const override;
     const std::set<int>& getUnterstuetzteKonvertierungsarten() const override { return arten_; }
 
 private:
@@ -182,8 +182,8 @@ private:
 class WertTransformationEnumeration : public WertTransformation {
 public:
     WertTransformationEnumeration();
-    std::string transformiere(const std::string& wert, const Konvertierung& konvertierung,
-                              const IMetaFeld* quellFeld, const IMetaFeld* zielFeld) const override;
+    std::string transformiere(const std::string& wert, const Konvertierung& konvertierung, const IMetaFeld* quellFeld,
+                              const IMetaFeld* zielFeld) const override;
     const std::set<int>& getUnterstuetzteKonvertierungsarten() const override { return arten_; }
 
 private:
@@ -195,8 +195,8 @@ private:
 class WertTransformationVordefiniert : public WertTransformation {
 public:
     WertTransformationVordefiniert();
-    std::string transformiere(const std::string& wert, const Konvertierung& konvertierung,
-                              const IMetaFeld* quellFeld, const IMetaFeld* zielFeld) const override;
+    std::string transformiere(const std::string& wert, const Konvertierung& konvertierung, const IMetaFeld* quellFeld,
+                              const IMetaFeld* zielFeld) const override;
     const std::set<int>& getUnterstuetzteKonvertierungsarten() const override { return arten_; }
 
 private:
@@ -236,5 +236,4 @@ std::string konvertierungsartName(int art);
 //     nicht gueltig.".
 std::string wertTransformationAbfrage(const IMetaFeld& quellFeld, const std::vector<boost::any>& params);
 
-} // namespace tamrinrules_37_0
-
+}  // namespace tamrinrules_37_0

@@ -86,7 +86,7 @@ void zerlege(const std::string& text, std::string& name, std::vector<int>& indiz
     parseIndexListe(indexText, indizes);
 }
 
-} // namespace
+}  // namespace
 
 void parseInterneIdentifierListe(const std::string& text, std::vector<RtInternalIdentifier>& out) {
     if (text.empty()) {
@@ -173,8 +173,8 @@ ZielFeldDefinition::ZielFeldDefinition()
       nurBeiAbweichung(false) {}
 
 ZielFeldDefinition::ZielFeldDefinition(const std::string& zielIdentifierText, const Konvertierung& konvertierung_,
-                                       bool transformationsFlag_, bool fehlerIgnorieren_,
-                                       const IfCondition& bedingung_, bool nurBeiAbweichung_)
+                                       bool transformationsFlag_, bool fehlerIgnorieren_, const IfCondition& bedingung_,
+                                       bool nurBeiAbweichung_)
     : konvertierung(konvertierung_),
       definiert(true),
       transformationsFlag(transformationsFlag_),
@@ -199,8 +199,8 @@ void AbfrageErgebnis::addWiederholung(int variante, long wert) {
     }
 }
 
-ZuordnungsAbfrage::ZuordnungsAbfrage(int id, const char* const* quellGruppenTexte,
-                                     const ZielGruppe* const* varianten, const std::string& benoetigteZielFelderText,
+ZuordnungsAbfrage::ZuordnungsAbfrage(int id, const char* const* quellGruppenTexte, const ZielGruppe* const* varianten,
+                                     const std::string& benoetigteZielFelderText,
                                      const std::string& weitereZielFelderText, int anzahlVarianten,
                                      int gruppenProVariante, const IMetaDatenartVZApp* zielMetaDaten,
                                      bool werteKopieren, const std::vector<int>& wiederholungsarten,
@@ -533,4 +533,4 @@ void berechneZuordnungen(std::vector<AbfrageInstanz>& instanzen, const InterneWe
     sammler.alleZuordnungen(out);
 }
 
-} // namespace tamrinrules_37_0
+}  // namespace tamrinrules_37_0

@@ -41,16 +41,15 @@
 #include <string>
 #include <vector>
 
+#include "tamrinrules/base/MetaInterfaces.h"
 #include "tamrinrules/base/RtExternalIdentifier.h"
 #include "tamrinrules/base/RtInternalIdentifier.h"
 #include "tamrinrules/base/RuntimeInterfaces.h"
-#include "tamrinrules/base/MetaInterfaces.h"
 #include "tamrinrules/meta/MetaZuordnung.h"
 #include "tamrinrules/meta/WertTransformation.h"
 #include "tamrinrules/meta/ZuordnungsSammler.h"
 
 namespace tamrinrules_37_0 {
-
 
 // Appends one RtInternalIdentifier (USB -2) per occurrence of the text; the
 // empty text adds nothing.
@@ -192,8 +191,8 @@ public:
     void filtereWiederholungswerte(const InterneWerte& quellwerte);
     // Files the assignments of every source group; nothing without
     // repetition values.
-    void erzeugeZuordnungen(ZuordnungsSammler& sammler, const InterneWerte& quellwerte,
-                            const InterneWerte& zielwerte, long minimalerErsterWert) const;
+    void erzeugeZuordnungen(ZuordnungsSammler& sammler, const InterneWerte& quellwerte, const InterneWerte& zielwerte,
+                            long minimalerErsterWert) const;
     // The path of the first occurrence of every group of kind 4.
     void summenPfade(std::vector<std::string>& out) const;
 
@@ -202,14 +201,12 @@ public:
     int getZielIndex() const { return zielIndex_; }
 
 private:
-    void erzeugeGruppenZuordnungen(std::size_t gruppe, const InterneWerte& quellwerte,
-                                   const InterneWerte& zielwerte, ZuordnungsSammler& sammler,
-                                   long minimalerErsterWert) const;
+    void erzeugeGruppenZuordnungen(std::size_t gruppe, const InterneWerte& quellwerte, const InterneWerte& zielwerte,
+                                   ZuordnungsSammler& sammler, long minimalerErsterWert) const;
     // The target entries for the source occurrences; text mode 0 joins the
     // present values, 1 sums them, 2 takes the first.
     void berechneZieleinheit(const Quelleinheit& quelle, const ZielGruppe& zielGruppe, int textModus,
-                             const InterneWerte& quellwerte, const InterneWerte& zielwerte,
-                             Zieleinheit& out) const;
+                             const InterneWerte& quellwerte, const InterneWerte& zielwerte, Zieleinheit& out) const;
     std::string berechneZielwert(const ZielFeldDefinition& definition, const Quelleinheit& quelle,
                                  const std::string& text, bool zusammengesetzt) const;
     void sammleWiederholungen(bool wiederholt, std::set<long>& werte, const InterneWerte& quellwerte) const;
@@ -239,5 +236,4 @@ bool istUnveraendert(const std::string& text, const std::vector<const IIdentifie
 void berechneZuordnungen(std::vector<AbfrageInstanz>& instanzen, const InterneWerte* quellwerte,
                          const InterneWerte* zielwerte, std::vector<const IMetaZuordnung*>& out);
 
-} // namespace tamrinrules_37_0
-
+}  // namespace tamrinrules_37_0

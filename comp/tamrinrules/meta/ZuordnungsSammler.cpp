@@ -48,7 +48,7 @@ std::string ersetze(std::string text, char alt, char neu) {
     return text;
 }
 
-} // namespace
+}  // namespace
 
 ZuordnungsSammler::ZuordnungsSammler(const IMetaDatenartVZApp* zielMetaDaten) : zielMetaDaten_(zielMetaDaten) {}
 
@@ -251,7 +251,7 @@ int groesster(const std::vector<int>& indizes) {
     return ergebnis;
 }
 
-} // namespace
+}  // namespace
 
 int getGroessterIndex(const IIdentifier* identifier) { return groesster(identifier->getIndizes()); }
 
@@ -298,4 +298,4 @@ std::set<int> getGroessteIndizesVorhandenerWerte(const InterneWerte& werte) {
     return ergebnis;
 }
 
-} // namespace tamrinrules_37_0
+}  // namespace tamrinrules_37_0

@@ -30,9 +30,9 @@
 #include <string>
 #include <vector>
 
+#include "tamrinrules/base/MetaInterfaces.h"
 #include "tamrinrules/base/RtInternalIdentifier.h"
 #include "tamrinrules/base/RuntimeInterfaces.h"
-#include "tamrinrules/base/MetaInterfaces.h"
 #include "tamrinrules/meta/MetaZuordnung.h"
 
 namespace tamrinrules_37_0 {
@@ -113,5 +113,4 @@ bool containsIdentifier(const std::set<const IIdentifier*>& menge, const IIdenti
 std::set<long> getErsteIndizesVorhandenerWerte(const InterneWerte& werte);
 std::set<int> getGroessteIndizesVorhandenerWerte(const InterneWerte& werte);
 
-} // namespace tamrinrules_37_0
-
+}  // namespace tamrinrules_37_0

@@ -12,10 +12,9 @@ constexpr std::uint8_t PADDING[64] = {0x80};
 
 // Per-round shift amounts and the sine-derived constants of RFC 1321.
 constexpr unsigned SHIFTS[64] = {
-    7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22,
-    5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20,
-    4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23,
-    6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21,
+    7,  12, 17, 22, 7,  12, 17, 22, 7,  12, 17, 22, 7,  12, 17, 22, 5,  9,  14, 20, 5,  9,
+    14, 20, 5,  9,  14, 20, 5,  9,  14, 20, 4,  11, 16, 23, 4,  11, 16, 23, 4,  11, 16, 23,
+    4,  11, 16, 23, 6,  10, 15, 21, 6,  10, 15, 21, 6,  10, 15, 21, 6,  10, 15, 21,
 };
 
 constexpr std::uint32_t CONSTANTS[64] = {
@@ -29,9 +28,7 @@ constexpr std::uint32_t CONSTANTS[64] = {
     0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391,
 };
 
-std::uint32_t rotateLeft(std::uint32_t x, unsigned n) {
-    return (x << n) | (x >> (32 - n));
-}
+std::uint32_t rotateLeft(std::uint32_t x, unsigned n) { return (x << n) | (x >> (32 - n)); }
 
 void encodeLittleEndian(std::uint32_t word, std::uint8_t* out) {
     for (int i = 0; i < 4; ++i) {
@@ -46,14 +43,12 @@ std::uint32_t decodeLittleEndian(const std::uint8_t* in) {
 
 }  // namespace
 
-MD5::MD5() : bitCount_{0, 0}, block_{}, digest_{} {
-    std::memcpy(state_, INITIAL_STATE, sizeof state_);
-}
+MD5::MD5() : bitCount_{0, 0}, block_{}, digest_{} { std::memcpy(state_, INITIAL_STATE, sizeof state_); }
 
 void MD5::update(const std::uint8_t* data, std::size_t length) {
     std::size_t index = (bitCount_[0] >> 3) & 0x3F;
-    const std::uint64_t bits = ((static_cast<std::uint64_t>(bitCount_[1]) << 32) | bitCount_[0]) +
-                               static_cast<std::uint64_t>(length) * 8;
+    const std::uint64_t bits =
+        ((static_cast<std::uint64_t>(bitCount_[1]) << 32) | bitCount_[0]) + static_cast<std::uint64_t>(length) * 8;
     bitCount_[0] = static_cast<std::uint32_t>(bits);
     bitCount_[1] = static_cast<std::uint32_t>(bits >> 32);
 
@@ -72,9 +67,7 @@ void MD5::update(const std::uint8_t* data, std::size_t length) {
     }
 }
 
-void MD5::update(const std::uint8_t* data, std::size_t offset, std::size_t length) {
-    update(data + offset, length);
-}
+void MD5::update(const std::uint8_t* data, std::size_t offset, std::size_t length) { update(data + offset, length); }
 
 MD5::Digest MD5::finish() {
     std::uint8_t bits[8];

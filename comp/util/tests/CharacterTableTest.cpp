@@ -13,23 +13,19 @@ namespace {
 
 const std::size_t npos = std::string::npos;
 
-bool inTable(unsigned cp) {
-    return lookupCharacter(static_cast<CodePoint>(cp)).codePoint == cp;
-}
+bool inTable(unsigned cp) { return lookupCharacter(static_cast<CodePoint>(cp)).codePoint == cp; }
 
 // The repertoire of the table, range by range, as the character set of the
 // library is defined.
 const std::vector<std::pair<unsigned, unsigned>> REPERTOIRE = {
-    {0x0009, 0x0009}, {0x000A, 0x000A}, {0x000D, 0x000D}, {0x0020, 0x007E}, {0x00A1, 0x00AC},
-    {0x00AE, 0x0107}, {0x010A, 0x011B}, {0x011E, 0x0123}, {0x0126, 0x0131}, {0x0134, 0x015B},
-    {0x015E, 0x016B}, {0x016E, 0x017E}, {0x018F, 0x018F}, {0x01A0, 0x01A1}, {0x01AF, 0x01B0},
-    {0x01B7, 0x01B7}, {0x01CD, 0x01D4}, {0x01DE, 0x01DF}, {0x01E4, 0x01F0}, {0x01F4, 0x01F5},
-    {0x01FA, 0x01FF}, {0x0218, 0x021B}, {0x021E, 0x021F}, {0x022A, 0x022B}, {0x022E, 0x0233},
-    {0x0259, 0x0259}, {0x0292, 0x0292}, {0x1E02, 0x1E03}, {0x1E0A, 0x1E0B}, {0x1E10, 0x1E11},
-    {0x1E1E, 0x1E21}, {0x1E24, 0x1E27}, {0x1E30, 0x1E31}, {0x1E40, 0x1E41}, {0x1E44, 0x1E45},
-    {0x1E56, 0x1E57}, {0x1E60, 0x1E63}, {0x1E6A, 0x1E6B}, {0x1E80, 0x1E85}, {0x1E8C, 0x1E93},
-    {0x1E9E, 0x1E9E}, {0x1EA0, 0x1EA7}, {0x1EAA, 0x1EAC}, {0x1EAE, 0x1EC1}, {0x1EC4, 0x1ED3},
-    {0x1ED6, 0x1EDD}, {0x1EE4, 0x1EF9}, {0x20AC, 0x20AC},
+    {0x0009, 0x0009}, {0x000A, 0x000A}, {0x000D, 0x000D}, {0x0020, 0x007E}, {0x00A1, 0x00AC}, {0x00AE, 0x0107},
+    {0x010A, 0x011B}, {0x011E, 0x0123}, {0x0126, 0x0131}, {0x0134, 0x015B}, {0x015E, 0x016B}, {0x016E, 0x017E},
+    {0x018F, 0x018F}, {0x01A0, 0x01A1}, {0x01AF, 0x01B0}, {0x01B7, 0x01B7}, {0x01CD, 0x01D4}, {0x01DE, 0x01DF},
+    {0x01E4, 0x01F0}, {0x01F4, 0x01F5}, {0x01FA, 0x01FF}, {0x0218, 0x021B}, {0x021E, 0x021F}, {0x022A, 0x022B},
+    {0x022E, 0x0233}, {0x0259, 0x0259}, {0x0292, 0x0292}, {0x1E02, 0x1E03}, {0x1E0A, 0x1E0B}, {0x1E10, 0x1E11},
+    {0x1E1E, 0x1E21}, {0x1E24, 0x1E27}, {0x1E30, 0x1E31}, {0x1E40, 0x1E41}, {0x1E44, 0x1E45}, {0x1E56, 0x1E57},
+    {0x1E60, 0x1E63}, {0x1E6A, 0x1E6B}, {0x1E80, 0x1E85}, {0x1E8C, 0x1E93}, {0x1E9E, 0x1E9E}, {0x1EA0, 0x1EA7},
+    {0x1EAA, 0x1EAC}, {0x1EAE, 0x1EC1}, {0x1EC4, 0x1ED3}, {0x1ED6, 0x1EDD}, {0x1EE4, 0x1EF9}, {0x20AC, 0x20AC},
 };
 
 bool inRepertoire(unsigned cp) {
@@ -44,15 +40,30 @@ bool inRepertoire(unsigned cp) {
 // ISO-8859-15 is Latin-1 with eight positions given to other characters.
 unsigned expectedIsoByte(unsigned cp) {
     switch (cp) {
-        case 0x20AC: return 0xA4;
-        case 0x0160: return 0xA6;
-        case 0x0161: return 0xA8;
-        case 0x017D: return 0xB4;
-        case 0x017E: return 0xB8;
-        case 0x0152: return 0xBC;
-        case 0x0153: return 0xBD;
-        case 0x0178: return 0xBE;
-        case 0xA4: case 0xA6: case 0xA8: case 0xB4: case 0xB8: case 0xBC: case 0xBD: case 0xBE:
+        case 0x20AC:
+            return 0xA4;
+        case 0x0160:
+            return 0xA6;
+        case 0x0161:
+            return 0xA8;
+        case 0x017D:
+            return 0xB4;
+        case 0x017E:
+            return 0xB8;
+        case 0x0152:
+            return 0xBC;
+        case 0x0153:
+            return 0xBD;
+        case 0x0178:
+            return 0xBE;
+        case 0xA4:
+        case 0xA6:
+        case 0xA8:
+        case 0xB4:
+        case 0xB8:
+        case 0xBC:
+        case 0xBD:
+        case 0xBE:
             return 0;
         default:
             return cp <= 0xFF ? cp : 0;
@@ -75,13 +86,11 @@ TEST(CharacterTable, CensusFollowsTheRepertoire) {
         permitted += info.permitted;
 
         EXPECT_EQ(expectedIsoByte(cp), info.isoByte);
-        const bool excluded = cp == 0x09 || cp == 0x0A || cp == 0x0D || cp == 0xA9 ||
-                              cp == 0xB6 || cp == 0xB7;
+        const bool excluded = cp == 0x09 || cp == 0x0A || cp == 0x0D || cp == 0xA9 || cp == 0xB6 || cp == 0xB7;
         EXPECT_EQ(info.isoByte != 0 && !excluded ? 1 : 0, info.permitted);
 
         const bool letter = info.charClass == CharClass::Letter;
-        EXPECT_EQ(letter, info.kind == CharKind::UppercaseLetter ||
-                              info.kind == CharKind::LowercaseLetter);
+        EXPECT_EQ(letter, info.kind == CharKind::UppercaseLetter || info.kind == CharKind::LowercaseLetter);
         if (info.casePartner != 0) {
             ASSERT_TRUE(letter);
             ASSERT_TRUE(inTable(info.casePartner));
@@ -128,8 +137,8 @@ TEST(CharacterTable, ClassKindAndPartnerOfChosenCharacters) {
         {0x20AC, CharClass::Symbol, CharKind::CurrencySymbol, 0},
         {0xA6, CharClass::Symbol, CharKind::Other, 0},  // ¦
         // departures from the Unicode categories
-        {0xA7, CharClass::Symbol, CharKind::Other, 0},  // §
-        {0xB6, CharClass::Symbol, CharKind::Other, 0},  // ¶
+        {0xA7, CharClass::Symbol, CharKind::Other, 0},            // §
+        {0xB6, CharClass::Symbol, CharKind::Other, 0},            // ¶
         {0xAA, CharClass::Letter, CharKind::LowercaseLetter, 0},  // ª
         {0xBA, CharClass::Letter, CharKind::LowercaseLetter, 0},  // º
         // partners
@@ -187,7 +196,12 @@ TEST(CaseMapping, UpperAndLowerByTheTable) {
     };
     const Case cases[] = {
         {"", "", ""},
-        {"Stra\xC3\x9F" "e", "STRA\xC3\x9F" "E", "stra\xC3\x9F" "e"},
+        {"Stra\xC3\x9F"
+         "e",
+         "STRA\xC3\x9F"
+         "E",
+         "stra\xC3\x9F"
+         "e"},
         {"\xC3\x84\xC3\x96\xC3\x9C", "\xC3\x84\xC3\x96\xC3\x9C", "\xC3\xA4\xC3\xB6\xC3\xBC"},
         {"\xE2\x82\xAC 1,50", "\xE2\x82\xAC 1,50", "\xE2\x82\xAC 1,50"},
         {"\xC5\xA1\xC3\xBF", "\xC5\xA0\xC5\xB8", "\xC5\xA1\xC3\xBF"},  // šÿ
@@ -224,14 +238,14 @@ TEST(CharacterLegality, FindIllegalCharacter) {
         {"abc", npos, npos},
         {"a\tb", 2, npos},
         {"a\r\nb", 2, npos},
-        {"a\xC2\xA9", 3, 3},           // ©
-        {"\xC5\x98", 2, 2},            // Ř: in the table, not permitted
-        {"\xC2\xB7x", 2, 2},           // ·
+        {"a\xC2\xA9", 3, 3},                   // ©
+        {"\xC5\x98", 2, 2},                    // Ř: in the table, not permitted
+        {"\xC2\xB7x", 2, 2},                   // ·
         {"\xE2\x82\xAC\xC5\xBD", npos, npos},  // € Ž
-        {"ab\xFC", 3, 3},              // a byte that does not decode
-        {"a\xF0\x9F\x98\x80", 2, 2},   // a four-byte sequence
-        {"x\xE4\xB8\x80", 4, 4},       // U+4E00, outside the table
-        {"a\xC2\xA0", 3, 3},           // no-break space
+        {"ab\xFC", 3, 3},                      // a byte that does not decode
+        {"a\xF0\x9F\x98\x80", 2, 2},           // a four-byte sequence
+        {"x\xE4\xB8\x80", 4, 4},               // U+4E00, outside the table
+        {"a\xC2\xA0", 3, 3},                   // no-break space
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

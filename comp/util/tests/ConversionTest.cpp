@@ -121,8 +121,7 @@ TEST(ConversionToString, Hexadecimal) {
     EXPECT_EQ("FFFFFFFFFFFFFFFF", toHexString<unsigned long long>(~0ULL, true));
     int object = 0;
     const std::string pointer = toHexString(static_cast<const void*>(&object));
-    EXPECT_EQ(static_cast<const void*>(&object),
-              reinterpret_cast<const void*>(std::stoull(pointer, nullptr, 16)));
+    EXPECT_EQ(static_cast<const void*>(&object), reinterpret_cast<const void*>(std::stoull(pointer, nullptr, 16)));
 }
 
 TEST(ConversionFromString, Integers) {
@@ -140,8 +139,8 @@ TEST(ConversionFromString, Integers) {
     EXPECT_EQ(4294967295ul, fromString<unsigned long>("+4294967295"));
     EXPECT_EQ(0u, fromString<unsigned int>("0"));
 
-    for (const char* text : {"", " 12", "12 ", "1,0", "1.0", "+", "-", "--1", "1e3", "0x10",
-                             "2147483648", "-2147483649", "99999999999999999999", "\xD9\xA3"}) {
+    for (const char* text : {"", " 12", "12 ", "1,0", "1.0", "+", "-", "--1", "1e3", "0x10", "2147483648",
+                             "-2147483649", "99999999999999999999", "\xD9\xA3"}) {
         expectRejected<int>(text);
     }
     // long keeps the 32-bit range although it is wider here
@@ -163,7 +162,7 @@ TEST(ConversionFromString, Decimals) {
         double expected;
     };
     const Case cases[] = {
-        {"1,5", 1.5}, {"1.5", 1.5}, {" +1,5\t", 1.5}, {",5", 0.5}, {" -,5 ", -0.5},
+        {"1,5", 1.5},   {"1.5", 1.5},    {" +1,5\t", 1.5},  {",5", 0.5}, {" -,5 ", -0.5},
         {"-12", -12.0}, {"1e3", 1000.0}, {"1,5E-2", 0.015}, {"0", 0.0},
     };
     for (const Case& c : cases) {
@@ -171,8 +170,8 @@ TEST(ConversionFromString, Decimals) {
         EXPECT_DOUBLE_EQ(c.expected, fromString<double>(c.text));
         EXPECT_FLOAT_EQ(static_cast<float>(c.expected), fromString<float>(c.text));
     }
-    for (const char* text : {"", "   ", "1.000,5", "1,5,0", "abc", "1e", "1,5e+", "1-", "nan",
-                             "inf", "--5", "1 5", "1e400"}) {
+    for (const char* text :
+         {"", "   ", "1.000,5", "1,5,0", "abc", "1e", "1,5e+", "1-", "nan", "inf", "--5", "1 5", "1e400"}) {
         expectRejected<double>(text);
     }
     expectRejected<float>("1e40");

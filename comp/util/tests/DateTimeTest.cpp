@@ -27,8 +27,8 @@ std::string fields(const SimpleDate& d) {
 }
 
 std::string fields(const SimpleTime& t) {
-    return std::to_string(t.hour()) + ":" + std::to_string(t.minute()) + ":" +
-           std::to_string(t.second()) + "." + std::to_string(t.millisecond());
+    return std::to_string(t.hour()) + ":" + std::to_string(t.minute()) + ":" + std::to_string(t.second()) + "." +
+           std::to_string(t.millisecond());
 }
 
 KavoDate moment(int year, int month, int day, int hour, int minute, int second, int millisecond) {
@@ -50,7 +50,7 @@ TEST(Calendar, LeapYearsAndMonthLengths) {
         int year;
         bool leap;
     };
-    const Case cases[] = {{2000, true}, {1900, false}, {2020, true}, {2019, false},
+    const Case cases[] = {{2000, true},  {1900, false}, {2020, true}, {2019, false},
                           {2100, false}, {4, true},     {0, false},   {-4, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.year);
@@ -86,8 +86,8 @@ TEST(SimpleDate, DayNumbersMatchTheGregorianCalendar) {
     for (boost::gregorian::date d = first; d <= last; d += boost::gregorian::days(1)) {
         const SimpleDate expected(d.year(), d.month(), d.day());
         if (fields(walker) != fields(expected) || expected.dayNumber() != d.day_number() + offset) {
-            FAIL() << "calendars differ at " << boost::gregorian::to_iso_extended_string(d)
-                   << ": walked to " << fields(walker);
+            FAIL() << "calendars differ at " << boost::gregorian::to_iso_extended_string(d) << ": walked to "
+                   << fields(walker);
         }
         walker.addDays(1);
     }
@@ -110,14 +110,9 @@ TEST(SimpleDate, DayArithmetic) {
         std::string expected;
     };
     const Case cases[] = {
-        {{2019, 1, 31}, 1, "2019-2-1"},
-        {{2019, 12, 31}, 0, "2019-12-31"},
-        {{2020, 2, 28}, 1, "2020-2-29"},
-        {{2019, 2, 28}, 1, "2019-3-1"},
-        {{2019, 12, 31}, 1, "2020-1-1"},
-        {{2020, 3, 1}, -1, "2020-2-29"},
-        {{2020, 1, 1}, 366, "2021-1-1"},
-        {{2019, 2, 30}, 0, "2019-3-2"},  // an impossible date is normalised
+        {{2019, 1, 31}, 1, "2019-2-1"},  {{2019, 12, 31}, 0, "2019-12-31"}, {{2020, 2, 28}, 1, "2020-2-29"},
+        {{2019, 2, 28}, 1, "2019-3-1"},  {{2019, 12, 31}, 1, "2020-1-1"},   {{2020, 3, 1}, -1, "2020-2-29"},
+        {{2020, 1, 1}, 366, "2021-1-1"}, {{2019, 2, 30}, 0, "2019-3-2"},  // an impossible date is normalised
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(fields(c.date) + " + " + std::to_string(c.days));
@@ -164,18 +159,14 @@ TEST(SimpleDate, AddDateTakesACalendarDuration) {
     };
     const Case cases[] = {
         // former fault: (0, 0, 1) moved the date 364 days back
-        {{2019, 12, 31}, 0, 0, 1, "2020-1-1", "2019-12-30"},
-        {{2019, 12, 31}, 0, 0, 0, "2019-12-31", "2019-12-31"},
-        {{2020, 1, 31}, 0, 1, 0, "2020-2-29", "2019-12-31"},
-        {{2020, 2, 29}, 1, 0, 0, "2021-2-28", "2019-2-28"},
-        {{2020, 3, 31}, 0, 1, 1, "2020-5-1", "2020-2-28"},
-        {{2020, 5, 24}, 0, 14, 0, "2021-7-24", "2019-3-24"},
-        {{2020, 5, 24}, 2, -3, 10, "2022-3-6", "2018-8-14"},
-        {{2020, 5, 24}, 0, 0, 365, "2021-5-24", "2019-5-25"},
+        {{2019, 12, 31}, 0, 0, 1, "2020-1-1", "2019-12-30"}, {{2019, 12, 31}, 0, 0, 0, "2019-12-31", "2019-12-31"},
+        {{2020, 1, 31}, 0, 1, 0, "2020-2-29", "2019-12-31"}, {{2020, 2, 29}, 1, 0, 0, "2021-2-28", "2019-2-28"},
+        {{2020, 3, 31}, 0, 1, 1, "2020-5-1", "2020-2-28"},   {{2020, 5, 24}, 0, 14, 0, "2021-7-24", "2019-3-24"},
+        {{2020, 5, 24}, 2, -3, 10, "2022-3-6", "2018-8-14"}, {{2020, 5, 24}, 0, 0, 365, "2021-5-24", "2019-5-25"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(fields(c.date) + " by " + std::to_string(c.years) + "/" +
-                     std::to_string(c.months) + "/" + std::to_string(c.days));
+        SCOPED_TRACE(fields(c.date) + " by " + std::to_string(c.years) + "/" + std::to_string(c.months) + "/" +
+                     std::to_string(c.days));
         SimpleDate added = c.date;
         added.addDate(c.years, c.months, c.days);
         EXPECT_EQ(c.added, fields(added));
@@ -245,13 +236,10 @@ TEST(SimpleTime, MillisecondsOfTheDay) {
         std::int64_t milliseconds;
     };
     const Case cases[] = {
-        {{0, 0, 0, 0}, 0},
-        {{23, 59, 59, 999}, 86399999},
-        {{13, 5, 9, 30}, 47109030},
-        {{25, 10, 0, 0}, 600000},   // hour out of range counts as 0
-        {{-1, 0, 5, 0}, 5000},      // so does a negative one
-        {{1, 60, 60, 0}, 3600000},
-        {{0, 0, 0, 5000}, 5000},    // the millisecond is taken as it is
+        {{0, 0, 0, 0}, 0},          {{23, 59, 59, 999}, 86399999},
+        {{13, 5, 9, 30}, 47109030}, {{25, 10, 0, 0}, 600000},  // hour out of range counts as 0
+        {{-1, 0, 5, 0}, 5000},                                 // so does a negative one
+        {{1, 60, 60, 0}, 3600000},  {{0, 0, 0, 5000}, 5000},   // the millisecond is taken as it is
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(fields(c.time));
@@ -294,14 +282,13 @@ TEST(SimpleTime, AddCarriesDaysAndSubtractGivesTheDistance) {
     for (const Case& c : cases) {
         SCOPED_TRACE(fields(c.time) + " and " + fields(c.other));
         SimpleTime added = c.time;
-        EXPECT_EQ(c.carried,
-                  added.add(c.other.hour(), c.other.minute(), c.other.second(), c.other.millisecond()));
+        EXPECT_EQ(c.carried, added.add(c.other.hour(), c.other.minute(), c.other.second(), c.other.millisecond()));
         EXPECT_EQ(c.afterAdd, fields(added));
         EXPECT_EQ(c.afterAdd, fields(c.time + c.other));
 
         SimpleTime subtracted = c.time;
-        EXPECT_EQ(c.returned, subtracted.subtract(c.other.hour(), c.other.minute(), c.other.second(),
-                                                  c.other.millisecond()));
+        EXPECT_EQ(c.returned,
+                  subtracted.subtract(c.other.hour(), c.other.minute(), c.other.second(), c.other.millisecond()));
         EXPECT_EQ(c.afterSubtract, fields(subtracted));
         EXPECT_EQ(c.afterSubtract, fields(c.time - c.other));
         SimpleTime inPlace = c.time;
@@ -381,8 +368,7 @@ TEST(KavoDate, ReadsTheClockOnce) {
     }
     // former fault: the time and the date were read apart, so a clock ticking
     // over midnight between them gave a moment almost a day ahead
-    const FixedClock ticking(
-        std::vector<LocalTime>{{2019, 12, 31, 23, 59, 59}, {2020, 1, 1, 0, 0, 0}}, 999);
+    const FixedClock ticking(std::vector<LocalTime>{{2019, 12, 31, 23, 59, 59}, {2020, 1, 1, 0, 0, 0}}, 999);
     ScopedClock scoped(ticking);
     EXPECT_EQ("31.12.2019 23:59:59", KavoDate().toString());
 }

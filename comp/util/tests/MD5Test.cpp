@@ -8,9 +8,7 @@ using kavo::digest::MD5;
 
 namespace {
 
-const std::uint8_t* bytesOf(const std::string& text) {
-    return reinterpret_cast<const std::uint8_t*>(text.data());
-}
+const std::uint8_t* bytesOf(const std::string& text) { return reinterpret_cast<const std::uint8_t*>(text.data()); }
 
 std::string hex(const MD5::Digest& digest) {
     static const char HEX[] = "0123456789abcdef";
@@ -34,8 +32,7 @@ const Message MESSAGES[] = {
     {"abc", "900150983cd24fb0d6963f7d28e17f72"},
     {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
     {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
-    {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
-     "d174ab98d277d9f5a5611c2c9f419d9f"},
+    {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "d174ab98d277d9f5a5611c2c9f419d9f"},
     {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
      "57edf4a22be3c955ac49da2e2107b67a"},
     {std::string(55, 'x'), "04364420e25c512fd958a70738aa8f72"},
@@ -60,8 +57,8 @@ TEST(MD5, PiecesAndOffsetsGiveTheSameDigest) {
     MD5 whole;
     EXPECT_EQ("7707d6ae4e027c70eea2a935c2296f21", hex(whole.digest(bytesOf(million), 0, million.size())));
 
-    for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{63}, std::size_t{64},
-                                    std::size_t{65}, std::size_t{1000}}) {
+    for (const std::size_t piece :
+         {std::size_t{1}, std::size_t{7}, std::size_t{63}, std::size_t{64}, std::size_t{65}, std::size_t{1000}}) {
         SCOPED_TRACE(piece);
         MD5 md5;
         for (std::size_t pos = 0; pos < million.size(); pos += piece) {
@@ -91,8 +88,8 @@ TEST(MD5, FinishDoesNotReset) {
 
 TEST(MD5, CompareOrdersTheLastDigests) {
     MD5 a, b, c;
-    a.digest(bytesOf("a"), 0, 1);     // 0cc1...
-    b.digest(bytesOf("abc"), 0, 3);   // 9001...
+    a.digest(bytesOf("a"), 0, 1);    // 0cc1...
+    b.digest(bytesOf("abc"), 0, 3);  // 9001...
     c.digest(bytesOf("abc"), 0, 3);
     EXPECT_EQ(-1, a.compare(b));
     EXPECT_EQ(1, b.compare(a));

@@ -53,7 +53,7 @@ TEST(NumberTextShaping, Padding) {
         std::string zeroPadded;
     };
     const Case cases[] = {
-        {"7", 2, "07"}, {"-7", 2, "-07"}, {"", 2, "00"}, {"123", 2, "123"},
+        {"7", 2, "07"},  {"-7", 2, "-07"},   {"", 2, "00"},       {"123", 2, "123"},
         {"5", 3, "005"}, {" 9 ", 4, "0009"}, {"2018", 4, "2018"},
     };
     for (const Case& c : cases) {
@@ -131,24 +131,13 @@ TEST(NumberTextTests, IntegerDecimalAndTruth) {
         bool integer, decimal, twoPlaces;
     };
     const Case cases[] = {
-        {" -12 ", true, true, false},
-        {"+", false, false, false},
-        {"1,0", false, true, false},
-        {"12a", false, false, false},
-        {"1,5", false, true, false},
-        {"15", true, true, false},
-        {"1,5,0", false, false, false},
-        {"1.5", false, false, false},
-        {",", false, true, false},
-        {",5", false, true, false},
-        {"5,", false, true, false},
-        {"12,50", false, true, true},
-        {"12,5", false, true, false},
-        {" -3,99\t", false, true, true},
-        {",50", false, true, true},
-        {"", false, false, false},
-        {"1\xC2\xB2", false, false, false},  // a byte above 0x7F is no digit
-        {"\xD9\xA3", false, false, false},   // nor is an Arabic-Indic digit
+        {" -12 ", true, true, false},      {"+", false, false, false},         {"1,0", false, true, false},
+        {"12a", false, false, false},      {"1,5", false, true, false},        {"15", true, true, false},
+        {"1,5,0", false, false, false},    {"1.5", false, false, false},       {",", false, true, false},
+        {",5", false, true, false},        {"5,", false, true, false},         {"12,50", false, true, true},
+        {"12,5", false, true, false},      {" -3,99\t", false, true, true},    {",50", false, true, true},
+        {"", false, false, false},         {"1\xC2\xB2", false, false, false},  // a byte above 0x7F is no digit
+        {"\xD9\xA3", false, false, false},                                      // nor is an Arabic-Indic digit
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("'" + c.text + "'");
@@ -200,8 +189,14 @@ TEST(NumberTextReading, GermanNumbersAndIntegers) {
         int value;
     };
     const CLibCase cLibCases[] = {
-        {"  42abc", 42}, {"-17", -17}, {"+3", 3}, {"abc", 0}, {"", 0}, {"1,9", 1},
-        {"99999999999", 2147483647}, {"-99999999999", -2147483648},
+        {"  42abc", 42},
+        {"-17", -17},
+        {"+3", 3},
+        {"abc", 0},
+        {"", 0},
+        {"1,9", 1},
+        {"99999999999", 2147483647},
+        {"-99999999999", -2147483648},
     };
     for (const CLibCase& c : cLibCases) {
         SCOPED_TRACE(c.text);
@@ -210,7 +205,8 @@ TEST(NumberTextReading, GermanNumbersAndIntegers) {
     }
 
     EXPECT_EQ(0, digitSum(""));
-    EXPECT_EQ(15, digitSum("12a3-4\xC3\xA4" "5"));
+    EXPECT_EQ(15, digitSum("12a3-4\xC3\xA4"
+                           "5"));
 }
 
 TEST(NumberTextReading, ParseGermanNumberFollowsTheGlobalLocale) {

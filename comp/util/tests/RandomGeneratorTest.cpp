@@ -35,8 +35,7 @@ TEST(RandomGenerator, RandomIntStaysInItsInterval) {
             generator.randomInt(bounds.first, bounds.second);
             FAIL() << "no exception";
         } catch (const std::range_error& e) {
-            EXPECT_STREQ("Zufallszahl im ungueltigen Intervall angefordert: min ist nicht kleiner max",
-                         e.what());
+            EXPECT_STREQ("Zufallszahl im ungueltigen Intervall angefordert: min ist nicht kleiner max", e.what());
         }
     }
 }
@@ -62,11 +61,7 @@ TEST(RandomGenerator, RandomStringsAvoidTheForbiddenTexts) {
         std::set<std::string> forbidden;
     };
     const Case cases[] = {
-        {3, {}},
-        {3, {"A"}},
-        {8, {"12", "ZZ", "B"}},
-        {1, {"1", "2", "3", "4", "5", "6", "7", "8"}},
-        {3, {""}},
+        {3, {}}, {3, {"A"}}, {8, {"12", "ZZ", "B"}}, {1, {"1", "2", "3", "4", "5", "6", "7", "8"}}, {3, {""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);

@@ -97,10 +97,8 @@ TEST(StringUtilSubstrings, BeforeFromAndAfterLast) {
         std::string before, from, beforeLast, afterLast;
     };
     const Case cases[] = {
-        {"a.b.c", ".", "a", ".b.c", "a.b", "c"},
-        {"abc", ".", "abc", "abc", "abc", "abc"},
-        {"a::b::c", "::", "a", "::b::c", "a::b", "c"},
-        {"", ".", "", "", "", ""},
+        {"a.b.c", ".", "a", ".b.c", "a.b", "c"},       {"abc", ".", "abc", "abc", "abc", "abc"},
+        {"a::b::c", "::", "a", "::b::c", "a::b", "c"}, {"", ".", "", "", "", ""},
         {"abc", "", "", "abc", "abc", "abc"},
     };
     for (const Case& c : cases) {
@@ -144,10 +142,18 @@ TEST(StringUtilSubstrings, SplitOffAndTakeShortenTheirText) {
         EXPECT_EQ(c.rest, text);
     }
 
-    std::string text = "Stra\xC3\x9F" "e";
+    std::string text =
+        "Stra\xC3\x9F"
+        "e";
     EXPECT_EQ("St", takeLeft(text, 2));
-    EXPECT_EQ("ra\xC3\x9F" "e", text);
-    EXPECT_EQ("\xC3\x9F" "e", takeRight(text, 2));
+    EXPECT_EQ(
+        "ra\xC3\x9F"
+        "e",
+        text);
+    EXPECT_EQ(
+        "\xC3\x9F"
+        "e",
+        takeRight(text, 2));
     EXPECT_EQ("ra", text);
     EXPECT_EQ("ra", takeRight(text, 5));
     EXPECT_EQ("", text);
@@ -159,13 +165,8 @@ TEST(StringUtilSplitJoin, SplitAtAnyOfKeepsEmptyPieces) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"a,,b", ",", {"a", "", "b"}},
-        {"a,", ",", {"a", ""}},
-        {"", ",", {""}},
-        {"a,b", "", {"a,b"}},
-        {"a;b,c", ",;", {"a", "b", "c"}},
-        {"x" + AE + "y", AE, {"x", "y"}},
-        {",", ",", {"", ""}},
+        {"a,,b", ",", {"a", "", "b"}},    {"a,", ",", {"a", ""}},           {"", ",", {""}},      {"a,b", "", {"a,b"}},
+        {"a;b,c", ",;", {"a", "b", "c"}}, {"x" + AE + "y", AE, {"x", "y"}}, {",", ",", {"", ""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -216,7 +217,7 @@ TEST(StringUtilSubstitute, SubstituteAndRemove) {
 
 TEST(StringUtilFilters, KeepOnlyTheirCharacters) {
     const std::string umlauts = "\xC3\x84\xC3\x96\xC3\x9C\xC3\x9F\xC3\xA4\xC3\xB6\xC3\xBC";  // ÄÖÜßäöü
-    const std::string text = "DE-12 3/" + umlauts + "\xC3\xA9\xFCz";                      // é, a bad byte
+    const std::string text = "DE-12 3/" + umlauts + "\xC3\xA9\xFCz";                         // é, a bad byte
     EXPECT_EQ("123", extractDigits(text));
     EXPECT_EQ("DE123z", keepLettersAndDigits(text));
     EXPECT_EQ("DE123" + umlauts + "z", keepLettersDigitsAndUmlauts(text));
@@ -229,11 +230,9 @@ TEST(StringUtilHelpers, ByteOrderMarks) {
         bool expected;
     };
     const Case cases[] = {
-        {"\xEF\xBB\xBF<", true},     {"\xFE\xFF", true},          {"\xFF\xFE<", true},
-        {"\xF7\x64\x4C", true},      {"+/v8", true},              {"+/v9", true},
-        {"+/v+", true},              {"+/v/", true},              {"\xDD\x73\x66\x73", true},
-        {"<?xml", false},            {"\xEF\xBB", false},         {"+/vA", false},
-        {"", false},                 {nullptr, false},
+        {"\xEF\xBB\xBF<", true}, {"\xFE\xFF", true}, {"\xFF\xFE<", true}, {"\xF7\x64\x4C", true},     {"+/v8", true},
+        {"+/v9", true},          {"+/v+", true},     {"+/v/", true},      {"\xDD\x73\x66\x73", true}, {"<?xml", false},
+        {"\xEF\xBB", false},     {"+/vA", false},    {"", false},         {nullptr, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes == nullptr ? "(null)" : c.bytes);
@@ -258,7 +257,10 @@ TEST(StringUtilHelpers, UrlEncodingAndDecoding) {
     }
     // malformed escapes: the two characters behind "%" are always consumed
     EXPECT_EQ("a b", urlDecode("a%20b"));
-    EXPECT_EQ("\x02" "b", urlDecode("%2Gb"));
+    EXPECT_EQ(
+        "\x02"
+        "b",
+        urlDecode("%2Gb"));
     EXPECT_EQ(std::string("\0b", 2), urlDecode("%zzb"));
     EXPECT_EQ(std::string("a\x0f", 2), urlDecode("a%f"));
 }

@@ -55,8 +55,13 @@ TEST(Utf8, WriteUtf8EncodesOneToThreeBytes) {
         std::string expected;
     };
     const Case cases[] = {
-        {0x41, "A"}, {0x7F, "\x7F"}, {0x80, "\xC2\x80"}, {0x7FF, "\xDF\xBF"},
-        {0x800, "\xE0\xA0\x80"}, {0x20AC, "\xE2\x82\xAC"}, {0xFFFF, "\xEF\xBF\xBF"},
+        {0x41, "A"},
+        {0x7F, "\x7F"},
+        {0x80, "\xC2\x80"},
+        {0x7FF, "\xDF\xBF"},
+        {0x800, "\xE0\xA0\x80"},
+        {0x20AC, "\xE2\x82\xAC"},
+        {0xFFFF, "\xEF\xBF\xBF"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cp);
@@ -97,7 +102,9 @@ TEST(Utf8, IsValidUtf8ReportsTheFailingPosition) {
     };
     const Case cases[] = {
         {"", true, npos},
-        {"Stra\xC3\x9F" "e \xE2\x82\xAC", true, npos},
+        {"Stra\xC3\x9F"
+         "e \xE2\x82\xAC",
+         true, npos},
         {MUELLER_LATIN1, false, 1},
         {"ab\xE2\x82", false, 2},
         {"\xF0\x9F\x98\x80", false, 0},
@@ -132,21 +139,36 @@ TEST(Utf8, LengthCountsCodePointsOrBytesOfABrokenText) {
 }
 
 TEST(Utf8, CuttingByCodePoints) {
-    const std::string strasse = "Stra\xC3\x9F" "e";
+    const std::string strasse =
+        "Stra\xC3\x9F"
+        "e";
     struct Case {
         std::string text;
         std::size_t n;
         std::string left, dropLeft, right, dropRight;
     };
     const Case cases[] = {
-        {strasse, 5, "Stra\xC3\x9F", "e", "tra\xC3\x9F" "e", "S"},
-        {strasse, 2, "St", "ra\xC3\x9F" "e", "\xC3\x9F" "e", "Stra"},
+        {strasse, 5, "Stra\xC3\x9F", "e",
+         "tra\xC3\x9F"
+         "e",
+         "S"},
+        {strasse, 2, "St",
+         "ra\xC3\x9F"
+         "e",
+         "\xC3\x9F"
+         "e",
+         "Stra"},
         {strasse, 0, "", strasse, "", strasse},
         {"ab", 5, "ab", "", "ab", ""},
         {"ab", 2, "ab", "", "ab", ""},
         {"", 1, "", "", "", ""},
         // an undecodable byte comes back as U+FFFF
-        {"a\xFC" "b", 2, "a\xEF\xBF\xBF", "b", "\xEF\xBF\xBF" "b", "a"},
+        {"a\xFC"
+         "b",
+         2, "a\xEF\xBF\xBF", "b",
+         "\xEF\xBF\xBF"
+         "b",
+         "a"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text + " / " + std::to_string(c.n));
@@ -167,7 +189,9 @@ TEST(Utf8, ReverseKeepsCombiningMarksBehindTheirLetter) {
     const Case cases[] = {
         {"", ""},
         {"abc", "cba"},
-        {"\xC3\xA4\xE2\x82\xAC" "x", "x\xE2\x82\xAC\xC3\xA4"},
+        {"\xC3\xA4\xE2\x82\xAC"
+         "x",
+         "x\xE2\x82\xAC\xC3\xA4"},
         {"J" + caron + "a", "aJ" + caron},
         {"aN" + circumflex + "b", "bN" + circumflex + "a"},
         // a mark at the very beginning is reversed like any character

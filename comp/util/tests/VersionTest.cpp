@@ -73,6 +73,4 @@ TEST(Version, ComparesTheFourLeadingComponents) {
     EXPECT_EQ("0, 2, 3, 4", set.toString());
 }
 
-TEST(Version, HostApiVersion) {
-    EXPECT_EQ("32.0.0.0", getHostApiVersion());
-}
+TEST(Version, HostApiVersion) { EXPECT_EQ("32.0.0.0", getHostApiVersion()); }

@@ -1,8 +1,8 @@
 #include "util/xml/XmlEncodingHandler.h"
 #include "util/xml/XmlPath.h"
 
-#include <boost/lexical_cast/bad_lexical_cast.hpp>
 #include <gtest/gtest.h>
+#include <boost/lexical_cast/bad_lexical_cast.hpp>
 
 #include <string>
 #include <vector>
@@ -54,7 +54,13 @@ TEST(XmlPathParse, StepsAndTextForm) {
         {"A]1[", {{"A]1[", -1, E}}, "/A]1["},
         {"@id[2]", {{"id[2]", -1, A}}, "/@id[2]"},
         {"@", {{"", -1, A}}, "/@"},
-        {"Gr\xC3\xB6\xC3\x9F" "e[1]", {{"Gr\xC3\xB6\xC3\x9F" "e", 1, E}}, "/Gr\xC3\xB6\xC3\x9F" "e[1]"},
+        {"Gr\xC3\xB6\xC3\x9F"
+         "e[1]",
+         {{"Gr\xC3\xB6\xC3\x9F"
+           "e",
+           1, E}},
+         "/Gr\xC3\xB6\xC3\x9F"
+         "e[1]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -18,16 +18,15 @@ using namespace kavo::util::xml;
 
 namespace {
 
-XmlResultSet read(const std::string& doc, const XmlQueryNode& root,
-                  const std::string& expectedEncoding = "", const std::string& stopPath = "",
-                  XmlParseContext* context = nullptr) {
+XmlResultSet read(const std::string& doc, const XmlQueryNode& root, const std::string& expectedEncoding = "",
+                  const std::string& stopPath = "", XmlParseContext* context = nullptr) {
     return readXmlResultSet(doc.data(), doc.size(), root, stopPath, context, expectedEncoding);
 }
 
 // The result points into the document: a temporary one would be gone before
 // the result is read.
-XmlResultSet read(std::string&& doc, const XmlQueryNode& root, const std::string& = "",
-                  const std::string& = "", XmlParseContext* = nullptr) = delete;
+XmlResultSet read(std::string&& doc, const XmlQueryNode& root, const std::string& = "", const std::string& = "",
+                  XmlParseContext* = nullptr) = delete;
 
 XmlQueryNode rootOf(std::initializer_list<XmlQueryNode> children) {
     XmlQueryNode root;
@@ -148,8 +147,7 @@ TEST(XmlReaderRun, RangesBehindAByteOrderMark) {
 }
 
 TEST(XmlReaderRun, PositionsLocalNamesAndEmptyElements) {
-    const std::string doc =
-        "<p:R xmlns:p=\"urn:p\"><p:A>1</p:A><X/><p:A>2</p:A><A></A><A/></p:R>";
+    const std::string doc = "<p:R xmlns:p=\"urn:p\"><p:A>1</p:A><X/><p:A>2</p:A><A></A><A/></p:R>";
     const XmlResultSet set = read(doc, rootOf({XmlQueryNode("R/A[2]", -1), XmlQueryNode("R/A", -1),
                                                XmlQueryNode("R/X", -1), XmlQueryNode("R/Y", -1)}));
     ASSERT_EQ(0, set.getStatus()) << set.getMessage();
@@ -162,8 +160,7 @@ TEST(XmlReaderRun, PositionsLocalNamesAndEmptyElements) {
 }
 
 TEST(XmlReaderRun, NestedResultsPerMatch) {
-    const std::string doc =
-        "<A><B id='b1'><C>1</C><C>2</C></B><B id=\"b2\"><D/></B><B><C>3</C></B></A>";
+    const std::string doc = "<A><B id='b1'><C>1</C><C>2</C></B><B id=\"b2\"><D/></B><B><C>3</C></B></A>";
     XmlQueryNode b("A/B", -1);
     b.addChild(XmlQueryNode("C", -1));
     b.addChild(XmlQueryNode("@id", -1));
@@ -193,8 +190,7 @@ TEST(XmlReaderRun, NestedResultsPerMatch) {
 }
 
 TEST(XmlReaderRun, NestedTwoLevelsDeep) {
-    const std::string doc =
-        "<D><E><F><G>1</G><G>2</G></F><F/></E><E><F><G>3</G></F></E></D>";
+    const std::string doc = "<D><E><F><G>1</G><G>2</G></F><F/></E><E><F><G>3</G></F></E></D>";
     XmlQueryNode f("F", -1);
     f.addChild(XmlQueryNode("G", -1));
     XmlQueryNode e("D/E", -1);
@@ -224,12 +220,12 @@ TEST(XmlReaderRun, EarlyStopWhenEveryNodeIsComplete) {
 
     // One node without a limit keeps the parse going to the error; the
     // matches before it stay.
-    const XmlResultSet unbounded =
-        read(doc, rootOf({XmlQueryNode("R/A", 1), XmlQueryNode("R/Z", -1)}));
+    const XmlResultSet unbounded = read(doc, rootOf({XmlQueryNode("R/A", 1), XmlQueryNode("R/Z", -1)}));
     EXPECT_EQ(3, unbounded.getStatus());
-    EXPECT_EQ("Fehler beim Einlesen der XML-Daten in Zeile 4 Spalte 11. Nachricht: "
-              "\"equal sign expected\"",
-              unbounded.getMessage());
+    EXPECT_EQ(
+        "Fehler beim Einlesen der XML-Daten in Zeile 4 Spalte 11. Nachricht: "
+        "\"equal sign expected\"",
+        unbounded.getMessage());
     EXPECT_EQ((Strings{"1"}), unbounded.getValues(0));
     const XmlResultSet all = read(doc, rootOf({XmlQueryNode("R/A", -1)}));
     EXPECT_EQ(3, all.getStatus());
@@ -243,10 +239,8 @@ TEST(XmlReaderRun, EarlyStopWhenEveryNodeIsComplete) {
 }
 
 TEST(XmlReaderRun, StopPathAndContinuation) {
-    const std::string doc =
-        "<A><Head>h</Head><Body><X>1</X></Body><X>2</X><Body><X>3</X></Body></A>";
-    const XmlQueryNode root = rootOf({XmlQueryNode("A/Head", -1), XmlQueryNode("//X", -1),
-                                      XmlQueryNode("A/Body", -1)});
+    const std::string doc = "<A><Head>h</Head><Body><X>1</X></Body><X>2</X><Body><X>3</X></Body></A>";
+    const XmlQueryNode root = rootOf({XmlQueryNode("A/Head", -1), XmlQueryNode("//X", -1), XmlQueryNode("A/Body", -1)});
     XmlParseContext context;
     const XmlResultSet first = read(doc, root, "", "A/Body", &context);
     EXPECT_EQ(0, first.getStatus()) << first.getMessage();
@@ -294,8 +288,7 @@ TEST(XmlReaderRun, ExpectedEncoding) {
     EXPECT_NE(nullptr, lower.getTranscoder());
 
     // The bytes of a value are not converted; character references give UTF-8.
-    const std::string isoText =
-        "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?><A>\xE4&#xE4;</A>";
+    const std::string isoText = "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?><A>\xE4&#xE4;</A>";
     const XmlResultSet asIso = read(isoText, rootOf({XmlQueryNode("A", -1)}), "ISO-8859-15");
     EXPECT_EQ(0, asIso.getStatus()) << asIso.getMessage();
     EXPECT_EQ("\xE4\xC3\xA4", asIso.getValue(0));
@@ -313,15 +306,17 @@ TEST(XmlReaderRun, ExpectedEncoding) {
     const std::string isoByte = "<A>\xE4</A>";
     const XmlResultSet undecodable = read(isoByte, rootOf({XmlQueryNode("A", -1)}), "UTF-8");
     EXPECT_EQ(3, undecodable.getStatus());
-    EXPECT_EQ("Fehler beim Einlesen der XML-Daten in Zeile 1 Spalte 1. Nachricht: "
-              "\"invalid byte '<' at position 2 of a 3-byte sequence\"",
-              undecodable.getMessage());
+    EXPECT_EQ(
+        "Fehler beim Einlesen der XML-Daten in Zeile 1 Spalte 1. Nachricht: "
+        "\"invalid byte '<' at position 2 of a 3-byte sequence\"",
+        undecodable.getMessage());
 
     const XmlResultSet unknown = read(plainDoc, rootOf({XmlQueryNode("A", -1)}), "x-unknown");
     EXPECT_EQ(2, unknown.getStatus());
-    EXPECT_EQ("Fehler beim Einlesen der XML-Daten. Code: 81 Nachricht: "
-              "\"unable to create converter for 'X-UNKNOWN' encoding\"",
-              unknown.getMessage());
+    EXPECT_EQ(
+        "Fehler beim Einlesen der XML-Daten. Code: 81 Nachricht: "
+        "\"unable to create converter for 'X-UNKNOWN' encoding\"",
+        unknown.getMessage());
 }
 
 TEST(XmlReaderAttributes, ScanOfTheStartTag) {
@@ -343,14 +338,17 @@ TEST(XmlReaderAttributes, ScanOfTheStartTag) {
         {"raw value, entity kept", "<A a=\"1 &amp; 2\"/>", "A/@a", {"1 &amp; 2"}},
         {"every element's attribute", "<R><A a='1'/><A/><A a='3'/></R>", "R/A/@a", {"1", "3"}},
         {"namespace declarations are attributes too",
-         "<A xmlns=\"urn:d\" xmlns:p=\"urn:p\" p:a=\"v\"/>", "A/@a", {"v"}},
+         "<A xmlns=\"urn:d\" xmlns:p=\"urn:p\" p:a=\"v\"/>",
+         "A/@a",
+         {"v"}},
         {"prefix as attribute local name", "<A xmlns:p=\"urn:p\"/>", "A/@p", {"urn:p"}},
         {"an element named like the attribute is no match", "<A><id>e</id></A>", "A/@id", {}},
         // Attributes a DTD adds are not in the bytes of the tag.
-        {"defaulted attribute",
-         "<!DOCTYPE A [<!ELEMENT A ANY><!ATTLIST A d CDATA \"def\">]><A x='1'/>", "A/@d", {}},
+        {"defaulted attribute", "<!DOCTYPE A [<!ELEMENT A ANY><!ATTLIST A d CDATA \"def\">]><A x='1'/>", "A/@d", {}},
         {"specified next to a defaulted one",
-         "<!DOCTYPE A [<!ELEMENT A ANY><!ATTLIST A d CDATA \"def\">]><A x='1'/>", "A/@x", {"1"}},
+         "<!DOCTYPE A [<!ELEMENT A ANY><!ATTLIST A d CDATA \"def\">]><A x='1'/>",
+         "A/@x",
+         {"1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -361,8 +359,7 @@ TEST(XmlReaderAttributes, ScanOfTheStartTag) {
 }
 
 TEST(XmlReaderAttributes, NamespaceDeclarationsPerMatch) {
-    const std::string doc =
-        "<R xmlns=\"urn:d\"><A xmlns:p=\"urn:p\" p:k=\"1\"><A>inner</A></A><A/></R>";
+    const std::string doc = "<R xmlns=\"urn:d\"><A xmlns:p=\"urn:p\" p:k=\"1\"><A>inner</A></A><A/></R>";
     const XmlResultSet set =
         read(doc, rootOf({XmlQueryNode("R", -1), XmlQueryNode("R/A", -1), XmlQueryNode("R/A/@k", -1)}));
     ASSERT_EQ(0, set.getStatus()) << set.getMessage();
@@ -461,23 +458,17 @@ TEST(XmlReaderHostile, EntitiesAreRefusedAndNothingIsOpened) {
         "<!ENTITY h \"&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;\">"
         "<!ENTITY i \"&h;&h;&h;&h;&h;&h;&h;&h;&h;&h;\">]><A>&i;</A>";
     const Case cases[] = {
-        {"external entity, existing file",
-         "<!DOCTYPE A [<!ENTITY e SYSTEM \"file://" + SECRET_FILE + "\">]><A>&e;</A>",
-         "Fehler beim Einlesen der XML-Daten in Zeile 1 Spalte " +
-             std::to_string(32 + 7 + SECRET_FILE.size() + 3) +
+        {"external entity, existing file", "<!DOCTYPE A [<!ENTITY e SYSTEM \"file://" + SECRET_FILE + "\">]><A>&e;</A>",
+         "Fehler beim Einlesen der XML-Daten in Zeile 1 Spalte " + std::to_string(32 + 7 + SECRET_FILE.size() + 3) +
              ". Nachricht: \"Entitaetsdeklaration nicht zulaessig: e\""},
         {"external entity, plain path", "<!DOCTYPE A [<!ENTITY e SYSTEM \"" + SECRET_FILE + "\">]><A>&e;</A>",
-         "Fehler beim Einlesen der XML-Daten in Zeile 1 Spalte " +
-             std::to_string(32 + SECRET_FILE.size() + 3) +
+         "Fehler beim Einlesen der XML-Daten in Zeile 1 Spalte " + std::to_string(32 + SECRET_FILE.size() + 3) +
              ". Nachricht: \"Entitaetsdeklaration nicht zulaessig: e\""},
-        {"external entity, missing file",
-         "<!DOCTYPE A [<!ENTITY e SYSTEM \"" + missing + "\">]><A>&e;</A>",
-         "Fehler beim Einlesen der XML-Daten in Zeile 1 Spalte " +
-             std::to_string(32 + missing.size() + 3) +
+        {"external entity, missing file", "<!DOCTYPE A [<!ENTITY e SYSTEM \"" + missing + "\">]><A>&e;</A>",
+         "Fehler beim Einlesen der XML-Daten in Zeile 1 Spalte " + std::to_string(32 + missing.size() + 3) +
              ". Nachricht: \"Entitaetsdeklaration nicht zulaessig: e\""},
         {"parameter entity", "<!DOCTYPE A [<!ENTITY % p SYSTEM \"" + SECRET_FILE + "\"> %p;]><A/>",
-         "Fehler beim Einlesen der XML-Daten in Zeile 1 Spalte " +
-             std::to_string(34 + SECRET_FILE.size() + 3) +
+         "Fehler beim Einlesen der XML-Daten in Zeile 1 Spalte " + std::to_string(34 + SECRET_FILE.size() + 3) +
              ". Nachricht: \"Entitaetsdeklaration nicht zulaessig: %p\""},
         {"nested expansion", laughs,
          "Fehler beim Einlesen der XML-Daten in Zeile 1 Spalte 31. Nachricht: "
@@ -515,7 +506,8 @@ TEST(XmlReaderHostile, EveryTruncationGetsADefinedStatus) {
         "<p:Doc xmlns:p=\"urn:p\" xmlns=\"urn:d\" v='1'>\r\n"
         "\t<Fehler nr=\"1\"\tart='x'><Text>a &amp; b &#x20AC;</Text><Leer/></Fehler>\r\n"
         "\t<?pi data?><![CDATA[<roh>]]>\r\n"
-        "\t<Fehler nr=\"2\"><Text>Gr\xC3\xBC\xC3\x9F" "e</Text></Fehler>\r\n"
+        "\t<Fehler nr=\"2\"><Text>Gr\xC3\xBC\xC3\x9F"
+        "e</Text></Fehler>\r\n"
         "</p:Doc>\r\n";
     XmlQueryNode fehler("Doc/Fehler", -1);
     fehler.addChild(XmlQueryNode("Text", -1));
@@ -531,7 +523,10 @@ TEST(XmlReaderHostile, EveryTruncationGetsADefinedStatus) {
         ASSERT_EQ(0, full.getStatus()) << full.getMessage();
         ASSERT_EQ(2u, full.getResultSets(0).size());
         EXPECT_EQ("a & b \xE2\x82\xAC", full.getResultSets(0)[0].getValue("Text"));
-        EXPECT_EQ("Gr\xC3\xBC\xC3\x9F" "e", full.getResultSets(0)[1].getValue("Text"));
+        EXPECT_EQ(
+            "Gr\xC3\xBC\xC3\x9F"
+            "e",
+            full.getResultSets(0)[1].getValue("Text"));
         EXPECT_EQ("1", full.getResultSets(0)[0].getValue("@nr"));
         EXPECT_EQ("2", full.getResultSets(0)[1].getValue("@nr"));
         EXPECT_EQ((Strings{"x"}), full.getValues(1));
@@ -544,8 +539,7 @@ TEST(XmlReaderHostile, EveryTruncationGetsADefinedStatus) {
             // A copy of exactly n bytes, so that reading past it is caught by
             // the sanitizer build.
             const std::vector<char> prefix(doc.begin(), doc.begin() + static_cast<long>(n));
-            const XmlResultSet set = readXmlResultSet(prefix.data(), prefix.size(), root, "",
-                                                      nullptr, "UTF-8");
+            const XmlResultSet set = readXmlResultSet(prefix.data(), prefix.size(), root, "", nullptr, "UTF-8");
             if (n < rootEnd) {
                 EXPECT_EQ(3, set.getStatus()) << set.getMessage();
                 EXPECT_EQ(0u, set.getMessage().find("Fehler beim Einlesen der XML-Daten in Zeile "));
@@ -590,7 +584,8 @@ TEST(XmlReaderRun, RangesBehindAByteOrderMarkCountFromTheFirstByte) {
         EXPECT_EQ(c.mark.size(), byteOrderMarkLength(doc.data(), doc.size()));
         const XmlResultSet set = read(doc, rootOf({XmlQueryNode("R/A", 1), XmlQueryNode("R/A/@n", 1)}));
         ASSERT_EQ(0, set.getStatus()) << set.getMessage();
-        EXPECT_EQ(doc.find(c.utf16 ? std::string("F\0e", 3) : std::string("Fe")), set.getRawRanges(0)[0].begin - doc.data());
+        EXPECT_EQ(doc.find(c.utf16 ? std::string("F\0e", 3) : std::string("Fe")),
+                  set.getRawRanges(0)[0].begin - doc.data());
         if (!c.utf16) {
             EXPECT_EQ("Feld leer", set.getValue(0));
             EXPECT_EQ("1", set.getValue(1));

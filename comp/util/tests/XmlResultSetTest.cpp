@@ -17,8 +17,7 @@ namespace {
 
 // A node result whose matches are the given raw texts, all held in one
 // buffer that outlives the result.
-XmlNodeResult resultOver(const std::string& buffer, const std::string& path,
-                         const std::vector<std::string>& raws) {
+XmlNodeResult resultOver(const std::string& buffer, const std::string& path, const std::vector<std::string>& raws) {
     XmlNodeResult r;
     r.path = std::make_shared<const std::string>(path);
     std::size_t from = 0;
@@ -62,7 +61,10 @@ TEST(XmlResultSetDecoding, Values) {
         // markup, CDATA brackets, white space and non-ASCII bytes stay raw
         {"<b>x</b> &lt;", "<b>x</b> <"},
         {"<![CDATA[a&amp;]]>\r\n\t", "<![CDATA[a&]]>\r\n\t"},
-        {"Gr\xC3\xBC\xC3\x9F" "e \xFF", "Gr\xC3\xBC\xC3\x9F" "e \xFF"},
+        {"Gr\xC3\xBC\xC3\x9F"
+         "e \xFF",
+         "Gr\xC3\xBC\xC3\x9F"
+         "e \xFF"},
         // malformed: the whole value is empty
         {"x &nbsp; y", ""},
         {"a &amp", ""},
@@ -112,8 +114,7 @@ TEST(XmlResultSetDecoding, NotPermittedCharacterReferences) {
             valueOf("a" + c.raw + "b");
             ADD_FAILURE() << "no exception";
         } catch (const XmlResultSet::ParseException& e) {
-            EXPECT_EQ("Fehler beim Aufloesen einer XML-Entitaet: Zeichen #" + c.number +
-                          " nicht zulaessig bei ",
+            EXPECT_EQ("Fehler beim Aufloesen einer XML-Entitaet: Zeichen #" + c.number + " nicht zulaessig bei ",
                       std::string(e.what()));
             EXPECT_EQ("V", e.getPath());
         }
@@ -151,8 +152,7 @@ TEST(XmlResultSetAccess, IndexAndPathLookup) {
     emptyElement.contentRanges.push_back({buffer.data() + 3, 0});
     emptyElement.outerRanges.push_back({buffer.data(), 4});
     emptyElement.namespaces.push_back({{"", "urn:d"}, {"p", "urn:p"}});
-    XmlResultSet set({resultOver(buffer, "A", {"one", "two"}), empty, emptyElement,
-                      resultOver(buffer, "A", {"three"})},
+    XmlResultSet set({resultOver(buffer, "A", {"one", "two"}), empty, emptyElement, resultOver(buffer, "A", {"three"})},
                      0, "", nullptr, true);
 
     EXPECT_FALSE(set.hasError());
@@ -176,8 +176,7 @@ TEST(XmlResultSetAccess, IndexAndPathLookup) {
     EXPECT_EQ("one|", std::string(begin, static_cast<std::size_t>(length)));
     EXPECT_FALSE(set.getOuterRange(2, 1, begin, length));
     EXPECT_FALSE(set.getOuterRange(1, 0, begin, length));
-    EXPECT_EQ((std::map<std::string, std::string>{{"", "urn:d"}, {"p", "urn:p"}}),
-              set.getNamespaces("Z").at(0));
+    EXPECT_EQ((std::map<std::string, std::string>{{"", "urn:d"}, {"p", "urn:p"}}), set.getNamespaces("Z").at(0));
 
     ASSERT_TRUE(set.getRawRange(0, begin, length));
     EXPECT_EQ("one", std::string(begin, static_cast<std::size_t>(length)));
@@ -224,8 +223,7 @@ TEST(XmlResultSetAccess, NestedSets) {
     }
     EXPECT_EQ("c1", set.getResultSet(0).getValue(0));
 
-    for (const XmlResultSet& none : {set.getResultSet(5), set.getResultSet("C"),
-                                     perB[0].getResultSet(0)}) {
+    for (const XmlResultSet& none : {set.getResultSet(5), set.getResultSet("C"), perB[0].getResultSet(0)}) {
         EXPECT_EQ(5, none.getStatus());
         EXPECT_EQ("No results", none.getMessage());
         EXPECT_TRUE(none.hasError());

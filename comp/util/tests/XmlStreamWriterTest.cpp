@@ -55,31 +55,31 @@ TEST(XmlStreamWriterDocument, DeclarationNamespaceAndIndentation) {
                   "\r\n\t<Leer/>"
                   "\r\n</Root>",
               written(true, calls));
-    EXPECT_EQ(std::string(DECL) +
-                  "<Root xmlns=\"http://example.org/ns\"><Kind>a&lt;b</Kind><Leer/></Root>",
+    EXPECT_EQ(std::string(DECL) + "<Root xmlns=\"http://example.org/ns\"><Kind>a&lt;b</Kind><Leer/></Root>",
               written(false, calls));
 }
 
 TEST(XmlStreamWriterDocument, ThreeLevelsAndEndTagPlacement) {
-    EXPECT_EQ("<A>"
-              "\r\n\t<B>"
-              "\r\n\t\t<C>x</C>"
-              "\r\n\t\t<D></D>"
-              "\r\n\t</B>"
-              "\r\n\t<E/>"
-              "\r\n</A>",
-              written(true, [](XmlStreamWriter& w) {
-                  w.writeStartElement("A");
-                  w.writeStartElement("B");
-                  w.writeStartElement("C");
-                  w.writeCharacters("x");
-                  w.writeEndElement();
-                  w.writeStartElement("D");
-                  w.writeEndElement();
-                  w.writeEndElement();
-                  w.writeEmptyElement("E");
-                  w.writeEndDocument();
-              }));
+    EXPECT_EQ(
+        "<A>"
+        "\r\n\t<B>"
+        "\r\n\t\t<C>x</C>"
+        "\r\n\t\t<D></D>"
+        "\r\n\t</B>"
+        "\r\n\t<E/>"
+        "\r\n</A>",
+        written(true, [](XmlStreamWriter& w) {
+            w.writeStartElement("A");
+            w.writeStartElement("B");
+            w.writeStartElement("C");
+            w.writeCharacters("x");
+            w.writeEndElement();
+            w.writeStartElement("D");
+            w.writeEndElement();
+            w.writeEndElement();
+            w.writeEmptyElement("E");
+            w.writeEndDocument();
+        }));
 }
 
 TEST(XmlStreamWriterDocument, SmallCases) {
@@ -97,8 +97,7 @@ TEST(XmlStreamWriterDocument, SmallCases) {
              w.writeEndElement();
          },
          "<A></A>"},
-        {"empty text gives an empty element", true,
-         [](XmlStreamWriter& w) { w.writeTextElement("A", ""); }, "<A"},
+        {"empty text gives an empty element", true, [](XmlStreamWriter& w) { w.writeTextElement("A", ""); }, "<A"},
         {"empty text closed by the end of the document", true,
          [](XmlStreamWriter& w) {
              w.writeTextElement("A", "");
@@ -234,10 +233,7 @@ TEST(XmlStreamWriterDocument, SmallCases) {
          },
          "<A><!--a- -b--><!--- - - --><!--- --><!--a-b- --></A>"},
         // former fault: a CR in text came back from a reader as LF
-        {"CR in text as a reference", false,
-         [](XmlStreamWriter& w) {
-             w.writeTextElement("A", "a\r\nb\tc\nd");
-         },
+        {"CR in text as a reference", false, [](XmlStreamWriter& w) { w.writeTextElement("A", "a\r\nb\tc\nd"); },
          "<A>a&#13;\nb\tc\nd</A>"},
         {"CDATA split at every ]]>", false,
          [](XmlStreamWriter& w) {
@@ -282,15 +278,15 @@ TEST(XmlStreamWriterFailure, WhatXmlCannotCarryIsRefusedBeforeAnythingIsWritten)
         {"ab\x01", 2},
         {"\x1F", 0},
         {"\x7F is allowed, \x0B is not", 14},
-        {"x\xEF\xBF\xBE", 1},       // U+FFFE
-        {"\xEF\xBF\xBF", 0},        // U+FFFF
+        {"x\xEF\xBF\xBE", 1},  // U+FFFE
+        {"\xEF\xBF\xBF", 0},   // U+FFFF
         {"\xFF", 0},
-        {"ok \xC3", 3},              // cut sequence
-        {"\xC3\x28", 0},            // bad continuation
-        {"\xC0\xAF", 0},            // over-long
-        {"\xE0\x80\xAF", 0},        // over-long
-        {"\xED\xA0\x80", 0},        // surrogate
-        {"\xF4\x90\x80\x80", 0},    // beyond U+10FFFF
+        {"ok \xC3", 3},           // cut sequence
+        {"\xC3\x28", 0},          // bad continuation
+        {"\xC0\xAF", 0},          // over-long
+        {"\xE0\x80\xAF", 0},      // over-long
+        {"\xED\xA0\x80", 0},      // surrogate
+        {"\xF4\x90\x80\x80", 0},  // beyond U+10FFFF
         {"\xC3\xA4\xE2\x82\xAC\xEF\xBF\xBD\xF0\x9F\x98\x80 \t\n\r", std::string::npos},
     };
     for (const Case& c : cases) {
@@ -351,21 +347,17 @@ TEST(XmlStreamWriterFailure, TextsAndStateAfterwards) {
     EXPECT_EQ("Kann Attribut nicht schreiben, weil kein aktuelles Element vorhanden ist",
               failure([&] { w.writeAttributeNS("urn:none", "a", "1"); }));
 
-    EXPECT_EQ("Namensraum nicht gefunden",
-              failure([&] { w.writeStartElementNS("urn:none", "B"); }));
+    EXPECT_EQ("Namensraum nicht gefunden", failure([&] { w.writeStartElementNS("urn:none", "B"); }));
     EXPECT_EQ("<A>t", out);
     w.setPrefix("", "urn:empty");
-    EXPECT_EQ("Namensraum nicht gefunden",
-              failure([&] { w.writeTextElementNS("urn:empty", "B", "x"); }));
+    EXPECT_EQ("Namensraum nicht gefunden", failure([&] { w.writeTextElementNS("urn:empty", "B", "x"); }));
     EXPECT_EQ("<A>t", out);
 
     w.writeStartElement("B");
-    EXPECT_EQ("Namensraum nicht gefunden",
-              failure([&] { w.writeAttributeNS("urn:none", "a", "1"); }));
+    EXPECT_EQ("Namensraum nicht gefunden", failure([&] { w.writeAttributeNS("urn:none", "a", "1"); }));
     EXPECT_EQ("<A>t<B", out);
     // The empty-element form closes the pending tag before the lookup fails.
-    EXPECT_EQ("Namensraum nicht gefunden",
-              failure([&] { w.writeEmptyElementNS("urn:none", "C"); }));
+    EXPECT_EQ("Namensraum nicht gefunden", failure([&] { w.writeEmptyElementNS("urn:none", "C"); }));
     EXPECT_EQ("<A>t<B>", out);
 
     w.writeEmptyElement("C");
@@ -385,8 +377,7 @@ TEST(XmlStreamWriterFailure, TextsAndStateAfterwards) {
 TEST(XmlStreamWriterFailure, PrefixForUnknownUriAfterSetPrefix) {
     std::string out;
     XmlStreamWriter w(out, "UTF-8", false);
-    EXPECT_EQ("Namensraum nicht gefunden",
-              failure([&] { w.writeStartElementNS("urn:a", "X"); }));
+    EXPECT_EQ("Namensraum nicht gefunden", failure([&] { w.writeStartElementNS("urn:a", "X"); }));
     w.setPrefix("a", "urn:a");
     w.writeStartElementNS("urn:a", "X");
     w.writeEndElement();
@@ -415,8 +406,7 @@ std::u16string parsedAttribute(const std::string& doc) {
     std::unique_ptr<xercesc::SAX2XMLReader> reader(xercesc::XMLReaderFactory::createXMLReader());
     FirstAttribute handler;
     reader->setContentHandler(&handler);
-    xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(doc.data()), doc.size(),
-                                      "doc", false);
+    xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(doc.data()), doc.size(), "doc", false);
     reader->parse(source);
     return handler.value;
 }

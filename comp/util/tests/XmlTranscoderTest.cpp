@@ -18,17 +18,21 @@ namespace {
 
 UnicodeTranscoder iso885915() { return UnicodeTranscoder(makeXmlTranscoder("ISO-8859-15", 4096)); }
 
-std::u16string unitsOf(const std::shared_ptr<XMLCh>& buffer) {
-    return std::u16string(buffer.get());
-}
+std::u16string unitsOf(const std::shared_ptr<XMLCh>& buffer) { return std::u16string(buffer.get()); }
 
 }  // namespace
 
 TEST(XmlTranscoder, Utf8Kind) {
     const UnicodeTranscoder utf8(ENCODING_UTF8);
     ASSERT_FALSE(utf8.isEmpty());
-    EXPECT_EQ("Gr\xC3\xBC\xC3\x9F" "e", transcodeToString(u"Gr\u00fc\u00dfe", -1, utf8, TRANSCODE_THROW));
-    EXPECT_EQ("Gr\xC3\xBC\xC3\x9F" "e", transcodeToString(u"Gr\u00fc\u00dfe", utf8, TRANSCODE_THROW));
+    EXPECT_EQ(
+        "Gr\xC3\xBC\xC3\x9F"
+        "e",
+        transcodeToString(u"Gr\u00fc\u00dfe", -1, utf8, TRANSCODE_THROW));
+    EXPECT_EQ(
+        "Gr\xC3\xBC\xC3\x9F"
+        "e",
+        transcodeToString(u"Gr\u00fc\u00dfe", utf8, TRANSCODE_THROW));
     EXPECT_EQ("\xE2\x82\xAC\xF0\x9F\x98\x80", transcodeToString(u"\u20ac\U0001F600", utf8, TRANSCODE_THROW));
     // A length cuts the text, the 0 terminator is not needed.
     EXPECT_EQ("Gr", transcodeToString(u"Gr\u00fc\u00dfe", 2, utf8, TRANSCODE_THROW));
@@ -50,8 +54,7 @@ TEST(XmlTranscoder, EmptyInputsNeverReachTheTranscoder) {
         transcodeToString(u"abc", -1, none, TRANSCODE_REPLACE);
         ADD_FAILURE() << "no exception";
     } catch (const std::runtime_error& e) {
-        EXPECT_EQ("Fehler beim Transkodieren von Unicode: kein Transcoder vorhanden",
-                  std::string(e.what()));
+        EXPECT_EQ("Fehler beim Transkodieren von Unicode: kein Transcoder vorhanden", std::string(e.what()));
     }
     EXPECT_THROW(transcodeFromString("abc", none), std::runtime_error);
     EXPECT_TRUE(UnicodeTranscoder(makeXmlTranscoder("no-such-encoding", 128)).isEmpty());
@@ -71,10 +74,7 @@ TEST(XmlTranscoder, Iso885915AndThePolicies) {
         std::string expected;
     };
     const Case cases[] = {
-        {-1, TRANSCODE_REPLACE, "A??z"},
-        {3, TRANSCODE_REPLACE, "A??"},
-        {-1, TRANSCODE_EMPTY, ""},
-        {-1, 5, ""},
+        {-1, TRANSCODE_REPLACE, "A??z"}, {3, TRANSCODE_REPLACE, "A??"}, {-1, TRANSCODE_EMPTY, ""}, {-1, 5, ""},
         {3, TRANSCODE_EMPTY, ""},
     };
     for (const Case& c : cases) {
@@ -105,7 +105,9 @@ TEST(XmlTranscoder, FromString) {
     EXPECT_EQ(u"UTF-8", unitsOf(name));
     EXPECT_EQ(0, name.get()[5]);
 
-    EXPECT_EQ(u"Gr\u00fc\u00dfe", unitsOf(transcodeFromString(std::string("Gr\xC3\xBC\xC3\x9F" "e"), utf8)));
+    EXPECT_EQ(u"Gr\u00fc\u00dfe", unitsOf(transcodeFromString(std::string("Gr\xC3\xBC\xC3\x9F"
+                                                                          "e"),
+                                                              utf8)));
     EXPECT_EQ(u"ab", unitsOf(transcodeFromString("abc", 2, utf8)));
     EXPECT_EQ(u"", unitsOf(transcodeFromString(std::string(), utf8)));
     EXPECT_EQ(u"", unitsOf(transcodeFromString(static_cast<const char*>(nullptr), utf8)));

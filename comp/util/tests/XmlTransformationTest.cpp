@@ -22,18 +22,14 @@ public:
 
 class Failing : public ITransformationFunction {
 public:
-    std::string apply(const std::string&) override {
-        throw std::runtime_error("Ersatz nicht moeglich");
-    }
+    std::string apply(const std::string&) override { throw std::runtime_error("Ersatz nicht moeglich"); }
 };
 
 // The texts at the table entry's recorded places in the output.
-std::vector<std::string> replacedTexts(const XmlTransformationTable& table, int index,
-                                       const std::string& output) {
+std::vector<std::string> replacedTexts(const XmlTransformationTable& table, int index, const std::string& output) {
     std::vector<std::string> texts;
     for (const auto& r : table.getReplacements(index)) {
-        texts.push_back(output.substr(static_cast<std::size_t>(r.first),
-                                      static_cast<std::size_t>(r.second)));
+        texts.push_back(output.substr(static_cast<std::size_t>(r.first), static_cast<std::size_t>(r.second)));
     }
     return texts;
 }
@@ -49,8 +45,7 @@ TEST(XmlTransformation, ReplacesContentAndKeepsEveryOtherByte) {
     const Case cases[] = {
         {"text of B", head + "<A>\r\n\t<B>x</B>\r\n\r\n\t<!-- d --><C>x</C>\r\n</A>\r\n", "A/B", "y",
          head + "<A>\r\n\t<B>y</B>\r\n\r\n\t<!-- d --><C>x</C>\r\n</A>\r\n"},
-        {"two matches", "<A><B k='1'>x</B><B><i>m</i></B></A>", "A/B", "y",
-         "<A><B k='1'>y</B><B>y</B></A>"},
+        {"two matches", "<A><B k='1'>x</B><B><i>m</i></B></A>", "A/B", "y", "<A><B k='1'>y</B><B>y</B></A>"},
         {"self-closing tag gets start and end tag", "<A><B/><B k=\"1\" /></A>", "A/B", "y",
          "<A><B>y</B><B k=\"1\" >y</B></A>"},
         {"prefixed self-closing tag", "<p:A xmlns:p='u'><p:B/></p:A>", "A/B", "y",
@@ -81,10 +76,11 @@ TEST(XmlTransformation, NotWellFormed) {
         transformXml("<A><B>x</B>", "A/B", "y");
         ADD_FAILURE() << "no exception";
     } catch (const std::runtime_error& e) {
-        EXPECT_EQ("Fehler beim Transformieren der XML-Daten (XPath: A/B): Fehler beim Einlesen der "
-                  "XML-Daten in Zeile 1 Spalte 12. Nachricht: \"input ended before all started "
-                  "tags were ended; last tag started is 'A'\"",
-                  std::string(e.what()));
+        EXPECT_EQ(
+            "Fehler beim Transformieren der XML-Daten (XPath: A/B): Fehler beim Einlesen der "
+            "XML-Daten in Zeile 1 Spalte 12. Nachricht: \"input ended before all started "
+            "tags were ended; last tag started is 'A'\"",
+            std::string(e.what()));
     }
 }
 
@@ -100,8 +96,7 @@ TEST(XmlTransformation, TableWithFunctionsAndReplacements) {
     XmlQueryNode root;
     root.addChild(XmlQueryNode("A/D", -1));
     std::string output = "vorher:";
-    const XmlResultSet set = readXmlResultSet(input.data(), input.size(), root, "", nullptr, "",
-                                              &table, &output);
+    const XmlResultSet set = readXmlResultSet(input.data(), input.size(), root, "", nullptr, "", &table, &output);
     ASSERT_EQ(0, set.getStatus()) << set.getMessage();
     // The query runs alongside, over the input.
     EXPECT_EQ("d", set.getValue(0));
@@ -122,8 +117,8 @@ TEST(XmlTransformation, OuterElementWinsOverNestedOne) {
     table.addStaticText("A/B/C", "inner");
     table.addFunction("A/B", &bracket);
     std::string output;
-    const XmlResultSet set = readXmlResultSet(input.data(), input.size(), XmlQueryNode(), "",
-                                              nullptr, "", &table, &output);
+    const XmlResultSet set =
+        readXmlResultSet(input.data(), input.size(), XmlQueryNode(), "", nullptr, "", &table, &output);
     ASSERT_EQ(0, set.getStatus()) << set.getMessage();
     EXPECT_EQ("<A><B>[<C>c</C>t]</B></A>", output);
     EXPECT_TRUE(table.getReplacements(0).empty());
@@ -135,8 +130,8 @@ TEST(XmlTransformation, FailingFunctionGivesStatus4) {
     XmlTransformationTable table;
     table.addFunction("A/B", &failing);
     std::string output;
-    const XmlResultSet set = readXmlResultSet(input.data(), input.size(), XmlQueryNode(), "",
-                                              nullptr, "", &table, &output);
+    const XmlResultSet set =
+        readXmlResultSet(input.data(), input.size(), XmlQueryNode(), "", nullptr, "", &table, &output);
     EXPECT_EQ(4, set.getStatus());
     EXPECT_EQ("Ersatz nicht moeglich", set.getMessage());
 }

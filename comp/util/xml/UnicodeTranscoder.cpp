@@ -36,8 +36,7 @@ std::string asciiOrQuestionMark(const XMLCh* text, int length) {
 
 }  // namespace
 
-std::shared_ptr<xc::XMLTranscoder> makeXmlTranscoder(const std::string& encodingName,
-                                                     std::size_t blockSize) {
+std::shared_ptr<xc::XMLTranscoder> makeXmlTranscoder(const std::string& encodingName, std::size_t blockSize) {
     ensureXercesInitialized();
     if (encodingName.empty()) return nullptr;
     try {
@@ -62,8 +61,7 @@ UnicodeTranscoder::UnicodeTranscoder(int kind)
 UnicodeTranscoder::UnicodeTranscoder(std::shared_ptr<xc::XMLTranscoder> transcoder)
     : transcoder_(std::move(transcoder)) {}
 
-std::string transcodeToString(const XMLCh* text, int length, const UnicodeTranscoder& transcoder,
-                              int policy) {
+std::string transcodeToString(const XMLCh* text, int length, const UnicodeTranscoder& transcoder, int policy) {
     if (text == nullptr || length == 0 || (length < 0 && text[0] == 0)) return std::string();
     xc::XMLTranscoder& t = require(transcoder);
     try {
@@ -71,8 +69,7 @@ std::string transcodeToString(const XMLCh* text, int length, const UnicodeTransc
             xc::TranscodeToStr out(text, &t, xc::XMLPlatformUtils::fgMemoryManager);
             return std::string(reinterpret_cast<const char*>(out.str()), out.length());
         }
-        xc::TranscodeToStr out(text, static_cast<XMLSize_t>(length), &t,
-                               xc::XMLPlatformUtils::fgMemoryManager);
+        xc::TranscodeToStr out(text, static_cast<XMLSize_t>(length), &t, xc::XMLPlatformUtils::fgMemoryManager);
         return std::string(reinterpret_cast<const char*>(out.str()), out.length());
     } catch (const xc::OutOfMemoryException&) {
         return std::string();
@@ -80,8 +77,7 @@ std::string transcodeToString(const XMLCh* text, int length, const UnicodeTransc
         if (policy == TRANSCODE_REPLACE) return asciiOrQuestionMark(text, length);
         if (policy == TRANSCODE_THROW) {
             throw std::runtime_error("Fehler beim Transkodieren von Unicode: \"" +
-                                     transcodeToString(e.getMessage(), -1, transcoder,
-                                                       TRANSCODE_EMPTY) +
+                                     transcodeToString(e.getMessage(), -1, transcoder, TRANSCODE_EMPTY) +
                                      "\" Fehlercode: " + toString<int>(e.getCode()));
         }
         return std::string();
@@ -92,13 +88,12 @@ std::string transcodeToString(const XMLCh* text, const UnicodeTranscoder& transc
     return transcodeToString(text, -1, transcoder, policy);
 }
 
-void transcodeToString(std::string& target, const XMLCh* text, int length,
-                       const UnicodeTranscoder& transcoder, int policy) {
+void transcodeToString(std::string& target, const XMLCh* text, int length, const UnicodeTranscoder& transcoder,
+                       int policy) {
     target = transcodeToString(text, length, transcoder, policy);
 }
 
-std::shared_ptr<XMLCh> transcodeFromString(const char* bytes, std::size_t length,
-                                           const UnicodeTranscoder& transcoder) {
+std::shared_ptr<XMLCh> transcodeFromString(const char* bytes, std::size_t length, const UnicodeTranscoder& transcoder) {
     xc::XMLTranscoder& t = require(transcoder);
     xc::MemoryManager* memory = xc::XMLPlatformUtils::fgMemoryManager;
     // One unit more than the capacity handed to the transcoder, so the
@@ -109,21 +104,19 @@ std::shared_ptr<XMLCh> transcodeFromString(const char* bytes, std::size_t length
     if (length > 0) {
         XMLSize_t bytesEaten = 0;
         std::vector<unsigned char> charSizes(length + 2);
-        produced = t.transcodeFrom(reinterpret_cast<const XMLByte*>(bytes), length, units,
-                                   length + 1, bytesEaten, charSizes.data());
+        produced = t.transcodeFrom(reinterpret_cast<const XMLByte*>(bytes), length, units, length + 1, bytesEaten,
+                                   charSizes.data());
     }
     units[produced] = 0;
     return buffer;
 }
 
-std::shared_ptr<XMLCh> transcodeFromString(const std::string& text,
-                                           const UnicodeTranscoder& transcoder) {
+std::shared_ptr<XMLCh> transcodeFromString(const std::string& text, const UnicodeTranscoder& transcoder) {
     return transcodeFromString(text.data(), text.size(), transcoder);
 }
 
 std::shared_ptr<XMLCh> transcodeFromString(const char* text, const UnicodeTranscoder& transcoder) {
-    return transcodeFromString(text, text == nullptr ? 0 : std::char_traits<char>::length(text),
-                               transcoder);
+    return transcodeFromString(text, text == nullptr ? 0 : std::char_traits<char>::length(text), transcoder);
 }
 
 }  // namespace kavo::util::xml

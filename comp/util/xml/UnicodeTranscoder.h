@@ -45,8 +45,8 @@ constexpr int TRANSCODE_EMPTY = 2;
 
 // A transcoder for the encoding name, made with the given block size; empty
 // when the service cannot make one (unknown name, out of memory).
-std::shared_ptr<XERCES_CPP_NAMESPACE::XMLTranscoder> makeXmlTranscoder(
-    const std::string& encodingName, std::size_t blockSize);
+std::shared_ptr<XERCES_CPP_NAMESPACE::XMLTranscoder> makeXmlTranscoder(const std::string& encodingName,
+                                                                       std::size_t blockSize);
 
 class UnicodeTranscoder {
 public:
@@ -68,19 +68,16 @@ private:
 // units; a negative length (-1) stands for a zero-terminated text. A null
 // text, an empty zero-terminated text and a length of 0 give the empty text
 // without touching the transcoder.
-std::string transcodeToString(const XMLCh* text, int length, const UnicodeTranscoder& transcoder,
-                              int policy);
+std::string transcodeToString(const XMLCh* text, int length, const UnicodeTranscoder& transcoder, int policy);
 std::string transcodeToString(const XMLCh* text, const UnicodeTranscoder& transcoder, int policy);
 // The same, replacing the content of target.
-void transcodeToString(std::string& target, const XMLCh* text, int length,
-                       const UnicodeTranscoder& transcoder, int policy);
+void transcodeToString(std::string& target, const XMLCh* text, int length, const UnicodeTranscoder& transcoder,
+                       int policy);
 
 // 8-bit text in the transcoder's encoding to a zero-terminated 16-bit text.
 // The transcoder's exceptions (Xerces-C XMLException) pass unchanged.
-std::shared_ptr<XMLCh> transcodeFromString(const char* bytes, std::size_t length,
-                                           const UnicodeTranscoder& transcoder);
-std::shared_ptr<XMLCh> transcodeFromString(const std::string& text,
-                                           const UnicodeTranscoder& transcoder);
+std::shared_ptr<XMLCh> transcodeFromString(const char* bytes, std::size_t length, const UnicodeTranscoder& transcoder);
+std::shared_ptr<XMLCh> transcodeFromString(const std::string& text, const UnicodeTranscoder& transcoder);
 std::shared_ptr<XMLCh> transcodeFromString(const char* text, const UnicodeTranscoder& transcoder);
 
 }  // namespace kavo::util::xml

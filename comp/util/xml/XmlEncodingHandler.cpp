@@ -13,12 +13,11 @@ const char* const BLANKS = " \t\r\n";
 
 }  // namespace
 
-XmlEncodingHandler::XmlEncodingHandler(const std::string& expectedEncoding,
-                                       UnicodeTranscoder nameTranscoder)
+XmlEncodingHandler::XmlEncodingHandler(const std::string& expectedEncoding, UnicodeTranscoder nameTranscoder)
     : nameTranscoder_(std::move(nameTranscoder)), expectedEncoding_(expectedEncoding) {}
 
-void XmlEncodingHandler::XMLDecl(const XMLCh* const, const XMLCh* const encodingStr,
-                                 const XMLCh* const, const XMLCh* const) {
+void XmlEncodingHandler::XMLDecl(const XMLCh* const, const XMLCh* const encodingStr, const XMLCh* const,
+                                 const XMLCh* const) {
     const bool declared = encodingStr != nullptr && encodingStr[0] != 0;
     if (declared) encodingDeclared_ = true;
     if (!declared || expectedEncoding_.empty()) return;

@@ -44,13 +44,11 @@ public:
     void ignorableWhitespace(const XMLCh* const, const XMLSize_t, const bool) override {}
     void resetDocument() override {}
     void startDocument() override {}
-    void startElement(const XERCES_CPP_NAMESPACE::XMLElementDecl&, const unsigned int,
-                      const XMLCh* const,
-                      const XERCES_CPP_NAMESPACE::RefVectorOf<XERCES_CPP_NAMESPACE::XMLAttr>&,
-                      const XMLSize_t, const bool, const bool) override {}
+    void startElement(const XERCES_CPP_NAMESPACE::XMLElementDecl&, const unsigned int, const XMLCh* const,
+                      const XERCES_CPP_NAMESPACE::RefVectorOf<XERCES_CPP_NAMESPACE::XMLAttr>&, const XMLSize_t,
+                      const bool, const bool) override {}
     void startEntityReference(const XERCES_CPP_NAMESPACE::XMLEntityDecl&) override {}
-    void XMLDecl(const XMLCh* const, const XMLCh* const, const XMLCh* const,
-                 const XMLCh* const) override {}
+    void XMLDecl(const XMLCh* const, const XMLCh* const, const XMLCh* const, const XMLCh* const) override {}
 };
 
 class XmlEncodingHandler : public AbstractXmlDocumentHandler {
@@ -58,8 +56,8 @@ public:
     // An empty expected encoding switches the comparison off.
     XmlEncodingHandler(const std::string& expectedEncoding, UnicodeTranscoder nameTranscoder);
 
-    void XMLDecl(const XMLCh* const versionStr, const XMLCh* const encodingStr,
-                 const XMLCh* const standaloneStr, const XMLCh* const autoEncodingStr) override;
+    void XMLDecl(const XMLCh* const versionStr, const XMLCh* const encodingStr, const XMLCh* const standaloneStr,
+                 const XMLCh* const autoEncodingStr) override;
 
     std::string getEncoding() const { return encoding_; }
     bool isEncodingDeclared() const { return encodingDeclared_; }

@@ -55,9 +55,7 @@ public:
     const std::vector<XmlPathStep>& getSteps() const { return steps_; }
 
     static int match(const XmlPath& pattern, const XmlPath& path);
-    static bool matchesExactly(const XmlPath& pattern, const XmlPath& path) {
-        return match(pattern, path) == 2;
-    }
+    static bool matchesExactly(const XmlPath& pattern, const XmlPath& path) { return match(pattern, path) == 2; }
 
     // "/A", "/A[2]", "/@id" per step and "//" per gap; "" for the empty path.
     std::string toString() const;

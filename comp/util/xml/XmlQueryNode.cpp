@@ -4,12 +4,9 @@ namespace kavo::util::xml {
 
 XmlQueryNode::XmlQueryNode() : path_("/"), maxCount_(-1) {}
 
-XmlQueryNode::XmlQueryNode(const std::string& path, int maxCount)
-    : path_(path), maxCount_(maxCount) {}
+XmlQueryNode::XmlQueryNode(const std::string& path, int maxCount) : path_(path), maxCount_(maxCount) {}
 
-XmlQueryNode::XmlQueryNode(const std::string& childPath) : XmlQueryNode() {
-    addChild(XmlQueryNode(childPath, -1));
-}
+XmlQueryNode::XmlQueryNode(const std::string& childPath) : XmlQueryNode() { addChild(XmlQueryNode(childPath, -1)); }
 
 XmlQueryNode XmlQueryNode::rootWith(const XmlQueryNode& child) {
     XmlQueryNode root;

@@ -139,8 +139,7 @@ void clearCurrent(Matcher& m) {
 }
 
 bool isComplete(const Matcher& m) {
-    if (!m.fullPath.isEmpty() &&
-        (m.current == nullptr || belowMax(m.current->contentRanges.size(), m.maxCount))) {
+    if (!m.fullPath.isEmpty() && (m.current == nullptr || belowMax(m.current->contentRanges.size(), m.maxCount))) {
         return false;
     }
     for (const Matcher& c : m.children) {
@@ -151,9 +150,8 @@ bool isComplete(const Matcher& m) {
 
 class XmlReaderHandler : public xc::DefaultHandler {
 public:
-    XmlReaderHandler(XmlParseContext::State& state, const char* data, std::size_t length,
-                     const XmlQueryNode& root, const std::string& stopPath,
-                     XmlTransformationTable* table, std::string* output)
+    XmlReaderHandler(XmlParseContext::State& state, const char* data, std::size_t length, const XmlQueryNode& root,
+                     const std::string& stopPath, XmlTransformationTable* table, std::string* output)
         : state_(state),
           data_(data),
           length_(length),
@@ -201,18 +199,16 @@ public:
     }
 
     void endElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname) override {
-        if (state_.elementRecords.empty() || state_.namespaceScopes.size() < 2 ||
-            state_.siblingCounters.size() < 2) {
-            throw XmlReaderHandlerException(std::string(READ_FAILURE) +
-                                            ": Elementende ohne offenes Element");
+        if (state_.elementRecords.empty() || state_.namespaceScopes.size() < 2 || state_.siblingCounters.size() < 2) {
+            throw XmlReaderHandlerException(std::string(READ_FAILURE) + ": Elementende ohne offenes Element");
         }
         const ElementRecord record = state_.elementRecords.back();
         const std::size_t contentLength =
             record.contentStart < state_.stepStart ? state_.stepStart - record.contentStart : 0;
         const std::size_t outerEnd = srcOffset();
         state_.namespaceScopes.pop_back();
-        if (visit(root_, record.contentStart, contentLength, record.tagStart, outerEnd) &&
-            allBounded_ && isComplete(root_)) {
+        if (visit(root_, record.contentStart, contentLength, record.tagStart, outerEnd) && allBounded_ &&
+            isComplete(root_)) {
             stop_ = true;
         }
         state_.elementRecords.pop_back();
@@ -225,19 +221,14 @@ public:
         state_.namespaceScopes.back()[nameOf(prefix)] = nameOf(uri);
     }
 
-    void endPrefixMapping(const XMLCh* const prefix) override {
-        state_.namespaceScopes.back().erase(nameOf(prefix));
-    }
+    void endPrefixMapping(const XMLCh* const prefix) override { state_.namespaceScopes.back().erase(nameOf(prefix)); }
 
     void fatalError(const xc::SAXParseException& e) override { throw e; }
 
     // Entities are refused where they are declared: nothing is ever fetched
     // or expanded.
-    void internalEntityDecl(const XMLCh* const name, const XMLCh* const) override {
-        refuseEntity(name);
-    }
-    void externalEntityDecl(const XMLCh* const name, const XMLCh* const,
-                            const XMLCh* const) override {
+    void internalEntityDecl(const XMLCh* const name, const XMLCh* const) override { refuseEntity(name); }
+    void externalEntityDecl(const XMLCh* const name, const XMLCh* const, const XMLCh* const) override {
         refuseEntity(name);
     }
 
@@ -287,8 +278,8 @@ private:
         }
     }
 
-    bool visit(Matcher& node, std::size_t contentStart, std::size_t contentLength,
-               std::size_t outerStart, std::size_t outerEnd) {
+    bool visit(Matcher& node, std::size_t contentStart, std::size_t contentLength, std::size_t outerStart,
+               std::size_t outerEnd) {
         bool recorded = false;
         for (Matcher& child : node.children) {
             const int m = XmlPath::match(child.fullPath, state_.currentPath);
@@ -297,10 +288,8 @@ private:
                 XmlNodeResult& r = *child.current;
                 if (belowMax(r.contentRanges.size(), child.maxCount)) {
                     r.namespaces.push_back(state_.namespaceScopes.back());
-                    r.contentRanges.push_back(
-                        {data_ + contentStart, static_cast<int>(contentLength)});
-                    r.outerRanges.push_back(
-                        {data_ + outerStart, static_cast<int>(outerEnd - outerStart)});
+                    r.contentRanges.push_back({data_ + contentStart, static_cast<int>(contentLength)});
+                    r.outerRanges.push_back({data_ + outerStart, static_cast<int>(outerEnd - outerStart)});
                     if (!child.children.empty()) {
                         if (r.nested.size() < r.contentRanges.size()) {
                             r.nested.push_back(newEntry(child));
@@ -329,8 +318,8 @@ private:
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
             Matcher& child = **it;
             XmlNodeResult& parentResult = *child.parent->current;
-            if (std::find(parentResult.pathPool.begin(), parentResult.pathPool.end(),
-                          child.pathText) == parentResult.pathPool.end()) {
+            if (std::find(parentResult.pathPool.begin(), parentResult.pathPool.end(), child.pathText) ==
+                parentResult.pathPool.end()) {
                 parentResult.pathPool.push_back(child.pathText);
             }
             if (!first || parentResult.nested.empty()) {
@@ -369,8 +358,7 @@ private:
         }
     }
 
-    void endTransformation(const ElementRecord& record, const XMLCh* qname,
-                           std::size_t outerEnd) {
+    void endTransformation(const ElementRecord& record, const XMLCh* qname, std::size_t outerEnd) {
         if (record.transformEntry < 0) return;
         --state_.transforming;
         const int index = record.transformEntry;
@@ -378,13 +366,11 @@ private:
         const std::size_t stepStart = state_.stepStart;
         // Start and end tag in one step: a self-closing tag, already copied.
         if (record.tagStart != stepStart) {
-            const std::string oldContent =
-                state_.copiedUpTo < stepStart
-                    ? std::string(data_ + state_.copiedUpTo, stepStart - state_.copiedUpTo)
-                    : std::string();
+            const std::string oldContent = state_.copiedUpTo < stepStart
+                                               ? std::string(data_ + state_.copiedUpTo, stepStart - state_.copiedUpTo)
+                                               : std::string();
             const std::string newContent = apply(function, oldContent);
-            table_->addReplacement(index, static_cast<int>(output_->size()),
-                                   static_cast<int>(newContent.size()));
+            table_->addReplacement(index, static_cast<int>(output_->size()), static_cast<int>(newContent.size()));
             *output_ += newContent;
             state_.copiedUpTo = std::max(state_.copiedUpTo, stepStart);
             return;
@@ -397,8 +383,7 @@ private:
         }
         output_->resize(n - 2);
         *output_ += '>';
-        table_->addReplacement(index, static_cast<int>(output_->size()),
-                               static_cast<int>(newContent.size()));
+        table_->addReplacement(index, static_cast<int>(output_->size()), static_cast<int>(newContent.size()));
         *output_ += newContent;
         *output_ += "</" + nameOf(qname) + ">";
         state_.copiedUpTo = std::max(state_.copiedUpTo, outerEnd);
@@ -422,8 +407,7 @@ private:
 // Registers the handlers for one run and removes them again on every way out.
 class HandlerRegistration {
 public:
-    HandlerRegistration(xc::SAX2XMLReader& reader, XmlReaderHandler& handler,
-                        XmlEncodingHandler& encoding)
+    HandlerRegistration(xc::SAX2XMLReader& reader, XmlReaderHandler& handler, XmlEncodingHandler& encoding)
         : reader_(reader), encoding_(encoding) {
         reader_.setContentHandler(&handler);
         reader_.setErrorHandler(&handler);
@@ -466,17 +450,14 @@ std::unique_ptr<xc::SAX2XMLReader> createReader(xc::SecurityManager& security) {
     return reader;
 }
 
-XmlResultSet resultWithTranscoder(std::vector<XmlNodeResult> results, int status,
-                                  std::string message, const XmlParseContext::State& state) {
+XmlResultSet resultWithTranscoder(std::vector<XmlNodeResult> results, int status, std::string message,
+                                  const XmlParseContext::State& state) {
     auto transcoder = makeXmlTranscoder(state.encodingName, 128);
     if (!transcoder && status == 0) {
-        return XmlResultSet({}, 1,
-                            "Konnte Transcoder fuer \"" + state.encodingName +
-                                "\" nicht initialisieren",
+        return XmlResultSet({}, 1, "Konnte Transcoder fuer \"" + state.encodingName + "\" nicht initialisieren",
                             nullptr, state.encodingDeclared);
     }
-    return XmlResultSet(std::move(results), status, std::move(message), std::move(transcoder),
-                        state.encodingDeclared);
+    return XmlResultSet(std::move(results), status, std::move(message), std::move(transcoder), state.encodingDeclared);
 }
 
 }  // namespace
@@ -484,8 +465,7 @@ XmlResultSet resultWithTranscoder(std::vector<XmlNodeResult> results, int status
 XmlResultSet readXmlResultSet(const char* data, std::size_t length, const XmlQueryNode& root,
                               const std::string& stopPath, XmlParseContext* context,
                               const std::string& expectedEncoding) {
-    return readXmlResultSet(data, length, root, stopPath, context, expectedEncoding, nullptr,
-                            nullptr);
+    return readXmlResultSet(data, length, root, stopPath, context, expectedEncoding, nullptr, nullptr);
 }
 
 std::size_t byteOrderMarkLength(const char* data, std::size_t length) {
@@ -500,8 +480,7 @@ std::size_t byteOrderMarkLength(const char* data, std::size_t length) {
 
 XmlResultSet readXmlResultSet(const char* data, std::size_t length, const XmlQueryNode& root,
                               const std::string& stopPath, XmlParseContext* context,
-                              const std::string& expectedEncoding, XmlTransformationTable* table,
-                              std::string* output) {
+                              const std::string& expectedEncoding, XmlTransformationTable* table, std::string* output) {
     std::unique_ptr<XmlParseContext> own;
     if (context == nullptr) {
         own = std::make_unique<XmlParseContext>();
@@ -511,9 +490,7 @@ XmlResultSet readXmlResultSet(const char* data, std::size_t length, const XmlQue
     // Ranges carry int lengths.
     if (length > static_cast<std::size_t>(INT_MAX)) {
         state.more = false;
-        return XmlResultSet({}, 2,
-                            std::string(READ_FAILURE) +
-                                ". Code: 0 Nachricht: \"Die XML-Daten sind zu gross\"",
+        return XmlResultSet({}, 2, std::string(READ_FAILURE) + ". Code: 0 Nachricht: \"Die XML-Daten sind zu gross\"",
                             nullptr, false);
     }
     XmlReaderHandler handler(state, data, length, root, stopPath, table, output);
@@ -524,15 +501,13 @@ XmlResultSet readXmlResultSet(const char* data, std::size_t length, const XmlQue
             state.reader = createReader(state.security);
             static const XMLByte NOTHING = 0;
             state.source = std::make_unique<xc::MemBufInputSource>(
-                data != nullptr ? reinterpret_cast<const XMLByte*>(data) : &NOTHING, length,
-                "XML Document", false);
+                data != nullptr ? reinterpret_cast<const XMLByte*>(data) : &NOTHING, length, "XML Document", false);
             // The parser reads the caller's buffer in place; it stays alive
             // for every run of this context.
             state.source->setCopyBufToStream(false);
             state.markLength = byteOrderMarkLength(data, length);
             if (!expectedEncoding.empty()) {
-                state.source->setEncoding(
-                    transcodeFromString(expectedEncoding, state.nameTranscoder).get());
+                state.source->setEncoding(transcodeFromString(expectedEncoding, state.nameTranscoder).get());
             }
         }
         if (output != nullptr) output->reserve(output->size() + length);
@@ -561,8 +536,7 @@ XmlResultSet readXmlResultSet(const char* data, std::size_t length, const XmlQue
     } catch (const xc::SAXParseException& e) {
         state.more = false;
         const std::string message =
-            std::string(READ_FAILURE) + " in Zeile " +
-            toString<unsigned long long>(e.getLineNumber()) + " Spalte " +
+            std::string(READ_FAILURE) + " in Zeile " + toString<unsigned long long>(e.getLineNumber()) + " Spalte " +
             toString<unsigned long long>(e.getColumnNumber()) + ". Nachricht: \"" +
             transcodeToString(e.getMessage(), -1, state.nameTranscoder, TRANSCODE_REPLACE) + "\"";
         if (handler.hasResults()) {
@@ -571,13 +545,10 @@ XmlResultSet readXmlResultSet(const char* data, std::size_t length, const XmlQue
         return XmlResultSet({}, 3, message, nullptr, state.encodingDeclared);
     } catch (const xc::XMLException& e) {
         state.more = false;
-        return XmlResultSet(
-            {}, 2,
-            std::string(READ_FAILURE) + ". Code: " + toString<int>(e.getCode()) +
-                " Nachricht: \"" +
-                transcodeToString(e.getMessage(), -1, state.nameTranscoder, TRANSCODE_REPLACE) +
-                "\"",
-            nullptr, state.encodingDeclared);
+        return XmlResultSet({}, 2,
+                            std::string(READ_FAILURE) + ". Code: " + toString<int>(e.getCode()) + " Nachricht: \"" +
+                                transcodeToString(e.getMessage(), -1, state.nameTranscoder, TRANSCODE_REPLACE) + "\"",
+                            nullptr, state.encodingDeclared);
     } catch (const WrongEncodingException& e) {
         state.more = false;
         return XmlResultSet({}, 1, e.what(), nullptr, encoding.isEncodingDeclared());
@@ -586,7 +557,6 @@ XmlResultSet readXmlResultSet(const char* data, std::size_t length, const XmlQue
         return XmlResultSet({}, 4, e.what(), nullptr, state.encodingDeclared);
     }
 }
-
 
 namespace {
 

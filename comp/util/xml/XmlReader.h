@@ -95,8 +95,7 @@ XmlResultSet readXmlResultSet(const char* data, std::size_t length, const XmlQue
 // table's paths get new content (XmlTransformation.h). Either may be null.
 XmlResultSet readXmlResultSet(const char* data, std::size_t length, const XmlQueryNode& root,
                               const std::string& stopPath, XmlParseContext* context,
-                              const std::string& expectedEncoding, XmlTransformationTable* table,
-                              std::string* output);
+                              const std::string& expectedEncoding, XmlTransformationTable* table, std::string* output);
 
 // The length of the byte-order mark the input starts with (UTF-8 3, UTF-16 2,
 // UTF-32 4; 0 for none). The parser leaves the mark out of its source

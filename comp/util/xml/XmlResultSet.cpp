@@ -31,8 +31,8 @@ int hexDigit(char c, bool hex) {
 }
 
 [[noreturn]] void notPermitted(std::int64_t value) {
-    throw XmlResultSet::ParseException("Fehler beim Aufloesen einer XML-Entitaet: Zeichen #" +
-                                       std::to_string(value) + " nicht zulaessig bei ");
+    throw XmlResultSet::ParseException("Fehler beim Aufloesen einer XML-Entitaet: Zeichen #" + std::to_string(value) +
+                                       " nicht zulaessig bei ");
 }
 
 // Decodes one raw range; the empty text when the range holds an unknown
@@ -109,8 +109,7 @@ std::string decode(const char* p, int length) {
 XmlResultSet::XmlResultSet() : status_(0), encodingDeclared_(false) {}
 
 XmlResultSet::XmlResultSet(std::vector<XmlNodeResult> nodeResults, int status, std::string message,
-                           std::shared_ptr<XERCES_CPP_NAMESPACE::XMLTranscoder> transcoder,
-                           bool encodingDeclared)
+                           std::shared_ptr<XERCES_CPP_NAMESPACE::XMLTranscoder> transcoder, bool encodingDeclared)
     : nodeResults_(std::move(nodeResults)),
       message_(std::move(message)),
       status_(status),
@@ -216,8 +215,7 @@ std::vector<std::map<std::string, std::string>> XmlResultSet::getNamespaces(int 
     return r == nullptr ? std::vector<std::map<std::string, std::string>>() : r->namespaces;
 }
 
-std::vector<std::map<std::string, std::string>> XmlResultSet::getNamespaces(
-    const std::string& path) const {
+std::vector<std::map<std::string, std::string>> XmlResultSet::getNamespaces(const std::string& path) const {
     const XmlNodeResult* r = find(path);
     return r == nullptr ? std::vector<std::map<std::string, std::string>>() : r->namespaces;
 }
@@ -239,9 +237,7 @@ XmlResultSet XmlResultSet::resultSetOf(const XmlNodeResult* result) const {
     return XmlResultSet(result->nested.front(), 0, std::string(), transcoder_, encodingDeclared_);
 }
 
-std::vector<XmlResultSet> XmlResultSet::getResultSets(int node) const {
-    return resultSetsOf(find(node));
-}
+std::vector<XmlResultSet> XmlResultSet::getResultSets(int node) const { return resultSetsOf(find(node)); }
 
 std::vector<XmlResultSet> XmlResultSet::getResultSets(const std::string& path) const {
     return resultSetsOf(find(path));
@@ -249,8 +245,6 @@ std::vector<XmlResultSet> XmlResultSet::getResultSets(const std::string& path) c
 
 XmlResultSet XmlResultSet::getResultSet(int node) const { return resultSetOf(find(node)); }
 
-XmlResultSet XmlResultSet::getResultSet(const std::string& path) const {
-    return resultSetOf(find(path));
-}
+XmlResultSet XmlResultSet::getResultSet(const std::string& path) const { return resultSetOf(find(path)); }
 
 }  // namespace kavo::util::xml

@@ -86,8 +86,7 @@ public:
     // An empty successful set.
     XmlResultSet();
     XmlResultSet(std::vector<XmlNodeResult> nodeResults, int status, std::string message,
-                 std::shared_ptr<XERCES_CPP_NAMESPACE::XMLTranscoder> transcoder,
-                 bool encodingDeclared);
+                 std::shared_ptr<XERCES_CPP_NAMESPACE::XMLTranscoder> transcoder, bool encodingDeclared);
 
     bool hasError() const { return status_ != 0; }
     int getStatus() const { return status_; }
@@ -95,9 +94,7 @@ public:
     bool isEncodingDeclared() const { return encodingDeclared_; }
     // Made for the document's encoding name; may be null. Shared by every set
     // derived from this one.
-    const std::shared_ptr<XERCES_CPP_NAMESPACE::XMLTranscoder>& getTranscoder() const {
-        return transcoder_;
-    }
+    const std::shared_ptr<XERCES_CPP_NAMESPACE::XMLTranscoder>& getTranscoder() const { return transcoder_; }
 
     bool hasResult(int node) const;
     bool hasResult(const std::string& path) const;

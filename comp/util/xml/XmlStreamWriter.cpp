@@ -9,10 +9,8 @@ namespace kavo::util::xml {
 
 namespace {
 
-const char* const NO_CURRENT_ELEMENT =
-    "Kann Attribut nicht schreiben, weil kein aktuelles Element vorhanden ist";
-const char* const NO_OPEN_ELEMENT =
-    "Fehler beim schreiben eines Elementendes: Es gibt kein offenes Element.";
+const char* const NO_CURRENT_ELEMENT = "Kann Attribut nicht schreiben, weil kein aktuelles Element vorhanden ist";
+const char* const NO_OPEN_ELEMENT = "Fehler beim schreiben eines Elementendes: Es gibt kein offenes Element.";
 const char* const NAMESPACE_NOT_FOUND = "Namensraum nicht gefunden";
 
 const char* const NOT_XML = "Zeichen, das XML nicht tragen kann, an Position ";
@@ -21,11 +19,16 @@ const char* const NOT_XML = "Zeichen, das XML nicht tragen kann, an Position ";
 // of its own would come back from a reader as LF.
 const char* characterEscape(char c) {
     switch (c) {
-        case '&': return "&amp;";
-        case '<': return "&lt;";
-        case '>': return "&gt;";
-        case '\r': return "&#13;";
-        default: return nullptr;
+        case '&':
+            return "&amp;";
+        case '<':
+            return "&lt;";
+        case '>':
+            return "&gt;";
+        case '\r':
+            return "&#13;";
+        default:
+            return nullptr;
     }
 }
 
@@ -73,11 +76,16 @@ std::size_t xmlCharacterLength(const char* text, std::size_t length, std::size_t
 // that attribute-value normalisation would turn into blanks.
 const char* attributeEscape(char c) {
     switch (c) {
-        case '"': return "&quot;";
-        case '\t': return "&#9;";
-        case '\n': return "&#10;";
-        case '\r': return "&#13;";
-        default: return characterEscape(c);
+        case '"':
+            return "&quot;";
+        case '\t':
+            return "&#9;";
+        case '\n':
+            return "&#10;";
+        case '\r':
+            return "&#13;";
+        default:
+            return characterEscape(c);
     }
 }
 
@@ -96,13 +104,9 @@ void XmlStreamWriter::requireXmlText(const char* text, std::size_t length) const
 
 void XmlStreamWriter::setDefaultNamespace(const std::string& uri) { defaultNamespace_ = uri; }
 
-void XmlStreamWriter::setDefaultNamespaceDeclared(bool declared) {
-    defaultNamespaceDeclared_ = declared;
-}
+void XmlStreamWriter::setDefaultNamespaceDeclared(bool declared) { defaultNamespaceDeclared_ = declared; }
 
-void XmlStreamWriter::setPrefix(const std::string& prefix, const std::string& uri) {
-    prefixes_[uri] = prefix;
-}
+void XmlStreamWriter::setPrefix(const std::string& prefix, const std::string& uri) { prefixes_[uri] = prefix; }
 
 void XmlStreamWriter::append(const char* text, std::size_t length) {
     target_.append(text, length);
@@ -201,9 +205,7 @@ void XmlStreamWriter::writeStartElementNS(const std::string& uri, const std::str
     }
 }
 
-void XmlStreamWriter::writeEmptyElement(const std::string& name) {
-    writeEmptyElement(std::string(), name);
-}
+void XmlStreamWriter::writeEmptyElement(const std::string& name) { writeEmptyElement(std::string(), name); }
 
 void XmlStreamWriter::writeEmptyElement(const std::string& prefix, const std::string& name) {
     closePendingTag();
@@ -230,14 +232,12 @@ void XmlStreamWriter::writeAttribute(const std::string& name, const std::string&
     appendAttribute(name, value);
 }
 
-void XmlStreamWriter::writeAttribute(const std::string& prefix, const std::string& name,
-                                     const std::string& value) {
+void XmlStreamWriter::writeAttribute(const std::string& prefix, const std::string& name, const std::string& value) {
     requirePendingTag();
     appendAttribute(prefix + ":" + name, value);
 }
 
-void XmlStreamWriter::writeAttributeNS(const std::string& uri, const std::string& name,
-                                       const std::string& value) {
+void XmlStreamWriter::writeAttributeNS(const std::string& uri, const std::string& name, const std::string& value) {
     requirePendingTag();
     const std::string prefix = prefixOf(uri);
     if (prefix.empty()) {
@@ -247,17 +247,13 @@ void XmlStreamWriter::writeAttributeNS(const std::string& uri, const std::string
     }
 }
 
-void XmlStreamWriter::writeDefaultNamespace(const std::string& uri) {
-    writeAttribute("xmlns", uri);
-}
+void XmlStreamWriter::writeDefaultNamespace(const std::string& uri) { writeAttribute("xmlns", uri); }
 
 void XmlStreamWriter::writeNamespace(const std::string& prefix, const std::string& uri) {
     writeAttribute("xmlns:" + prefix, uri);
 }
 
-void XmlStreamWriter::writeCharacters(const std::string& text) {
-    writeCharacters(text.data(), text.size());
-}
+void XmlStreamWriter::writeCharacters(const std::string& text) { writeCharacters(text.data(), text.size()); }
 
 void XmlStreamWriter::writeCharacters(const char* text, std::size_t length) {
     requireXmlText(text, length);
@@ -291,8 +287,7 @@ void XmlStreamWriter::writeTextElement(const std::string& name, const std::strin
     writeEndElement();
 }
 
-void XmlStreamWriter::writeTextElementNS(const std::string& uri, const std::string& name,
-                                         const std::string& text) {
+void XmlStreamWriter::writeTextElementNS(const std::string& uri, const std::string& name, const std::string& text) {
     requireXmlText(text.data(), text.size());
     if (text.empty()) {
         writeEmptyElementNS(uri, name);
@@ -303,13 +298,11 @@ void XmlStreamWriter::writeTextElementNS(const std::string& uri, const std::stri
     writeEndElement();
 }
 
-void XmlStreamWriter::writeTextElementIfNotEmpty(const std::string& name,
-                                                 const std::string& text) {
+void XmlStreamWriter::writeTextElementIfNotEmpty(const std::string& name, const std::string& text) {
     if (!text.empty()) writeTextElement(name, text);
 }
 
-void XmlStreamWriter::writeTextElementIfNotEmptyNS(const std::string& uri,
-                                                   const std::string& name,
+void XmlStreamWriter::writeTextElementIfNotEmptyNS(const std::string& uri, const std::string& name,
                                                    const std::string& text) {
     if (!text.empty()) writeTextElementNS(uri, name, text);
 }
@@ -334,8 +327,7 @@ void XmlStreamWriter::writeEndDocument() {
     while (!openElements_.empty()) writeEndElement();
 }
 
-void XmlStreamWriter::writeProcessingInstruction(const std::string& target,
-                                                 const std::string& data) {
+void XmlStreamWriter::writeProcessingInstruction(const std::string& target, const std::string& data) {
     requireXmlText(data.data(), data.size());
     closePendingTag();
     lineBreak();
@@ -385,8 +377,7 @@ void XmlStreamWriter::writeCDATA(const std::string& text) {
     closePendingTag();
     append("<![CDATA[", 9);
     std::size_t from = 0;
-    for (std::size_t at = text.find("]]>"); at != std::string::npos;
-         at = text.find("]]>", from)) {
+    for (std::size_t at = text.find("]]>"); at != std::string::npos; at = text.find("]]>", from)) {
         // The "]]" ends this section's text and the ">" opens the next one.
         append(text.data() + from, at + 2 - from);
         append("]]><![CDATA[", 12);

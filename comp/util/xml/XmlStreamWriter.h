@@ -81,10 +81,8 @@ public:
     // Attributes go into the pending start or empty tag; with none pending
     // they raise XmlStreamWriterException and write nothing.
     void writeAttribute(const std::string& name, const std::string& value);
-    void writeAttribute(const std::string& prefix, const std::string& name,
-                        const std::string& value);
-    void writeAttributeNS(const std::string& uri, const std::string& name,
-                          const std::string& value);
+    void writeAttribute(const std::string& prefix, const std::string& name, const std::string& value);
+    void writeAttributeNS(const std::string& uri, const std::string& name, const std::string& value);
     void writeDefaultNamespace(const std::string& uri);
     // Declares the prefix on the pending tag; the prefix map stays unchanged.
     void writeNamespace(const std::string& prefix, const std::string& uri);
@@ -94,12 +92,10 @@ public:
 
     // A whole element holding the text; an empty element for an empty text.
     void writeTextElement(const std::string& name, const std::string& text);
-    void writeTextElementNS(const std::string& uri, const std::string& name,
-                            const std::string& text);
+    void writeTextElementNS(const std::string& uri, const std::string& name, const std::string& text);
     // Nothing at all for an empty text.
     void writeTextElementIfNotEmpty(const std::string& name, const std::string& text);
-    void writeTextElementIfNotEmptyNS(const std::string& uri, const std::string& name,
-                                      const std::string& text);
+    void writeTextElementIfNotEmptyNS(const std::string& uri, const std::string& name, const std::string& text);
 
     // Raises XmlStreamWriterException when no element is open (after closing
     // a pending tag).

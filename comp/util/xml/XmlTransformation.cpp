@@ -25,8 +25,7 @@ int XmlTransformationTable::addStaticText(const std::string& path, const std::st
     return addFunction(path, ownedFunctions_.back().get());
 }
 
-int XmlTransformationTable::addFunction(const std::string& path,
-                                        ITransformationFunction* function) {
+int XmlTransformationTable::addFunction(const std::string& path, ITransformationFunction* function) {
     entries_.emplace_back(path, function);
     replacements_.emplace_back();
     return static_cast<int>(entries_.size()) - 1;
@@ -37,8 +36,7 @@ void XmlTransformationTable::addReplacement(int index, int position, int length)
     replacements_[static_cast<std::size_t>(index)].emplace_back(position, length);
 }
 
-std::vector<XmlTransformationTable::Replacement> XmlTransformationTable::getReplacements(
-    int index) const {
+std::vector<XmlTransformationTable::Replacement> XmlTransformationTable::getReplacements(int index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= replacements_.size()) return {};
     return replacements_[static_cast<std::size_t>(index)];
 }
@@ -51,18 +49,16 @@ std::vector<XmlTransformationTable::Replacement> XmlTransformationTable::getRepl
     return {};
 }
 
-std::string transformXml(const std::string& input, const std::string& path,
-                         const std::string& text) {
+std::string transformXml(const std::string& input, const std::string& path, const std::string& text) {
     return transformXml(input.data(), input.size(), path, text);
 }
 
-std::string transformXml(const char* data, std::size_t length, const std::string& path,
-                         const std::string& text) {
+std::string transformXml(const char* data, std::size_t length, const std::string& path, const std::string& text) {
     XmlTransformationTable table;
     table.addStaticText(path, text);
     std::string output;
-    const XmlResultSet result = readXmlResultSet(data, length, XmlQueryNode(), std::string(),
-                                                 nullptr, std::string(), &table, &output);
+    const XmlResultSet result =
+        readXmlResultSet(data, length, XmlQueryNode(), std::string(), nullptr, std::string(), &table, &output);
     if (result.hasError()) {
         throw std::runtime_error("Fehler beim Transformieren der XML-Daten (XPath: " + path +
                                  "): " + result.getMessage());

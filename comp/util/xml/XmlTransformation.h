@@ -55,9 +55,7 @@ public:
 
     std::size_t size() const { return entries_.size(); }
     const std::string& getPath(std::size_t index) const { return entries_[index].first; }
-    ITransformationFunction& getFunction(std::size_t index) const {
-        return *entries_[index].second;
-    }
+    ITransformationFunction& getFunction(std::size_t index) const { return *entries_[index].second; }
 
 private:
     std::vector<std::pair<std::string, ITransformationFunction*>> entries_;
@@ -68,9 +66,7 @@ private:
 // The input with the content of every element at path replaced by text.
 // Raises std::runtime_error "Fehler beim Transformieren der XML-Daten (XPath: "
 // + path + "): " + the reading run's message when the input cannot be read.
-std::string transformXml(const std::string& input, const std::string& path,
-                         const std::string& text);
-std::string transformXml(const char* data, std::size_t length, const std::string& path,
-                         const std::string& text);
+std::string transformXml(const std::string& input, const std::string& path, const std::string& text);
+std::string transformXml(const char* data, std::size_t length, const std::string& path, const std::string& text);
 
 }  // namespace kavo::util::xml

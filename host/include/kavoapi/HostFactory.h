@@ -56,19 +56,33 @@ KAVOAPI_EXPORT FactoryFunc getFactoryFuncById(int id);
 template <int Id>
 struct FactoryFuncType;
 template <>
-struct FactoryFuncType<FACTORY_SETTINGS> { using type = SettingsFactoryFunc; };
+struct FactoryFuncType<FACTORY_SETTINGS> {
+    using type = SettingsFactoryFunc;
+};
 template <>
-struct FactoryFuncType<FACTORY_FILE_PATH> { using type = FilePathFactoryFunc; };
+struct FactoryFuncType<FACTORY_FILE_PATH> {
+    using type = FilePathFactoryFunc;
+};
 template <>
-struct FactoryFuncType<FACTORY_FILE_SYSTEM_OBJECT> { using type = FileSystemObjectFactoryFunc; };
+struct FactoryFuncType<FACTORY_FILE_SYSTEM_OBJECT> {
+    using type = FileSystemObjectFactoryFunc;
+};
 template <>
-struct FactoryFuncType<FACTORY_PROGRESS_REPORTER> { using type = ProgressReporterFactoryFunc; };
+struct FactoryFuncType<FACTORY_PROGRESS_REPORTER> {
+    using type = ProgressReporterFactoryFunc;
+};
 template <>
-struct FactoryFuncType<FACTORY_PUBLIC_KEY_CHECKER> { using type = PublicKeyCheckerFactoryFunc; };
+struct FactoryFuncType<FACTORY_PUBLIC_KEY_CHECKER> {
+    using type = PublicKeyCheckerFactoryFunc;
+};
 template <>
-struct FactoryFuncType<FACTORY_HERSTELLER> { using type = HerstellerFactoryFunc; };
+struct FactoryFuncType<FACTORY_HERSTELLER> {
+    using type = HerstellerFactoryFunc;
+};
 template <>
-struct FactoryFuncType<FACTORY_LOGGER> { using type = LoggerFactoryFunc; };
+struct FactoryFuncType<FACTORY_LOGGER> {
+    using type = LoggerFactoryFunc;
+};
 
 // The factory of service `Id` with its real type, or null.
 template <int Id>

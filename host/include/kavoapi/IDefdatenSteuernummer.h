@@ -79,8 +79,8 @@ public:
 
     // The check-digit procedure for a number of that Land, office and
     // district. A federal tax number asks with office number -1.
-    virtual const IPruefziffernverfahrenDefinition* getPruefziffernverfahren(
-        int landNummer, int finanzamtNummer, int bezirkNummer) const = 0;
+    virtual const IPruefziffernverfahrenDefinition* getPruefziffernverfahren(int landNummer, int finanzamtNummer,
+                                                                             int bezirkNummer) const = 0;
 
     virtual const IFinanzamtAdresse* getFinanzamtAdresse(int finanzamtNummer) const = 0;
 
@@ -89,8 +89,7 @@ public:
 
     // Excluded numbers of a Land: the first text of each pair is a pattern
     // matched against the whole thirteen-digit form.
-    virtual const std::vector<std::pair<std::string, std::string>>& getNegativmuster(
-        int landNummer) const = 0;
+    virtual const std::vector<std::pair<std::string, std::string>>& getNegativmuster(int landNummer) const = 0;
 
     // Whether a country code is known to the host.
     virtual bool isLaenderkuerzelBekannt(const std::string& laenderkuerzel) const = 0;

@@ -7,8 +7,8 @@
 namespace kavo::plugin2::iface {
 
 // Kinds of `getKind`.
-constexpr int FS_KIND_NONE = 0;       // nothing exists under the path
-constexpr int FS_KIND_FILE = 1;       // an existing regular file
+constexpr int FS_KIND_NONE = 0;  // nothing exists under the path
+constexpr int FS_KIND_FILE = 1;  // an existing regular file
 constexpr int FS_KIND_DIRECTORY = 2;
 constexpr int FS_KIND_OTHER = 3;
 

@@ -66,9 +66,8 @@ public:
     // The tax office given by its number as text (four digits). Address kind
     // 0 is the street address. Returns 0 and fills the five texts (the name in
     // two parts, street, postcode, town), or another code and leaves them.
-    virtual int getFinanzamtAdresse(const std::string& finanzamtNummer, std::string& name1,
-                                    std::string& name2, std::string& strasse, std::string& plz,
-                                    std::string& ort, int adressArt) const = 0;
+    virtual int getFinanzamtAdresse(const std::string& finanzamtNummer, std::string& name1, std::string& name2,
+                                    std::string& strasse, std::string& plz, std::string& ort, int adressArt) const = 0;
 
     // The receiving office of a Land's declarations (its two-letter code);
     // empty for a Land the host does not know.

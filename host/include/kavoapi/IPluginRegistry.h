@@ -32,8 +32,8 @@ public:
 
     // Registers the export named `getterName` as the getter of the service
     // `serviceType` for `dataType`. True when the host accepted it.
-    virtual bool registerService(int serviceType, const std::string& getterName,
-                                 const std::string& dataType, const PropertyMap& properties) = 0;
+    virtual bool registerService(int serviceType, const std::string& getterName, const std::string& dataType,
+                                 const PropertyMap& properties) = 0;
 };
 
 }  // namespace kavo::plugin2::iface

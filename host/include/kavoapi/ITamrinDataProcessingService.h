@@ -27,17 +27,14 @@ public:
 
     virtual int readZws(IProcessingRequest* request, IHostServices* hostServices) = 0;
     virtual int readNds(IProcessingRequest* request, IHostServices* hostServices) = 0;
-    virtual int writeNds(IProcessingRequest* request, IHostServices* hostServices,
-                         IHostMessageTexts* messageTexts) = 0;
+    virtual int writeNds(IProcessingRequest* request, IHostServices* hostServices, IHostMessageTexts* messageTexts) = 0;
 
     // `ergebnisDokument` carries the result document of an earlier run in
     // (empty for none) and the new one out; `freitext` receives a free text.
-    virtual int process(IProcessingRequest* request, IHostServices* hostServices,
-                        IHostMessageTexts* messageTexts, std::string& ergebnisDokument,
-                        std::string& freitext) = 0;
+    virtual int process(IProcessingRequest* request, IHostServices* hostServices, IHostMessageTexts* messageTexts,
+                        std::string& ergebnisDokument, std::string& freitext) = 0;
 
-    virtual int print(IProcessingRequest* request, IHostServices* hostServices,
-                      kavo::print2::IPrintEngine* engine) = 0;
+    virtual int print(IProcessingRequest* request, IHostServices* hostServices, kavo::print2::IPrintEngine* engine) = 0;
 
     virtual IPluginContext* getPluginContext() = 0;
     virtual const IPluginContext* getPluginContext() const = 0;

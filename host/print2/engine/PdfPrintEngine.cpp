@@ -107,13 +107,15 @@ bool uebernimm(const xc::DOMElement& wurzelKnoten, Element& wurzel) {
         }
         if (kinder.empty()) continue;
         if (offen.tiefe >= VORLAGE_MAX_TIEFE) {
-            logZeile(4, "Die Druckvorlage ist tiefer als " + std::to_string(VORLAGE_MAX_TIEFE) + " Ebenen verschachtelt");
+            logZeile(4,
+                     "Die Druckvorlage ist tiefer als " + std::to_string(VORLAGE_MAX_TIEFE) + " Ebenen verschachtelt");
             return false;
         }
         // Sized once: the children stay where they are while the stack
         // points at them.
         element.kinder.resize(kinder.size());
-        for (std::size_t i = kinder.size(); i-- > 0;) stapel.push_back({kinder[i], &element.kinder[i], offen.tiefe + 1});
+        for (std::size_t i = kinder.size(); i-- > 0;)
+            stapel.push_back({kinder[i], &element.kinder[i], offen.tiefe + 1});
     }
     return true;
 }
@@ -206,8 +208,7 @@ std::string schriftDatei(bool fett, std::string& fehler) {
     if (treffer != nullptr && FcPatternGetString(treffer, FC_FAMILY, 0, &familie) == FcResultMatch &&
         std::strcmp(reinterpret_cast<const char*>(familie), SCHRIFTFAMILIE) == 0 &&
         FcPatternGetString(treffer, FC_FILE, 0, &pfad) == FcResultMatch &&
-        FcPatternGetInteger(treffer, FC_WEIGHT, 0, &gewicht) == FcResultMatch &&
-        (gewicht >= FC_WEIGHT_BOLD) == fett) {
+        FcPatternGetInteger(treffer, FC_WEIGHT, 0, &gewicht) == FcResultMatch && (gewicht >= FC_WEIGHT_BOLD) == fett) {
         datei = reinterpret_cast<const char*>(pfad);
     } else {
         fehler = std::string("Die Schrift ") + SCHRIFTFAMILIE + (fett ? " Bold" : " Regular") +
@@ -252,7 +253,8 @@ void ladeSchriften(Schriften& s) {
         (f ? s.fett : s.normal) = pango_font_map_load_font(s.fontmap, s.kontext, beschreibung);
         pango_font_description_free(beschreibung);
     }
-    if (s.normal == nullptr || s.fett == nullptr) s.fehler = std::string("Die Schrift ") + SCHRIFTFAMILIE + " kann nicht geladen werden";
+    if (s.normal == nullptr || s.fett == nullptr)
+        s.fehler = std::string("Die Schrift ") + SCHRIFTFAMILIE + " kann nicht geladen werden";
 }
 
 // Loaded once for the process and kept: fontconfig and Pango take tens of
@@ -620,8 +622,9 @@ std::string Druck::druckbar(const std::string& utf8) {
             auto& bekannt = vorrat_.abgedeckt;
             auto it = bekannt.find(punkt);
             if (it == bekannt.end()) {
-                it = bekannt.emplace(punkt, pango_font_has_char(schriften_.normal, punkt) &&
-                                                pango_font_has_char(schriften_.fett, punkt))
+                it = bekannt
+                         .emplace(punkt, pango_font_has_char(schriften_.normal, punkt) &&
+                                             pango_font_has_char(schriften_.fett, punkt))
                          .first;
             }
             if (it->second) {
@@ -633,7 +636,8 @@ std::string Druck::druckbar(const std::string& utf8) {
         }
     }
     if (ersetzt > 0) {
-        logZeile(3, std::to_string(ersetzt) + " Zeichen ausserhalb der Schriftkodierung werden als ? gedruckt: " + utf8);
+        logZeile(3,
+                 std::to_string(ersetzt) + " Zeichen ausserhalb der Schriftkodierung werden als ? gedruckt: " + utf8);
     }
     return ergebnis;
 }
@@ -654,13 +658,14 @@ std::vector<Druck::Zeile> Druck::umbrechen(const std::string& utf8, std::uint16_
     schluessel += '\0';
     schluessel += std::to_string(schrift) + "/" + std::to_string(breite);
     if (vorrat_.umbrueche.size() > VORRAT_TEXTE) vorrat_.umbrueche.clear();
-    const auto [it, neu] = vorrat_.umbrueche.emplace(std::move(schluessel), std::vector<std::pair<std::string, float>>());
+    const auto [it, neu] =
+        vorrat_.umbrueche.emplace(std::move(schluessel), std::vector<std::pair<std::string, float>>());
     if (neu) {
         const Layout layout(neuesLayout(utf8, schrift, breite));
         for (GSList* l = pango_layout_get_lines_readonly(layout.get()); l != nullptr; l = l->next) {
             auto* zeile = static_cast<PangoLayoutLine*>(l->data);
-            std::string teil = utf8.substr(static_cast<std::size_t>(zeile->start_index),
-                                           static_cast<std::size_t>(zeile->length));
+            std::string teil =
+                utf8.substr(static_cast<std::size_t>(zeile->start_index), static_cast<std::size_t>(zeile->length));
             const std::size_t ende = teil.find_last_not_of(" \n");
             teil.erase(ende == std::string::npos ? 0 : ende + 1);
             PangoRectangle logisch{};
@@ -738,8 +743,8 @@ void Druck::neueSeite() {
     y_ = SEITE_HOEHE - RAND;
     const std::uint16_t klein = schrift(false, 8);
     const std::uint16_t hinweisSchrift = schrift(true, 10);
-    const std::vector<Zeile> hinweis = umbrechen(druckbar(variable("export.druckmodus.hinweis")), hinweisSchrift,
-                                                 (RECHTS - RAND) / 2);
+    const std::vector<Zeile> hinweis =
+        umbrechen(druckbar(variable("export.druckmodus.hinweis")), hinweisSchrift, (RECHTS - RAND) / 2);
     float frei = RECHTS - RAND;
     for (const Zeile& z : hinweis) frei = std::min(frei, RECHTS - RAND - z.breite - 10);
     const std::vector<Zeile> steuernummer =
@@ -935,8 +940,8 @@ void Druck::formular(const Element& element) {
             if (ort == orte.end()) continue;
             for (const auto& [a, i] : ort->second) {
                 const Element& abschnittElement = element.kinder[a];
-                abschnitte[a].push_back({feld->getUntersachbereich(), feld->getIndices().back(), i,
-                                         &abschnittElement.kinder[i], feld});
+                abschnitte[a].push_back(
+                    {feld->getUntersachbereich(), feld->getIndices().back(), i, &abschnittElement.kinder[i], feld});
             }
         }
         setze();
@@ -944,9 +949,11 @@ void Druck::formular(const Element& element) {
         kopf_ = element.attr("titel");
         state_->openContext();
         const BaseIntrusivePtr<Instanz> instanz(new Instanz(vorlagen_.back().get()));
-        for (const auto& a : attendants_) a->beginTemplateInstance(state_.get(), instanz.get(), static_cast<int>(nummer));
+        for (const auto& a : attendants_)
+            a->beginTemplateInstance(state_.get(), instanz.get(), static_cast<int>(nummer));
         std::string titel = element.attr("titel");
-        if (instanzen.size() > 1 || nummer > 1) titel += " - " + element.attr("instanztext", "Nr.") + " " + std::to_string(nummer);
+        if (instanzen.size() > 1 || nummer > 1)
+            titel += " - " + element.attr("instanztext", "Nr.") + " " + std::to_string(nummer);
         textZeilen(titel, true, 13, RAND, RECHTS - RAND, 0, true);
         for (std::size_t a = 0; a < element.kinder.size(); ++a) {
             const Element& k = element.kinder[a];
@@ -997,8 +1004,8 @@ void Druck::abschnitt(const Element& element, std::vector<Eintrag>& eintraege) {
                 const bool mitTitel = bedingungErfuellt(element.attr("usbbedingung"), {}, "usbtitel");
                 service_->setCurrentDataField(nullptr);
                 if (mitTitel) {
-                    textZeilen(element.attr("usbtitel", "Unterbereich") + " " + std::to_string(usb), true, 9,
-                               RAND + 10, RECHTS - RAND - 10, 3, true);
+                    textZeilen(element.attr("usbtitel", "Unterbereich") + " " + std::to_string(usb), true, 9, RAND + 10,
+                               RECHTS - RAND - 10, 3, true);
                 }
             }
         }
@@ -1006,8 +1013,7 @@ void Druck::abschnitt(const Element& element, std::vector<Eintrag>& eintraege) {
             zeile = e.zeile;
             for (const auto& a : attendants_) a->beginMzi(state_.get(), nullptr, static_cast<int>(zeile));
         }
-        druckeFeld(*e.feldElement, e.feld, zeilen.size() > 1 ? " (Zeile " + std::to_string(e.zeile) + ")" : "",
-                   koepfe);
+        druckeFeld(*e.feldElement, e.feld, zeilen.size() > 1 ? " (Zeile " + std::to_string(e.zeile) + ")" : "", koepfe);
     }
     for (const auto& a : attendants_) a->endIteration(state_.get(), nullptr);
     state_->closeContext();
@@ -1045,12 +1051,12 @@ void Druck::druckeFeld(const Element& feldElement, DataField* feld, const std::s
         }
         const std::uint16_t normal = schrift(false, 9);
         const std::uint16_t kzSchrift = schrift(true, 8);
-        const std::vector<Zeile> label = umbrechen(druckbar(feldElement.attr("text") + zeilenText), normal,
-                                                   SPALTE_KZ - RAND - 8);
-        const std::vector<Zeile> kz = hier->hasOwnVariable(getPrintOutput_VAR_FIELD_KZ())
-                                          ? umbrechen(druckbar(variable(getPrintOutput_VAR_FIELD_KZ())), kzSchrift,
-                                                      SPALTE_WERT - SPALTE_KZ - 5)
-                                          : std::vector<Zeile>();
+        const std::vector<Zeile> label =
+            umbrechen(druckbar(feldElement.attr("text") + zeilenText), normal, SPALTE_KZ - RAND - 8);
+        const std::vector<Zeile> kz =
+            hier->hasOwnVariable(getPrintOutput_VAR_FIELD_KZ())
+                ? umbrechen(druckbar(variable(getPrintOutput_VAR_FIELD_KZ())), kzSchrift, SPALTE_WERT - SPALTE_KZ - 5)
+                : std::vector<Zeile>();
         const bool rechtsbuendig =
             feld->getFeldformat() == "Zahl" || feld->getFeldformat().compare(0, 9, "GeldBetra") == 0;
         const std::vector<Zeile> werte =
@@ -1088,8 +1094,8 @@ bool Druck::zeichne(std::string& pdf) {
         return ergebnis;
     };
     const std::string typ = variable("export.dokument.typ");
-    const std::string ueberschrift = ersteUeberschrift_.empty() ? variable("export.meta.veranlagungszeitraum")
-                                                                : ersteUeberschrift_;
+    const std::string ueberschrift =
+        ersteUeberschrift_.empty() ? variable("export.meta.veranlagungszeitraum") : ersteUeberschrift_;
     std::string titel = verbinde({ueberschrift, variable("export.steuernamen")}, " – ");
     if (!typ.empty()) titel += " (" + typ + ")";
     const std::string thema =
@@ -1131,8 +1137,8 @@ bool Druck::zeichne(std::string& pdf) {
                                static_cast<cairo_text_cluster_flags_t>(0));
     };
     const std::uint16_t fussSchrift = schrift(false, 7);
-    const std::vector<Zeile> version = umbrechen(druckbar(variable("export.meta.programmversion")), fussSchrift,
-                                                 RECHTS - RAND - 80);
+    const std::vector<Zeile> version =
+        umbrechen(druckbar(variable("export.meta.programmversion")), fussSchrift, RECHTS - RAND - 80);
     const std::vector<Zeile> fuss = umbrechen(druckbar(variable("export.meta.fusstext")), fussSchrift, RECHTS - RAND);
     for (std::size_t i = 0; i < seiten_.size(); ++i) {
         for (const Gesetzt& g : seiten_[i]) zeige(g.text, g.schrift, g.x, g.y);
@@ -1150,16 +1156,15 @@ bool Druck::zeichne(std::string& pdf) {
                 y -= 9;
             }
         }
-        const Zeile nummer = umbrechen("Seite " + std::to_string(i + 1) + " von " + std::to_string(seiten_.size()),
-                                       fussSchrift, 0)
-                                 .front();
+        const Zeile nummer =
+            umbrechen("Seite " + std::to_string(i + 1) + " von " + std::to_string(seiten_.size()), fussSchrift, 0)
+                .front();
         zeige(nummer.text, fussSchrift, RECHTS - nummer.breite, UNTEN - 26);
         cairo_show_page(cr.get());
     }
     const cairo_status_t gezeichnet = cairo_status(cr.get());
     cairo_surface_finish(flaeche.get());
-    const cairo_status_t status =
-        gezeichnet != CAIRO_STATUS_SUCCESS ? gezeichnet : cairo_surface_status(flaeche.get());
+    const cairo_status_t status = gezeichnet != CAIRO_STATUS_SUCCESS ? gezeichnet : cairo_surface_status(flaeche.get());
     if (status != CAIRO_STATUS_SUCCESS) {
         logZeile(4, std::string("Das PDF kann nicht erzeugt werden: ") + cairo_status_to_string(status));
         return false;

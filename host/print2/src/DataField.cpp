@@ -65,12 +65,14 @@ bool AbstractDataItem::getPropertyText(const std::string& name, std::string& tex
     return false;
 }
 
-PropertyInfoIterator* AbstractDataItem::getPropertyInfoIterator() const { return new PropertyInfoIterator(properties_); }
+PropertyInfoIterator* AbstractDataItem::getPropertyInfoIterator() const {
+    return new PropertyInfoIterator(properties_);
+}
 
-#define KAVO_PRINT2_PROPERTY(funktion, text)          \
+#define KAVO_PRINT2_PROPERTY(funktion, text)              \
     const std::string& DataItemSetKAVOData2::funktion() { \
-        static const std::string name(text);          \
-        return name;                                  \
+        static const std::string name(text);              \
+        return name;                                      \
     }
 
 KAVO_PRINT2_PROPERTY(getPropertyFeldkennung, "feldkennung")

@@ -66,7 +66,9 @@ bool FormatStateVariables::getIntVariable(const std::string& name, int& value) c
     return leseInt(boost::get<std::string>(*gefunden), value);
 }
 
-void FormatStateVariables::setStringVariable(const std::string& name, const std::string& value) { values_[name] = value; }
+void FormatStateVariables::setStringVariable(const std::string& name, const std::string& value) {
+    values_[name] = value;
+}
 void FormatStateVariables::setIntVariable(const std::string& name, int value) { values_[name] = value; }
 void FormatStateVariables::setUnsignedVariable(const std::string& name, unsigned value) { values_[name] = value; }
 
@@ -123,10 +125,10 @@ BaseObject* FormatState::getService(const std::string& name) const {
     return it == services_.end() ? nullptr : it->second.get();
 }
 
-#define KAVO_PRINT2_NAME(funktion, text) \
-    const std::string& funktion() {      \
+#define KAVO_PRINT2_NAME(funktion, text)     \
+    const std::string& funktion() {          \
         static const std::string name(text); \
-        return name;                     \
+        return name;                         \
     }
 
 KAVO_PRINT2_NAME(getKAVOPRINT2_CONTEXT_PRINT_MODE, "kavoprint.druckmodus")

@@ -58,8 +58,8 @@ bool FormatFixationExternalClass::exportDataField(FormatState* state, const std:
 bool FormatFixationExternalClass::getDataSetService(FormatState* state,
                                                     BaseIntrusivePtr<DataSetServiceKAVODataImpl>& service) const {
     if (state == nullptr) return false;
-    auto* gefunden =
-        dynamic_cast<DataSetServiceKAVODataImpl*>(state->getService(DataSetServiceKAVODataImpl::getDataSetServiceName()));
+    auto* gefunden = dynamic_cast<DataSetServiceKAVODataImpl*>(
+        state->getService(DataSetServiceKAVODataImpl::getDataSetServiceName()));
     if (gefunden == nullptr) return false;
     service = gefunden;
     return true;

@@ -145,7 +145,8 @@ TEST(Print2UtilTest, SplitsListsAtTheSeparator) {
         std::string text;
         std::vector<std::string> teile;
     };
-    const Fall faelle[] = {{"", {}}, {"a", {"a"}}, {"4000101, 4000102", {"4000101", "4000102"}}, {"a,,b", {"a", "", "b"}}};
+    const Fall faelle[] = {
+        {"", {}}, {"a", {"a"}}, {"4000101, 4000102", {"4000101", "4000102"}}, {"a,,b", {"a", "", "b"}}};
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.text);
         EXPECT_EQ(fall.teile, PrintUtil_splitStringX(fall.text, ","));

@@ -7,8 +7,7 @@ namespace kavo::plugin2::standin {
 namespace {
 
 LandDefinition land(const char* name, const char* kuerzel, int erste, int letzte, const char* praefix,
-                    int stellenFinanzamt, int stellenBezirk, int stellenUnterscheidungsnummer,
-                    const char* verfahren) {
+                    int stellenFinanzamt, int stellenBezirk, int stellenUnterscheidungsnummer, const char* verfahren) {
     LandDefinition d;
     d.name = name;
     d.kuerzel = kuerzel;
@@ -18,8 +17,8 @@ LandDefinition land(const char* name, const char* kuerzel, int erste, int letzte
     d.stellenBezirk = stellenBezirk;
     d.stellenUnterscheidungsnummer = stellenUnterscheidungsnummer;
     d.praefix = praefix;
-    d.stellenGesamt = static_cast<int>(d.praefix.size()) + stellenFinanzamt + stellenBezirk +
-                      stellenUnterscheidungsnummer + 1;
+    d.stellenGesamt =
+        static_cast<int>(d.praefix.size()) + stellenFinanzamt + stellenBezirk + stellenUnterscheidungsnummer + 1;
     d.trenner1 = "/";
     d.trenner2 = "/";
     d.trenner3 = "";

@@ -62,15 +62,14 @@ bool FaultyHostServices::isGueltigeFinanzamtsnummer(int finanzamtNummer) const {
     return inner_.isGueltigeFinanzamtsnummer(finanzamtNummer);
 }
 
-iface::IHostPruefziffernverfahren* FaultyHostServices::createPruefziffernverfahren(int landNummer,
-                                                                                   int finanzamtNummer,
+iface::IHostPruefziffernverfahren* FaultyHostServices::createPruefziffernverfahren(int landNummer, int finanzamtNummer,
                                                                                    int bezirkNummer) const {
     return plan_.call(true) ? nullptr : inner_.createPruefziffernverfahren(landNummer, finanzamtNummer, bezirkNummer);
 }
 
-int FaultyHostServices::getFinanzamtAdresse(const std::string& finanzamtNummer, std::string& name1,
-                                            std::string& name2, std::string& strasse, std::string& plz,
-                                            std::string& ort, int adressArt) const {
+int FaultyHostServices::getFinanzamtAdresse(const std::string& finanzamtNummer, std::string& name1, std::string& name2,
+                                            std::string& strasse, std::string& plz, std::string& ort,
+                                            int adressArt) const {
     plan_.call(false);
     return inner_.getFinanzamtAdresse(finanzamtNummer, name1, name2, strasse, plz, ort, adressArt);
 }

@@ -107,8 +107,7 @@ public:
     iface::IHostPruefziffernverfahren* createPruefziffernverfahren(int landNummer, int finanzamtNummer,
                                                                    int bezirkNummer) const override;
     int getFinanzamtAdresse(const std::string& finanzamtNummer, std::string& name1, std::string& name2,
-                            std::string& strasse, std::string& plz, std::string& ort,
-                            int adressArt) const override;
+                            std::string& strasse, std::string& plz, std::string& ort, int adressArt) const override;
     std::string getEmpfaengerFuerLand(int landNummer) const override;
     std::vector<std::pair<std::string, std::string>> getNegativmuster(int landNummer) const override;
     bool isLaenderkuerzelBekannt(const std::string& laenderkuerzel) const override;

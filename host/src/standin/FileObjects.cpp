@@ -61,11 +61,20 @@ bool FileSystemObject::access(int mode) const {
     if (path_.empty()) return false;
     int how = 0;
     switch (mode) {
-        case iface::FS_ACCESS_EXISTS: how = F_OK; break;
-        case iface::FS_ACCESS_WRITE: how = W_OK; break;
-        case iface::FS_ACCESS_READ: how = R_OK; break;
-        case iface::FS_ACCESS_READ_WRITE: how = R_OK | W_OK; break;
-        default: return false;
+        case iface::FS_ACCESS_EXISTS:
+            how = F_OK;
+            break;
+        case iface::FS_ACCESS_WRITE:
+            how = W_OK;
+            break;
+        case iface::FS_ACCESS_READ:
+            how = R_OK;
+            break;
+        case iface::FS_ACCESS_READ_WRITE:
+            how = R_OK | W_OK;
+            break;
+        default:
+            return false;
     }
     return ::access(path_.c_str(), how) == 0;
 }

@@ -87,9 +87,10 @@ IFilePath* filePathFactory(IPluginContext* context) {
 
 IFileSystemObject* fileSystemObjectFactory(IPluginContext* context) {
     HostEnvironment* environment = offering(context, FACTORY_FILE_SYSTEM_OBJECT);
-    return environment == nullptr ? nullptr
-                                  : makeObject<standin::FaultyFileSystemObject, IFileSystemObject,
-                                               standin::FileSystemObject>(*environment, FACTORY_FILE_SYSTEM_OBJECT);
+    return environment == nullptr
+               ? nullptr
+               : makeObject<standin::FaultyFileSystemObject, IFileSystemObject, standin::FileSystemObject>(
+                     *environment, FACTORY_FILE_SYSTEM_OBJECT);
 }
 
 IProgressReporter* progressReporterFactory(IPluginContext* context) {
@@ -102,8 +103,7 @@ IProgressReporter* progressReporterFactory(IPluginContext* context) {
 
 IPublicKeyChecker* publicKeyCheckerFactory(IPluginContext* context) {
     HostEnvironment* environment = offering(context, FACTORY_PUBLIC_KEY_CHECKER);
-    return environment == nullptr ? nullptr
-                                  : make<standin::PublicKeyChecker>(*environment, FACTORY_PUBLIC_KEY_CHECKER);
+    return environment == nullptr ? nullptr : make<standin::PublicKeyChecker>(*environment, FACTORY_PUBLIC_KEY_CHECKER);
 }
 
 IHersteller* herstellerFactory(IPluginContext* context) {
@@ -135,14 +135,22 @@ FactoryFunc getFactoryFuncById(int id) {
     HostEnvironment* environment = HostEnvironment::current();
     if (environment != nullptr && !environment->isServiceOffered(id)) return nullptr;
     switch (id) {
-        case FACTORY_SETTINGS: return untyped(&settingsFactory);
-        case FACTORY_FILE_PATH: return untyped(&filePathFactory);
-        case FACTORY_FILE_SYSTEM_OBJECT: return untyped(&fileSystemObjectFactory);
-        case FACTORY_PROGRESS_REPORTER: return untyped(&progressReporterFactory);
-        case FACTORY_PUBLIC_KEY_CHECKER: return untyped(&publicKeyCheckerFactory);
-        case FACTORY_HERSTELLER: return untyped(&herstellerFactory);
-        case FACTORY_LOGGER: return untyped(&loggerFactory);
-        default: return nullptr;
+        case FACTORY_SETTINGS:
+            return untyped(&settingsFactory);
+        case FACTORY_FILE_PATH:
+            return untyped(&filePathFactory);
+        case FACTORY_FILE_SYSTEM_OBJECT:
+            return untyped(&fileSystemObjectFactory);
+        case FACTORY_PROGRESS_REPORTER:
+            return untyped(&progressReporterFactory);
+        case FACTORY_PUBLIC_KEY_CHECKER:
+            return untyped(&publicKeyCheckerFactory);
+        case FACTORY_HERSTELLER:
+            return untyped(&herstellerFactory);
+        case FACTORY_LOGGER:
+            return untyped(&loggerFactory);
+        default:
+            return nullptr;
     }
 }
 

@@ -81,8 +81,7 @@ iface::IHostPruefziffernverfahren* HostServices::createPruefziffernverfahren(int
 }
 
 int HostServices::getFinanzamtAdresse(const std::string& finanzamtNummer, std::string& name1, std::string& name2,
-                                      std::string& strasse, std::string& plz, std::string& ort,
-                                      int adressArt) const {
+                                      std::string& strasse, std::string& plz, std::string& ort, int adressArt) const {
     if (adressArt != 0) return HOST_SERVICE_NICHT_ANGEBOTEN;
     if (!allDigits(finanzamtNummer) || finanzamtNummer.size() > 4) return HOST_SERVICE_UNBEKANNT;
     const FinanzamtDefinition* amt = findeFinanzamt(std::stoi(finanzamtNummer));

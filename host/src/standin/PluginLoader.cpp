@@ -78,17 +78,15 @@ std::string moduleFault(const std::string& path) {
     if (fd < 0) return std::string();
     std::string reason;
     struct stat info {};
-    ElfW(Ehdr) header {};
+    ElfW(Ehdr) header{};
     if (::fstat(fd, &info) != 0) {
         reason = std::strerror(errno);
     } else if (!S_ISREG(info.st_mode)) {
         reason = "keine regulaere Datei";
-    } else if (!readAt(fd, &header, sizeof header, 0) ||
-               std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0) {
+    } else if (!readAt(fd, &header, sizeof header, 0) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0) {
         reason = "keine ELF-Datei";
     } else if (header.e_ident[EI_CLASS] != OWN_CLASS || header.e_ident[EI_DATA] != OWN_DATA ||
-               header.e_ident[EI_VERSION] != EV_CURRENT ||
-               (OWN_MACHINE != 0 && header.e_machine != OWN_MACHINE)) {
+               header.e_ident[EI_VERSION] != EV_CURRENT || (OWN_MACHINE != 0 && header.e_machine != OWN_MACHINE)) {
         reason = "ein Modul fuer eine andere Maschine";
     } else if (header.e_type != ET_DYN) {
         reason = "keine gemeinsam genutzte Bibliothek";
@@ -100,7 +98,7 @@ std::string moduleFault(const std::string& path) {
             !readAt(fd, segments.data(), segments.size() * sizeof(ElfW(Phdr)), header.e_phoff)) {
             reason = "unvollstaendig: die Programmkopftabelle fehlt oder reicht ueber das Dateiende";
         } else {
-            for (const ElfW(Phdr)& segment : segments) {
+            for (const ElfW(Phdr) & segment : segments) {
                 if (segment.p_type != PT_NULL && !within(segment.p_offset, 1, segment.p_filesz, size)) {
                     reason = "unvollstaendig: ein Segment reicht ueber das Dateiende";
                     break;
@@ -113,7 +111,7 @@ std::string moduleFault(const std::string& path) {
                  !readAt(fd, sections.data(), sections.size() * sizeof(ElfW(Shdr)), header.e_shoff))) {
                 reason = "unvollstaendig: die Sektionstabelle reicht ueber das Dateiende";
             }
-            for (const ElfW(Shdr)& section : sections) {
+            for (const ElfW(Shdr) & section : sections) {
                 if (!reason.empty()) break;
                 if (section.sh_type != SHT_NOBITS && !within(section.sh_offset, 1, section.sh_size, size)) {
                     reason = "unvollstaendig: eine Sektion reicht ueber das Dateiende";
@@ -251,8 +249,8 @@ Service* PluginLoader::create(int serviceType, const std::string& dataType) {
         return nullptr;
     }
     if (service == nullptr) {
-        lastError_ = "Der Dienst der Art " + std::to_string(serviceType) + " fuer " + dataType +
-                     " konnte nicht erzeugt werden";
+        lastError_ =
+            "Der Dienst der Art " + std::to_string(serviceType) + " fuer " + dataType + " konnte nicht erzeugt werden";
     }
     return service;
 }
@@ -263,18 +261,17 @@ iface::ITamrinDataProcessingService* PluginLoader::createDataProcessingService(c
 }
 
 iface::IProcessingInfoService* PluginLoader::createProcessingInfoService(const std::string& dataType) {
-    return create<iface::IProcessingInfoService, iface::ProcessingInfoServiceGetter>(
-        iface::SERVICE_PROCESSING_INFO, dataType);
+    return create<iface::IProcessingInfoService, iface::ProcessingInfoServiceGetter>(iface::SERVICE_PROCESSING_INFO,
+                                                                                     dataType);
 }
 
 iface::ISchemaResolverService* PluginLoader::createSchemaResolverService(const std::string& dataType) {
-    return create<iface::ISchemaResolverService, iface::SchemaResolverServiceGetter>(
-        iface::SERVICE_SCHEMA_RESOLVER, dataType);
+    return create<iface::ISchemaResolverService, iface::SchemaResolverServiceGetter>(iface::SERVICE_SCHEMA_RESOLVER,
+                                                                                     dataType);
 }
 
 iface::ISelectListService* PluginLoader::createSelectListService(const std::string& dataType) {
-    return create<iface::ISelectListService, iface::SelectListServiceGetter>(iface::SERVICE_SELECT_LIST,
-                                                                            dataType);
+    return create<iface::ISelectListService, iface::SelectListServiceGetter>(iface::SERVICE_SELECT_LIST, dataType);
 }
 
 void PluginLoader::close() {

@@ -38,8 +38,7 @@ int createTemporary(const std::string& directory, mode_t mode, std::string& name
     std::random_device seed;
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[32];
-        std::snprintf(suffix, sizeof suffix, "%08x%04x", static_cast<unsigned>(seed()),
-                      counter.fetch_add(1) & 0xffffU);
+        std::snprintf(suffix, sizeof suffix, "%08x%04x", static_cast<unsigned>(seed()), counter.fetch_add(1) & 0xffffU);
         name = (directory == "/" ? std::string() : directory) + TEMPORARY_PREFIX + suffix;
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) return fd;

@@ -9,9 +9,9 @@ namespace kavo::print2 {
 
 namespace {
 
-using kavo::oxa2::logToHost;
 using kavo::oxa2::LOG_STUFE_FEHLER;
 using kavo::oxa2::LOG_STUFE_INFO;
+using kavo::oxa2::logToHost;
 
 const char* const DOKUMENTTYP = "export.dokument.typ";
 const char* const BETRIEBSMODUS = "export.kavoprint.betriebsmodus";
@@ -178,8 +178,7 @@ bool Bedingung_istFZDoderKEeU::evaluate(FormatState* state, const FormatContext*
     if (!getVariables(state, FormatState::SCOPE_GLOBAL, variables)) return false;
     const bool treffer = istFZDoderKEeU(variables);
     std::string negiert;
-    const bool umkehren =
-        getParameter("negiert", negiert) && kavo::util::toUpper(negiert) == kavo::util::toUpper("ja");
+    const bool umkehren = getParameter("negiert", negiert) && kavo::util::toUpper(negiert) == kavo::util::toUpper("ja");
     return umkehren ? !treffer : treffer;
 }
 
@@ -226,7 +225,8 @@ bool Bedingung_fuerFABestimmt::evaluate(FormatState* state, const FormatContext*
     if (hatDruckmodus && hatSigniert) {
         return (druckmodus == 2 && signiert != "ja") || vorgabe;
     }
-    logToHost(LOG_STUFE_FEHLER, ">" + getKAVOPRINT2_CONTEXT_PRINT_MODE() + "< oder >" + SIGNIERT + "< ist nicht gesetzt");
+    logToHost(LOG_STUFE_FEHLER,
+              ">" + getKAVOPRINT2_CONTEXT_PRINT_MODE() + "< oder >" + SIGNIERT + "< ist nicht gesetzt");
     return vorgabe;
 }
 

@@ -9,8 +9,8 @@ bool Bedingung_hatUSB_hatMZI_1_istSachbereichswechsel::evaluate(FormatState* sta
     if (!getDataSetService(state, service)) return false;
     DataField* field = service->getCurrentDataField();
     if (field != nullptr) {
-        field = alsDataItemField(field, "comp/kavooxa2/print/expressions/Bedingung_hatUSB_hatMZI_1_istSachbereichswechsel",
-                                 __LINE__);
+        field = alsDataItemField(
+            field, "comp/kavooxa2/print/expressions/Bedingung_hatUSB_hatMZI_1_istSachbereichswechsel", __LINE__);
     }
     return hatMZI_1(field) && istSachbereichswechsel(state) && hatUSB(field, state);
 }

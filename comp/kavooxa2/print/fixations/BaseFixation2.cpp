@@ -16,10 +16,10 @@ namespace kavo::print2::businesslogic {
 
 namespace {
 
-using kavo::oxa2::logToHost;
 using kavo::oxa2::LOG_STUFE_FEHLER;
 using kavo::oxa2::LOG_STUFE_INFO;
 using kavo::oxa2::LOG_STUFE_WARNUNG;
+using kavo::oxa2::logToHost;
 
 const char* const QUELLE = "comp/kavooxa2/print/fixations/BaseFixation2";
 const char* const LEER = " \t\r\n";
@@ -201,8 +201,8 @@ void BaseFixation2::exportUebermittlungszeitpunkt(const PrintDaten* printDaten, 
     if (!zeit.empty()) setze(exportVariables, "export.meta.datenuebermittlung.zeit", zeit);
 }
 
-void BaseFixation2::exportFeldvariablen(FormatState* state, SimplyTypedMap* parameters,
-                                        SimplyTypedMap* exportVariables, const std::string& listName, bool optional) {
+void BaseFixation2::exportFeldvariablen(FormatState* state, SimplyTypedMap* parameters, SimplyTypedMap* exportVariables,
+                                        const std::string& listName, bool optional) {
     std::string liste;
     if (parameters == nullptr || !parameters->getStringVariable(listName, liste)) return;
     const std::string prefix = lese(parameters, "prefix.feldvariablen");
@@ -401,9 +401,9 @@ bool BaseFixation2::exportAbsender(FormatState* state, SimplyTypedMap* parameter
                                    const std::string& name2, const std::string& name3, const std::string& strasse,
                                    const std::string& hausnummer, const std::string& hausnummerZusatz,
                                    const std::string& plzA, const std::string& ort, const std::string& ortZusatz,
-                                   const std::string& plzB, const std::string& postfach,
-                                   const std::string& postfachPlz, const std::string& ortC, const std::string& plzC,
-                                   const std::string& telefon, const std::string& email) {
+                                   const std::string& plzB, const std::string& postfach, const std::string& postfachPlz,
+                                   const std::string& ortC, const std::string& plzC, const std::string& telefon,
+                                   const std::string& email) {
     Service service;
     std::string telefonPrefix, emailPrefix;
     if (!absenderAnfang(state, parameters, service, telefonPrefix, emailPrefix)) return false;
@@ -534,7 +534,8 @@ void BaseFixation2::exportAbsenderSimple(FormatState* state, SimplyTypedMap* par
     setze(exportVariables, absenderVariable(nummer, ".name"), nameWert);
     setze(exportVariables, absenderVariable(nummer, ".strasseMitHausNr"), strasseWert);
     setze(exportVariables, absenderVariable(nummer, ".plzort"), plzZeile);
-    if (!telefonWert.empty()) setze(exportVariables, absenderVariable(nummer, ".telefonnr"), telefonPrefix + telefonWert);
+    if (!telefonWert.empty())
+        setze(exportVariables, absenderVariable(nummer, ".telefonnr"), telefonPrefix + telefonWert);
     if (!emailWert.empty()) setze(exportVariables, absenderVariable(nummer, ".email"), emailPrefix + emailWert);
 }
 
@@ -554,8 +555,8 @@ bool BaseFixation2::exportVeranlagungszeitraum(SimplyTypedMap* exportVariables, 
         } else if (code >= 41 && code <= 44) {
             text = std::to_string(code - 40) + ". Kalendervierteljahr";
         } else {
-            logToHost(LOG_STUFE_FEHLER, "Quartal/Monat im Veranlagungszeitraum nicht aufloesbar: " + zeitraumCode +
-                                            " - wird ignoriert");
+            logToHost(LOG_STUFE_FEHLER,
+                      "Quartal/Monat im Veranlagungszeitraum nicht aufloesbar: " + zeitraumCode + " - wird ignoriert");
         }
     }
     setze(exportVariables, variableName, text + " " + jahr);

@@ -49,10 +49,10 @@ public:
     virtual bool exportSteuernummer(const kavo::plugin2::iface::IHostServices* converter,
                                     const std::string& steuernummer, SimplyTypedMap* parameters,
                                     SimplyTypedMap* exportVariables, const std::string& variableName);
-    virtual bool exportAbsenderPrefixed(FormatState* state, SimplyTypedMap* parameters,
-                                        SimplyTypedMap* exportVariables, int nummer, std::string ueberschrift,
-                                        int namensart, std::string prefix, NamensSuffixe namen,
-                                        AdressSuffixe adresseA, AdressSuffixe adresseB, AdressSuffixe adresseC);
+    virtual bool exportAbsenderPrefixed(FormatState* state, SimplyTypedMap* parameters, SimplyTypedMap* exportVariables,
+                                        int nummer, std::string ueberschrift, int namensart, std::string prefix,
+                                        NamensSuffixe namen, AdressSuffixe adresseA, AdressSuffixe adresseB,
+                                        AdressSuffixe adresseC);
     // The sixteen ids: name parts 1-3; street, house number, its suffix;
     // postcode A, town, town addition, postcode B; P.O. box, its postcode,
     // town C, postcode C; telephone, e-mail.

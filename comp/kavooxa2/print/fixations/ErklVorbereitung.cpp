@@ -17,10 +17,10 @@ namespace kavo::print2 {
 namespace {
 
 using businesslogic::lese;
-using kavo::oxa2::logToHost;
 using kavo::oxa2::LOG_STUFE_FEHLER;
 using kavo::oxa2::LOG_STUFE_INFO;
 using kavo::oxa2::LOG_STUFE_NOTICE;
+using kavo::oxa2::logToHost;
 
 const char* const UNBEKANNTES_FORMAT = "Steuerfalldaten liegen in einem unbekannten Format vor";
 
@@ -160,7 +160,8 @@ bool ErklVorbereitung::exportSteuernummerOderOrdnungsbegriff(const Service&,
                                                          "gedruckt");
             druckform = erklaerung->getStNr();
         }
-        const std::string zeile = lese(fixationVariables, "prefix.steuernummer") + kavo::util::trim(druckform, " \t\r\n");
+        const std::string zeile =
+            lese(fixationVariables, "prefix.steuernummer") + kavo::util::trim(druckform, " \t\r\n");
         setze(exportVariables, "steuernummer_oder_ordnungsbegriff_seite1", zeile);
         setze(exportVariables, "steuernummer_oder_ordnungsbegriff_seite1_sb", zeile);
         setze(exportVariables, "steuernummer_oder_ordnungsbegriff_seite2ff", zeile);
@@ -181,7 +182,8 @@ void ErklVorbereitung::exportMitwirkungTelefon(const Service& service, SimplyTyp
                                                SimplyTypedMap* exportVariables) {
     std::string id;
     BaseIntrusivePtr<DataField> feld;
-    const bool hatId = fixationVariables != nullptr && fixationVariables->getStringVariable("mitwirkung.telefon.feldid", id);
+    const bool hatId =
+        fixationVariables != nullptr && fixationVariables->getStringVariable("mitwirkung.telefon.feldid", id);
     if (!hatId || !service->findDataField(id, feld)) {
         logToHost(LOG_STUFE_INFO,
                   "Daten für das Feld " + id + " (Telefonnummer im Bereich Mitwirkung) wurden nicht gefunden.");

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "DruckUmgebung.h"
-#include "kavooxa2/print/expressions/Basic_Bedingung.h"
 #include "gewst/GewStGenericIteratorAttendant.h"
+#include "kavooxa2/print/expressions/Basic_Bedingung.h"
 
 namespace kavo::print2 {
 namespace {
@@ -50,9 +50,12 @@ protected:
 TEST_F(AttendantsTest, FieldContextsGetValueKennzahlAndTheSpacingOnce) {
     ErklIteratorAttendant attendant;
     attendant.beginIteration(state.get(), nullptr);
-    const std::vector<std::string> namen = {"haru.platzDavor", getPrintOutput_VAR_FIELD_VALUE(),
-                                            getPrintOutput_VAR_FIELD_KZ(), getPrintOutput_VAR_FIELD_KZVALUE(),
-                                            getPrintOutput_VAR_FIELD_SB(), getPrintOutput_VAR_FIELD_SBKEY()};
+    const std::vector<std::string> namen = {"haru.platzDavor",
+                                            getPrintOutput_VAR_FIELD_VALUE(),
+                                            getPrintOutput_VAR_FIELD_KZ(),
+                                            getPrintOutput_VAR_FIELD_KZVALUE(),
+                                            getPrintOutput_VAR_FIELD_SB(),
+                                            getPrintOutput_VAR_FIELD_SBKEY()};
     const auto erstes = drucke(attendant, "4002801", namen);
     EXPECT_EQ((std::map<std::string, std::string>{{"haru.platzDavor", "5"},
                                                   {getPrintOutput_VAR_FIELD_VALUE(), "12.345"},
@@ -114,8 +117,10 @@ TEST_F(AttendantsTest, PropertiesPassThroughOrMapToFeldNames) {
         const char* modus;  // null: no configuration
         std::string kennzahlVariable;
     };
-    const Fall faelle[] = {{"MAPPING", "feld.kennzahl"}, {"mapping", "feld.kennzahl"},
-                           {"DURCHREICHEN", "kennzahl"}, {"", "kennzahl"},
+    const Fall faelle[] = {{"MAPPING", "feld.kennzahl"},
+                           {"mapping", "feld.kennzahl"},
+                           {"DURCHREICHEN", "kennzahl"},
+                           {"", "kennzahl"},
                            {nullptr, "kennzahl"}};
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.modus ? fall.modus : "-");
@@ -151,8 +156,8 @@ TEST_F(AttendantsTest, TheGewStAttendantPrintsTheLegalFormText) {
     const auto werte =
         drucke(attendant, "4000501", {getPrintOutput_VAR_FIELD_VALUE(), getPrintOutput_VAR_FIELD_KZVALUE()});
     EXPECT_EQ("Kommanditgesellschaft", werte.at(getPrintOutput_VAR_FIELD_VALUE()));
-    EXPECT_EQ("12.345", drucke(attendant, "4002801", {getPrintOutput_VAR_FIELD_VALUE()})
-                            .at(getPrintOutput_VAR_FIELD_VALUE()))
+    EXPECT_EQ("12.345",
+              drucke(attendant, "4002801", {getPrintOutput_VAR_FIELD_VALUE()}).at(getPrintOutput_VAR_FIELD_VALUE()))
         << "other fields go through the formatters";
 }
 
@@ -182,12 +187,17 @@ TEST_F(AttendantsTest, ReligionTextsByYear) {
         int jahr;
         std::string text;
     };
-    const Fall faelle[] = {{"06", 2011, "evangelisch-uniert"},    {"06", 2012, "Schlüssel unbekannt"},
-                           {"24", 2005, "Schlüssel unbekannt"},   {"24", 2006, "jüdische Gemeinde Hamburg"},
-                           {"24", 2012, "Jüdische Gemeinde Hamburg"}, {"20", 1999, "Schlüssel unbekannt"},
+    const Fall faelle[] = {{"06", 2011, "evangelisch-uniert"},
+                           {"06", 2012, "Schlüssel unbekannt"},
+                           {"24", 2005, "Schlüssel unbekannt"},
+                           {"24", 2006, "jüdische Gemeinde Hamburg"},
+                           {"24", 2012, "Jüdische Gemeinde Hamburg"},
+                           {"20", 1999, "Schlüssel unbekannt"},
                            {"20", 2000, "evangelisch-reformierte Kirche Bückeburg"},
-                           {"03", 2018, "Römisch-katholisch"},    {"77", 2018, "Schlüssel unbekannt"},
-                           {"10", 2018, "Sonstige"},              {"10", 2011, "sonstige"}};
+                           {"03", 2018, "Römisch-katholisch"},
+                           {"77", 2018, "Schlüssel unbekannt"},
+                           {"10", 2018, "Sonstige"},
+                           {"10", 2011, "sonstige"}};
     ErklIteratorAttendant attendant;
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.schluessel + " " + std::to_string(fall.jahr));

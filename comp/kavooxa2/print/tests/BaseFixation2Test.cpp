@@ -143,8 +143,10 @@ TEST_F(BaseFixation2Test, PrintModes) {
         std::string name, hinweis;
         size_t fehler;
     };
-    const Fall faelle[] = {{0, "UNKNOWN", "Unbekannter Druckmodus", 1}, {1, "PREVIEW", "*** Entwurf ***", 0},
-                           {2, "LIVE", " ", 0},                          {3, "DEBUG", "*** Debugversion ***", 0},
+    const Fall faelle[] = {{0, "UNKNOWN", "Unbekannter Druckmodus", 1},
+                           {1, "PREVIEW", "*** Entwurf ***", 0},
+                           {2, "LIVE", " ", 0},
+                           {3, "DEBUG", "*** Debugversion ***", 0},
                            {7, "UNGUELTIG", "Ungueltiger Druckmodus", 1}};
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.modus);
@@ -229,7 +231,11 @@ TEST_F(BaseFixation2Test, TaxOfficeNameFileNameAndPeriodText) {
     struct Fall {
         std::string code, text;
     };
-    const Fall faelle[] = {{"3", "März 2018"}, {"42", "2. Kalendervierteljahr 2018"}, {"13", " 2018"}, {"", "Kalenderjahr 2018"}, {"19", "Kalenderjahr 2018"}};
+    const Fall faelle[] = {{"3", "März 2018"},
+                           {"42", "2. Kalendervierteljahr 2018"},
+                           {"13", " 2018"},
+                           {"", "Kalenderjahr 2018"},
+                           {"19", "Kalenderjahr 2018"}};
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.code);
         EXPECT_TRUE(fixation2.exportVeranlagungszeitraum(&exportMap, "vz", "2018", fall.code));
@@ -246,8 +252,9 @@ TEST_F(BaseFixation2Test, SenderBlocks) {
     setze("4000403", "089 2345678");
     baue();
     fixation.setStringVariable("absender.prefix.telefonnr", "Tel. ");
-    EXPECT_TRUE(fixation2.exportAbsender(state.get(), &fixation, &exportMap, 1, "Absender", "4000101", "", "", "4000301",
-                                         "4000304", "", "4000401", "4000402", "", "", "", "", "", "", "4000403", ""));
+    EXPECT_TRUE(fixation2.exportAbsender(state.get(), &fixation, &exportMap, 1, "Absender", "4000101", "", "",
+                                         "4000301", "4000304", "", "4000401", "4000402", "", "", "", "", "", "",
+                                         "4000403", ""));
     EXPECT_EQ("Kaufmann & Söhne KG ", exp("export.absender.1.name"));
     EXPECT_EQ("Absender", exp("export.absender.1.ueberschrift"));
     EXPECT_EQ("Sendlinger Straße 7", exp("export.absender.1.strasseMitHausNr"));
@@ -255,8 +262,8 @@ TEST_F(BaseFixation2Test, SenderBlocks) {
     EXPECT_EQ("Tel. 089 2345678", exp("export.absender.1.telefonnr"));
     EXPECT_EQ("<fehlt>", exp("export.absender.1.email"));
 
-    EXPECT_FALSE(fixation2.exportAbsender(state.get(), &fixation, &exportMap, 2, "A", "", "4000301", "", "", "", "",
-                                          "", "", "", "", "", "", "", "", "", ""));
+    EXPECT_FALSE(fixation2.exportAbsender(state.get(), &fixation, &exportMap, 2, "A", "", "4000301", "", "", "", "", "",
+                                          "", "", "", "", "", "", "", "", ""));
     EXPECT_EQ("<fehlt>", exp("export.absender.2.ueberschrift"));
 
     fixation2.exportAbsenderSimple(state.get(), &fixation, &exportMap, 3, "S", "", "", "", "4000402", "4009999", "");

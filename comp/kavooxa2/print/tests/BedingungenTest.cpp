@@ -49,10 +49,10 @@ TEST_F(BedingungenTest, CopyForTheTaxOfficeByOperatingAndPrintMode) {
         bool fuerFA;
     };
     const Fall faelle[] = {
-        {nullptr, "0", nullptr, nullptr, true, true},   {"client", "0", nullptr, nullptr, true, false},
-        {"server", "0", "ja", nullptr, false, false},   {"client", "2", "ja", nullptr, true, false},
-        {"client", "2", "nein", nullptr, false, true},  {nullptr, "2", "ja", nullptr, true, true},
-        {"client", "1", "nein", "FZD", false, false},   {"unbekannt", "2", "nein", nullptr, false, true},
+        {nullptr, "0", nullptr, nullptr, true, true},    {"client", "0", nullptr, nullptr, true, false},
+        {"server", "0", "ja", nullptr, false, false},    {"client", "2", "ja", nullptr, true, false},
+        {"client", "2", "nein", nullptr, false, true},   {nullptr, "2", "ja", nullptr, true, true},
+        {"client", "1", "nein", "FZD", false, false},    {"unbekannt", "2", "nein", nullptr, false, true},
         {"client", "2", nullptr, nullptr, false, false},
     };
     for (const Fall& fall : faelle) {
@@ -74,8 +74,8 @@ TEST_F(BedingungenTest, DocumentTypeAndSubAreas) {
         bool fzdOderKEeU;
         bool hatUSB;
     };
-    const Fall faelle[] = {{"FZD", true, false},  {"FZDoMStB", true, false}, {"KEeU", true, false},
-                           {"KE", false, true},   {"", false, true},         {nullptr, false, true}};
+    const Fall faelle[] = {{"FZD", true, false}, {"FZDoMStB", true, false}, {"KEeU", true, false},
+                           {"KE", false, true},  {"", false, true},         {nullptr, false, true}};
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.typ ? fall.typ : "-");
         baue();

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include <boost/any.hpp>
 #include <gtest/gtest.h>
+#include <boost/any.hpp>
 
 #include "kavooxa2/OXADaten.h"
 #include "kavooxa2/print/PrintDaten.h"
@@ -41,7 +41,9 @@ private:
 class Feld : public Entity<IMetaFeld> {
 public:
     const std::string& getKz(const std::vector<long>&, const std::string&) const override { return leer_.second; }
-    boost::any getWertParams(const std::string& key, const std::vector<boost::any>&) const override { return getWert(key); }
+    boost::any getWertParams(const std::string& key, const std::vector<boost::any>&) const override {
+        return getWert(key);
+    }
     const std::pair<std::string, std::string>& getSbKz(const std::vector<long>&, const std::string&) const override {
         return leer_;
     }
@@ -97,7 +99,8 @@ protected:
         formular.werte = {{"PfadName", std::string("/F")},
                           {"IndexFields", static_cast<const std::vector<const IMetaFeld*>*>(&keineFelder)},
                           {"ContainerListe", std::vector<const IMetaContainer*>{&liste}}};
-        meta.werte = {{"ContainerListe", std::vector<const IMetaContainer*>{&formular}}, {"Feldnamen_Eindeutig", false}};
+        meta.werte = {{"ContainerListe", std::vector<const IMetaContainer*>{&formular}},
+                      {"Feldnamen_Eindeutig", false}};
         meta.container = {{"/F", &formular}, {"/F/Liste", &liste}};
         meta.felder = {{"/F/Liste/idx", &index}};
     }

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include <boost/shared_ptr.hpp>
 #include <gtest/gtest.h>
+#include <boost/shared_ptr.hpp>
 
 #include "PdfPrintEngine.h"
 #include "gewst/Druckvorlage.h"
@@ -80,7 +80,7 @@ protected:
         HostUmgebung::SetUp();
         host.settings().set("schema.version", "11");
         verzeichnis = fs::temp_directory_path() / ("kavo_druck_" + std::to_string(getpid()) + "_" +
-                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(verzeichnis);
         fs::create_directories(verzeichnis);
     }
@@ -128,7 +128,8 @@ TEST_F(PrintRunTest, TheBuiltInTemplateInflatesToItsFileAndDescriptor) {
     std::string vorlage;
     leereLog();
     EXPECT_TRUE(PrintUtils::getPageDescription(context.get(), gewst::DRUCKVORLAGE_DATEI.daten,
-                                               gewst::DRUCKVORLAGE_DATEI.komprimiert, gewst::DRUCKVORLAGE_GEWST, vorlage));
+                                               gewst::DRUCKVORLAGE_DATEI.komprimiert, gewst::DRUCKVORLAGE_GEWST,
+                                               vorlage));
     EXPECT_EQ(lies(KAVO_DRUCKVORLAGE), vorlage);
     EXPECT_EQ(gewst::DRUCKVORLAGE_DATEI.entpackt, gewst::DRUCKVORLAGE_GEWST.groesse);
     EXPECT_EQ(vorlage.size(), gewst::DRUCKVORLAGE_GEWST.groesse);
@@ -227,13 +228,14 @@ TEST_F(PrintRunTest, TheSamplePrintsAsAReadablePdf) {
     print2::PdfPrintEngine engine;
     ASSERT_EQ(0, service->print(request.get(), &host.hostServices(), &engine));
     EXPECT_EQ(std::vector<std::string>{pfad("erkl.pdf")}, engine.getWrittenFiles());
-    EXPECT_NE(std::string::npos, ausgabe("qpdf --check '" + pfad("erkl.pdf") + "' 2>&1").find("No syntax or stream encoding errors"));
+    EXPECT_NE(std::string::npos,
+              ausgabe("qpdf --check '" + pfad("erkl.pdf") + "' 2>&1").find("No syntax or stream encoding errors"));
     const std::string text = pdfText(pfad("erkl.pdf"));
     for (const char* erwartet :
          {"Kaufmann & Söhne KG", "Kommanditgesellschaft", "185.000", "12.500", "Berger", "Thomas",
           "Steuernummer: 181/815/08155", "An das Finanzamt München", "Immobilien Sendling GbR", "(Zeile 2)",
-          "Peter Kaufmann", "gedruckt mit KAVO-Print 2.4.0/kavoplugin_gewst2018 32.1.6",
-          "Dokumenttyp: FZD", "Großhandel mit Bürobedarf", "Nein (2)", "Ja (1)"}) {
+          "Peter Kaufmann", "gedruckt mit KAVO-Print 2.4.0/kavoplugin_gewst2018 32.1.6", "Dokumenttyp: FZD",
+          "Großhandel mit Bürobedarf", "Nein (2)", "Ja (1)"}) {
         EXPECT_NE(std::string::npos, text.find(erwartet)) << erwartet;
     }
     EXPECT_EQ(std::string::npos, text.find("*** Entwurf ***"));
@@ -292,8 +294,9 @@ TEST_F(PrintRunTest, TheEngineRefusesEmptyAndHostileTemplates) {
     EXPECT_EQ(print2::PRINT_RC_VORLAGE_UNGUELTIG, service->print(request.get(), &host.hostServices(), &engine));
     EXPECT_FALSE(fs::exists(pfad("leer.pdf")));
 
-    std::ofstream(pfad("boese.xml")) << "<?xml version=\"1.0\"?>\n<!DOCTYPE kavoprint [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
-                                        "<kavoprint><dokument><text>&x;</text></dokument></kavoprint>";
+    std::ofstream(pfad("boese.xml"))
+        << "<?xml version=\"1.0\"?>\n<!DOCTYPE kavoprint [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+           "<kavoprint><dokument><text>&x;</text></dokument></kavoprint>";
     host.settings().set("druck.vorlage", pfad("boese.xml"));
     EXPECT_EQ(print2::PRINT_RC_VORLAGE_UNGUELTIG, service->print(request.get(), &host.hostServices(), &engine));
     host.settings().set("druck.vorlage", "<?xml version=\"1.0\"?><kavoprint><dokument>");

@@ -28,7 +28,7 @@ std::vector<Eintrag> alle(const DarstellungsInformation& info) {
     return ergebnis;
 }
 
-} // namespace
+}  // namespace
 
 TEST(DarstellungsInformation, MissingEntriesReadAsNull) {
     DarstellungsInformation info;

@@ -16,9 +16,8 @@ constexpr bool alleAggregate() {
 static_assert(alleAggregate<MetaSortSchluesselEintrag, MetaSortInfoEintrag, MetaDatenartEintrag, MetaZusatzEintrag,
                             MetaFeldEintrag, MetaContainerEintrag, MetaRegelReferenz, MetaRegelEintrag,
                             MetaFormatZahlEintrag, MetaFormatStringEintrag, MetaFormatEnumerationEintrag,
-                            MetaFormatOffeneEnumerationEintrag, MetaFormatDatumEintrag,
-                            MetaFormatDatumBereichEintrag, MetaFormatJaEintrag, MetaFormatJaNeinEintrag,
-                            MetaFormatVordefiniertEintrag>(),
+                            MetaFormatOffeneEnumerationEintrag, MetaFormatDatumEintrag, MetaFormatDatumBereichEintrag,
+                            MetaFormatJaEintrag, MetaFormatJaNeinEintrag, MetaFormatVordefiniertEintrag>(),
               "generated records must stay aggregates");
 
-} // namespace
+}  // namespace

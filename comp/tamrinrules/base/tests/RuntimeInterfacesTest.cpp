@@ -23,7 +23,7 @@ ValidierungsModus modus(int pruefungsart, int regelart, const ptime& datum) {
     return m;
 }
 
-} // namespace
+}  // namespace
 
 // --- ValidierungsModus ----------------------------------------------------
 
@@ -42,8 +42,8 @@ TEST(ValidierungsModus, DefaultIsFullCheckOfAllRulesTodayWithoutDefinitionData) 
 
     const date heute = m.getAktuellesDatumFuerTest().date();
     char datum[40];
-    std::snprintf(datum, sizeof datum, "%02d.%02d.%d", static_cast<int>(heute.day()),
-                  static_cast<int>(heute.month()), static_cast<int>(heute.year()));
+    std::snprintf(datum, sizeof datum, "%02d.%02d.%d", static_cast<int>(heute.day()), static_cast<int>(heute.month()),
+                  static_cast<int>(heute.year()));
     EXPECT_EQ(std::string("<Modus pruefungsart=\"gesamtPruefung\" regelart=\"ALLE\" aktuellesDatumFuerTest=\"") +
                   datum + "\"/>",
               m.toXml());
@@ -69,8 +69,7 @@ TEST(ValidierungsModus, XmlFormNamesTestTypeRuleKindAndDate) {
         {2, 7, am(2018, 4, 3),
          "<Modus pruefungsart=\"gesamtPruefung\" regelart=\"\" aktuellesDatumFuerTest=\"03.04.2018\"/>"},
         {-1, -1, am(2018, 4, 3), "<Modus pruefungsart=\"\" regelart=\"\" aktuellesDatumFuerTest=\"03.04.2018\"/>"},
-        {3, 2, am(2018, 4, 3),
-         "<Modus pruefungsart=\"\" regelart=\"ALLE\" aktuellesDatumFuerTest=\"03.04.2018\"/>"},
+        {3, 2, am(2018, 4, 3), "<Modus pruefungsart=\"\" regelart=\"ALLE\" aktuellesDatumFuerTest=\"03.04.2018\"/>"},
         // the year is written without padding or digit grouping
         {2, 2, am(1400, 1, 1),
          "<Modus pruefungsart=\"gesamtPruefung\" regelart=\"ALLE\" aktuellesDatumFuerTest=\"01.01.1400\"/>"},
@@ -172,7 +171,7 @@ IndexMaske maskeAus(const std::vector<bool>& bits) {
     return m;
 }
 
-} // namespace
+}  // namespace
 
 TEST(IndexMaske, EmptyMaskCountsEveryPosition) {
     const IndexMaske m;
@@ -232,7 +231,7 @@ TEST(IndexMaske, FillingAssigningAndShrinking) {
     EXPECT_FALSE(m.isLeer());
     EXPECT_EQ(4u, m.getAnzahl());
     m.setzePosition(1, false);
-    m.setzePosition(9, true); // beyond the mask: ignored
+    m.setzePosition(9, true);  // beyond the mask: ignored
     EXPECT_EQ(4u, m.getAnzahl());
     EXPECT_TRUE(m.isBitGesetzt(0));
     EXPECT_FALSE(m.isBitGesetzt(1));

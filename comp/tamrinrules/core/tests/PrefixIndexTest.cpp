@@ -13,89 +13,86 @@ namespace {
 using Praefix = std::vector<int>;
 
 TEST(PrefixIndex, RecordsEveryPrefixAndWidensPositionsOnDemand) {
-  PrefixIndex index;
-  index.add(RtInternalIdentifier("F", {2, 3}, 1));
-  struct Fall {
-    Praefix praefix;
-    bool enthalten;
-  };
-  const Fall faelle[] = {{{1}, true},     {{1, 2}, true},  {{1, 2, 3}, true}, {{1, 3}, false},
-                         {{2}, false},    {{}, false},     {{1, 2, 3, 4}, false}, {{1, -4}, false}};
-  for (const Fall& fall : faelle) {
-    SCOPED_TRACE(::testing::PrintToString(fall.praefix));
-    EXPECT_EQ(index.contains(fall.praefix), fall.enthalten);
-  }
+    PrefixIndex index;
+    index.add(RtInternalIdentifier("F", {2, 3}, 1));
+    struct Fall {
+        Praefix praefix;
+        bool enthalten;
+    };
+    const Fall faelle[] = {{{1}, true},  {{1, 2}, true}, {{1, 2, 3}, true},     {{1, 3}, false},
+                           {{2}, false}, {{}, false},    {{1, 2, 3, 4}, false}, {{1, -4}, false}};
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(::testing::PrintToString(fall.praefix));
+        EXPECT_EQ(index.contains(fall.praefix), fall.enthalten);
+    }
 
-  struct Existenz {
-    Praefix praefix;
-    int ebene;
-    bool vorhanden;
-  };
-  const Existenz tests[] = {
-      {{1, 5, 3}, 0, true},    // position 1 becomes a wildcard
-      {{1, 5, 4}, 0, false},
-      {{1, 5}, 0, false},      // the last position is never a wildcard
-      {{1, 2}, 0, true},
-      {{1, 2, 3}, -1, true},
-      {{1, 5, 3}, -1, false},  // below 0: plain lookup
-      {{7, 2, 3}, 1, false},
-      {{1, 2, 9}, 1, false},
-  };
-  for (const Existenz& test : tests) {
-    SCOPED_TRACE(::testing::PrintToString(test.praefix) + " " + std::to_string(test.ebene));
-    EXPECT_EQ(index.exists(test.praefix, test.ebene), test.vorhanden);
-  }
-  // Once widened, the wildcard variant is a stored prefix.
-  EXPECT_TRUE(index.contains({1, -4, 3}));
+    struct Existenz {
+        Praefix praefix;
+        int ebene;
+        bool vorhanden;
+    };
+    const Existenz tests[] = {
+        {{1, 5, 3}, 0, true},                                                  // position 1 becomes a wildcard
+        {{1, 5, 4}, 0, false}, {{1, 5}, 0, false},                             // the last position is never a wildcard
+        {{1, 2}, 0, true},     {{1, 2, 3}, -1, true}, {{1, 5, 3}, -1, false},  // below 0: plain lookup
+        {{7, 2, 3}, 1, false}, {{1, 2, 9}, 1, false},
+    };
+    for (const Existenz& test : tests) {
+        SCOPED_TRACE(::testing::PrintToString(test.praefix) + " " + std::to_string(test.ebene));
+        EXPECT_EQ(index.exists(test.praefix, test.ebene), test.vorhanden);
+    }
+    // Once widened, the wildcard variant is a stored prefix.
+    EXPECT_TRUE(index.contains({1, -4, 3}));
 }
 
 TEST(PrefixIndex, OccurrencesAddedAfterWideningMatchTheWildcards) {
-  PrefixIndex index;
-  index.add(RtInternalIdentifier("F", {1, 1, 1}, 1));
-  EXPECT_FALSE(index.exists({1, 8, 8, 2}, 0));
-  EXPECT_FALSE(index.exists({1, 8, 8, 2}, 1));
-  index.add(RtInternalIdentifier("F", {4, 5, 2}, 1));
-  EXPECT_TRUE(index.exists({1, 8, 5, 2}, 0));
-  EXPECT_TRUE(index.exists({1, 4, 8, 2}, 1));
-  EXPECT_TRUE(index.contains({1, -4, -4, 2}));
+    PrefixIndex index;
+    index.add(RtInternalIdentifier("F", {1, 1, 1}, 1));
+    EXPECT_FALSE(index.exists({1, 8, 8, 2}, 0));
+    EXPECT_FALSE(index.exists({1, 8, 8, 2}, 1));
+    index.add(RtInternalIdentifier("F", {4, 5, 2}, 1));
+    EXPECT_TRUE(index.exists({1, 8, 5, 2}, 0));
+    EXPECT_TRUE(index.exists({1, 4, 8, 2}, 1));
+    EXPECT_TRUE(index.contains({1, -4, -4, 2}));
 }
 
 // folgeWerte(p, e) must be exactly {w : exists(p + w, e)}: the iteration
 // relies on it to walk the present values instead of probing each number.
 TEST(PrefixIndex, FollowingValuesAreTheValuesThatPassTheExistenceTest) {
-  std::mt19937 zufall(4711);
-  std::uniform_int_distribution<int> wert(1, 4);
-  for (int runde = 0; runde < 20; ++runde) {
-    SCOPED_TRACE(runde);
-    PrefixIndex index;
-    for (int n = 0; n < 12; ++n) {
-      index.add(RtInternalIdentifier("F", {wert(zufall), wert(zufall), wert(zufall)}, wert(zufall)));
-    }
-    for (int ebene = -1; ebene <= 2; ++ebene) {
-      for (int a = 1; a <= 4; ++a) {
-        for (int b = -4; b <= 4; ++b) {
-          const Praefix praefix{a, b == 0 ? -4 : b};
-          std::set<int> erwartet;
-          for (int w = -5; w <= 5; ++w) {
-            Praefix geprueft(praefix);
-            geprueft.push_back(w);
-            if (index.exists(geprueft, ebene)) erwartet.insert(w);
-          }
-          EXPECT_EQ(index.folgeWerte(praefix, ebene), erwartet) << ::testing::PrintToString(praefix) << " " << ebene;
+    std::mt19937 zufall(4711);
+    std::uniform_int_distribution<int> wert(1, 4);
+    for (int runde = 0; runde < 20; ++runde) {
+        SCOPED_TRACE(runde);
+        PrefixIndex index;
+        for (int n = 0; n < 12; ++n) {
+            index.add(RtInternalIdentifier("F", {wert(zufall), wert(zufall), wert(zufall)}, wert(zufall)));
         }
-      }
+        for (int ebene = -1; ebene <= 2; ++ebene) {
+            for (int a = 1; a <= 4; ++a) {
+                for (int b = -4; b <= 4; ++b) {
+                    const Praefix praefix{a, b == 0 ? -4 : b};
+                    std::set<int> erwartet;
+                    for (int w = -5; w <= 5; ++w) {
+                        Praefix geprueft(praefix);
+                        geprueft.push_back(w);
+                        if (index.exists(geprueft, ebene)) erwartet.insert(w);
+                    }
+                    EXPECT_EQ(index.folgeWerte(praefix, ebene), erwartet)
+                        << ::testing::PrintToString(praefix) << " " << ebene;
+                }
+            }
+        }
     }
-  }
 }
 
 TEST(PrefixIndex, CountsItsLookups) {
-  PrefixIndex index;
-  index.add(RtInternalIdentifier("F", {1}, 1));
-  EXPECT_EQ(index.getAnzahlAbfragen(), 0u);
-  index.contains({1});
-  index.exists({1, 1}, 0);
-  index.folgeWerte({1}, -1);
-  EXPECT_EQ(index.getAnzahlAbfragen(), 3u);
+    PrefixIndex index;
+    index.add(RtInternalIdentifier("F", {1}, 1));
+    EXPECT_EQ(index.getAnzahlAbfragen(), 0u);
+    index.contains({1});
+    index.exists({1, 1}, 0);
+    index.folgeWerte({1}, -1);
+    EXPECT_EQ(index.getAnzahlAbfragen(), 3u);
 }
 
 }  // namespace

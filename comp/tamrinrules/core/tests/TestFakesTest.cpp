@@ -25,9 +25,9 @@ TEST(MapDaten, IteratesByPathThenIndicesThenUsbAndReplacesValues) {
     for (; it->isValid(); it->next()) {
         besucht.push_back(textform(*it->getIdentifier()) + "=" + it->getWert());
     }
-    EXPECT_EQ((std::vector<std::string>{"0100070[1][1]=x", "4001503[1][1]=a1", "(3)4001503[1][1]=a2",
-                                        "4001503[1][2]=b neu"}),
-              besucht);
+    EXPECT_EQ(
+        (std::vector<std::string>{"0100070[1][1]=x", "4001503[1][1]=a1", "(3)4001503[1][1]=a2", "4001503[1][2]=b neu"}),
+        besucht);
     EXPECT_EQ(nullptr, it->getIdentifier());
     EXPECT_EQ("", it->getWert());
 
@@ -50,12 +50,22 @@ TEST(RecordingErgebnis, RecordsFindingsInOrderAndCountsByCategory) {
     EXPECT_EQ(7, ergebnis.addFehler("/GewSt1A/R2", "1", feld, "Wert", 1, {}, {}, {}));
 
     ASSERT_EQ(3u, ergebnis.getBefunde().size());
-    EXPECT_EQ((Befund{false, "/GewSt1A/R1", "40815", "4001503", {1, 1}, -2, "Hinweis", 1,
-                      {"4000013[1][1]", "4000101[1][1]"}, {}, {"4001503[1][1]"}}),
+    EXPECT_EQ((Befund{false,
+                      "/GewSt1A/R1",
+                      "40815",
+                      "4001503",
+                      {1, 1},
+                      -2,
+                      "Hinweis",
+                      1,
+                      {"4000013[1][1]", "4000101[1][1]"},
+                      {},
+                      {"4001503[1][1]"}}),
               ergebnis.getBefunde()[0]);
-    EXPECT_EQ((Befund{true, "formalePruefung", "mandatoryField", "4001503", {1, 1}, -2, "Fehlt", 0, {},
-                      {"4000101[1][1]"}, {}}),
-              ergebnis.getBefunde()[1]);
+    EXPECT_EQ(
+        (Befund{
+            true, "formalePruefung", "mandatoryField", "4001503", {1, 1}, -2, "Fehlt", 0, {}, {"4000101[1][1]"}, {}}),
+        ergebnis.getBefunde()[1]);
     EXPECT_EQ(2, ergebnis.getAnzahl(1));
     EXPECT_EQ(1, ergebnis.getAnzahl(0));
     EXPECT_EQ(0, ergebnis.getAnzahl(2));

@@ -15,12 +15,12 @@ using namespace tamrinrules_37_0;
 namespace {
 
 void GeldbetragPruefen(benchmark::State& state) {
-    const FormatDefinitionZahl format(
-        MetaFormatZahlEintrag{false, true, false, 12, 2, 2, -1, 4, -1, 16, 1, "", ""});
+    const FormatDefinitionZahl format(MetaFormatZahlEintrag{false, true, false, 12, 2, 2, -1, 4, -1, 16, 1, "", ""});
     const KonvertierungsInformation info(',', DarstellungsInformation(), 2018);
     for (auto _ : state) {
         // A valid value reports nothing, so it needs no field, sink or data.
-        FormatPruefKontext kontext("1234567,89", nullptr, nullptr, false, &info, nullptr, nullptr, nullptr, false, true);
+        FormatPruefKontext kontext("1234567,89", nullptr, nullptr, false, &info, nullptr, nullptr, nullptr, false,
+                                   true);
         benchmark::DoNotOptimize(format.check(kontext, nullptr));
     }
 }

@@ -142,8 +142,10 @@ TEST(DatumsDarstellung, BereicheHinUndZurueck) {
     const int regel = 1;
     EXPECT_EQ("01.12/31.01", d.datumBereichInDarstellung("01.12.-31.01.", "dd.MM.", "-", &regel));
     EXPECT_EQ("01.12.-31.01.", d.datumBereichInIntern("01.12/31.01", "dd.MM.", "-", &regel));
-    EXPECT_EQ("01.01.2018/31.12.2018", d.datumBereichInDarstellung("01.01.2018-31.12.2018", "dd.MM.yyyy", "-", nullptr));
-    EXPECT_EQ("2018-01-01/2018-12-31", jmt().datumBereichInDarstellung("01.01.2018-31.12.2018", "dd.MM.yyyy", "-", nullptr));
+    EXPECT_EQ("01.01.2018/31.12.2018",
+              d.datumBereichInDarstellung("01.01.2018-31.12.2018", "dd.MM.yyyy", "-", nullptr));
+    EXPECT_EQ("2018-01-01/2018-12-31",
+              jmt().datumBereichInDarstellung("01.01.2018-31.12.2018", "dd.MM.yyyy", "-", nullptr));
     EXPECT_EQ("01.01.2018-31.12.2018", jmt().datumBereichInIntern("2018-01-01/2018-12-31", "dd.MM.yyyy", "-", nullptr));
 }
 
@@ -187,12 +189,17 @@ TEST(DatumsDarstellung, UngueltigeSchluesselWerfen) {
         {"Reihenfolge klein geschrieben",
          {{"DatumReihenfolge", "tmj"}, {"DatumTrenner", "."}, {"DatumBereichTrenner", "-"}},
          "Ungueltige Reihenfolge 'tmj' fuer Datumsbestandteile."},
-        {"NullenOptional gross J", {{"DatumNullenOptional", "J"}},
+        {"NullenOptional gross J",
+         {{"DatumNullenOptional", "J"}},
          "Schluessel 'DatumNullenOptional' hat unzulaessigen Wert 'J'"},
-        {"NullenOptional ohne Trenner", {{"DatumNullenOptional", "j"}},
+        {"NullenOptional ohne Trenner",
+         {{"DatumNullenOptional", "j"}},
          "DatumNullenOptional gewaehlt, aber keinen DatumTrenner spezifiziert."},
         {"NullenOptional mit leerem Trenner",
-         {{"DatumReihenfolge", "JMT"}, {"DatumTrenner", ""}, {"DatumBereichTrenner", "-"}, {"DatumNullenOptional", "j"}},
+         {{"DatumReihenfolge", "JMT"},
+          {"DatumTrenner", ""},
+          {"DatumBereichTrenner", "-"},
+          {"DatumNullenOptional", "j"}},
          "DatumNullenOptional gewaehlt, aber keinen DatumTrenner spezifiziert."},
         // Passing combinations.
         {"leerer Datumstrenner", {{"DatumReihenfolge", "JMT"}, {"DatumTrenner", ""}, {"DatumBereichTrenner", "-"}}, ""},

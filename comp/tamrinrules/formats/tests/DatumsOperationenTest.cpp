@@ -208,7 +208,12 @@ TEST(DatumsOperationen, BereichInZweiVollstaendigeDatenTeilen) {
         {"01.12.-31.01.", "-", "dd.MM.", false, 2, {"01.12.2017", "dd.MM.yyyy"}, {"31.01.2018", "dd.MM.yyyy"}},
         // In order: no rule moves a year.
         {"01.01.-31.03.", "-", "dd.MM.", false, 1, {"01.01.2018", "dd.MM.yyyy"}, {"31.03.2018", "dd.MM.yyyy"}},
-        {"01.01.2018-31.12.2018", "-", "dd.MM.yyyy", false, 1, {"01.01.2018", "dd.MM.yyyy"},
+        {"01.01.2018-31.12.2018",
+         "-",
+         "dd.MM.yyyy",
+         false,
+         1,
+         {"01.01.2018", "dd.MM.yyyy"},
          {"31.12.2018", "dd.MM.yyyy"}},
         // A display pattern without the point at its end: with the flag both
         // halves read alike, whether or not the supplier wrote the point.

@@ -37,13 +37,9 @@ TEST(DatumsParser, BuchstabenUndTrennerEinesMusters) {
         std::string folge;
         std::string trenner;
     } cases[] = {
-        {"dd.MM.yyyy", "dMy", ".."},
-        {"dd.MM.", "dM", ".."},
-        {"yyyy", "y", ""},
-        {"yyyyMMdd", "yMd", ""},
-        {"d.M.yyyy", "dMy", ".."},
-        {ISO, "yMdHms", "--T::"},
-        {"dd.MM.yy", "dM", ".."},  // "yy" is no year; its letters are no separators
+        {"dd.MM.yyyy", "dMy", ".."}, {"dd.MM.", "dM", ".."},   {"yyyy", "y", ""},        {"yyyyMMdd", "yMd", ""},
+        {"d.M.yyyy", "dMy", ".."},   {ISO, "yMdHms", "--T::"}, {"dd.MM.yy", "dM", ".."},  // "yy" is no year; its
+                                                                                          // letters are no separators
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.muster);
@@ -64,7 +60,7 @@ TEST(DatumsParser, ParseOhnePruefung) {
         {"05.01.2018", "d.M.yyyy", "2018-01-05 00:00:00"},
         {"5.1.2018", "dd.MM.yyyy", "1970-01-01 00:00:00"},
         {"2018-05-24T10:00:00", ISO, "2018-05-24 10:00:00"},
-        {"01511.2018", "dd.MM.yyyy", "1970-01-01 00:00:00"},  // a digit in a separator's place
+        {"01511.2018", "dd.MM.yyyy", "1970-01-01 00:00:00"},   // a digit in a separator's place
         {"24.12.2018.", "dd.MM.yyyy", "1970-01-01 00:00:00"},  // one separator too many
         {"20180501", "yyyyMMdd", "2018-05-01 00:00:00"},
         {"2018", "yyyy", "2018-01-01 00:00:00"},
@@ -99,7 +95,7 @@ TEST(DatumsParser, ParseMitPruefung) {
         {"01.01.1399", "dd.MM.yyyy", UNGUELTIG},
         {"01.01.1400", "dd.MM.yyyy", ""},
         {"29.02.", "dd.MM.", UNGUELTIG},  // no year: not a leap year
-        {"31", "dd", ""},                  // no month: judged against January
+        {"31", "dd", ""},                 // no month: judged against January
         {"32", "dd", UNGUELTIG},
         {"2018-05-24T24:00:00", ISO, UNGUELTIG},
         {"2018-05-24T23:59:59", ISO, ""},
@@ -148,9 +144,9 @@ TEST(DatumsParser, TeileLesenUndSchreiben) {
         {"20180501", "yyyyMMdd", DATUMSTEIL_MONAT, "05"},
         {"20180501", "yyyyMMdd", DATUMSTEIL_JAHR, "2018"},
         {"5.1.2018", "d.M.yyyy", DATUMSTEIL_TAG, "5"},
-        {"24.12.", "dd.MM.", DATUMSTEIL_JAHR, ""},     // the pattern has no year
+        {"24.12.", "dd.MM.", DATUMSTEIL_JAHR, ""},         // the pattern has no year
         {"01052018", "dd.MM.yyyy", DATUMSTEIL_MONAT, ""},  // the value has no such field
-        {"2018", "yyyyMMdd", DATUMSTEIL_TAG, ""},      // fixed width beyond the value
+        {"2018", "yyyyMMdd", DATUMSTEIL_TAG, ""},          // fixed width beyond the value
     };
     for (const auto& c : lesen) {
         SCOPED_TRACE(c.wert + " / " + c.muster + " / " + c.teil.buchstabe);
@@ -229,20 +225,14 @@ TEST(DatumsParser, GueltigesDatumNachFestenPositionen) {
         std::string muster;
         bool erwartet;
     } cases[] = {
-        {"311299", "ddMMyy", true},
-        {"310299", "ddMMyy", false},
+        {"311299", "ddMMyy", true},     {"310299", "ddMMyy", false},
         {"290296", "ddMMyy", true},  // 1996 or 2096: a leap year either way
-        {"0000", "ddMM", false},
-        {"3112", "ddMM", true},
+        {"0000", "ddMM", false},        {"3112", "ddMM", true},
         {"2902", "ddMM", false},  // no year: February has 28 days
-        {"29022020", "ddMMyyyy", true},
-        {"29022019", "ddMMyyyy", false},
-        {"1318", "MMyy", false},
-        {"1218", "MMyy", true},
-        {"2018", "yyyy", true},
-        {"15", "dd", false},  // a day without month
-        {"3a1299", "ddMMyy", false},
-        {"31129", "ddMMyy", false},
+        {"29022020", "ddMMyyyy", true}, {"29022019", "ddMMyyyy", false},
+        {"1318", "MMyy", false},        {"1218", "MMyy", true},
+        {"2018", "yyyy", true},         {"15", "dd", false},  // a day without month
+        {"3a1299", "ddMMyy", false},    {"31129", "ddMMyy", false},
         {"abc", "xyz", false},  // no part at all
     };
     for (const auto& c : cases) {

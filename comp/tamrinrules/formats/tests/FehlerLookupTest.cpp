@@ -37,18 +37,26 @@ TEST(FehlerLookup, FormatTexteNachIdInUtf8UndIso) {
         {0, true, ""},
         {1, false, "Das Feld '$<fieldName>$' darf nur einen ganzzahligen Wert enthalten."},
         {6, false, "Das Feld '$<fieldName>$' darf nur maximal <maxLength> Stellen umfassen."},
-        {15, false, "Der im Feld '$<fieldName>$' eingegebene Wert muss gr\xC3\xB6\xC3\x9F" "er als 0 sein."},
-        {15, true, "Der im Feld '$<fieldName>$' enthaltene Wert muss gr\xC3\xB6\xC3\x9F" "er als 0 sein."},
+        {15, false,
+         "Der im Feld '$<fieldName>$' eingegebene Wert muss gr\xC3\xB6\xC3\x9F"
+         "er als 0 sein."},
+        {15, true,
+         "Der im Feld '$<fieldName>$' enthaltene Wert muss gr\xC3\xB6\xC3\x9F"
+         "er als 0 sein."},
         {17, true, "Im Feld '$<fieldName>$' sind f\xC3\xBChrende Nullen nicht zul\xC3\xA4ssig."},
-        {26, false, "Feld '$<fieldName>$': Unzul\xC3\xA4ssiges Vorzeichen. Der Betrag 0 sowie positive Betr\xC3\xA4ge "
-                    "m\xC3\xBCssen ohne Vorzeichen eingegeben werden."},
-        {37, true, "Feld '$<fieldName>$': Unzul\xC3\xA4ssiges Vorzeichen. Der Betrag 0<decimalSeparator>00 sowie "
-                   "positive Betr\xC3\xA4ge d\xC3\xBCrfen kein Vorzeichen enthalten."},
-        {49, false, "'$<fieldName>$': Unzul\xC3\xA4ssiges Zeichen: Es darf nur '<trueValue>' (f\xC3\xBCr Ja) oder "
-                    "'<falseValue>' (f\xC3\xBCr Nein) eingetragen werden."},
+        {26, false,
+         "Feld '$<fieldName>$': Unzul\xC3\xA4ssiges Vorzeichen. Der Betrag 0 sowie positive Betr\xC3\xA4ge "
+         "m\xC3\xBCssen ohne Vorzeichen eingegeben werden."},
+        {37, true,
+         "Feld '$<fieldName>$': Unzul\xC3\xA4ssiges Vorzeichen. Der Betrag 0<decimalSeparator>00 sowie "
+         "positive Betr\xC3\xA4ge d\xC3\xBCrfen kein Vorzeichen enthalten."},
+        {49, false,
+         "'$<fieldName>$': Unzul\xC3\xA4ssiges Zeichen: Es darf nur '<trueValue>' (f\xC3\xBCr Ja) oder "
+         "'<falseValue>' (f\xC3\xBCr Nein) eingetragen werden."},
         {50, true, "Der im Feld '$<fieldName>$' enthaltene Wert darf nur '<trueValue>' (f\xC3\xBCr Ja) sein."},
-        {80, false, "F\xC3\xBCr das Feld '<fieldPathName>' wurden <numberOfIndicesSpecified> Indices spezifiziert, "
-                    "aber <numberOfIndicesExpected> Indices erwartet."},
+        {80, false,
+         "F\xC3\xBCr das Feld '<fieldPathName>' wurden <numberOfIndicesSpecified> Indices spezifiziert, "
+         "aber <numberOfIndicesExpected> Indices erwartet."},
         {83, false, "'$<fieldName>$': Das Feld muss angegeben werden."},
         {85, false, "Das Feld '$Feld$' enth\xC3\xA4lt einen ung\xC3\xBCltigen Wert."},
     };
@@ -110,8 +118,10 @@ TEST(FehlerLookup, TypTexteNachKeyUndId) {
         {"ungueltigeDeutscheUStIDNr", 1103, false, ustId905},
         {"ungueltigeUStIDNr", 905, false, ustId905},
         {"ungueltigeIBAN", 604, false,
-         "Feld '$<fieldName>$': Ung\xC3\xBCltige IBAN: Die Pr\xC3\xBC" "fziffernberechnung zur angegebenen IBAN "
-         "f\xC3\xBChrt zu einer abweichenden Pr\xC3\xBC" "fziffer."},
+         "Feld '$<fieldName>$': Ung\xC3\xBCltige IBAN: Die Pr\xC3\xBC"
+         "fziffernberechnung zur angegebenen IBAN "
+         "f\xC3\xBChrt zu einer abweichenden Pr\xC3\xBC"
+         "fziffer."},
         {"ungueltigeRegistrierungsnummer", 1304, false,
          "Feld '$<fieldName>$': Ung\xC3\xBCltige Registrierungsnummer: Die angegebene Registrierungsnummer ist "
          "ung\xC3\xBCltig."},
@@ -134,9 +144,10 @@ TEST(FehlerLookup, TypTexteNachKeyUndId) {
         SCOPED_TRACE(c.key + " " + std::to_string(c.id));
         EXPECT_EQ(c.expected, getFeldtypFehlertext(c.key, c.id, c.rofo, true));
     }
-    EXPECT_EQ("Feld '$<fieldName>$': Ung\xFCltiges L\xE4nderk\xFCrzel: Das L\xE4nderk\xFCrzel ist ung\xFCltig oder "
-              "wird aktuell im TAMRIN-Verfahren nicht unterst\xFCtzt.",
-              getFeldtypFehlertext("ungueltigesLaenderkuerzel", 5, false, false));
+    EXPECT_EQ(
+        "Feld '$<fieldName>$': Ung\xFCltiges L\xE4nderk\xFCrzel: Das L\xE4nderk\xFCrzel ist ung\xFCltig oder "
+        "wird aktuell im TAMRIN-Verfahren nicht unterst\xFCtzt.",
+        getFeldtypFehlertext("ungueltigesLaenderkuerzel", 5, false, false));
 }
 
 TEST(FehlerLookup, UnbekannteKombinationWirft) {
@@ -144,18 +155,15 @@ TEST(FehlerLookup, UnbekannteKombinationWirft) {
         std::string key;
         int id;
     } cases[] = {
-        {"ungueltigeIBAN", 605},
-        {"testIDNummer", 701},
-        {"ungueltigeBIC", -1},
-        {"gibtEsNicht", 1},
-        {"UngueltigeIBAN", 601},  // keys are case-sensitive
+        {"ungueltigeIBAN", 605}, {"testIDNummer", 701},   {"ungueltigeBIC", -1},
+        {"gibtEsNicht", 1},      {"UngueltigeIBAN", 601},  // keys are case-sensitive
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         for (bool rofo : {false, true}) {
-            EXPECT_EQ("Unbekannte Kombination aus errorKey '" + c.key + "' und fehlerId '" + std::to_string(c.id) +
-                          "'\n",
-                      fehlerText([&] { getFeldtypFehlertext(c.key, c.id, rofo, true); }));
+            EXPECT_EQ(
+                "Unbekannte Kombination aus errorKey '" + c.key + "' und fehlerId '" + std::to_string(c.id) + "'\n",
+                fehlerText([&] { getFeldtypFehlertext(c.key, c.id, rofo, true); }));
         }
     }
 }

@@ -76,12 +76,24 @@ TEST(FeldtypVerifier, StandAloneChecks) {
         {"IDNr", "8609574271", 703},
         {"IDNr", "860957427190", 703},
         {"IDNr", "8609574271a", 701},
-        {"IDNr", "1234567890" "3", 702},  // ten different digits
-        {"IDNr", "1112345678" "0", 702},  // three in a row
-        {"IDNr", "1121134567" "0", 702},  // four times
-        {"IDNr", "1123456678" "0", 702},  // two digits repeated
+        {"IDNr",
+         "1234567890"
+         "3",
+         702},  // ten different digits
+        {"IDNr",
+         "1112345678"
+         "0",
+         702},  // three in a row
+        {"IDNr",
+         "1121134567"
+         "0",
+         702},  // four times
+        {"IDNr",
+         "1123456678"
+         "0",
+         702},  // two digits repeated
         {"IDNr", "86095742718", 704},
-        {"IDNr", "01123456780", 704},     // wrong check digit wins over the test number
+        {"IDNr", "01123456780", 704},  // wrong check digit wins over the test number
         {"IDNr", "01123456782", 705},
 
         {"Verfahrenskennung", "12345678903", 0},
@@ -162,9 +174,20 @@ TEST(FeldtypVerifier, EmptyValueFailsTheFirstStep) {
 }
 
 TEST(FeldtypVerifier, ConversionsKeepTheValueExceptForTaxNumbers) {
-    const char* typen[] = {"BIC", "Bundesfinanzamtsnummer", "Bundessteuernummer", "DATUM_MMJJ", "DATUM_TTMMJJ",
-                           "deutscheUStIdNr", "EMail", "FAMKASchluessel", "FAMKASchluesselNurNumerischerTeil",
-                           "IBAN", "IDNr", "Laenderkuerzel", "Registrierungsnummer", "UStIdNr",
+    const char* typen[] = {"BIC",
+                           "Bundesfinanzamtsnummer",
+                           "Bundessteuernummer",
+                           "DATUM_MMJJ",
+                           "DATUM_TTMMJJ",
+                           "deutscheUStIdNr",
+                           "EMail",
+                           "FAMKASchluessel",
+                           "FAMKASchluesselNurNumerischerTeil",
+                           "IBAN",
+                           "IDNr",
+                           "Laenderkuerzel",
+                           "Registrierungsnummer",
+                           "UStIdNr",
                            "Verfahrenskennung"};
     TestDefdatenSteuernummer defdaten;
     for (const char* typ : typen) {
@@ -179,11 +202,22 @@ TEST(FeldtypVerifier, ConversionsKeepTheValueExceptForTaxNumbers) {
 }
 
 TEST(FeldtypVerifier, EveryTypeNameHasItsOwnSingleVerifier) {
-    const char* typen[] = {FELDTYP_BIC, FELDTYP_BUNDESFINANZAMTSNUMMER, FELDTYP_BUNDESSTEUERNUMMER,
-                           FELDTYP_DATUM_MMJJ, FELDTYP_DATUM_TTMMJJ, FELDTYP_DEUTSCHE_USTIDNR, FELDTYP_EMAIL,
-                           FELDTYP_FAMKA_SCHLUESSEL, FELDTYP_FAMKA_SCHLUESSEL_NUMERISCH, FELDTYP_IBAN,
-                           FELDTYP_IDNR, FELDTYP_LAENDERKUERZEL, FELDTYP_REGISTRIERUNGSNUMMER,
-                           FELDTYP_STEUERNUMMER, FELDTYP_USTIDNR, FELDTYP_VERFAHRENSKENNUNG};
+    const char* typen[] = {FELDTYP_BIC,
+                           FELDTYP_BUNDESFINANZAMTSNUMMER,
+                           FELDTYP_BUNDESSTEUERNUMMER,
+                           FELDTYP_DATUM_MMJJ,
+                           FELDTYP_DATUM_TTMMJJ,
+                           FELDTYP_DEUTSCHE_USTIDNR,
+                           FELDTYP_EMAIL,
+                           FELDTYP_FAMKA_SCHLUESSEL,
+                           FELDTYP_FAMKA_SCHLUESSEL_NUMERISCH,
+                           FELDTYP_IBAN,
+                           FELDTYP_IDNR,
+                           FELDTYP_LAENDERKUERZEL,
+                           FELDTYP_REGISTRIERUNGSNUMMER,
+                           FELDTYP_STEUERNUMMER,
+                           FELDTYP_USTIDNR,
+                           FELDTYP_VERFAHRENSKENNUNG};
     std::set<const IFeldtypVordefiniert*> verschieden;
     for (const char* typ : typen) {
         SCOPED_TRACE(typ);

@@ -1,7 +1,7 @@
 #include "tamrinrules/formats/FormatDefinitionDatum.h"
 
-#include "tamrinrules/base/ValidationLogger.h"
 #include "tamrinrules/base/RuntimeStringUtil.h"
+#include "tamrinrules/base/ValidationLogger.h"
 #include "tamrinrules/formats/UngueltigesDatumException.h"
 
 #include "FormatFehlerTexte.h"
@@ -140,17 +140,17 @@ TEST(FormatDefinitionDatum, TeilbekannteDaten) {
         std::string wert;
         int id;
     } cases[] = {
-        {1, false, "00.05.2018", 0},   {1, false, "00.00.2018", 53},  {1, false, "0.05.2018", 51},
-        {1, true, "0.5.2018", 60},     {1, true, "5.0.2018", 54},     {1, true, "5.00.2018", 53},
-        {1, false, "05.05.0000", 55},  {1, false, "00.05.0000", 55},  {1, false, "24.12.2018", 0},
-        {2, false, "00.00.2018", 0},   {2, false, "00.05.2018", 0},   {2, true, "0.00.2018", 61},
-        {2, true, "0.5.2018", 60},     {2, true, "00.0.2018", 59},    {2, true, "5.0.2018", 57},
-        {2, false, "05.00.2018", 56},  {2, false, "05.05.0000", 55},  {2, false, "00.00.0000", 55},
-        {3, false, "00.00.0000", 0},   {3, false, "00.00.2018", 0},   {3, false, "00.05.2018", 0},
-        {3, false, "00.05.0000", 58},  {3, false, "05.05.0000", 58},  {3, false, "05.00.0000", 58},
-        {3, true, "0.00.2018", 61},    {3, true, "0.0.2018", 61},     {3, true, "0.5.2018", 60},
-        {3, true, "00.0.0000", 62},    {3, true, "00.0.2018", 59},    {3, true, "5.0.2018", 57},
-        {3, false, "12.00.2018", 56},  {3, false, "31.04.2018", 51},  {3, false, "00.13.2018", 51},
+        {1, false, "00.05.2018", 0},  {1, false, "00.00.2018", 53}, {1, false, "0.05.2018", 51},
+        {1, true, "0.5.2018", 60},    {1, true, "5.0.2018", 54},    {1, true, "5.00.2018", 53},
+        {1, false, "05.05.0000", 55}, {1, false, "00.05.0000", 55}, {1, false, "24.12.2018", 0},
+        {2, false, "00.00.2018", 0},  {2, false, "00.05.2018", 0},  {2, true, "0.00.2018", 61},
+        {2, true, "0.5.2018", 60},    {2, true, "00.0.2018", 59},   {2, true, "5.0.2018", 57},
+        {2, false, "05.00.2018", 56}, {2, false, "05.05.0000", 55}, {2, false, "00.00.0000", 55},
+        {3, false, "00.00.0000", 0},  {3, false, "00.00.2018", 0},  {3, false, "00.05.2018", 0},
+        {3, false, "00.05.0000", 58}, {3, false, "05.05.0000", 58}, {3, false, "05.00.0000", 58},
+        {3, true, "0.00.2018", 61},   {3, true, "0.0.2018", 61},    {3, true, "0.5.2018", 60},
+        {3, true, "00.0.0000", 62},   {3, true, "00.0.2018", 59},   {3, true, "5.0.2018", 57},
+        {3, false, "12.00.2018", 56}, {3, false, "31.04.2018", 51}, {3, false, "00.13.2018", 51},
         {3, false, "00.00.18", 51},
     };
     for (const auto& c : cases) {
@@ -162,8 +162,7 @@ TEST(FormatDefinitionDatum, TeilbekannteDaten) {
         } else if (c.id == 51) {
             erwarteFehler(p, "datumFormatFalsch", ungueltig("TT.MM.JJJJ"));
         } else {
-            erwarteFehler(p, "datumFalsch",
-                          replaceAll(formatFehlertemplate(c.id), "<fieldName>", testFeldText()));
+            erwarteFehler(p, "datumFalsch", replaceAll(formatFehlertemplate(c.id), "<fieldName>", testFeldText()));
         }
     }
 
@@ -255,12 +254,9 @@ TEST(FormatDefinitionDatum, KonvertierenUndVergleichen) {
         std::string a, b;
         int erwartet;
     } vergleiche[] = {
-        {format, "24.12.2018", "25.12.2018", -1},
-        {format, "01.01.2019", "31.12.2018", 1},
-        {format, "24.12.2018", "24.12.2018", 0},
-        {tagOptional, "00.05.2018", "31.05.2018", 1},
-        {tagOptional, "00.05.2018", "01.06.2018", -1},
-        {tagOptional, "00.05.2018", "00.05.2018", 0},
+        {format, "24.12.2018", "25.12.2018", -1},      {format, "01.01.2019", "31.12.2018", 1},
+        {format, "24.12.2018", "24.12.2018", 0},       {tagOptional, "00.05.2018", "31.05.2018", 1},
+        {tagOptional, "00.05.2018", "01.06.2018", -1}, {tagOptional, "00.05.2018", "00.05.2018", 0},
     };
     for (const auto& v : vergleiche) {
         SCOPED_TRACE(v.a + " / " + v.b);
@@ -280,8 +276,8 @@ TEST(FormatDefinitionDatum, KuendigtDiePruefungImDebugProtokollAn) {
         ValidationLogger logger(&protokoll);
         testsupport::MapDaten daten;
         testsupport::RecordingErgebnis ergebnis;
-        FormatPruefKontext kontext("24.12.2018", &testFeld(), &ergebnis, false, &info, nullptr, &logger, &daten,
-                                   false, true);
+        FormatPruefKontext kontext("24.12.2018", &testFeld(), &ergebnis, false, &info, nullptr, &logger, &daten, false,
+                                   true);
         EXPECT_EQ(0, format.check(kontext, nullptr));
         const std::vector<std::string> erwartet =
             debug ? std::vector<std::string>{"Validiere Datum <###> ."} : std::vector<std::string>{};

@@ -8,7 +8,8 @@ using namespace formattest;
 
 namespace {
 
-const std::string NUR_X = "'$4001503[1][2]$': Unzul\xC3\xA4ssiges Zeichen: Es darf nur 'X' (f\xC3\xBCr Ja) eingetragen werden.";
+const std::string NUR_X =
+    "'$4001503[1][2]$': Unzul\xC3\xA4ssiges Zeichen: Es darf nur 'X' (f\xC3\xBCr Ja) eingetragen werden.";
 
 }  // namespace
 
@@ -22,8 +23,9 @@ TEST(FormatDefinitionJa, NurDerJaText) {
     // With the supplier's own yes text only that one passes.
     const KonvertierungsInformation mitJ = konvertierung(',', {{"WertWahr", "J"}});
     erwarteGueltig(pruefe(format, "J", mitJ));
-    erwarteFehler(pruefe(format, "X", mitJ), "feldJaFalsch",
-                  "'$4001503[1][2]$': Unzul\xC3\xA4ssiges Zeichen: Es darf nur 'J' (f\xC3\xBCr Ja) eingetragen werden.");
+    erwarteFehler(
+        pruefe(format, "X", mitJ), "feldJaFalsch",
+        "'$4001503[1][2]$': Unzul\xC3\xA4ssiges Zeichen: Es darf nur 'J' (f\xC3\xBCr Ja) eingetragen werden.");
     PruefOptionen rofo;
     rofo.rofo = true;
     erwarteFehler(pruefe(format, "x", ohne, rofo), "feldJaFalsch",

@@ -24,8 +24,8 @@ const char* const KATEGORIE_WERTE[] = {"1", "EU", "2", "PG"};
 const char* const ENUM_FEHLER = "Im Feld $Feld$ ist $Feld.Wert$ keine Rechtsform.";
 
 MetaFormatEnumerationEintrag enumEintrag(const char* fehlertext, bool mitOberflaeche) {
-    return MetaFormatEnumerationEintrag{fehlertext, WERTE, mitOberflaeche ? OBERFLAECHE : nullptr, KATEGORIEN,
-                                        KATEGORIE_WERTE, "S"};
+    return MetaFormatEnumerationEintrag{fehlertext, WERTE,           mitOberflaeche ? OBERFLAECHE : nullptr,
+                                        KATEGORIEN, KATEGORIE_WERTE, "S"};
 }
 
 const std::string ZU_LANG5 = "Das Feld '$4001503[1][2]$' darf maximal 5 Zeichen enthalten.";
@@ -59,18 +59,23 @@ TEST(FormatDefinitionString, Laengen) {
 
 TEST(FormatDefinitionString, ZeilenumbruecheUndMuster) {
     const KonvertierungsInformation info = konvertierung();
-    const std::string newline = "Das Feld '$4001503[1][2]$' darf keine Zeilenumbr\xC3\xBC" "che enthalten.";
+    const std::string newline =
+        "Das Feld '$4001503[1][2]$' darf keine Zeilenumbr\xC3\xBC"
+        "che enthalten.";
     const FormatDefinitionString ohne(textEintrag(-1, 99));
     erwarteFehler(pruefe(ohne, "a\nb", info), "stringMitNewline", newline);
     erwarteFehler(pruefe(ohne, "a\rb", info), "stringMitNewline", newline);
     erwarteGueltig(pruefe(FormatDefinitionString(textEintrag(-1, 99, "", "", true)), "a\nb", info));
 
     const FormatDefinitionString muster(
-        textEintrag(-1, 3, "[A-Z]+", "Das Feld $Feld$ enth\xC3\xA4lt '$Feld.Wert$', erlaubt sind Gro\xC3\x9F" "buchstaben."));
+        textEintrag(-1, 3, "[A-Z]+",
+                    "Das Feld $Feld$ enth\xC3\xA4lt '$Feld.Wert$', erlaubt sind Gro\xC3\x9F"
+                    "buchstaben."));
     erwarteGueltig(pruefe(muster, "ABC", info));
     // The pattern failure wins over the line break; the value is inserted as it came.
     erwarteFehler(pruefe(muster, "a\nb", info), "stringFalschesMuster",
-                  "Das Feld $4001503[1][2]$ enth\xC3\xA4lt 'a\nb', erlaubt sind Gro\xC3\x9F" "buchstaben.");
+                  "Das Feld $4001503[1][2]$ enth\xC3\xA4lt 'a\nb', erlaubt sind Gro\xC3\x9F"
+                  "buchstaben.");
     // A value that matches still has its length checked.
     erwarteFehler(pruefe(muster, "ABCD", info), "stringZuLang",
                   "Das Feld '$4001503[1][2]$' darf maximal 3 Zeichen enthalten.");
@@ -162,8 +167,7 @@ TEST(FormatDefinitionString, OffeneEnumerationPrueftNurDieLaenge) {
 }
 
 TEST(FormatDefinitionString, EigenschaftenDerDreiArten) {
-    const FormatDefinitionString text(
-        MetaFormatStringEintrag{-1, 999, 6, 6, "[0-9]*", "Fehler im $Feld$", true, true});
+    const FormatDefinitionString text(MetaFormatStringEintrag{-1, 999, 6, 6, "[0-9]*", "Fehler im $Feld$", true, true});
     const FormatDefinitionString textOhneMuster(textEintrag(3, 10));
     const FormatDefinitionString geschlossen(enumEintrag(ENUM_FEHLER, true));
     const FormatDefinitionString geschlossenOhneText(enumEintrag("", false));
@@ -216,9 +220,9 @@ TEST(FormatDefinitionString, EigenschaftenDerDreiArten) {
     EXPECT_TRUE(
         boost::any_cast<std::vector<std::string>>(geschlossenOhneText.getWert("EnumerationOberflaechenwerte")).empty());
     EXPECT_TRUE(offen.getWert("EnumerationOberflaechenwerte").empty());
-    EXPECT_EQ(2u, boost::any_cast<FormatDefinitionString::KategorieWerte>(
-                      geschlossen.getWert("EnumerationCategoryValues"))
-                      .size());
+    EXPECT_EQ(2u,
+              boost::any_cast<FormatDefinitionString::KategorieWerte>(geschlossen.getWert("EnumerationCategoryValues"))
+                  .size());
     EXPECT_TRUE(text.getWert("EnumerationCategoryValues").empty());
     EXPECT_EQ("S", boost::any_cast<std::string>(geschlossen.getWert("SValue")));
     EXPECT_EQ("", boost::any_cast<std::string>(text.getWert("SValue")));

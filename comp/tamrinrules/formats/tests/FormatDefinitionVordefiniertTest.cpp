@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "TestDefdatenSteuernummer.h"
-#include "tamrinrules/base/GenerierteEintraege.h"
 #include "tamrinrules/base/DarstellungsInformation.h"
+#include "tamrinrules/base/GenerierteEintraege.h"
 #include "tamrinrules/formats/KonvertierungsInformation.h"
 #include "testsupport/MapDaten.h"
 #include "testsupport/RecordingErgebnis.h"
@@ -49,8 +49,8 @@ protected:
     FormatPruefKontext kontext(const std::string& wert, bool rofo = false, bool utf8 = true,
                                const KonvertierungsInformation* info = nullptr,
                                const IDefdatenSteuernummer* defdaten = nullptr) {
-        return FormatPruefKontext(wert, &feld, &ergebnis, false, info ? info : &ohneKonvertierung, defdaten,
-                                  nullptr, &daten, rofo, utf8);
+        return FormatPruefKontext(wert, &feld, &ergebnis, false, info ? info : &ohneKonvertierung, defdaten, nullptr,
+                                  &daten, rofo, utf8);
     }
 
     Befund befund(const std::string& key, const std::string& text) const {
@@ -169,7 +169,8 @@ TEST_F(FormatDefinitionVordefiniertTest, TaxNumbersInDisplayFormAreConvertedBefo
     EXPECT_TRUE(defdaten.verfahrensAnfragen.empty());
     const std::vector<Befund> erwartet = {
         befund("ungueltigeSteuernummer", "Feld '$" + feldname + "$': Sie haben eine ungültige Steuernummer angegeben."),
-        befund("ungueltigeSteuernummer", "Feld '$" + feldname + "$': Sie haben eine ung\xFCltige Steuernummer angegeben."),
+        befund("ungueltigeSteuernummer",
+               "Feld '$" + feldname + "$': Sie haben eine ung\xFCltige Steuernummer angegeben."),
     };
     EXPECT_EQ(erwartet, ergebnis.getBefunde());
 
@@ -295,8 +296,13 @@ TEST_F(FormatDefinitionVordefiniertTest, VergleicheIgnoresCase) {
         int erwartet;
     };
     const Case cases[] = {
-        {"DEUTDEFF", "deutdeff", 0}, {"ABC", "ABD", -1}, {"abd", "ABC", 1}, {"AB", "ABC", -1},
-        {"ABC", "AB", 1},           {"", "", 0},       {"", "A", -1},
+        {"DEUTDEFF", "deutdeff", 0},
+        {"ABC", "ABD", -1},
+        {"abd", "ABC", 1},
+        {"AB", "ABC", -1},
+        {"ABC", "AB", 1},
+        {"", "", 0},
+        {"", "A", -1},
         // Bytes compare as signed numbers: a non-ASCII byte sorts first.
         {"\xC3\xA4", "A", -1},
     };

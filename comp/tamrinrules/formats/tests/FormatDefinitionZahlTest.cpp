@@ -3,8 +3,8 @@
 #include "FormatFehlerTexte.h"
 #include "FormatTestHilfen.h"
 
-#include "tamrinrules/formats/Regex.h"
 #include "tamrinrules/base/RuntimeStringUtil.h"
+#include "tamrinrules/formats/Regex.h"
 
 #include <boost/any.hpp>
 
@@ -27,9 +27,9 @@ struct Art {
     int geldBetrag;
     int f;
     int c;
-    int fNachBau;     // F as the messages show it
-    const char* nullen;  // the zeros of the format
-    const char* rest;    // decimals that make a value valid (',' as separator)
+    int fNachBau;                         // F as the messages show it
+    const char* nullen;                   // the zeros of the format
+    const char* rest;                     // decimals that make a value valid (',' as separator)
     const char* falscheNachkommastellen;  // a value with wrong decimals (',' as separator)
     int ohne[15];
     int mit[15];
@@ -37,47 +37,103 @@ struct Art {
 
 //                                      case: 1   2   3   4   5   6   7   8   9  10  11  12  13  14
 const Art ARTEN[] = {
-    {"Zahl ganz", 0, 0, 0, 0, "", "", "",
+    {"Zahl ganz",
+     0,
+     0,
+     0,
+     0,
+     "",
+     "",
+     "",
      {0, 1, 19, 7, 7, 15, 17, 9, 0, 13, 0, 0, 18, 20, 21},
      {0, 1, 19, 0, 8, 16, 17, 9, 0, 14, 0, 10, 18, 20, 21}},
-    {"Zahl genau zwei", 0, 2, -1, 2, "00", ",00", "5,1",
+    {"Zahl genau zwei",
+     0,
+     2,
+     -1,
+     2,
+     "00",
+     ",00",
+     "5,1",
      {0, 2, 19, 7, 7, 15, 17, 0, 2, 11, 2, 0, 18, 20, 21},
      {0, 3, 19, 0, 8, 16, 17, 0, 3, 12, 3, 10, 18, 20, 21}},
-    {"Zahl zwei bis zwei", 0, 2, 2, 2, "00", ",00", "5,1",
+    {"Zahl zwei bis zwei",
+     0,
+     2,
+     2,
+     2,
+     "00",
+     ",00",
+     "5,1",
      {0, 2, 19, 7, 7, 15, 17, 0, 2, 11, 2, 0, 18, 20, 21},
      {0, 3, 19, 0, 8, 16, 17, 0, 3, 12, 3, 10, 18, 20, 21}},
-    {"Zahl zwei bis drei", 0, 2, 3, 2, "", ",00", "5,1",
+    {"Zahl zwei bis drei",
+     0,
+     2,
+     3,
+     2,
+     "",
+     ",00",
+     "5,1",
      {0, 4, 19, 7, 7, 15, 17, 0, 4, 11, 4, 0, 18, 20, 21},
      {0, 4, 19, 0, 8, 16, 17, 0, 4, 12, 4, 10, 18, 20, 21}},
-    {"Zahl bis drei", 0, -1, 3, 0, "", "", "5,1234",
+    {"Zahl bis drei",
+     0,
+     -1,
+     3,
+     0,
+     "",
+     "",
+     "5,1234",
      {0, 4, 19, 7, 7, 15, 17, 0, 0, 11, 4, 0, 18, 20, 21},
      {0, 4, 19, 0, 8, 16, 17, 0, 0, 12, 4, 10, 18, 20, 21}},
-    {"Zahl frei", 0, -1, -1, -1, "", "", "",
+    {"Zahl frei",
+     0,
+     -1,
+     -1,
+     -1,
+     "",
+     "",
+     "",
      {0, 5, 19, 7, 7, 15, 17, 0, 0, 11, 0, 0, 18, 20, 21},
      {0, 5, 19, 0, 8, 16, 17, 0, 0, 12, 0, 10, 18, 20, 21}},
-    {"Geld mit Cent", 1, 2, 2, 2, "00", ",00", "5,1",
+    {"Geld mit Cent",
+     1,
+     2,
+     2,
+     2,
+     "00",
+     ",00",
+     "5,1",
      {0, 34, 43, 36, 36, 15, 41, 0, 34, 39, 34, 0, 42, 44, 45},
      {0, 35, 43, 0, 37, 16, 41, 0, 35, 40, 35, 38, 42, 44, 45}},
-    {"Geld ohne Cent", 1, 0, 0, 0, "", "", "",
+    {"Geld ohne Cent",
+     1,
+     0,
+     0,
+     0,
+     "",
+     "",
+     "",
      {0, 22, 31, 24, 24, 15, 29, 22, 0, 27, 0, 0, 30, 32, 33},
      {0, 23, 31, 0, 25, 16, 29, 23, 0, 28, 0, 26, 30, 32, 33}},
 };
 
 const char* const SCHLUESSEL[15] = {"",
-                                     "zahlHatUngueltigeZeichen",
-                                     "zahlZuLang",
-                                     "zahlMitVorzeichen",
-                                     "zahlMitPlus",
-                                     "zahlIstNull",
-                                     "zahlHatFuehrendeNullen",
-                                     "zahlHatDezimalTrenner",
-                                     "zahlOhneDezimalTrenner",
-                                     "zahlZuvieleVorkommastellen",
-                                     "zahlFalscheAnzahlNachkommastellen",
-                                     "zahlNullEnthaeltVorzeichen",
-                                     "zahlZuKurz",
-                                     "zahlZuKlein",
-                                     "zahlZuGross"};
+                                    "zahlHatUngueltigeZeichen",
+                                    "zahlZuLang",
+                                    "zahlMitVorzeichen",
+                                    "zahlMitPlus",
+                                    "zahlIstNull",
+                                    "zahlHatFuehrendeNullen",
+                                    "zahlHatDezimalTrenner",
+                                    "zahlOhneDezimalTrenner",
+                                    "zahlZuvieleVorkommastellen",
+                                    "zahlFalscheAnzahlNachkommastellen",
+                                    "zahlNullEnthaeltVorzeichen",
+                                    "zahlZuKurz",
+                                    "zahlZuKlein",
+                                    "zahlZuGross"};
 
 std::string mitTrenner(const std::string& wert, char trenner) {
     std::string ergebnis = wert;
@@ -121,8 +177,9 @@ TEST(FormatDefinitionZahl, MeldungsIdsUeberArtenVorzeichenUndTrenner) {
                     }
                     SCOPED_TRACE(std::string(art.name) + (vorzeichen ? " mit" : " ohne") + " Vorzeichen, Trenner " +
                                  trenner + ", Fall " + std::to_string(fall));
-                    const MetaFormatZahlEintrag eintrag{vorzeichen, fall != 5, false, 12, art.f, art.c, minLaenge, 1,
-                                                        10, 16, art.geldBetrag, "20", "99999"};
+                    const MetaFormatZahlEintrag eintrag{vorzeichen,     fall != 5, false,  12, art.f,
+                                                        art.c,          minLaenge, 1,      10, 16,
+                                                        art.geldBetrag, "20",      "99999"};
                     const FormatDefinitionZahl format(eintrag);
                     const KonvertierungsInformation info =
                         konvertierung(',', {{"DezimalTrenner", std::string(1, trenner)}});
@@ -167,7 +224,8 @@ TEST(FormatDefinitionZahl, GanzeZahlMitVorzeichen) {
          "Feld '$4001503[1][2]$': Unzul\xC3\xA4ssiges Vorzeichen. Der Wert 0 sowie positive Werte m\xC3\xBCssen ohne "
          "Vorzeichen eingetragen werden."},
         {"5,0", "zahlHatDezimalTrenner", "Das Feld '$4001503[1][2]$' darf nur einen ganzzahligen Wert enthalten."},
-        {"007", "zahlHatFuehrendeNullen", "Im Feld '$4001503[1][2]$' sind f\xC3\xBChrende Nullen nicht zul\xC3\xA4ssig."},
+        {"007", "zahlHatFuehrendeNullen",
+         "Im Feld '$4001503[1][2]$' sind f\xC3\xBChrende Nullen nicht zul\xC3\xA4ssig."},
         {"-0", "zahlNullEnthaeltVorzeichen",
          "Feld '$4001503[1][2]$': Unzul\xC3\xA4ssiges Vorzeichen. Der Wert 0 sowie positive Werte m\xC3\xBCssen ohne "
          "Vorzeichen eingetragen werden."},
@@ -223,7 +281,9 @@ TEST(FormatDefinitionZahl, GeldbetragMitCent) {
 
 TEST(FormatDefinitionZahl, NullOhneErlaubnis) {
     const KonvertierungsInformation info = konvertierung(',');
-    const std::string groesserNull = "Der im Feld '$4001503[1][2]$' eingegebene Wert muss gr\xC3\xB6\xC3\x9F" "er als 0 sein.";
+    const std::string groesserNull =
+        "Der im Feld '$4001503[1][2]$' eingegebene Wert muss gr\xC3\xB6\xC3\x9F"
+        "er als 0 sein.";
     // A money amount without sign: "-0" is a zero, not a sign error.
     erwarteFehler(pruefe(FormatDefinitionZahl(zahlEintrag(false, false, 12, 0, 0, 1)), "-0", info), "zahlIstNull",
                   groesserNull);

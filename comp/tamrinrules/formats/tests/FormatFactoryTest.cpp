@@ -38,11 +38,15 @@ TEST(FormatFactory, BautDieKlasseDesCodes) {
         int formatTyp;
         std::string feldtyp;
     } cases[] = {
-        {0, &ZAHL, 0, "GeldBetragMitCent"}, {1, &TEXT, 1, "String"},
-        {2, &DATUM, 2, "Datum"},            {3, &DATUM_BEREICH, 3, "DatumBereich"},
-        {4, &JA, 4, "Ja"},                  {5, &JA_NEIN, 5, "JaNein"},
+        {0, &ZAHL, 0, "GeldBetragMitCent"},
+        {1, &TEXT, 1, "String"},
+        {2, &DATUM, 2, "Datum"},
+        {3, &DATUM_BEREICH, 3, "DatumBereich"},
+        {4, &JA, 4, "Ja"},
+        {5, &JA_NEIN, 5, "JaNein"},
         {6, &IBAN_EINTRAG, 6, "IBAN"},
-        {7, &ENUM, 1, "Enumeration"},       {8, &OFFEN, 1, "NichtAbgeschlosseneEnumeration"},
+        {7, &ENUM, 1, "Enumeration"},
+        {8, &OFFEN, 1, "NichtAbgeschlosseneEnumeration"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);

@@ -22,8 +22,7 @@ protected:
 
     // What a formal finding at `feld` looks like in the recorder.
     Befund formalerFehler(const std::string& schluessel, const std::string& text) const {
-        return Befund{true, "formalePruefung", schluessel, "4001503", {1, 2}, 3, text, 1,
-                      {"(3)4001503[1][2]"},   {},  {}};
+        return Befund{true, "formalePruefung", schluessel, "4001503", {1, 2}, 3, text, 1, {"(3)4001503[1][2]"}, {}, {}};
     }
 
     const TestIdentifier feld{"4001503", {1, 2}, 3};
@@ -31,7 +30,7 @@ protected:
     RecordingErgebnis ergebnis;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(FormatPruefKontextTest, ConstructorKeepsTheTenArgumentsInOrder) {
     const int irgendwas = 0;
@@ -40,7 +39,7 @@ TEST_F(FormatPruefKontextTest, ConstructorKeepsTheTenArgumentsInOrder) {
     auto* logger = reinterpret_cast<ValidationLogger*>(const_cast<int*>(&irgendwas));
     std::string wert = "12,5";
     FormatPruefKontext k(wert, &feld, &ergebnis, true, info, defdaten, logger, &daten, true, false);
-    wert = "geaendert"; // the context holds its own copy of the value
+    wert = "geaendert";  // the context holds its own copy of the value
     EXPECT_EQ("12,5", k.wert);
     EXPECT_EQ(&feld, k.identifier);
     EXPECT_EQ(&ergebnis, k.ergebnis);
@@ -59,11 +58,8 @@ TEST_F(FormatPruefKontextTest, MeldeFehlerReportsOneFormalErrorAndAnswersByKey) 
         int ergebnis;
     };
     const Fall faelle[] = {
-        {"testIDNummer", 2},
-        {"wertZuLang", 1},
-        {"testIDNummerX", 1}, // only the exact key counts as a test number
-        {"TestIDNummer", 1},
-        {"", 1},
+        {"testIDNummer", 2}, {"wertZuLang", 1}, {"testIDNummerX", 1},  // only the exact key counts as a test number
+        {"TestIDNummer", 1}, {"", 1},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.schluessel);

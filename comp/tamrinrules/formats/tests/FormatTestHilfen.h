@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tamrinrules/base/MetaInterfaces.h"
 #include "tamrinrules/formats/IFormatDefinition.h"
 #include "tamrinrules/formats/KonvertierungsInformation.h"
-#include "tamrinrules/base/MetaInterfaces.h"
 #include "testsupport/FakeMetaView.h"
 #include "testsupport/MapDaten.h"
 #include "testsupport/RecordingErgebnis.h"
@@ -54,8 +54,8 @@ inline Pruefung pruefe(const IFormatDefinition& format, const std::string& wert,
 
 // The one formal finding a failing check reports.
 inline testsupport::Befund formalerFehler(const std::string& schluessel, const std::string& text) {
-    return testsupport::Befund{true, "formalePruefung", schluessel, "4001503", {1, 2}, -2, text, 1,
-                               {testFeldText()},    {},          {}};
+    return testsupport::Befund{true, "formalePruefung", schluessel, "4001503", {1, 2}, -2, text,
+                               1,    {testFeldText()},  {},         {}};
 }
 
 // Expects exactly one finding under the key, with the text; the check answers 1.
@@ -69,7 +69,8 @@ inline void erwarteGueltig(const Pruefung& p) {
     EXPECT_TRUE(p.befunde.empty());
 }
 
-inline KonvertierungsInformation konvertierung(char intern = ',', const std::map<std::string, std::string>& werte = {}) {
+inline KonvertierungsInformation konvertierung(char intern = ',',
+                                               const std::map<std::string, std::string>& werte = {}) {
     DarstellungsInformation info;
     for (const auto& w : werte) {
         info.setWert(w.first, w.second);

@@ -82,7 +82,10 @@ TEST(KonvertierungsInformation, SchalterUndTexte) {
         bool erwartetSteuernummer;
         bool erwartetEnumerationen;
     } cases[] = {
-        {"j", "j", true, true}, {"J", "ja", false, false}, {"n", "null", false, false}, {"", "j", false, true},
+        {"j", "j", true, true},
+        {"J", "ja", false, false},
+        {"n", "null", false, false},
+        {"", "j", false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.steuernummer + "/" + c.enumerationen);
@@ -117,7 +120,8 @@ TEST(KonvertierungsInformation, DatumsfragenGehenAnDieDatumsdarstellung) {
     EXPECT_EQ(21, k.getMaxLaengeDatumBereich("dd.MM.yyyy", "-"));
     EXPECT_EQ("2018-05-01", k.datumInDarstellung("01.05.2018", "dd.MM.yyyy", false));
     EXPECT_EQ("01.05.2018", k.datumInIntern("2018-5-1", "dd.MM.yyyy", false));
-    EXPECT_EQ("2018-05-01/2018-05-31", k.datumBereichInDarstellung("01.05.2018-31.05.2018", "dd.MM.yyyy", "-", nullptr));
+    EXPECT_EQ("2018-05-01/2018-05-31",
+              k.datumBereichInDarstellung("01.05.2018-31.05.2018", "dd.MM.yyyy", "-", nullptr));
 
     // Single dates without year are completed with the default year.
     DarstellungsInformation tmj;

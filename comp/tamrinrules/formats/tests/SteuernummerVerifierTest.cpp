@@ -82,14 +82,9 @@ TEST(SteuernummerVerifier, SyntaxWithoutDefinitionData) {
         int erwartet;
     };
     const Case cases[] = {
-        {"2813081508158", 0},
-        {"9999099999999", 0},  // nothing else is checked without definition data
-        {"281308150815", 1001},
-        {"28130815081581", 1001},
-        {"2813181508158", 1001},  // fifth digit not 0
-        {"28130815O8158", 1001},
-        {" 2813081508158", 1001},
-        {"", 1001},
+        {"2813081508158", 0},    {"9999099999999", 0},  // nothing else is checked without definition data
+        {"281308150815", 1001},  {"28130815081581", 1001}, {"2813181508158", 1001},  // fifth digit not 0
+        {"28130815O8158", 1001}, {" 2813081508158", 1001}, {"", 1001},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.wert);
@@ -173,8 +168,8 @@ TEST(SteuernummerVerifier, BrokenDefinitionDataRaise) {
 TEST(SteuernummerVerifier, FehlertextForEveryFailure) {
     const TestDefdatenSteuernummer defdaten = standardDefdaten();
     const SteuernummerVerifier& v = SteuernummerVerifier::getInstance();
-    for (const std::string wert : {"281308150815", "2899081508158", "2813000008150", "1113099912345",
-                                   "2813081508159"}) {
+    for (const std::string wert :
+         {"281308150815", "2899081508158", "2813000008150", "1113099912345", "2813081508159"}) {
         SCOPED_TRACE(wert);
         EXPECT_EQ(MELDUNG, v.getFehlertext(wert, &defdaten));
     }
@@ -198,11 +193,11 @@ TEST(SteuernummerVerifier, ConvertToInternal) {
         {"13/815/08158@", ""},
         {"13/815/08158@2x", ""},
         {"13/815/08158@ 28", ""},
-        {"13-815-08158@28", ""},   // not the Land's display pattern
+        {"13-815-08158@28", ""},  // not the Land's display pattern
         {"13/815/0815@28", ""},
-        {"13/815/08158@51", ""},   // not the Land's pattern either
-        {"13/815/08158@94", ""},   // no formatting record for that Land
-        {"133/8150/8152@+51", ""}, // the pattern asks for two digits after "@"
+        {"13/815/08158@51", ""},    // not the Land's pattern either
+        {"13/815/08158@94", ""},    // no formatting record for that Land
+        {"133/8150/8152@+51", ""},  // the pattern asks for two digits after "@"
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.anzeige);
@@ -233,12 +228,9 @@ TEST(SteuernummerVerifier, ConvertToDisplay) {
         std::pair<std::string, std::string> erwartet;
     };
     const Case cases[] = {
-        {"2813081508158", {"13/815/08158@28", ""}},
-        {"5133081508152", {"133/8150/8152@51", ""}},
-        {"2613081508152", {"013 815 08152@26", ""}},
-        {"2813081508159", {"2813081508159", NUR_GUELTIGE}},
-        {"2813000008150", {"2813000008150", NUR_GUELTIGE}},
-        {"13/815/08158@28", {"13/815/08158@28", NUR_GUELTIGE}},
+        {"2813081508158", {"13/815/08158@28", ""}},         {"5133081508152", {"133/8150/8152@51", ""}},
+        {"2613081508152", {"013 815 08152@26", ""}},        {"2813081508159", {"2813081508159", NUR_GUELTIGE}},
+        {"2813000008150", {"2813000008150", NUR_GUELTIGE}}, {"13/815/08158@28", {"13/815/08158@28", NUR_GUELTIGE}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.intern);
@@ -249,8 +241,7 @@ TEST(SteuernummerVerifier, ConvertToDisplay) {
 TEST(SteuernummerVerifier, ConversionRoundTrip) {
     const TestDefdatenSteuernummer defdaten = standardDefdaten();
     const SteuernummerVerifier& v = SteuernummerVerifier::getInstance();
-    for (const std::string anzeige : {"13/815/08158@28", "133/8150/8152@51", "013 815 08152@26",
-                                      "13/816/08160@11"}) {
+    for (const std::string anzeige : {"13/815/08158@28", "133/8150/8152@51", "013 815 08152@26", "13/816/08160@11"}) {
         SCOPED_TRACE(anzeige);
         const auto intern = v.convertToInternal(anzeige, &defdaten);
         ASSERT_EQ("", intern.second);
@@ -280,9 +271,10 @@ TEST(SteuernummerVerifier, ConversionFailuresThatRaise) {
         v.convertToInternal("13/815/08158", &defdaten);
         ADD_FAILURE() << "no exception";
     } catch (const std::runtime_error& e) {
-        EXPECT_EQ("Der uebergebene String \"13/815/08158\" muss neben der Steuernummer in Oberflaechendarstellung, "
-                  "getrennt durch das Zeichen '@', auch die Bundeslandnummer enthalten.",
-                  std::string(e.what()));
+        EXPECT_EQ(
+            "Der uebergebene String \"13/815/08158\" muss neben der Steuernummer in Oberflaechendarstellung, "
+            "getrennt durch das Zeichen '@', auch die Bundeslandnummer enthalten.",
+            std::string(e.what()));
     }
 }
 
@@ -324,12 +316,10 @@ TEST(BundessteuernummerVerifier, FederalNumbers) {
         int erwartet;
     };
     const Case cases[] = {
-        {"9116001508154", 0},
-        {"9116001508155", 301},
+        {"9116001508154", 0},   {"9116001508155", 301},
         {"9116000008154", 301},  // district 000
         {"2813081508158", 301},  // a valid Land number, but not federal
-        {"911600150815", 301},
-        {"", 301},
+        {"911600150815", 301},  {"", 301},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.wert);

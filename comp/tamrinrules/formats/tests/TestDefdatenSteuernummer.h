@@ -99,8 +99,8 @@ public:
     std::string getEmpfaengerFuerLand(int) const override { return std::string(); }
     const std::vector<std::pair<std::string, std::string>>& getNegativmuster(int land) const override {
         const auto it = laender.find(land);
-        negativmuster_ = it == laender.end() ? std::vector<std::pair<std::string, std::string>>()
-                                             : it->second.negativmuster;
+        negativmuster_ =
+            it == laender.end() ? std::vector<std::pair<std::string, std::string>>() : it->second.negativmuster;
         return negativmuster_;
     }
     bool isLaenderkuerzelBekannt(const std::string& kuerzel) const override {

@@ -17,10 +17,18 @@ TEST(UniversalStringTranscoder, WandeltUtf8NachIso885915) {
     } cases[] = {
         {"leer", "", ""},
         {"ascii", "Feld 4001503", "Feld 4001503"},
-        {"ue als 0xFC", "Pr\xC3\xBC" "fziffer", "Pr\xFC" "fziffer"},
+        {"ue als 0xFC",
+         "Pr\xC3\xBC"
+         "fziffer",
+         "Pr\xFC"
+         "fziffer"},
         {"ae als 0xE4", "L\xC3\xA4nderk\xC3\xBCrzel", "L\xE4nderk\xFCrzel"},
         {"Euro als 0xA4", "5 \xE2\x82\xAC", "5 \xA4"},
-        {"sz", "gr\xC3\xB6\xC3\x9F" "er", "gr\xF6\xDF" "er"},
+        {"sz",
+         "gr\xC3\xB6\xC3\x9F"
+         "er",
+         "gr\xF6\xDF"
+         "er"},
         // An embedded zero byte does not cut the text short.
         {"eingebettete Null", std::string("a\0\xC3\xA4", 4), std::string("a\0\xE4", 3)},
     };
@@ -29,7 +37,10 @@ TEST(UniversalStringTranscoder, WandeltUtf8NachIso885915) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.iso, transcoder.transcode(c.utf8));
     }
-    EXPECT_EQ(10u, transcoder.transcode("Pr\xC3\xBC" "fziffer").size());
+    EXPECT_EQ(10u, transcoder
+                       .transcode("Pr\xC3\xBC"
+                                  "fziffer")
+                       .size());
 }
 
 TEST(UniversalStringTranscoder, UngueltigesOderNichtDarstellbaresWirftRuntimeError) {
@@ -39,7 +50,9 @@ TEST(UniversalStringTranscoder, UngueltigesOderNichtDarstellbaresWirftRuntimeErr
     } cases[] = {
         {"Zeichen ausserhalb ISO-8859-15 (l mit Strich)", "\xC5\x82"},
         {"Waehrungszeichen ausserhalb (Pfund ist drin, Rubel nicht)", "\xE2\x82\xBD"},
-        {"ISO-Byte statt UTF-8", "Pr\xFC" "fziffer"},
+        {"ISO-Byte statt UTF-8",
+         "Pr\xFC"
+         "fziffer"},
         {"abgeschnittene Sequenz am Ende", "ab\xC3"},
     };
     UniversalStringTranscoder transcoder(0);

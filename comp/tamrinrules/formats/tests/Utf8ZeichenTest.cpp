@@ -8,7 +8,9 @@ using namespace tamrinrules_37_0;
 
 namespace {
 
-const std::string GROESSE = "Gr\xC3\xB6\xC3\x9F" "e";  // "Größe", 7 bytes
+const std::string GROESSE =
+    "Gr\xC3\xB6\xC3\x9F"
+    "e";  // "Größe", 7 bytes
 
 }  // namespace
 
@@ -23,13 +25,25 @@ TEST(Utf8Zeichen, LaengeZaehltZeichenOderBeiUngueltigemTextBytes) {
         {"zwei Zwei-Byte-Zeichen", GROESSE, 5},
         {"Euro, drei Bytes", "\xE2\x82\xAC", 1},
         {"ISO-8859-15 ue, kein UTF-8", "\xFC", 1},
-        {"ISO-Text mit mehreren Bytes", "Pr\xFC" "fziffer", 10},
+        {"ISO-Text mit mehreren Bytes",
+         "Pr\xFC"
+         "fziffer",
+         10},
         {"vier Byte (jenseits U+FFFF)", "a\xF0\x9F\x98\x80", 5},
-        {"Folgebyte am Anfang", "\x80" "ab", 3},
+        {"Folgebyte am Anfang",
+         "\x80"
+         "ab",
+         3},
         {"abgeschnittene Sequenz am Ende", "ab\xC3", 3},
         {"abgeschnittene Drei-Byte-Sequenz", "\xE2\x82", 2},
-        {"falsches Folgebyte", "\xC3" "a", 2},
-        {"ueberlange Form wird angenommen", "\xC0\x80" "a", 2},
+        {"falsches Folgebyte",
+         "\xC3"
+         "a",
+         2},
+        {"ueberlange Form wird angenommen",
+         "\xC0\x80"
+         "a",
+         2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -58,7 +72,14 @@ TEST(Utf8Zeichen, DecodeRuecktNurBeiGueltigemZeichenVor) {
         std::string text;
         unsigned int start;
     } ungueltig[] = {
-        {"\x80", 0}, {"a\xBF", 1}, {"\xF0\x9F\x98\x80", 0}, {"\xC3", 0}, {"\xE2\x82", 0}, {"\xC3" "a", 0},
+        {"\x80", 0},
+        {"a\xBF", 1},
+        {"\xF0\x9F\x98\x80", 0},
+        {"\xC3", 0},
+        {"\xE2\x82", 0},
+        {"\xC3"
+         "a",
+         0},
     };
     for (const auto& c : ungueltig) {
         SCOPED_TRACE(c.text);
@@ -82,10 +103,20 @@ TEST(Utf8Zeichen, TeilstringNachZeichen) {
         {"Start am letzten Zeichen", GROESSE, 4, 5, "e"},
         {"Anzahl 0", GROESSE, 1, 0, ""},
         {"leerer Text", "", 0, 5, ""},
-        {"Ueberlauf von start + count", GROESSE, 3, std::numeric_limits<unsigned>::max(), "\xC3\x9F" "e"},
-        {"Euro bleibt drei Bytes", "a\xE2\x82\xAC" "b", 1, 1, "\xE2\x82\xAC"},
+        {"Ueberlauf von start + count", GROESSE, 3, std::numeric_limits<unsigned>::max(),
+         "\xC3\x9F"
+         "e"},
+        {"Euro bleibt drei Bytes",
+         "a\xE2\x82\xAC"
+         "b",
+         1, 1, "\xE2\x82\xAC"},
         // Not UTF-8: measured by bytes, so cut by bytes.
-        {"ISO-Text nach Bytes", "Pr\xFC" "fziffer", 1, 3, "r\xFC" "f"},
+        {"ISO-Text nach Bytes",
+         "Pr\xFC"
+         "fziffer",
+         1, 3,
+         "r\xFC"
+         "f"},
         {"ISO-Text, Start hinter dem Ende", "\xFC", 1, 3, ""},
     };
     for (const auto& c : cases) {

@@ -80,7 +80,7 @@ protected:
     std::vector<std::unique_ptr<RtExternalIdentifier>> identifier;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(DatenzuordnungTest, FillDataParametersAreCheckedFirst) {
     const Wertemap leer;
@@ -88,16 +88,20 @@ TEST_F(DatenzuordnungTest, FillDataParametersAreCheckedFirst) {
     const ParameterFall faelle[] = {
         {"none", {}, "Anzahl der zusaetzlich zum Schluessel uebergebenen Parameter muss 2 sein"},
         {"three", {leer, leer, leer}, "Anzahl der zusaetzlich zum Schluessel uebergebenen Parameter muss 2 sein"},
-        {"first empty", {boost::any(), leer},
+        {"first empty",
+         {boost::any(), leer},
          "Der erste zusaetzlich zum Schluessel uebergebene Parameter muss die Quellfelder enthalten und darf nicht "
          "empty sein."},
-        {"second empty", {leer, boost::any()},
+        {"second empty",
+         {leer, boost::any()},
          "Der zweite zusaetzlich zum Schluessel uebergebene Parameter muss die Zielfelder enthalten und darf nicht "
          "empty sein."},
-        {"first no map", {1, leer},
+        {"first no map",
+         {1, leer},
          "Die zusaetzlich zum Schluessel uebergebenen Parameter muessen vom Typ std::map<PIIdentifier, std::string> "
          "sein."},
-        {"second a map pointer", {leer, &veraenderbar},
+        {"second a map pointer",
+         {leer, &veraenderbar},
          "Die zusaetzlich zum Schluessel uebergebenen Parameter muessen vom Typ std::map<PIIdentifier, std::string> "
          "sein."},
     };
@@ -122,16 +126,26 @@ TEST_F(DatenzuordnungTest, FillDataChecksSourceValuesBeforeTargetValues) {
          {{RtExternalIdentifier("Z_FEHLT", {1, 1}, -2), "x"}},
          "Fuer das Feld Q_TEXT wurde ein ungueltiger Wert uebergeben. Der Leerstring und nur aus Leerzeichen "
          "bestehende Werte sind nicht erlaubt."},
-        {"an empty target value", {{text, "a"}}, {{RtExternalIdentifier("Z_LANG", {1, 1}, -2), ""}},
+        {"an empty target value",
+         {{text, "a"}},
+         {{RtExternalIdentifier("Z_LANG", {1, 1}, -2), ""}},
          "Fuer das Feld Z_LANG wurde ein ungueltiger Wert uebergeben. Der Leerstring und nur aus Leerzeichen "
          "bestehende Werte sind nicht erlaubt."},
-        {"an unknown target field", {{text, "a"}}, {{RtExternalIdentifier("Z_FEHLT", {1, 1}, -2), "x"}},
+        {"an unknown target field",
+         {{text, "a"}},
+         {{RtExternalIdentifier("Z_FEHLT", {1, 1}, -2), "x"}},
          "Feld Z_FEHLT unbekannt."},
-        {"one index", {{RtExternalIdentifier("Q_TEXT", {1}, -2), "a"}}, {},
+        {"one index",
+         {{RtExternalIdentifier("Q_TEXT", {1}, -2), "a"}},
+         {},
          "Anzahl der Indizes fuer Feld Q_TEXT muss 2 sein."},
-        {"three indices", {{RtExternalIdentifier("Q_TEXT", {1, 1, 1}, -2), "a"}}, {},
+        {"three indices",
+         {{RtExternalIdentifier("Q_TEXT", {1, 1, 1}, -2), "a"}},
+         {},
          "Anzahl der Indizes fuer Feld Q_TEXT muss 2 sein."},
-        {"a value the field rejects", {{RtExternalIdentifier("Q_BETRAG", {1, 1}, -2), "abc"}}, {},
+        {"a value the field rejects",
+         {{RtExternalIdentifier("Q_BETRAG", {1, 1}, -2), "abc"}},
+         {},
          "Der Wert 'abc' ist fuer das Feld '/QF/Angaben/Q_BETRAG' nicht gueltig."},
     };
     for (const Fall& fall : faelle) {
@@ -185,15 +199,15 @@ TEST_F(DatenzuordnungTest, FillDataRunsTheQueriesThatNameAPresentField) {
     env.definition.ergebnisse[2] = ergebnis(1, {{0, {1, 2}}});
     env.definition.ergebnisse[4] = ergebnis(1, {{0, {1}}});
 
-    Zuordnungsliste ergebnis =
-        einfuelldaten(werte({{RtExternalIdentifier("Q_BETRAG", {1, 1}, -2), "1,00"},
-                             {RtExternalIdentifier("Q_BETRAG", {1, 2}, -2), "2,50"},
-                             {RtExternalIdentifier("Q_TEXT", {1, 1}, -2), "abc"}}),
-                      werte({{RtExternalIdentifier("Z_TEXT", {1, 1}, -2), "abc"}}));
-    EXPECT_EQ((std::vector<std::vector<std::string>>{
-                  {"Q_BETRAG[1,1] -> Z_BETRAG[1,1]='1,00' | group 1", "Q_BETRAG[1,2] -> Z_BETRAG[1,1]='2,50' | group 2"},
-              }),
-              beschreibe(ergebnis))
+    Zuordnungsliste ergebnis = einfuelldaten(werte({{RtExternalIdentifier("Q_BETRAG", {1, 1}, -2), "1,00"},
+                                                    {RtExternalIdentifier("Q_BETRAG", {1, 2}, -2), "2,50"},
+                                                    {RtExternalIdentifier("Q_TEXT", {1, 1}, -2), "abc"}}),
+                                             werte({{RtExternalIdentifier("Z_TEXT", {1, 1}, -2), "abc"}}));
+    EXPECT_EQ(
+        (std::vector<std::vector<std::string>>{
+            {"Q_BETRAG[1,1] -> Z_BETRAG[1,1]='1,00' | group 1", "Q_BETRAG[1,2] -> Z_BETRAG[1,1]='2,50' | group 2"},
+        }),
+        beschreibe(ergebnis))
         << "query 1 names no present field, query 3 does not apply, query 4 leaves its target unchanged";
     EXPECT_EQ((std::vector<int>{2, 3, 4}), env.definition.befragt);
     loesche(ergebnis);
@@ -221,24 +235,31 @@ TEST_F(DatenzuordnungTest, NeededTargetFieldParametersAreChecked) {
     const std::string erster = "Der erste zusaetzlich zum Schluessel uebergebene Parameter muss ";
     const ParameterFall faelle[] = {
         {"one", {d}, "Anzahl der zusaetzlich zum Schluessel uebergebenen Parameter muss zwei oder drei sein."},
-        {"four", {d, e, boost::any(), boost::any()},
+        {"four",
+         {d, e, boost::any(), boost::any()},
          "Anzahl der zusaetzlich zum Schluessel uebergebenen Parameter muss zwei oder drei sein."},
         {"first empty", {boost::any(), e}, erster + "die Quellfelder enthalten und darf nicht empty sein."},
-        {"first a null pointer", {static_cast<IDaten*>(nullptr), e},
+        {"first a null pointer",
+         {static_cast<IDaten*>(nullptr), e},
          erster + "die Quellfelder enthalten und darf nicht empty sein."},
-        {"second empty", {d, boost::any()},
+        {"second empty",
+         {d, boost::any()},
          "Der zweite zusaetzlich zum Schluessel uebergebene Parameter muss eine Instanz von IErgebnis enthalten und "
          "darf nicht null sein."},
         {"first of another type", {static_cast<const IDaten*>(d), e}, erster + "vom Typ IDaten* sein."},
-        {"second of another type", {d, &daten},
+        {"second of another type",
+         {d, &daten},
          "Der zweite zusaetzlich zum Schluessel uebergebene Parameter muss vom Typ IErgebnis* sein."},
-        {"third empty", {d, e, boost::any()},
+        {"third empty",
+         {d, e, boost::any()},
          "Der dritte zusaetzlich zum Schluessel uebergebene Parameter muss vom Typ const ILogger* sein."},
-        {"third of another type", {d, e, &logger},
+        {"third of another type",
+         {d, e, &logger},
          "Der dritte zusaetzlich zum Schluessel uebergebene Parameter muss vom Typ const ILogger* sein."},
         // former fault: a const logger pointer was taken as well; the held
         // type must be exactly ILogger*
-        {"third a const logger", {d, e, static_cast<const ILogger*>(&logger)},
+        {"third a const logger",
+         {d, e, static_cast<const ILogger*>(&logger)},
          "Der dritte zusaetzlich zum Schluessel uebergebene Parameter muss vom Typ const ILogger* sein."},
     };
     std::set<const IIdentifier*> out;
@@ -300,9 +321,9 @@ TEST_F(DatenzuordnungTest, NeededTargetFieldsFollowTheSourceValidation) {
         env.validator.befunde = fall.befunde;
         RecordingErgebnis neu;
         std::set<const IIdentifier*> menge;
-        EXPECT_EQ(fall.erwartet, zuordnungBenoetigteZielFelder(
-                                     &env.definition, {static_cast<IDaten*>(&daten), static_cast<IErgebnis*>(&neu)},
-                                     menge));
+        EXPECT_EQ(fall.erwartet,
+                  zuordnungBenoetigteZielFelder(&env.definition,
+                                                {static_cast<IDaten*>(&daten), static_cast<IErgebnis*>(&neu)}, menge));
         EXPECT_EQ(fall.felder, menge.size());
         EXPECT_EQ(fall.befunde.front().first == "testIDNummer" ? 0u : 1u, neu.getBefunde().size());
     }
@@ -321,11 +342,16 @@ TEST(DatenzuordnungSchluesselTest, SourceKeysAreFoundAsPartsOfTheJoinedKeys) {
         const char* key;
         bool erwartet;
     };
-    const Fall faelle[] = {{"MetaFeld", true},     {"ZielDatenart", true},
-                           {"QuellDatenarten", true}, {"ZuordnungEinfuelldaten", true},
-                           {"ZuordnungBenoetigteZielFelder", true}, {"ZuordnungReferenzierteQuellfelder", true},
-                           {"Feld#Ziel", true},    {"SortedData", false},
-                           {"MetaRegel", false},   {"PflichtFelder", false}};
+    const Fall faelle[] = {{"MetaFeld", true},
+                           {"ZielDatenart", true},
+                           {"QuellDatenarten", true},
+                           {"ZuordnungEinfuelldaten", true},
+                           {"ZuordnungBenoetigteZielFelder", true},
+                           {"ZuordnungReferenzierteQuellfelder", true},
+                           {"Feld#Ziel", true},
+                           {"SortedData", false},
+                           {"MetaRegel", false},
+                           {"PflichtFelder", false}};
     for (const Fall& fall : faelle) {
         EXPECT_EQ(fall.erwartet, istQuelldatenartSchluessel(fall.key)) << fall.key;
     }
@@ -343,7 +369,7 @@ protected:
     Wertemap vorjahr;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(UebernahmeTest, TakeoverParametersAreChecked) {
     IDaten* d = &daten;
@@ -352,16 +378,20 @@ TEST_F(UebernahmeTest, TakeoverParametersAreChecked) {
     const ParameterFall innerhalb[] = {
         {"two", {d, KEINE_DEFDATEN}, "Anzahl der zusaetzlich zum Schluessel uebergebenen Parameter muss 3 sein."},
         {"one empty", {d, boost::any(), u}, "Die zum Schluessel uebergebenen Parameter duerfen nicht null sein."},
-        {"null data", {static_cast<IDaten*>(nullptr), KEINE_DEFDATEN, u},
+        {"null data",
+         {static_cast<IDaten*>(nullptr), KEINE_DEFDATEN, u},
          "Die zum Schluessel uebergebenen Parameter duerfen nicht null sein."},
-        {"null map", {d, KEINE_DEFDATEN, static_cast<Wertemap*>(nullptr)},
+        {"null map",
+         {d, KEINE_DEFDATEN, static_cast<Wertemap*>(nullptr)},
          "Die zum Schluessel uebergebenen Parameter duerfen nicht null sein."},
         {"first", {&daten, KEINE_DEFDATEN, u}, "Der erste " + prefix + "IDaten* sein."},
         {"second", {d, 0, u}, "Der zweite " + prefix + "IDefdatenSteuernummer sein."},
         // former fault: a const pointer was taken as well
-        {"second a const pointer", {d, static_cast<const IDefdatenSteuernummer*>(nullptr), u},
+        {"second a const pointer",
+         {d, static_cast<const IDefdatenSteuernummer*>(nullptr), u},
          "Der zweite " + prefix + "IDefdatenSteuernummer sein."},
-        {"third", {d, KEINE_DEFDATEN, ungueltig},
+        {"third",
+         {d, KEINE_DEFDATEN, ungueltig},
          "Der dritte " + prefix + "std::map<PIIdentifier, std::string>* sein."},
     };
     for (const ParameterFall& fall : innerhalb) {
@@ -369,17 +399,22 @@ TEST_F(UebernahmeTest, TakeoverParametersAreChecked) {
         EXPECT_EQ(fall.meldung, fehlertext([&] { datenuebernahmeInnerhalbVonVZ(&datenart, fall.params); }));
     }
     const ParameterFall vorjahrFaelle[] = {
-        {"three", {d, &vorjahr, KEINE_DEFDATEN},
+        {"three",
+         {d, &vorjahr, KEINE_DEFDATEN},
          "Anzahl der zusaetzlich zum Schluessel uebergebenen Parameter muss 4 sein"},
-        {"one empty", {d, &vorjahr, boost::any(), u},
+        {"one empty",
+         {d, &vorjahr, boost::any(), u},
          "Die zum Schluessel uebergebenen Parameter duerfen nicht null sein."},
         {"first", {std::string("x"), &vorjahr, KEINE_DEFDATEN, u}, "Der erste " + prefix + "IDaten* sein."},
-        {"second", {d, vorjahr, KEINE_DEFDATEN, u},
+        {"second",
+         {d, vorjahr, KEINE_DEFDATEN, u},
          "Der zweite " + prefix + "std::map<PIIdentifier, std::string>* sein."},
         {"third", {d, &vorjahr, std::string(), u}, "Der dritte " + prefix + "IDefdatenSteuernummer* sein."},
-        {"third a const pointer", {d, &vorjahr, static_cast<const IDefdatenSteuernummer*>(nullptr), u},
+        {"third a const pointer",
+         {d, &vorjahr, static_cast<const IDefdatenSteuernummer*>(nullptr), u},
          "Der dritte " + prefix + "IDefdatenSteuernummer* sein."},
-        {"fourth", {d, &vorjahr, KEINE_DEFDATEN, 4},
+        {"fourth",
+         {d, &vorjahr, KEINE_DEFDATEN, 4},
          "Der vierte " + prefix + "std::map<PIIdentifier, std::string>* sein."},
     };
     for (const ParameterFall& fall : vorjahrFaelle) {
@@ -414,8 +449,8 @@ TEST_F(UebernahmeTest, TakeableValuesBecomeSingleAssignmentsAndTheOthersAreColle
     for (const Fall& fall : faelle) {
         daten.setze(fall.pfad, fall.indizes, fall.usb, fall.wert);
     }
-    Zuordnungsliste ergebnis = datenuebernahmeInnerhalbVonVZ(
-        &datenart, {static_cast<IDaten*>(&daten), KEINE_DEFDATEN, &ungueltig});
+    Zuordnungsliste ergebnis =
+        datenuebernahmeInnerhalbVonVZ(&datenart, {static_cast<IDaten*>(&daten), KEINE_DEFDATEN, &ungueltig});
 
     std::vector<std::vector<std::string>> erwartet;
     std::vector<std::string> abgelehnt;
@@ -459,16 +494,16 @@ TEST_F(UebernahmeTest, BothTakeoverQueriesShareTheWorker) {
         }
     }
     ungueltig[abgelehnt] = "vorher";
-    Zuordnungsliste ergebnis = einfuelldatenAusVorjahr(
-        &datenart, {static_cast<IDaten*>(&daten), &vorjahr, KEINE_DEFDATEN, &ungueltig});
+    Zuordnungsliste ergebnis =
+        einfuelldatenAusVorjahr(&datenart, {static_cast<IDaten*>(&daten), &vorjahr, KEINE_DEFDATEN, &ungueltig});
     EXPECT_EQ((std::vector<std::vector<std::string>>{{"4001503[1,1] -> 4001503[1,1]='Muster GmbH' | group 1"}}),
               beschreibe(ergebnis));
     EXPECT_EQ((Wertemap{{abgelehnt, "vorher"}}), ungueltig) << "an existing key keeps its value";
     loesche(ergebnis);
 
     MapDaten leer;
-    EXPECT_TRUE(datenuebernahmeInnerhalbVonVZ(&datenart, {static_cast<IDaten*>(&leer), KEINE_DEFDATEN, &ungueltig})
-                    .empty());
+    EXPECT_TRUE(
+        datenuebernahmeInnerhalbVonVZ(&datenart, {static_cast<IDaten*>(&leer), KEINE_DEFDATEN, &ungueltig}).empty());
 }
 
 TEST(PflichtfeldGruppeTest, SummarisesFormsSharedIndexAndSubArea) {
@@ -481,14 +516,22 @@ TEST(PflichtfeldGruppeTest, SummarisesFormsSharedIndexAndSubArea) {
         int usb;
     };
     const Fall faelle[] = {
-        {"one form, one index",
-         {iid("4001503", 3, 1), iid("4001510", 3, 1)}, {"GewSt1A"}, 3, -2},
+        {"one form, one index", {iid("4001503", 3, 1), iid("4001510", 3, 1)}, {"GewSt1A"}, 3, -2},
         {"first indices 2, 2 and 3",
-         {iid("4001503", 2, 1), iid("4001510", 2, 1), iid("4001520", 3, 1)}, {"GewSt1A"}, 0, -2},
+         {iid("4001503", 2, 1), iid("4001510", 2, 1), iid("4001520", 3, 1)},
+         {"GewSt1A"},
+         0,
+         -2},
         {"USB numbers 1 and -2",
-         {RtInternalIdentifier("4031730", {1, 1}, 1), RtInternalIdentifier("4031700", {1, 1}, -2)}, {"EMU_B"}, 1, 1},
+         {RtInternalIdentifier("4031730", {1, 1}, 1), RtInternalIdentifier("4031700", {1, 1}, -2)},
+         {"EMU_B"},
+         1,
+         1},
         {"two forms, by path and by name",
-         {iid("/GewSt1A/Allgemeine_Angaben/4001503", 1, 1), iid("4040100", 1, 1)}, {"GewSt1A", "OHG"}, 1, -2},
+         {iid("/GewSt1A/Allgemeine_Angaben/4001503", 1, 1), iid("4040100", 1, 1)},
+         {"GewSt1A", "OHG"},
+         1,
+         -2},
         {"an unknown field", {iid("4999999", 4, 1)}, {""}, 4, -2},
     };
     for (const Fall& fall : faelle) {

@@ -75,5 +75,4 @@ private:
     std::pair<std::string, std::string> paar_;
 };
 
-} // namespace metatest
-
+}  // namespace metatest

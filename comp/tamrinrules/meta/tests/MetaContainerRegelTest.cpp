@@ -47,7 +47,7 @@ std::set<std::string> schluessel(const std::vector<const std::string*>& konstant
     return ergebnis;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(MetaContainerRegelTest, ContainersAnswerTheirKeysFromTheRecord) {
     struct Fall {
@@ -65,8 +65,7 @@ TEST_F(MetaContainerRegelTest, ContainersAnswerTheirKeysFromTheRecord) {
         {"/EMU_B", "EMU_B", true, 99, true, 99999, {99}},
         {"/OHG", "OHG", true, 99999, false, 0, {99999}},
         {"/OHG/Ermittlung_des_Gewerbeertrages", "Ermittlung_des_Gewerbeertrages", false, 0, false, 0, {99999, 0}},
-        {"/OHG/Ermittlung_des_Gewerbeertrages/Hinzurechnungen", "Hinzurechnungen", false, 0, false, 0,
-         {99999, 0, 0}},
+        {"/OHG/Ermittlung_des_Gewerbeertrages/Hinzurechnungen", "Hinzurechnungen", false, 0, false, 0, {99999, 0, 0}},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.pfad);
@@ -180,11 +179,10 @@ TEST_F(MetaContainerRegelTest, ARuleWithoutReferences) {
 
     // The rule's constants name its keys, except "Vordruck", which no rule
     // stores; three keys of its table have no constant and no value.
-    std::set<std::string> erwartet =
-        schluessel({&MetaRegelSchluessel::KEY_Name, &MetaRegelSchluessel::KEY_PfadName,
-                    &MetaRegelSchluessel::KEY_Fehlercode, &MetaRegelSchluessel::KEY_Fehlertext,
-                    &MetaRegelSchluessel::KEY_Regelart, &MetaRegelSchluessel::KEY_RefFelder,
-                    &MetaRegelSchluessel::KEY_Fehlerfeld, &MetaRegelSchluessel::KEY_ReferenzierteFeldIdentifierIntern});
+    std::set<std::string> erwartet = schluessel(
+        {&MetaRegelSchluessel::KEY_Name, &MetaRegelSchluessel::KEY_PfadName, &MetaRegelSchluessel::KEY_Fehlercode,
+         &MetaRegelSchluessel::KEY_Fehlertext, &MetaRegelSchluessel::KEY_Regelart, &MetaRegelSchluessel::KEY_RefFelder,
+         &MetaRegelSchluessel::KEY_Fehlerfeld, &MetaRegelSchluessel::KEY_ReferenzierteFeldIdentifierIntern});
     erwartet.insert({"Container", "RefVordrucke", "RefIdentifier"});
     EXPECT_EQ(erwartet, r.getSchluessel());
 }

@@ -38,7 +38,7 @@ std::string fehlertext(const std::function<void()>& aufruf) {
     return "no exception";
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(MetaDataValidierungTest, PropertiesOfTheDataKind) {
     EXPECT_EQ("Regelwerk", meta.getAnwendung());
@@ -114,7 +114,8 @@ TEST_F(MetaDataValidierungTest, UnknownNamesRaiseTheTextsOfTheLookup) {
          "Feld </GewSt1A/Allgemeine_Angaben/4001503> in Regelmenge nicht definiert"},
         {"getMaxIndicesContainer", [&] { meta.getMaxIndicesContainer("/X"); },
          "Container </X> in Regelmenge nicht definiert"},
-        {"getIndexFields", [&] { meta.getIndexFields("4001503"); }, "Container <4001503> in Regelmenge nicht definiert"},
+        {"getIndexFields", [&] { meta.getIndexFields("4001503"); },
+         "Container <4001503> in Regelmenge nicht definiert"},
         {"getMetaFeld", [&] { meta.getMetaFeld("/GewSt1A"); }, "The set of fields does not contain </GewSt1A>."},
     };
     for (const Fall& f : faelle) {
@@ -137,8 +138,9 @@ TEST_F(MetaDataValidierungTest, LookupsOfIndicesRowsAndSubAreas) {
         int maxZeile;
     };
     const Fall faelle[] = {
-        {"4031730", 99999, 1}, {"/EMU_B/Angaben_zu_den_Beteiligten", 99999, 0}, {"/EMU_B", 99999, 0},
-        {"4001503", -2, 1},    {"4002801", -2, 5},                              {"4009999", -2, 0},
+        {"4031730", 99999, 1}, {"/EMU_B/Angaben_zu_den_Beteiligten", 99999, 0},
+        {"/EMU_B", 99999, 0},  {"4001503", -2, 1},
+        {"4002801", -2, 5},    {"4009999", -2, 0},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);

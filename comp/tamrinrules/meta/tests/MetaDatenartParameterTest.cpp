@@ -9,8 +9,8 @@
 #include "tamrinrules/base/RtExternalIdentifier.h"
 #include "tamrinrules/base/RtIdentifierPattern.h"
 #include "tamrinrules/core/LaufzeitFuerMeta.h"
-#include "tamrinrules/meta/Datenzuordnung.h"
 #include "tamrinrules/meta/DatenImpl.h"
+#include "tamrinrules/meta/Datenzuordnung.h"
 #include "tamrinrules/meta/MetaDatenartVZApp.h"
 #include "testsupport/MapDaten.h"
 #include "testsupport/RecordingErgebnis.h"
@@ -68,7 +68,7 @@ std::set<const IIdentifier*> zeiger(const std::vector<RtExternalIdentifier>& ids
     return menge;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(MetaDatenartParameterTest, MandatoryFieldsOfARequest) {
     const std::string name = "/GewSt1A/Allgemeine_Angaben/4001503";
@@ -85,8 +85,8 @@ TEST_F(MetaDatenartParameterTest, MandatoryFieldsOfARequest) {
          {RtExternalIdentifier("4031730", {1, 1}, 1), RtExternalIdentifier("4031700", {1, 1}, 2)},
          {"empty"}},
         {"one form, all with first index 3",
-         {RtExternalIdentifier("4001510", {3, 1}, -2), RtExternalIdentifier("/GewSt1A/Allgemeine_Angaben/4001520",
-                                                                             {3, 1}, -2)},
+         {RtExternalIdentifier("4001510", {3, 1}, -2),
+          RtExternalIdentifier("/GewSt1A/Allgemeine_Angaben/4001520", {3, 1}, -2)},
          {name + "[3,0]"}},
         {"one form with different first indices",
          {RtExternalIdentifier("4001510", {2, 1}, -2), RtExternalIdentifier("4001520", {3, 1}, -2)},
@@ -139,15 +139,18 @@ TEST_F(MetaDatenartParameterTest, SortedDataChecksItsParametersBeforeSorting) {
         std::string meldung;
     };
     const Fall faelle[] = {
-        {"one parameter", {d},
+        {"one parameter",
+         {d},
          "To sort data, at least 2 parameters have to be specified (IDaten *, IErgebnis *). Additionally an optional "
          "Logger can be specified."},
         {"no data", {e, e}, "The first parameter for sorting must be the data to sort (IDaten*)."},
-        {"null data", {static_cast<IDaten*>(nullptr), e},
+        {"null data",
+         {static_cast<IDaten*>(nullptr), e},
          "The first parameter for sorting must be the data to sort (IDaten*)."},
         {"no receiver", {d, d}, "The second parameter for sorting must be an IErgebnis* taking possible errors."},
         {"no logger", {d, e, std::string("logger")}, "The third parameter for sorting must be a logger (ILogger*)."},
-        {"a constant logger", {d, e, static_cast<const ILogger*>(&logger)},
+        {"a constant logger",
+         {d, e, static_cast<const ILogger*>(&logger)},
          "The third parameter for sorting must be a logger (ILogger*)."},
     };
     for (const Fall& fall : faelle) {
@@ -190,9 +193,10 @@ TEST_F(MetaDatenartParameterTest, AssignmentKeysNeedASourceDataKind) {
     MetaDatenartEintrag quelle = TEST_DESKRIPTOR;
     quelle.quelldatenart = true;
     const MetaDatenartVZApp ohneDefinition(&quelle, TEST_FELDTABELLEN, LEERE_REGELTABELLEN, TEST_CONTAINER);
-    EXPECT_EQ("Der Schluessel 'ZuordnungEinfuelldaten' darf nur fuer Quelldatenarten und nur auf den "
-              "Quelldatenartmetadaten aufgerufen werden.",
-              fehlertext([&] { ohneDefinition.getWertParams("ZuordnungEinfuelldaten", {}); }))
+    EXPECT_EQ(
+        "Der Schluessel 'ZuordnungEinfuelldaten' darf nur fuer Quelldatenarten und nur auf den "
+        "Quelldatenartmetadaten aufgerufen werden.",
+        fehlertext([&] { ohneDefinition.getWertParams("ZuordnungEinfuelldaten", {}); }))
         << "the source flag alone is not enough";
 }
 

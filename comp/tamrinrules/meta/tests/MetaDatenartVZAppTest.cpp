@@ -62,15 +62,50 @@ private:
     int& geloescht_;
 };
 
-const char* const ALLE_SCHLUESSEL[] = {
-    "Datenart", "LangName", "VZ", "AppVersion", "VZFuerDatumsErgaenzung", "Anwendung", "Version", "TRVersion",
-    "BranchUrsprung", "Dezimaltrenner", "VZbasiert", "MetaContainer", "ContainerListe", "ApplikationsBedingungen",
-    "MetaFeld", "MetaRegel", "MaxAnzahlUSB", "TRServletname", "TRHostname", "Feldnamen_Eindeutig", "MitOberflaeche",
-    "Teilgenerierung", "AdditivPflichtfeld", "PflichtFelder", "Jahressteuer", "ZuordnungReferenzierteQuellfelder",
-    "QuellDatenarten", "ZielDatenart", "ZuordnungEinfuelldaten", "ZuordnungBenoetigteZielFelder",
-    "EinfuelldatenAusVorjahr", "DatenuebernahmeInnerhalbVonVZ", "XMLReader", "XMLWriter", "SortedData", "SortInfo",
-    "IndexFields", "EncodingUTF8", "eXMLRootGroupLevelAsRoot", "eXMLRootElementName",
-    "eXMLSchemaSpecificationVersion", "DVLNamespace", "AnhaengeVersion", "AnhaengeNamespace"};
+const char* const ALLE_SCHLUESSEL[] = {"Datenart",
+                                       "LangName",
+                                       "VZ",
+                                       "AppVersion",
+                                       "VZFuerDatumsErgaenzung",
+                                       "Anwendung",
+                                       "Version",
+                                       "TRVersion",
+                                       "BranchUrsprung",
+                                       "Dezimaltrenner",
+                                       "VZbasiert",
+                                       "MetaContainer",
+                                       "ContainerListe",
+                                       "ApplikationsBedingungen",
+                                       "MetaFeld",
+                                       "MetaRegel",
+                                       "MaxAnzahlUSB",
+                                       "TRServletname",
+                                       "TRHostname",
+                                       "Feldnamen_Eindeutig",
+                                       "MitOberflaeche",
+                                       "Teilgenerierung",
+                                       "AdditivPflichtfeld",
+                                       "PflichtFelder",
+                                       "Jahressteuer",
+                                       "ZuordnungReferenzierteQuellfelder",
+                                       "QuellDatenarten",
+                                       "ZielDatenart",
+                                       "ZuordnungEinfuelldaten",
+                                       "ZuordnungBenoetigteZielFelder",
+                                       "EinfuelldatenAusVorjahr",
+                                       "DatenuebernahmeInnerhalbVonVZ",
+                                       "XMLReader",
+                                       "XMLWriter",
+                                       "SortedData",
+                                       "SortInfo",
+                                       "IndexFields",
+                                       "EncodingUTF8",
+                                       "eXMLRootGroupLevelAsRoot",
+                                       "eXMLRootElementName",
+                                       "eXMLSchemaSpecificationVersion",
+                                       "DVLNamespace",
+                                       "AnhaengeVersion",
+                                       "AnhaengeNamespace"};
 
 std::set<std::string> alleSchluesselOhne(const std::set<std::string>& ohne) {
     std::set<std::string> ergebnis(std::begin(ALLE_SCHLUESSEL), std::end(ALLE_SCHLUESSEL));
@@ -80,7 +115,7 @@ std::set<std::string> alleSchluesselOhne(const std::set<std::string>& ohne) {
     return ergebnis;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(MetaDatenartVZAppTest, StoresTheDescriptorsProperties) {
     EXPECT_EQ("Regelwerk_20_2018_37.0.1", datenart.getName());
@@ -96,7 +131,8 @@ TEST_F(MetaDatenartVZAppTest, StoresTheDescriptorsProperties) {
     EXPECT_EQ("37.0.1", wert<std::string>("TRVersion"));
     EXPECT_EQ(',', wert<char>("Dezimaltrenner"));
     EXPECT_TRUE(wert<bool>("VZbasiert"));
-    EXPECT_EQ((std::set<std::string>{"GewSt_SummeEinheitswert"}), wert<std::set<std::string>>("ApplikationsBedingungen"));
+    EXPECT_EQ((std::set<std::string>{"GewSt_SummeEinheitswert"}),
+              wert<std::set<std::string>>("ApplikationsBedingungen"));
     EXPECT_TRUE(wert<bool>("IndexFields"));
     EXPECT_EQ(99999L, wert<long>("MaxAnzahlUSB"));
     EXPECT_EQ("Generator 37", wert<std::string>("TRServletname"));
@@ -131,18 +167,25 @@ TEST_F(MetaDatenartVZAppTest, DescriptorValuesThatLeaveAKeyEmpty) {
     };
     const Fall faelle[] = {
         {"no year", [](MetaDatenartEintrag& d) { d.vz = 0; }, "Regelwerk_20_0_37.0.1", {"VZ", "AppVersion"}},
-        {"no sub-area maximum", [](MetaDatenartEintrag& d) { d.maxAnzahlUsb = -1; }, "Regelwerk_20_2018_37.0.1",
+        {"no sub-area maximum",
+         [](MetaDatenartEintrag& d) { d.maxAnzahlUsb = -1; },
+         "Regelwerk_20_2018_37.0.1",
          {"MaxAnzahlUSB", "AppVersion"}},
         {"not year-based: the application version names it",
          [](MetaDatenartEintrag& d) {
              d.vzBasiert = false;
              d.appVersion = "3.1";
          },
-         "Regelwerk_20_3.1_37.0.1", {}},
-        {"not year-based without application version", [](MetaDatenartEintrag& d) { d.vzBasiert = false; },
-         "Regelwerk_20__37.0.1", {"AppVersion"}},
-        {"null application version", [](MetaDatenartEintrag& d) { d.appVersion = nullptr; },
-         "Regelwerk_20_2018_37.0.1", {"AppVersion"}},
+         "Regelwerk_20_3.1_37.0.1",
+         {}},
+        {"not year-based without application version",
+         [](MetaDatenartEintrag& d) { d.vzBasiert = false; },
+         "Regelwerk_20__37.0.1",
+         {"AppVersion"}},
+        {"null application version",
+         [](MetaDatenartEintrag& d) { d.appVersion = nullptr; },
+         "Regelwerk_20_2018_37.0.1",
+         {"AppVersion"}},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -172,9 +215,9 @@ TEST_F(MetaDatenartVZAppTest, DescriptorValuesThatLeaveAKeyEmpty) {
 
 TEST_F(MetaDatenartVZAppTest, KeysDependOnWhetherTheDataKindIsSourceOrTarget) {
     EXPECT_EQ(44u, std::size(ALLE_SCHLUESSEL));
-    const std::set<std::string> weder = alleSchluesselOhne({"ZuordnungReferenzierteQuellfelder",
-                                                             "ZuordnungBenoetigteZielFelder", "QuellDatenarten",
-                                                             "ZielDatenart", "ZuordnungEinfuelldaten"});
+    const std::set<std::string> weder =
+        alleSchluesselOhne({"ZuordnungReferenzierteQuellfelder", "ZuordnungBenoetigteZielFelder", "QuellDatenarten",
+                            "ZielDatenart", "ZuordnungEinfuelldaten"});
     EXPECT_EQ(39u, weder.size());
     EXPECT_EQ(weder, datenart.getSchluessel());
     EXPECT_EQ(1u, datenart.getSchluessel().count("PflichtFelder"));
@@ -191,21 +234,56 @@ TEST_F(MetaDatenartVZAppTest, KeysDependOnWhetherTheDataKindIsSourceOrTarget) {
     EXPECT_EQ(alleSchluesselOhne({}), quellDatenart.getSchluessel());
     EXPECT_TRUE(quellDatenart.getMetaDataValidierung()->isQuelldatenart());
     // Without the generated source definition even a source refuses the key.
-    EXPECT_EQ("Der Schluessel 'ZuordnungReferenzierteQuellfelder' darf nur fuer Quelldatenarten und nur auf den "
-              "Quelldatenartmetadaten aufgerufen werden.",
-              fehlertext([&] { quellDatenart.getWert("ZuordnungReferenzierteQuellfelder"); }));
+    EXPECT_EQ(
+        "Der Schluessel 'ZuordnungReferenzierteQuellfelder' darf nur fuer Quelldatenarten und nur auf den "
+        "Quelldatenartmetadaten aufgerufen werden.",
+        fehlertext([&] { quellDatenart.getWert("ZuordnungReferenzierteQuellfelder"); }));
 
     // The data kind's constants are its allowed keys and "MetaFeldEindeutig".
-    std::set<std::string> konstanten = {
-        KEY_Datenart, KEY_LangName, KEY_VZ, KEY_AppVersion, KEY_VZFuerDatumsErgaenzung, KEY_Anwendung, KEY_Version,
-        KEY_BranchUrsprung, KEY_TRVersion, KEY_Dezimaltrenner, KEY_VZbasiert, KEY_MetaContainer, KEY_ContainerListe,
-        KEY_ApplikationsBedingungen, KEY_IndexFields, KEY_SortInfo, KEY_MetaFeld, KEY_MetaRegel, KEY_MaxAnzahlUSB,
-        KEY_TRServletname, KEY_TRHostname, KEY_Feldnamen_Eindeutig, KEY_MitOberflaeche, KEY_Teilgenerierung,
-        KEY_PflichtFelder, KEY_Jahressteuer, KEY_EncodingUTF8, KEY_ZielDatenart, KEY_QuellDatenarten,
-        KEY_ZuordnungEinfuelldaten, KEY_ZuordnungBenoetigteZielFelder, KEY_DatenuebernahmeInnerhalbVonVZ,
-        KEY_ZuordnungReferenzierteQuellfelder, KEY_EinfuelldatenAusVorjahr, KEY_AdditivPflichtfeld, KEY_XMLReader,
-        KEY_XMLWriter, KEY_SortedData, KEY_eXMLRootGroupLevelAsRoot, KEY_eXMLRootElementName,
-        KEY_eXMLSchemaSpecificationVersion, KEY_DVLNamespace, KEY_AnhaengeVersion, KEY_AnhaengeNamespace};
+    std::set<std::string> konstanten = {KEY_Datenart,
+                                        KEY_LangName,
+                                        KEY_VZ,
+                                        KEY_AppVersion,
+                                        KEY_VZFuerDatumsErgaenzung,
+                                        KEY_Anwendung,
+                                        KEY_Version,
+                                        KEY_BranchUrsprung,
+                                        KEY_TRVersion,
+                                        KEY_Dezimaltrenner,
+                                        KEY_VZbasiert,
+                                        KEY_MetaContainer,
+                                        KEY_ContainerListe,
+                                        KEY_ApplikationsBedingungen,
+                                        KEY_IndexFields,
+                                        KEY_SortInfo,
+                                        KEY_MetaFeld,
+                                        KEY_MetaRegel,
+                                        KEY_MaxAnzahlUSB,
+                                        KEY_TRServletname,
+                                        KEY_TRHostname,
+                                        KEY_Feldnamen_Eindeutig,
+                                        KEY_MitOberflaeche,
+                                        KEY_Teilgenerierung,
+                                        KEY_PflichtFelder,
+                                        KEY_Jahressteuer,
+                                        KEY_EncodingUTF8,
+                                        KEY_ZielDatenart,
+                                        KEY_QuellDatenarten,
+                                        KEY_ZuordnungEinfuelldaten,
+                                        KEY_ZuordnungBenoetigteZielFelder,
+                                        KEY_DatenuebernahmeInnerhalbVonVZ,
+                                        KEY_ZuordnungReferenzierteQuellfelder,
+                                        KEY_EinfuelldatenAusVorjahr,
+                                        KEY_AdditivPflichtfeld,
+                                        KEY_XMLReader,
+                                        KEY_XMLWriter,
+                                        KEY_SortedData,
+                                        KEY_eXMLRootGroupLevelAsRoot,
+                                        KEY_eXMLRootElementName,
+                                        KEY_eXMLSchemaSpecificationVersion,
+                                        KEY_DVLNamespace,
+                                        KEY_AnhaengeVersion,
+                                        KEY_AnhaengeNamespace};
     EXPECT_EQ(alleSchluesselOhne({}), konstanten);
     EXPECT_EQ(0u, konstanten.count(KEY_MetaFeldUnique));
 }
@@ -216,19 +294,23 @@ TEST_F(MetaDatenartVZAppTest, KeysThatNeedParametersOrASourceAreRefusedByGetWert
         const char* erwartet;
     };
     const Fall faelle[] = {
-        {"MetaContainer", "Fuer den Schluessel 'KEY_MetaContainer' muss ein Parameter angegeben werden. Dies erfolgt "
-                          "mit getWertParams()."},
+        {"MetaContainer",
+         "Fuer den Schluessel 'KEY_MetaContainer' muss ein Parameter angegeben werden. Dies erfolgt "
+         "mit getWertParams()."},
         {"MetaRegel",
          "Fuer den Schluessel 'KEY_MetaRegel' muss ein Parameter angegeben werden. Dies erfolgt mit getWertParams()."},
         {"MetaFeld",
          "Fuer den Schluessel 'KEY_MetaFeld' muss ein Parameter angegeben werden. Dies erfolgt mit getWertParams()."},
-        {"MetaFeldEindeutig", "Fuer den Schluessel 'KEY_MetaFeldUnique' muss ein Parameter angegeben werden. Dies "
-                              "erfolgt mit getWertParams()."},
-        {"SortedData", "Fuer den Schluessel 'KEY_SortedData' muss ein Parameter angegeben werden. Dies erfolgt mit "
-                       "getWertParams()."},
-        {"ZuordnungReferenzierteQuellfelder", "Der Schluessel 'ZuordnungReferenzierteQuellfelder' darf nur fuer "
-                                              "Quelldatenarten und nur auf den Quelldatenartmetadaten aufgerufen "
-                                              "werden."},
+        {"MetaFeldEindeutig",
+         "Fuer den Schluessel 'KEY_MetaFeldUnique' muss ein Parameter angegeben werden. Dies "
+         "erfolgt mit getWertParams()."},
+        {"SortedData",
+         "Fuer den Schluessel 'KEY_SortedData' muss ein Parameter angegeben werden. Dies erfolgt mit "
+         "getWertParams()."},
+        {"ZuordnungReferenzierteQuellfelder",
+         "Der Schluessel 'ZuordnungReferenzierteQuellfelder' darf nur fuer "
+         "Quelldatenarten und nur auf den Quelldatenartmetadaten aufgerufen "
+         "werden."},
         {"MetaZuordnung", "Unbekannter Schluessel 'MetaZuordnung' beim Zugriff auf die Metadatenschnittstelle."},
     };
     for (const Fall& f : faelle) {
@@ -244,7 +326,8 @@ TEST_F(MetaDatenartVZAppTest, FindsFieldsRulesAndContainersByParameter) {
     EXPECT_EQ(nullptr, feld("4009999"));
     EXPECT_EQ(nullptr, feld("/4001503"));
     EXPECT_EQ(nullptr, feld("Allgemeine_Angaben/4001503")) << "a path must be whole";
-    EXPECT_EQ(f, boost::any_cast<const IMetaFeld*>(datenart.getWertParams("MetaFeldEindeutig", {std::string("4001503")})));
+    EXPECT_EQ(f,
+              boost::any_cast<const IMetaFeld*>(datenart.getWertParams("MetaFeldEindeutig", {std::string("4001503")})));
     EXPECT_EQ(nullptr, boost::any_cast<const IMetaFeld*>(datenart.getWertParams(
                            "MetaFeldEindeutig", {std::string("/GewSt1A/Allgemeine_Angaben/4001503")})));
 
@@ -307,10 +390,12 @@ TEST_F(MetaDatenartVZAppTest, FormsFieldsAndMandatoryListsInTableOrder) {
 
 TEST_F(MetaDatenartVZAppTest, AnEmptyRuleTableGivesNoRules) {
     const MetaDatenartVZApp ohneRegeln(&TEST_DESKRIPTOR, TEST_FELDTABELLEN, LEERE_REGELTABELLEN, TEST_CONTAINER);
-    EXPECT_EQ(nullptr, boost::any_cast<const IMetaRegel*>(ohneRegeln.getWertParams("MetaRegel", {std::string("R001")})));
+    EXPECT_EQ(nullptr,
+              boost::any_cast<const IMetaRegel*>(ohneRegeln.getWertParams("MetaRegel", {std::string("R001")})));
     for (const char* pfad : {"/GewSt1A", "/GewSt1A/Hinzurechnungen", "/EMU_B", "/OHG"}) {
         SCOPED_TRACE(pfad);
-        const auto* c = boost::any_cast<const IMetaContainer*>(ohneRegeln.getWertParams("MetaContainer", {std::string(pfad)}));
+        const auto* c =
+            boost::any_cast<const IMetaContainer*>(ohneRegeln.getWertParams("MetaContainer", {std::string(pfad)}));
         EXPECT_TRUE(boost::any_cast<std::vector<const IMetaRegel*>>(c->getWert("RegelListe")).empty());
     }
     const MetaDatenartVZApp ohneTabellen(&TEST_DESKRIPTOR, TEST_FELDTABELLEN, nullptr, TEST_CONTAINER);
@@ -352,7 +437,8 @@ TEST_F(MetaDatenartVZAppTest, LocalMandatoryRecordsAreStoredAsACopy) {
                               {parseRtIdentifierPattern("4001503[1,1]")}, "1-1", "1-5")};
     datenart.setAdditivPflichtfeld(liste);
     liste.clear();
-    const auto& gespeichert = boost::any_cast<const std::vector<MetaLokalePflichtInfo>&>(datenart.getWert("AdditivPflichtfeld"));
+    const auto& gespeichert =
+        boost::any_cast<const std::vector<MetaLokalePflichtInfo>&>(datenart.getWert("AdditivPflichtfeld"));
     ASSERT_EQ(1u, gespeichert.size());
     EXPECT_EQ(std::make_pair(1, 5), gespeichert[0].getLetzterBereich());
 }

@@ -22,7 +22,7 @@ std::string fehlertext(const MetaEntity& entity, const std::string& key) {
     return "no exception";
 }
 
-} // namespace
+}  // namespace
 
 TEST(MetaEntityTest, AnswersOnlyTheKeysOfItsTableInSortedOrder) {
     MetaEntity entity(SCHLUESSEL);

@@ -58,7 +58,7 @@ DarstellungsInformation darstellung(const std::string& wahr, const std::string& 
     return info;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(MetaFeldTest, StoresTheRecordsProperties) {
     const IMetaFeld& f = feld("4001503");
@@ -155,11 +155,15 @@ TEST_F(MetaFeldTest, FormatKeysComeFromTheFormatOrAreComputedForTextsAndEnumerat
     const IMetaFeld& enumeration = feld("4001530");
     EXPECT_EQ(1, wert<int>(enumeration, "MinLaenge"));
     EXPECT_EQ(5, wert<int>(enumeration, "MaxLaenge")) << "UTF-8 characters, not bytes";
-    EXPECT_EQ("Das Feld '$Feld$' enth\xC3\xA4lt einen ung\xC3\xBCltigen Wert.", wert<std::string>(enumeration, "Fehlertext"))
+    EXPECT_EQ("Das Feld '$Feld$' enth\xC3\xA4lt einen ung\xC3\xBCltigen Wert.",
+              wert<std::string>(enumeration, "Fehlertext"))
         << "the general text, in UTF-8 as the data kind's texts";
     const auto kategorien = wert<FormatDefinitionString::KategorieWerte>(enumeration, "EnumerationCategoryValues");
     EXPECT_EQ("2", kategorien.at("BB").at("Gruppe"));
-    EXPECT_EQ((std::vector<std::string>{"A", "Gr\xC3\xBC\xC3\x9F" "e", "BB"}),
+    EXPECT_EQ((std::vector<std::string>{"A",
+                                        "Gr\xC3\xBC\xC3\x9F"
+                                        "e",
+                                        "BB"}),
               wert<std::vector<std::string>>(enumeration, "EnumerationWerte"));
 
     const IMetaFeld& sparten = feld("4040100");
@@ -204,8 +208,8 @@ TEST_F(MetaFeldTest, ValuesComputedOnFirstUseAreBuiltOnceUnderConcurrentFirstQue
                 Sicht& s = sichten[i];
                 s.name = boost::any_cast<std::string>(&enumeration->getWert("Name"));
                 s.pflicht = boost::any_cast<bool>(&text->getWert("VordruckPflichtfeld"));
-                s.kategorien =
-                    boost::any_cast<FormatDefinitionString::KategorieWerte>(&enumeration->getWert("EnumerationCategoryValues"));
+                s.kategorien = boost::any_cast<FormatDefinitionString::KategorieWerte>(
+                    &enumeration->getWert("EnumerationCategoryValues"));
                 s.fehlertext = boost::any_cast<std::string>(&enumeration->getWert("Fehlertext"));
                 s.maxLaenge = boost::any_cast<int>(&enumeration->getWert("MaxLaenge"));
                 s.textMaxLaenge = boost::any_cast<int>(&text->getWert("MaxLaenge"));
@@ -264,8 +268,9 @@ TEST_F(MetaFeldTest, DisplayLengthsOfYesAndDateFieldsFollowTheDisplayInformation
 
     const IMetaFeld& jaNein = feld("4001520");
     EXPECT_EQ(1, boost::any_cast<int>(jaNein.getWertParams("MaxLaenge", {})));
-    EXPECT_EQ("Anzahl der zusaetzlich zum Schluessel uebergebenen Parameter darf hoechstens 1 sein",
-              fehlertext([&] { jaNein.getWertParams("MaxLaenge", {darstellung("", ""), darstellung("", "")}); }));
+    EXPECT_EQ("Anzahl der zusaetzlich zum Schluessel uebergebenen Parameter darf hoechstens 1 sein", fehlertext([&] {
+                  jaNein.getWertParams("MaxLaenge", {darstellung("", ""), darstellung("", "")});
+              }));
     EXPECT_EQ("Falscher Datentyp fuer Parameter (erwartet: DarstellungsInformation).",
               fehlertext([&] { jaNein.getWertParams("MinLaenge", {std::string("Ja")}); }));
     // Dates take the display pattern of the supplier.
@@ -281,9 +286,8 @@ TEST_F(MetaFeldTest, DisplayLengthsOfYesAndDateFieldsFollowTheDisplayInformation
         int erwartet;
     };
     const Datumsfall datumsfaelle[] = {
-        {"4001540", "MaxLaenge", false, 10}, {"4001540", "MinLaenge", false, 10},
-        {"4001540", "MinLaenge", true, 8},   {"4001550", "MaxLaenge", false, 21},
-        {"4001550", "MinLaenge", true, 17},  {"4001550", "MaxLaenge", true, 21},
+        {"4001540", "MaxLaenge", false, 10}, {"4001540", "MinLaenge", false, 10}, {"4001540", "MinLaenge", true, 8},
+        {"4001550", "MaxLaenge", false, 21}, {"4001550", "MinLaenge", true, 17},  {"4001550", "MaxLaenge", true, 21},
     };
     for (const Datumsfall& f : datumsfaelle) {
         SCOPED_TRACE(testing::Message() << f.feld << " " << f.key << " " << f.nullenOptional);
@@ -332,12 +336,12 @@ TEST_F(MetaFeldTest, OtherQueriesWithParameters) {
     const boost::any ergebnis = feld("4002801").getWertParams(
         "WertTransformation", {std::string("1200"), ziel, std::string("VORZEICHEN_WECHSEL"), std::string(""), false});
     EXPECT_EQ("-1200", boost::any_cast<std::string>(ergebnis));
-    EXPECT_EQ("Der Wert '-1200' ist fuer das Zielfeld '/GewSt1A/Hinzurechnungen/4002801' nicht gueltig.",
-              fehlertext([&] {
-                  const IMetaFeld* betrag = &feld("4002801");
-                  ziel->getWertParams("WertTransformation", {std::string("1200"), betrag,
-                                                             std::string("VORZEICHEN_WECHSEL"), std::string(""), false});
-              }));
+    EXPECT_EQ(
+        "Der Wert '-1200' ist fuer das Zielfeld '/GewSt1A/Hinzurechnungen/4002801' nicht gueltig.", fehlertext([&] {
+            const IMetaFeld* betrag = &feld("4002801");
+            ziel->getWertParams("WertTransformation", {std::string("1200"), betrag, std::string("VORZEICHEN_WECHSEL"),
+                                                       std::string(""), false});
+        }));
 }
 
 TEST_F(MetaFeldTest, SbKzPairsOfOccurrences) {
@@ -373,17 +377,17 @@ TEST_F(MetaFeldTest, SbKzPairsOfOccurrences) {
         EXPECT_EQ(std::make_pair(std::string(f.sb), std::string(f.kz)), metaFeld.getSbKz(f.indizes, f.wert));
         EXPECT_EQ(f.kz, metaFeld.getKz(f.indizes, f.wert));
     }
-    EXPECT_EQ(&feld("4040102").getSbKz({0, 0}, ""), &feld("4001503").getSbKz({1, 1}, ""))
-        << "one shared empty pair";
+    EXPECT_EQ(&feld("4040102").getSbKz({0, 0}, ""), &feld("4001503").getSbKz({1, 1}, "")) << "one shared empty pair";
 }
 
 TEST_F(MetaFeldTest, ConversionIntoInternalFormChecksTheValueFirst) {
     const IMetaFeld& nummer = feld("4031730");
     const DarstellungsInformation leer;
     EXPECT_EQ("1234", nummer.konvertiereInIntern("1234", leer, false, nullptr));
-    EXPECT_EQ("Der Wert '12a' ist mit der gegebenen Darstellungsinformation formal ungueltig: "
-              "Der Wert 12a ist keine Nummer.",
-              fehlertext([&] { nummer.konvertiereInIntern("12a", leer, false, nullptr); }));
+    EXPECT_EQ(
+        "Der Wert '12a' ist mit der gegebenen Darstellungsinformation formal ungueltig: "
+        "Der Wert 12a ist keine Nummer.",
+        fehlertext([&] { nummer.konvertiereInIntern("12a", leer, false, nullptr); }));
     EXPECT_THROW(nummer.konvertiereInIntern("12a", leer, true, nullptr), FormalUngueltigException);
 
     MetaFeld mehrzeilig(&datenart, feldEintrag("9", "/GewSt1A/Allgemeine_Angaben/9", 1, &FORMAT_TEXT_MEHRZEILIG));

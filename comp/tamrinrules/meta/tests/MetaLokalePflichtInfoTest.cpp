@@ -20,7 +20,7 @@ std::vector<RtIdentifierPattern> muster(const std::vector<std::string>& texte) {
     return ergebnis;
 }
 
-} // namespace
+}  // namespace
 
 TEST(MetaLokalePflichtInfoTest, RequiredOccurrencesFollowTheCombinationsTheTriggersMatch) {
     struct Fall {
@@ -34,20 +34,56 @@ TEST(MetaLokalePflichtInfoTest, RequiredOccurrencesFollowTheCombinationsTheTrigg
         std::set<RtInternalIdentifier> erwartet;
     };
     const Fall faelle[] = {
-        {"one occurrence fills both levels", {"f[-1,-1]"}, {"g[-1,1]"}, "1-5", "1-9", {{"f", {2, 3}, -2}}, -2,
+        {"one occurrence fills both levels",
+         {"f[-1,-1]"},
+         {"g[-1,1]"},
+         "1-5",
+         "1-9",
+         {{"f", {2, 3}, -2}},
+         -2,
          {{"g", {2, 1}, -2}}},
-        {"every combination whose trigger matches", {"f[-1,-1]", "h[-1,-1]"}, {"g[-1,-1]"}, "1-5", "1-9",
-         {{"f", {2, 3}, -2}, {"h", {2, 3}, -2}}, -2, {{"g", {2, 3}, -2}}},
-        {"occurrences of different rows meet no single trigger", {"f[-1,-1]"}, {"g[-1,1]"}, "1-5", "1-9",
-         {{"f", {2, 3}, -2}, {"f", {4, 5}, -2}}, -2, {}},
-        {"a first index outside its range leaves the level unset", {"f[-1,-1]"}, {"g[-1,1]"}, "3-5", "1-9",
-         {{"f", {2, 3}, -2}}, -2, {}},
+        {"every combination whose trigger matches",
+         {"f[-1,-1]", "h[-1,-1]"},
+         {"g[-1,-1]"},
+         "1-5",
+         "1-9",
+         {{"f", {2, 3}, -2}, {"h", {2, 3}, -2}},
+         -2,
+         {{"g", {2, 3}, -2}}},
+        {"occurrences of different rows meet no single trigger",
+         {"f[-1,-1]"},
+         {"g[-1,1]"},
+         "1-5",
+         "1-9",
+         {{"f", {2, 3}, -2}, {"f", {4, 5}, -2}},
+         -2,
+         {}},
+        {"a first index outside its range leaves the level unset",
+         {"f[-1,-1]"},
+         {"g[-1,1]"},
+         "3-5",
+         "1-9",
+         {{"f", {2, 3}, -2}},
+         -2,
+         {}},
         {"a row outside the last range", {"f[-1,-1]"}, {"g[-1,1]"}, "1-5", "4-9", {{"f", {2, 3}, -2}}, -2, {}},
-        {"without variable positions one combination", {"f[1,1]"}, {"g[2,1]", "k[1,1]"}, "", "",
-         {{"f", {1, 1}, -2}}, -2, {{"g", {2, 1}, -2}, {"k", {1, 1}, -2}}},
+        {"without variable positions one combination",
+         {"f[1,1]"},
+         {"g[2,1]", "k[1,1]"},
+         "",
+         "",
+         {{"f", {1, 1}, -2}},
+         -2,
+         {{"g", {2, 1}, -2}, {"k", {1, 1}, -2}}},
         {"a trigger that does not match", {"f[1,1]"}, {"g[2,1]"}, "", "", {{"f", {1, 2}, -2}}, -2, {}},
-        {"the sub-area number goes into patterns that ask for it", {"f[-1][-1,-1]"}, {"g[-1][-1,1]", "k[1,1]"},
-         "1-5", "1-9", {{"f", {2, 3}, 4}}, 4, {{"g", {2, 1}, 4}, {"k", {1, 1}, -2}}},
+        {"the sub-area number goes into patterns that ask for it",
+         {"f[-1][-1,-1]"},
+         {"g[-1][-1,1]", "k[1,1]"},
+         "1-5",
+         "1-9",
+         {{"f", {2, 3}, 4}},
+         4,
+         {{"g", {2, 1}, 4}, {"k", {1, 1}, -2}}},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);

@@ -35,7 +35,7 @@ std::string fehlertext(F aufruf) {
     return "no exception";
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(MetaViewHelpersTest, IndexCountAndMaximumComeFromTheFieldsMaxIndices) {
     EXPECT_EQ(2, getAnzahlIndizes("4001503", &meta));
@@ -61,10 +61,8 @@ TEST_F(MetaViewHelpersTest, MaxIndexOutsideTheFieldsLevelsIsARangeError) {
 }
 
 TEST_F(MetaViewHelpersTest, UnknownFieldsRaiseTheViewsOwnError) {
-    EXPECT_EQ("Feld <4999999> in Regelmenge nicht definiert",
-              fehlertext([&] { getAnzahlIndizes("4999999", &meta); }));
-    EXPECT_EQ("Feld <4999999> in Regelmenge nicht definiert",
-              fehlertext([&] { getMaxIndex("4999999", 0, &meta); }));
+    EXPECT_EQ("Feld <4999999> in Regelmenge nicht definiert", fehlertext([&] { getAnzahlIndizes("4999999", &meta); }));
+    EXPECT_EQ("Feld <4999999> in Regelmenge nicht definiert", fehlertext([&] { getMaxIndex("4999999", 0, &meta); }));
     EXPECT_EQ("Feld </GewSt1A/Unbekannt/1> in Regelmenge nicht definiert",
               fehlertext([&] { getUniqueName("/GewSt1A/Unbekannt/1", &meta); }));
     EXPECT_EQ("Feld </GewSt1A/Unbekannt/1> in Regelmenge nicht definiert",
@@ -79,10 +77,12 @@ TEST_F(MetaViewHelpersTest, MaxUsbOfTheFieldsFormByNameOrPath) {
     };
     const Fall faelle[] = {
         {"4031730", 99999, {"getMaxUsb 4031730"}},
-        {"/EMU_B/Angaben_zu_den_Beteiligten/4031730", 99999,
+        {"/EMU_B/Angaben_zu_den_Beteiligten/4031730",
+         99999,
          {"getUniqueName /EMU_B/Angaben_zu_den_Beteiligten/4031730", "getMaxUsb 4031730"}},
         {"4001503", -2, {"getMaxUsb 4001503"}},
-        {"/GewSt1A/Allgemeine_Angaben/4001503", -2,
+        {"/GewSt1A/Allgemeine_Angaben/4001503",
+         -2,
          {"getUniqueName /GewSt1A/Allgemeine_Angaben/4001503", "getMaxUsb 4001503"}},
         // a container path is its own unique name
         {"/EMU_B", 99999, {"getUniqueName /EMU_B", "getMaxUsb /EMU_B"}},
@@ -151,7 +151,8 @@ public:
     const boost::any& getWert(const std::string& key) const override {
         const auto it = werte.find(key);
         if (it == werte.end()) {
-            throw std::runtime_error("Unbekannter Schluessel '" + key + "' beim Zugriff auf die Metadatenschnittstelle.");
+            throw std::runtime_error("Unbekannter Schluessel '" + key +
+                                     "' beim Zugriff auf die Metadatenschnittstelle.");
         }
         return it->second;
     }
@@ -161,7 +162,7 @@ private:
     std::string name_;
 };
 
-} // namespace
+}  // namespace
 
 TEST(MetaEntityTextHelpers, CopyTheEntitysTexts) {
     TextEntity entity;

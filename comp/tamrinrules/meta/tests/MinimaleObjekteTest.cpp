@@ -30,7 +30,7 @@ private:
     std::streambuf* alt_;
 };
 
-} // namespace
+}  // namespace
 
 TEST(DatenImplTest, ValuesAreFoundByPathIndicesAndSubArea) {
     DatenImpl daten;
@@ -90,8 +90,8 @@ TEST(DatenImplTest, XPathNamesTheOccurrenceForLogLines) {
 TEST(ErgebnisFacadeTest, KeepsFindingsInOrderAndCountsByCategory) {
     ErgebnisFacade ergebnis;
     IErgebnis& sink = ergebnis;
-    sink.addFehler("formalePruefung", "feldLeer", RtExternalIdentifier("4001503", {1, 1}, -2), "leer", 1, KEINE,
-                   KEINE, KEINE);
+    sink.addFehler("formalePruefung", "feldLeer", RtExternalIdentifier("4001503", {1, 1}, -2), "leer", 1, KEINE, KEINE,
+                   KEINE);
     sink.addHinweis("/R1", "100", RtExternalIdentifier("4001504", {1, 2}, 3), "Hinweis", 1, KEINE, KEINE, KEINE);
     sink.addFehler("/R2", "200", RtExternalIdentifier("4001505", {1}, -2), "fehlt", 0, KEINE, KEINE, KEINE);
 
@@ -176,7 +176,6 @@ TEST(RofoLoggerImplTest, WithWrappedLoggerForwardsEveryMessageAndCopiesItsLevels
     logger.warn("w");
     logger.fatal("f");
     using L = RecordingLogger::Level;
-    EXPECT_EQ((std::vector<RecordingLogger::Zeile>{{L::Info, "i"}, {L::Warn, "w"}, {L::Fatal, "f"}}),
-              ziel.getZeilen());
+    EXPECT_EQ((std::vector<RecordingLogger::Zeile>{{L::Info, "i"}, {L::Warn, "w"}, {L::Fatal, "f"}}), ziel.getZeilen());
     EXPECT_EQ("", cerr.text());
 }

@@ -57,7 +57,7 @@ protected:
     MetaDatenartVZApp quellart;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(QuelldatenartTest, SourceDataKindHoldsItsFieldsTextsAndTarget) {
     EXPECT_TRUE(quellart.isQuelldatenart());
@@ -72,9 +72,9 @@ TEST_F(QuelldatenartTest, SourceDataKindHoldsItsFieldsTextsAndTarget) {
               boost::any_cast<const IMetaContainer*>(quellart.getWertParams("MetaContainer", {std::string("/QF")})))
         << "no containers";
 
-    EXPECT_EQ((std::vector<std::string>{"Q_BETRAG[1,1]", "Q_TEXT[2,3]"}),
-              sortiert(boost::any_cast<std::set<const IIdentifier*>>(
-                  quellart.getWert("ZuordnungReferenzierteQuellfelder"))));
+    EXPECT_EQ(
+        (std::vector<std::string>{"Q_BETRAG[1,1]", "Q_TEXT[2,3]"}),
+        sortiert(boost::any_cast<std::set<const IIdentifier*>>(quellart.getWert("ZuordnungReferenzierteQuellfelder"))));
     EXPECT_EQ(&env.ziel, boost::any_cast<const IMetaDatenartVZApp*>(quellart.getWert("ZielDatenart")));
 
     struct Fall {
@@ -82,12 +82,21 @@ TEST_F(QuelldatenartTest, SourceDataKindHoldsItsFieldsTextsAndTarget) {
         std::string erwartet;
     };
     const Fall texte[] = {
-        {"Datenart", "Quelle"},   {"LangName", "Quelldaten"},   {"VZ", "2017"},
-        {"AppVersion", "1.2"},    {"Version", "V1"},            {"BranchUrsprung", "B1"},
-        {"eXMLRootElementName", "Root"}, {"eXMLSchemaSpecificationVersion", "S1"},
-        {"DVLNamespace", "NS"},   {"AnhaengeVersion", "A1"},    {"AnhaengeNamespace", "ANS"},
-        {"Anwendung", text(env.ziel, "Anwendung")},  {"TRVersion", text(env.ziel, "TRVersion")},
-        {"TRHostname", text(env.ziel, "TRHostname")}, {"TRServletname", text(env.ziel, "TRServletname")},
+        {"Datenart", "Quelle"},
+        {"LangName", "Quelldaten"},
+        {"VZ", "2017"},
+        {"AppVersion", "1.2"},
+        {"Version", "V1"},
+        {"BranchUrsprung", "B1"},
+        {"eXMLRootElementName", "Root"},
+        {"eXMLSchemaSpecificationVersion", "S1"},
+        {"DVLNamespace", "NS"},
+        {"AnhaengeVersion", "A1"},
+        {"AnhaengeNamespace", "ANS"},
+        {"Anwendung", text(env.ziel, "Anwendung")},
+        {"TRVersion", text(env.ziel, "TRVersion")},
+        {"TRHostname", text(env.ziel, "TRHostname")},
+        {"TRServletname", text(env.ziel, "TRServletname")},
     };
     for (const Fall& fall : texte) {
         SCOPED_TRACE(fall.key);
@@ -102,8 +111,8 @@ TEST_F(QuelldatenartTest, SourceDataKindHoldsItsFieldsTextsAndTarget) {
     const MetaDatenartVZApp ohneZiel(ohneJahr, nullptr, &env.definition, quellFeldtabellen());
     EXPECT_TRUE(ohneZiel.getWert("VZ").empty()) << "the year 0 stores no VZ";
     EXPECT_TRUE(ohneZiel.getWert("Anwendung").empty()) << "nothing to copy without a target";
-    EXPECT_TRUE(boost::any_cast<std::set<const IIdentifier*>>(ohneZiel.getWert("ZuordnungReferenzierteQuellfelder"))
-                    .empty());
+    EXPECT_TRUE(
+        boost::any_cast<std::set<const IIdentifier*>>(ohneZiel.getWert("ZuordnungReferenzierteQuellfelder")).empty());
 }
 
 TEST_F(QuelldatenartTest, AReferencedFieldListThatDoesNotParseFailsTheInfo) {

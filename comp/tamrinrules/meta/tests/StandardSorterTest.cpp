@@ -126,7 +126,7 @@ protected:
     RecordingErgebnis befunde;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(StandardSorterTest, InstancesMoveWithAllTheirFieldsAndRowsAndAreRenumbered) {
     bool gleich = true;
@@ -161,19 +161,27 @@ TEST_F(StandardSorterTest, TiesMissingValuesAndDescendingKeys) {
     };
     const Fall faelle[] = {
         {"equal keys keep their former order",
-         {{"L_NR", {1, 1}, -2, "5"}, {"L_ZEILEN", {1, 1}, -2, "erste"}, {"L_NR", {2, 1}, -2, "5"},
-          {"L_ZEILEN", {2, 1}, -2, "zweite"}, {"L_NR", {3, 1}, -2, "4"}},
+         {{"L_NR", {1, 1}, -2, "5"},
+          {"L_ZEILEN", {1, 1}, -2, "erste"},
+          {"L_NR", {2, 1}, -2, "5"},
+          {"L_ZEILEN", {2, 1}, -2, "zweite"},
+          {"L_NR", {3, 1}, -2, "4"}},
          {"L_NR[1,1]=4", "L_NR[2,1]=5", "L_NR[3,1]=5", "L_ZEILEN[2,1]=erste", "L_ZEILEN[3,1]=zweite"}},
         {"the second key descends",
-         {{"L_NR", {1, 1}, -2, "5"}, {"L_NAME", {1, 1}, -2, "a"}, {"L_NR", {2, 1}, -2, "5"},
+         {{"L_NR", {1, 1}, -2, "5"},
+          {"L_NAME", {1, 1}, -2, "a"},
+          {"L_NR", {2, 1}, -2, "5"},
           {"L_NAME", {2, 1}, -2, "b"}},
          {"L_NAME[1,1]=b", "L_NAME[2,1]=a", "L_NR[1,1]=5", "L_NR[2,1]=5"}},
         {"an instance without the key comes last",
          {{"L_NAME", {1, 1}, -2, "ohne"}, {"L_NR", {2, 1}, -2, "9"}, {"L_NR", {3, 1}, -2, "1"}},
          {"L_NAME[3,1]=ohne", "L_NR[1,1]=1", "L_NR[2,1]=9"}},
         {"also under a descending key",
-         {{"L_NR", {1, 1}, -2, "1"}, {"L_NAME", {1, 1}, -2, "a"}, {"L_NR", {2, 1}, -2, "1"},
-          {"L_NR", {3, 1}, -2, "1"}, {"L_NAME", {3, 1}, -2, "b"}},
+         {{"L_NR", {1, 1}, -2, "1"},
+          {"L_NAME", {1, 1}, -2, "a"},
+          {"L_NR", {2, 1}, -2, "1"},
+          {"L_NR", {3, 1}, -2, "1"},
+          {"L_NAME", {3, 1}, -2, "b"}},
          {"L_NAME[1,1]=b", "L_NAME[2,1]=a", "L_NR[1,1]=1", "L_NR[2,1]=1", "L_NR[3,1]=1"}},
         // former fault: equal instance numbers of different sub-areas were
         // taken for one instance
@@ -276,8 +284,8 @@ TEST_F(StandardSorterTest, EachSubAreaIsSortedApartAndKeepsItsContainerValues) {
                                 {"E_NR", {2, 1}, 2, "3"},
                                 {"E_NR", {2, 1}, 3, "2"}});
     const std::unique_ptr<IDaten> ergebnis(sorter.sort(eingabe, &befunde, nullptr));
-    EXPECT_EQ((std::vector<std::string>{"(2)/E[1]=b2", "(2)/E[2]=a2", "(3)/E[1]=a3", "(2)E_NR[1,1]=3",
-                                        "(2)E_NR[2,1]=5", "(3)E_NR[1,1]=1", "(3)E_NR[2,1]=2"}),
+    EXPECT_EQ((std::vector<std::string>{"(2)/E[1]=b2", "(2)/E[2]=a2", "(3)/E[1]=a3", "(2)E_NR[1,1]=3", "(2)E_NR[2,1]=5",
+                                        "(3)E_NR[1,1]=1", "(3)E_NR[2,1]=2"}),
               inhalt(*ergebnis));
 }
 

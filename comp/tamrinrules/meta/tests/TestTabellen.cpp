@@ -14,7 +14,10 @@ const MetaSortInfoEintrag SORT_INFO[] = {{"/OHG", SORT_OHG}, {nullptr, nullptr}}
 const MetaFormatJaEintrag FORMAT_JA = {"X"};
 const MetaFormatJaNeinEintrag FORMAT_JANEIN = {"1", "2"};
 
-const char* const RECHTSFORMEN[] = {"A", "Gr\xC3\xBC\xC3\x9F" "e", "BB", nullptr};
+const char* const RECHTSFORMEN[] = {"A",
+                                    "Gr\xC3\xBC\xC3\x9F"
+                                    "e",
+                                    "BB", nullptr};
 const char* const RECHTSFORM_TEXTE[] = {"Einzel", "Gruppe", "Beide", nullptr};
 const char* const KATEGORIEN[] = {"Gruppe", nullptr};
 const char* const KATEGORIE_WERTE[] = {"1", "2", "2"};
@@ -23,8 +26,8 @@ const MetaFormatEnumerationEintrag FORMAT_ENUM = {"", RECHTSFORMEN, RECHTSFORM_T
 const char* const SPARTEN[] = {"S1", "S2", "S3", nullptr};
 const MetaFormatEnumerationEintrag FORMAT_SPARTEN = {"Sparte unbekannt", SPARTEN, nullptr, nullptr, nullptr, ""};
 
-const MetaFormatStringEintrag FORMAT_BETEILIGTER = {1, 4, 1, 4, "[0-9]{4}", "Der Wert $Feld.Wert$ ist keine Nummer.",
-                                                    false, false};
+const MetaFormatStringEintrag FORMAT_BETEILIGTER = {
+    1, 4, 1, 4, "[0-9]{4}", "Der Wert $Feld.Wert$ ist keine Nummer.", false, false};
 
 const MetaFormatDatumEintrag FORMAT_DATUM = {"dd.MM.yyyy", true, 0};
 const MetaFormatDatumBereichEintrag FORMAT_ZEITRAUM = {"dd.MM.yyyy", false, "-", 0};
@@ -109,9 +112,9 @@ const MetaFeldEintrag FELDER_GEWST1A[] = {
     mitNummer(feldEintrag("4001540", "/GewSt1A/Allgemeine_Angaben/4001540", 2, &FORMAT_DATUM), 6),
     mitNummer(feldEintrag("4001550", "/GewSt1A/Allgemeine_Angaben/4001550", 3, &FORMAT_ZEITRAUM), 7),
     mitNummer(feldEintrag("4001560", "/GewSt1A/Allgemeine_Angaben/4001560", 6, &FORMAT_STEUERNUMMER), 8),
-    mitPflicht(mitZeilen(mitNummer(feldEintrag("4002801", "/GewSt1A/Hinzurechnungen/4002801", 0, &FORMAT_BETRAG), 5),
-                         5),
-               false, nullptr, 0, ERSTE_INSTANZ, 1),
+    mitPflicht(
+        mitZeilen(mitNummer(feldEintrag("4002801", "/GewSt1A/Hinzurechnungen/4002801", 0, &FORMAT_BETRAG), 5), 5),
+        false, nullptr, 0, ERSTE_INSTANZ, 1),
     {},
 };
 
@@ -119,13 +122,13 @@ const MetaFeldEintrag FELDER_WEITERE[] = {
     alsIndexFeld(mitNummer(feldEintrag("4031700", "/EMU_B/Angaben_zu_den_Beteiligten/4031700", 1, &FORMAT_TEXT), 10)),
     mitNummer(feldEintrag("4031730", "/EMU_B/Angaben_zu_den_Beteiligten/4031730", 1, &FORMAT_BETEILIGTER), 11),
     mitNummer(feldEintrag("4040100", "/OHG/Ermittlung_des_Gewerbeertrages/4040100", 7, &FORMAT_SPARTEN), 20),
-    mitSbKz(mitZeilen(mitNummer(feldEintrag("4040102", "/OHG/Ermittlung_des_Gewerbeertrages/Hinzurechnungen/4040102",
-                                            0, &FORMAT_ZAHL),
+    mitSbKz(mitZeilen(mitNummer(feldEintrag("4040102", "/OHG/Ermittlung_des_Gewerbeertrages/Hinzurechnungen/4040102", 0,
+                                            &FORMAT_ZAHL),
                                 21),
                       3),
             SBKZ_4040102, 4, nullptr, nullptr, 0),
-    mitSbKz(mitZeilen(mitNummer(feldEintrag("4040103", "/OHG/Ermittlung_des_Gewerbeertrages/Hinzurechnungen/4040103",
-                                            0, &FORMAT_ZAHL),
+    mitSbKz(mitZeilen(mitNummer(feldEintrag("4040103", "/OHG/Ermittlung_des_Gewerbeertrages/Hinzurechnungen/4040103", 0,
+                                            &FORMAT_ZAHL),
                                 22),
                       3),
             SBKZ_4040103, 2, "4040100", WIEDERHOLUNG_ERSTE_EBENE, 1),
@@ -142,13 +145,12 @@ const MetaRegelReferenz REFERENZEN[] = {
 const MetaRegelEintrag REGELN[] = {
     {"R001", "/GewSt1A/R001", "100001", "Der Betrag fehlt.", "0", 4, REFERENZEN, "4001503"},
     // A rule whose name is another rule's path.
-    {"/GewSt1A/R001", "/GewSt1A/R002", "100002", "Zweite Regel", "1", 0, nullptr,
-     "/GewSt1A/Hinzurechnungen/4002801"},
+    {"/GewSt1A/R001", "/GewSt1A/R002", "100002", "Zweite Regel", "1", 0, nullptr, "/GewSt1A/Hinzurechnungen/4002801"},
     {},
 };
 const MetaRegelEintrag KEINE_REGELN[] = {{}};
 
-} // namespace
+}  // namespace
 
 const MetaFormatStringEintrag FORMAT_TEXT = {-1, 25, -1, 25, "", "", false, false};
 const MetaFormatStringEintrag FORMAT_TEXT_OHNE_PRUEFUNG = {-1, 3, -1, 3, "[0-9]", "", false, true};
@@ -225,4 +227,4 @@ const MetaContainerEintrag CONTAINER_OHNE_INDEXFELDER[] = {
     {nullptr, 0, nullptr, 0, nullptr},
 };
 
-} // namespace metatest
+}  // namespace metatest

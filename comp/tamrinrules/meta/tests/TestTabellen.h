@@ -46,5 +46,4 @@ extern const tamrinrules_37_0::MetaFormatZahlEintrag FORMAT_BETRAG;
 tamrinrules_37_0::MetaFeldEintrag feldEintrag(const char* uniqueName, const char* pfad, int formatTyp,
                                               const void* format);
 
-} // namespace metatest
-
+}  // namespace metatest

@@ -28,7 +28,7 @@ std::string fehlertext(F aufruf) {
     return "no exception";
 }
 
-} // namespace
+}  // namespace
 
 TEST(WertTransformationTest, KuerzeNachkommaNullenCutsOnlyTrailingZerosDownToTheMinimum) {
     struct Fall {
@@ -37,9 +37,8 @@ TEST(WertTransformationTest, KuerzeNachkommaNullenCutsOnlyTrailingZerosDownToThe
         const char* erwartet;
     };
     const Fall faelle[] = {
-        {"12,5000", 2, "12,50"}, {"12,5000", 0, "12,5"}, {"7,0000", 0, "7"},   {"100", 2, "100"},
-        {"100", 0, "100"},       {"0,50", 2, "0,50"},    {"-3.000", 1, "-3.0"}, {"2,10", 5, "2,10"},
-        {"8,", 0, "8"},          {"", 0, ""},
+        {"12,5000", 2, "12,50"}, {"12,5000", 0, "12,5"}, {"7,0000", 0, "7"},  {"100", 2, "100"}, {"100", 0, "100"},
+        {"0,50", 2, "0,50"},     {"-3.000", 1, "-3.0"},  {"2,10", 5, "2,10"}, {"8,", 0, "8"},    {"", 0, ""},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(testing::Message() << f.zahl << " " << f.mindestStellen);
@@ -228,9 +227,17 @@ TEST(WertTransformationTest, TruncateCutsCharactersOrBytesByTheTargetsEncoding) 
         const char* erwartet;
     };
     const Fall faelle[] = {
-        {"Gr\xC3\xBC\xC3\x9F" "e", 3, true, "Gr\xC3\xBC"},
-        {"Gr\xC3\xBC\xC3\x9F" "e", 3, false, "Gr\xC3"},
-        {"Gr\xC3\xBC\xC3\x9F" "e", 5, true, "Gr\xC3\xBC\xC3\x9F" "e"},
+        {"Gr\xC3\xBC\xC3\x9F"
+         "e",
+         3, true, "Gr\xC3\xBC"},
+        {"Gr\xC3\xBC\xC3\x9F"
+         "e",
+         3, false, "Gr\xC3"},
+        {"Gr\xC3\xBC\xC3\x9F"
+         "e",
+         5, true,
+         "Gr\xC3\xBC\xC3\x9F"
+         "e"},
         {"abc", 3, false, "abc"},
         {"abcdef", -1, true, "abcdef"},
         {"abcdef", 0, false, ""},
@@ -313,9 +320,10 @@ TEST(WertTransformationTest, DateRangesRewriteBothHalvesWithTheTargetsSeparator)
     FakeMetaFeld datum("z");
     datum.set("Feldtyp", "Datum").set("Format", "TT.MM.JJJJ");
     EXPECT_EQ("01.01.2018-31.12.2018", abfrage(quelle, datum, "01.01.2018-31.12.2018", "NONE"));
-    EXPECT_EQ("Der Wert '01.01.2018-31.12.2018' kann nicht vom Quellfeld '/Form/q' ins Zielfeld '/Form/z' "
-              "transformiert werden.",
-              fehlertext([&] { abfrage(quelle, datum, "01.01.2018-31.12.2018", "FOLGE_JAHR"); }));
+    EXPECT_EQ(
+        "Der Wert '01.01.2018-31.12.2018' kann nicht vom Quellfeld '/Form/q' ins Zielfeld '/Form/z' "
+        "transformiert werden.",
+        fehlertext([&] { abfrage(quelle, datum, "01.01.2018-31.12.2018", "FOLGE_JAHR"); }));
 }
 
 TEST(WertTransformationTest, YesAndYesNoTextsAreMappedOntoTheTargets) {
@@ -326,8 +334,8 @@ TEST(WertTransformationTest, YesAndYesNoTextsAreMappedOntoTheTargets) {
         const char* erwartet;
     };
     const Fall faelle[] = {
-        {"Ja", "Ja", "X", "1"},       {"Ja", "JaNein", "X", "1"},     {"Ja", "JaNein", "Y", "Y"},
-        {"Ja", "String", "X", "X"},   {"JaNein", "JaNein", "X", "1"}, {"JaNein", "JaNein", "N", "2"},
+        {"Ja", "Ja", "X", "1"},         {"Ja", "JaNein", "X", "1"},     {"Ja", "JaNein", "Y", "Y"},
+        {"Ja", "String", "X", "X"},     {"JaNein", "JaNein", "X", "1"}, {"JaNein", "JaNein", "N", "2"},
         {"JaNein", "JaNein", "3", "3"}, {"JaNein", "Ja", "X", "X"},
     };
     for (const Fall& f : faelle) {

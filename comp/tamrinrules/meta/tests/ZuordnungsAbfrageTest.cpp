@@ -57,13 +57,12 @@ protected:
     }
 
     ZuordnungsUmgebung env;
-    InterneWerte quellwerte = {{iid("Q_BETRAG", 1, 1), "1,00"},
-                               {iid("Q_BETRAG", 1, 2), "2,00"},
-                               {iid("Q_BETRAG", 1, 3), "3,00"}};
+    InterneWerte quellwerte = {
+        {iid("Q_BETRAG", 1, 1), "1,00"}, {iid("Q_BETRAG", 1, 2), "2,00"}, {iid("Q_BETRAG", 1, 3), "3,00"}};
     InterneWerte zielwerte;
 };
 
-} // namespace
+}  // namespace
 
 TEST(ZuordnungsListenTest, OccurrenceListsParseIntoIdentifiersWithoutSubArea) {
     std::vector<RtInternalIdentifier> intern;
@@ -100,10 +99,10 @@ TEST(IfConditionTest, ComparesTheSourceValueWithTheTextAsNumbers) {
         bool erwartet;
     };
     const Fall faelle[] = {
-        {0, "100", "50", false},  {0, "100", "150", true}, {0, "100", "100", false}, {1, "100", "100", true},
+        {0, "100", "50", false},    {0, "100", "150", true}, {0, "100", "100", false}, {1, "100", "100", true},
         {1, "100", "99,99", false}, {2, "100", "50", true},  {2, "100", "100", false}, {3, "100", "100", true},
-        {4, "1,0", "1", true},    {4, "1", "2", false},    {5, "1", "1", false},     {5, "1", "2", true},
-        {6, "", "x", true},       {6, "100", "50", true},  {9, "100", "50", true},   {-1, "100", "50", true},
+        {4, "1,0", "1", true},      {4, "1", "2", false},    {5, "1", "1", false},     {5, "1", "2", true},
+        {6, "", "x", true},         {6, "100", "50", true},  {9, "100", "50", true},   {-1, "100", "50", true},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(std::to_string(fall.op) + " " + fall.vergleich + " " + fall.wert);
@@ -184,22 +183,49 @@ TEST_F(ZuordnungsAbfrageTest, EachRepetitionKindMakesItsAssignments) {
         std::vector<std::string> erwartet;
     };
     const Fall faelle[] = {
-        {"kind 0 takes the first value", 0, {3, 1}, 1, false,
-         {"Q_BETRAG[1,3] -> Z_BETRAG[1,1]='3,00' | group 3"}},
-        {"kind 1 one per value", 1, {1, 2}, 1, false,
+        {"kind 0 takes the first value", 0, {3, 1}, 1, false, {"Q_BETRAG[1,3] -> Z_BETRAG[1,1]='3,00' | group 3"}},
+        {"kind 1 one per value",
+         1,
+         {1, 2},
+         1,
+         false,
          {"Q_BETRAG[1,1] -> Z_BETRAG[1,1]='1,00' | group 1", "Q_BETRAG[1,2] -> Z_BETRAG[1,1]='2,00' | group 2"}},
-        {"kind 2 empty further repetitions", 2, {1, 2}, 1, false,
+        {"kind 2 empty further repetitions",
+         2,
+         {1, 2},
+         1,
+         false,
          {"Q_BETRAG[1,1] -> Z_BETRAG[1,1]='1,00' | group 1", "Q_BETRAG[1,1] -> Z_BETRAG[1,1]='' | group 2"}},
-        {"kind 2 first value not the smallest", 2, {2, 1}, 1, false,
+        {"kind 2 first value not the smallest",
+         2,
+         {2, 1},
+         1,
+         false,
          {"Q_BETRAG[1,1] -> Z_BETRAG[1,1]='' | group 1", "Q_BETRAG[1,1] -> Z_BETRAG[1,1]='' | group 2"}},
-        {"kind 2 copies the values", 2, {2, 3}, 1, true,
+        {"kind 2 copies the values",
+         2,
+         {2, 3},
+         1,
+         true,
          {"Q_BETRAG[1,1] -> Z_BETRAG[1,1]='1,00' | group 2", "Q_BETRAG[1,1] -> Z_BETRAG[1,1]='1,00' | group 3"}},
-        {"kind 2 a repeated first value files nothing more", 2, {1, 1}, 1, false,
+        {"kind 2 a repeated first value files nothing more",
+         2,
+         {1, 1},
+         1,
+         false,
          {"Q_BETRAG[1,1] -> Z_BETRAG[1,1]='1,00' | group 1"}},
-        {"kind 3 in the instance of the smallest value", 3, {2}, 2, false,
+        {"kind 3 in the instance of the smallest value",
+         3,
+         {2},
+         2,
+         false,
          {"Q_BETRAG[1,1] -> Z_BETRAG[1,1]='1,00' | group 2"}},
         {"kind 3 in another instance", 3, {2}, 1, false, {}},
-        {"kind 4 sums over the values", 4, {1, 2}, 1, false,
+        {"kind 4 sums over the values",
+         4,
+         {1, 2},
+         1,
+         false,
          {"Q_BETRAG[1,1];Q_BETRAG[1,2] -> Z_BETRAG[1,1]='3,00' | group 1"}},
     };
     for (const Fall& fall : faelle) {
@@ -225,19 +251,22 @@ TEST_F(ZuordnungsAbfrageTest, RepetitionValuesAreFilteredByTheSourceValues) {
         std::vector<long> erwartet;
     };
     const Fall faelle[] = {
-        {"rows 1 and 3 of a repeated group", {1, 0}, {{iid("Q_BETRAG", 1, 1), "1"}, {iid("Q_BETRAG", 1, 3), "3"}},
+        {"rows 1 and 3 of a repeated group",
+         {1, 0},
+         {{iid("Q_BETRAG", 1, 1), "1"}, {iid("Q_BETRAG", 1, 3), "3"}},
          {1, 3}},
-        {"a group of kind 0 gives only its smallest value", {0, 0},
-         {{iid("Q_TEXT", 1, 3), "a"}, {iid("Q_TEXT", 1, 2), "b"}}, {2}},
-        {"a repeated group wins over kind 0", {1, 0}, {{iid("Q_BETRAG", 1, 2), "x"}, {iid("Q_TEXT", 1, 1), "y"}},
+        {"a group of kind 0 gives only its smallest value",
+         {0, 0},
+         {{iid("Q_TEXT", 1, 3), "a"}, {iid("Q_TEXT", 1, 2), "b"}},
          {2}},
+        {"a repeated group wins over kind 0", {1, 0}, {{iid("Q_BETRAG", 1, 2), "x"}, {iid("Q_TEXT", 1, 1), "y"}}, {2}},
         {"values of other fields do not count", {1, 0}, {{iid("Q_NAME", 1, 1), "x"}}, {}},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
-        ZuordnungsAbfrage& abfrage = env.neueAbfrage(
-            1, {"Q_BETRAG[1,1]", "Q_TEXT[1,1]"},
-            {{gruppe({ziel("Z_BETRAG[1,1]")}), gruppe({ziel("Z_LANG[1,1]")})}}, fall.arten, {1, 1});
+        ZuordnungsAbfrage& abfrage =
+            env.neueAbfrage(1, {"Q_BETRAG[1,1]", "Q_TEXT[1,1]"},
+                            {{gruppe({ziel("Z_BETRAG[1,1]")}), gruppe({ziel("Z_LANG[1,1]")})}}, fall.arten, {1, 1});
         env.definition.ergebnisse[1] = ergebnis(1, {{0, {1, 2, 3}}});
         auto instanzen = abfrage.expandiere(&fall.werte, &zielwerte, &env.definition);
         instanzen->at(0).filtereWiederholungswerte(fall.werte);
@@ -245,8 +274,8 @@ TEST_F(ZuordnungsAbfrageTest, RepetitionValuesAreFilteredByTheSourceValues) {
     }
 
     // A group without target definitions takes no part.
-    ZuordnungsAbfrage& ohneZiele = env.neueAbfrage(
-        2, {"Q_BETRAG[1,1]", "Q_TEXT[1,1]"}, {{gruppe({}), gruppe({ziel("Z_LANG[1,1]")})}}, {1, 1}, {1, 1});
+    ZuordnungsAbfrage& ohneZiele = env.neueAbfrage(2, {"Q_BETRAG[1,1]", "Q_TEXT[1,1]"},
+                                                   {{gruppe({}), gruppe({ziel("Z_LANG[1,1]")})}}, {1, 1}, {1, 1});
     env.definition.ergebnisse[2] = ergebnis(1, {{0, {1, 2, 3}}});
     const InterneWerte werte = {{iid("Q_BETRAG", 1, 1), "1"}, {iid("Q_TEXT", 1, 3), "3"}};
     auto instanzen = ohneZiele.expandiere(&werte, &zielwerte, &env.definition);
@@ -263,31 +292,70 @@ TEST_F(ZuordnungsAbfrageTest, TargetTextsAreJoinedCutConditionedAndTransformed) 
         std::string erwartet;
     };
     const Fall faelle[] = {
-        {"two occurrences are joined with a blank", "Q_TEXT[1,1];Q_NAME[1,1]",
-         {{iid("Q_TEXT", 1, 1), "Hans"}, {iid("Q_NAME", 1, 1), "Meier"}}, ziel("Z_LANG[1,1]"), "Hans Meier"},
-        {"null and empty values are left out", "Q_TEXT[1,1];Q_NAME[1,1];Q_BETRAG[1,1];Q_ZAHL[1,1]",
-         {{iid("Q_TEXT", 1, 1), "null"}, {iid("Q_NAME", 1, 1), "Meier"}, {iid("Q_BETRAG", 1, 1), ""},
+        {"two occurrences are joined with a blank",
+         "Q_TEXT[1,1];Q_NAME[1,1]",
+         {{iid("Q_TEXT", 1, 1), "Hans"}, {iid("Q_NAME", 1, 1), "Meier"}},
+         ziel("Z_LANG[1,1]"),
+         "Hans Meier"},
+        {"null and empty values are left out",
+         "Q_TEXT[1,1];Q_NAME[1,1];Q_BETRAG[1,1];Q_ZAHL[1,1]",
+         {{iid("Q_TEXT", 1, 1), "null"},
+          {iid("Q_NAME", 1, 1), "Meier"},
+          {iid("Q_BETRAG", 1, 1), ""},
           {iid("Q_ZAHL", 1, 1), "7"}},
-         ziel("Z_LANG[1,1]"), "Meier 7"},
-        {"a joined text is cut to the target length", "Q_TEXT[1,1];Q_NAME[1,1]",
-         {{iid("Q_TEXT", 1, 1), "abc"}, {iid("Q_NAME", 1, 1), "def"}}, ziel("Z_TEXT[1,1]"), "abc d"},
-        {"the cut counts UTF-8 characters", "Q_TEXT[1,1];Q_NAME[1,1]",
-         {{iid("Q_TEXT", 1, 1), "\xC3\xA4" "bc"}, {iid("Q_NAME", 1, 1), "d\xC3\xA9" "f"}}, ziel("Z_TEXT[1,1]"),
-         "\xC3\xA4" "bc d"},
-        {"no present value gives the empty text", "Q_TEXT[1,1];Q_NAME[1,1]", {{iid("Q_TEXT", 1, 1), "null"}},
-         ziel("Z_LANG[1,1]", IfCondition(0, "100")), ""},
-        {"a failed condition gives the empty text", "Q_BETRAG[1,1]", {{iid("Q_BETRAG", 1, 1), "50,00"}},
-         ziel("Z_BETRAG[1,1]", IfCondition(0, "100")), ""},
-        {"a passed condition keeps the value", "Q_BETRAG[1,1]", {{iid("Q_BETRAG", 1, 1), "150,00"}},
-         ziel("Z_BETRAG[1,1]", IfCondition(0, "100")), "150,00"},
-        {"a single value is transformed into the target", "Q_ZAHL[1,1]", {{iid("Q_ZAHL", 1, 1), "2,5"}},
-         ziel("Z_GANZ[1,1]", IfCondition(), false, false, Konvertierungsart::RUNDEN), "3"},
-        {"a single text is truncated by the transformation", "Q_TEXT[1,1]", {{iid("Q_TEXT", 1, 1), "abcdefg"}},
-         ziel("Z_TEXT[1,1]", IfCondition(), false, false, Konvertierungsart::TRUNCATE), "abcde"},
-        {"an ignored error gives the empty text", "Q_TEXT[1,1]", {{iid("Q_TEXT", 1, 1), "abcdefg"}},
-         ziel("Z_TEXT[1,1]", IfCondition(), false, true), ""},
-        {"an unknown target with ignored errors", "Q_TEXT[1,1]", {{iid("Q_TEXT", 1, 1), "abc"}},
-         ziel("Z_FEHLT[1,1]", IfCondition(), false, true), ""},
+         ziel("Z_LANG[1,1]"),
+         "Meier 7"},
+        {"a joined text is cut to the target length",
+         "Q_TEXT[1,1];Q_NAME[1,1]",
+         {{iid("Q_TEXT", 1, 1), "abc"}, {iid("Q_NAME", 1, 1), "def"}},
+         ziel("Z_TEXT[1,1]"),
+         "abc d"},
+        {"the cut counts UTF-8 characters",
+         "Q_TEXT[1,1];Q_NAME[1,1]",
+         {{iid("Q_TEXT", 1, 1),
+           "\xC3\xA4"
+           "bc"},
+          {iid("Q_NAME", 1, 1),
+           "d\xC3\xA9"
+           "f"}},
+         ziel("Z_TEXT[1,1]"),
+         "\xC3\xA4"
+         "bc d"},
+        {"no present value gives the empty text",
+         "Q_TEXT[1,1];Q_NAME[1,1]",
+         {{iid("Q_TEXT", 1, 1), "null"}},
+         ziel("Z_LANG[1,1]", IfCondition(0, "100")),
+         ""},
+        {"a failed condition gives the empty text",
+         "Q_BETRAG[1,1]",
+         {{iid("Q_BETRAG", 1, 1), "50,00"}},
+         ziel("Z_BETRAG[1,1]", IfCondition(0, "100")),
+         ""},
+        {"a passed condition keeps the value",
+         "Q_BETRAG[1,1]",
+         {{iid("Q_BETRAG", 1, 1), "150,00"}},
+         ziel("Z_BETRAG[1,1]", IfCondition(0, "100")),
+         "150,00"},
+        {"a single value is transformed into the target",
+         "Q_ZAHL[1,1]",
+         {{iid("Q_ZAHL", 1, 1), "2,5"}},
+         ziel("Z_GANZ[1,1]", IfCondition(), false, false, Konvertierungsart::RUNDEN),
+         "3"},
+        {"a single text is truncated by the transformation",
+         "Q_TEXT[1,1]",
+         {{iid("Q_TEXT", 1, 1), "abcdefg"}},
+         ziel("Z_TEXT[1,1]", IfCondition(), false, false, Konvertierungsart::TRUNCATE),
+         "abcde"},
+        {"an ignored error gives the empty text",
+         "Q_TEXT[1,1]",
+         {{iid("Q_TEXT", 1, 1), "abcdefg"}},
+         ziel("Z_TEXT[1,1]", IfCondition(), false, true),
+         ""},
+        {"an unknown target with ignored errors",
+         "Q_TEXT[1,1]",
+         {{iid("Q_TEXT", 1, 1), "abc"}},
+         ziel("Z_FEHLT[1,1]", IfCondition(), false, true),
+         ""},
     };
     int id = 0;
     for (const Fall& fall : faelle) {
@@ -362,13 +430,14 @@ TEST_F(ZuordnungsAbfrageTest, UnchangedTargetsAreSkippedWhenTheDefinitionAsks) {
 }
 
 TEST_F(ZuordnungsAbfrageTest, SummedGroupsOfSeveralInstancesMergeInTheSmallestGroup) {
-    ZuordnungsAbfrage& abfrage = env.neueAbfrage(
-        1, {"Q_BETRAG[1,1]", "Q_TEXT[1,1]"},
-        {{gruppe({ziel("Z_BETRAG[1,1]")}), gruppe({ziel("Z_LANG[1,-1]")})},
-         {gruppe({ziel("Z_BETRAG[1,1]")}), gruppe({ziel("Z_LANG[1,-1]")})}},
-        {4, 1}, {1, 1});
+    ZuordnungsAbfrage& abfrage = env.neueAbfrage(1, {"Q_BETRAG[1,1]", "Q_TEXT[1,1]"},
+                                                 {{gruppe({ziel("Z_BETRAG[1,1]")}), gruppe({ziel("Z_LANG[1,-1]")})},
+                                                  {gruppe({ziel("Z_BETRAG[1,1]")}), gruppe({ziel("Z_LANG[1,-1]")})}},
+                                                 {4, 1}, {1, 1});
     env.definition.ergebnisse[1] = ergebnis(1, {{0, {1}}, {1, {2, 3}}});
-    quellwerte = {{iid("Q_BETRAG", 1, 1), "1,50"}, {iid("Q_BETRAG", 1, 2), "2,25"}, {iid("Q_BETRAG", 1, 3), "0,25"},
+    quellwerte = {{iid("Q_BETRAG", 1, 1), "1,50"},
+                  {iid("Q_BETRAG", 1, 2), "2,25"},
+                  {iid("Q_BETRAG", 1, 3), "0,25"},
                   {iid("Q_TEXT", 1, 1), "eins"}};
     std::vector<std::string> pfade;
     abfrage.expandiere(&quellwerte, &zielwerte, &env.definition)->at(0).summenPfade(pfade);

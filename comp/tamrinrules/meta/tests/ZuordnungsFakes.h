@@ -15,8 +15,8 @@
 
 #include <boost/any.hpp>
 
-#include "tamrinrules/base/RtExternalIdentifier.h"
 #include "tamrinrules/base/MetaInterfaces.h"
+#include "tamrinrules/base/RtExternalIdentifier.h"
 #include "tamrinrules/meta/MetaZuordnung.h"
 
 namespace metatest {
@@ -110,5 +110,4 @@ public:
     std::vector<const IMetaZuordnung*> liste;
 };
 
-} // namespace metatest
-
+}  // namespace metatest

@@ -47,21 +47,21 @@ protected:
     FakeDatenart ziel;
 };
 
-} // namespace
+}  // namespace
 
 TEST(MetaZuordnungTest, HoldsItsFourValuesUnderTheEntityName) {
     int geloescht = 0;
     {
-        const MetaZuordnung zuordnung({new ZaehlenderIdentifier("A", {1, 1}, geloescht)},
-                                      {{{new ZaehlenderIdentifier("Z", {1, 2}, geloescht),
-                                         new ZaehlenderIdentifier("Z", {1, 3}, geloescht)},
-                                        "7"},
-                                       {{new ZaehlenderIdentifier("Y", {1, 1}, geloescht)}, "8"}},
-                                      true, 5L);
+        const MetaZuordnung zuordnung(
+            {new ZaehlenderIdentifier("A", {1, 1}, geloescht)},
+            {{{new ZaehlenderIdentifier("Z", {1, 2}, geloescht), new ZaehlenderIdentifier("Z", {1, 3}, geloescht)},
+              "7"},
+             {{new ZaehlenderIdentifier("Y", {1, 1}, geloescht)}, "8"}},
+            true, 5L);
         EXPECT_EQ("MetaEntity", zuordnung.getName());
-        EXPECT_EQ((std::set<std::string>{"BenutzerEntscheidet", "GruppenIDFuerNaechsteFreie", "Quelleinheit",
-                                         "Zieleinheit"}),
-                  zuordnung.getSchluessel());
+        EXPECT_EQ(
+            (std::set<std::string>{"BenutzerEntscheidet", "GruppenIDFuerNaechsteFreie", "Quelleinheit", "Zieleinheit"}),
+            zuordnung.getSchluessel());
         EXPECT_EQ("A[1,1] -> Z[1,2];Z[1,3]='7' Y[1,1]='8' | group 5 user", beschreibe(&zuordnung));
         EXPECT_TRUE(boost::any_cast<bool>(zuordnung.getWert("BenutzerEntscheidet")));
         EXPECT_EQ(5L, boost::any_cast<long>(zuordnung.getWert("GruppenIDFuerNaechsteFreie")));
@@ -182,7 +182,7 @@ TEST_F(ZuordnungsSammlerTest, SummedTargetsOfSeveralGroupsBecomeOneAssignmentInT
 TEST_F(ZuordnungsSammlerTest, GroupsWithoutAPresentTargetTextAreRemoved) {
     struct Fall {
         const char* name;
-        std::vector<std::string> texte; // one assignment of group 1 per text
+        std::vector<std::string> texte;  // one assignment of group 1 per text
         bool bleibt;
     };
     const Fall faelle[] = {
@@ -205,10 +205,10 @@ TEST_F(ZuordnungsSammlerTest, GroupsWithoutAPresentTargetTextAreRemoved) {
 TEST_F(ZuordnungsSammlerTest, OnlyAssignmentsOfTheSamePathAndSingleTargetAreSummed) {
     ZuordnungsSammler sammler(&ziel);
     sammler.add(1, summand("A", 1, "Z", "1", 1));
-    sammler.add(2, summand("A", 2, "T", "2", 2)); // another target
-    sammler.add(3, summand("B", 3, "Z", "3", 3)); // another source path
-    sammler.add(4, new MetaZuordnung({id("A", {1, 4})}, {{{id("Z", {1, 1})}, "4"}, {{id("T", {1, 1})}, "4"}},
-                                     false, 4)); // two targets
+    sammler.add(2, summand("A", 2, "T", "2", 2));  // another target
+    sammler.add(3, summand("B", 3, "Z", "3", 3));  // another source path
+    sammler.add(4, new MetaZuordnung({id("A", {1, 4})}, {{{id("Z", {1, 1})}, "4"}, {{id("T", {1, 1})}, "4"}}, false,
+                                     4));  // two targets
     sammler.summiere({"A"});
     EXPECT_EQ(4u, inhalt(sammler).size());
     EXPECT_TRUE(betrag.gepruefteWerte.empty()) << "nothing was merged";

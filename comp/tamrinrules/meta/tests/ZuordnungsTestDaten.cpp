@@ -61,7 +61,7 @@ MetaDatenartEintrag deskriptor(const char* datenart, bool quelle) {
 const MetaDatenartEintrag QUELL_DESKRIPTOR = deskriptor("Quelle", true);
 const MetaDatenartEintrag ZIEL_DESKRIPTOR = deskriptor("Ziel", false);
 
-} // namespace
+}  // namespace
 
 TestQuellMetaDaten::TestQuellMetaDaten(const IMetaDatenartVZApp& innen, const IMetaDatenartVZApp* ziel)
     : innen_(innen) {
@@ -168,4 +168,4 @@ AbfrageErgebnis ergebnis(int zielIndex, const std::map<int, std::vector<long>>& 
 
 const MetaFeldEintrag* const* quellFeldtabellen() { return QUELL_TABELLEN; }
 
-} // namespace metatest
+}  // namespace metatest

@@ -23,8 +23,8 @@
 #include <boost/any.hpp>
 
 #include "tamrinrules/base/ITRValidator.h"
-#include "tamrinrules/meta/MetaDatenartVZApp.h"
 #include "tamrinrules/base/MetaInterfaces.h"
+#include "tamrinrules/meta/MetaDatenartVZApp.h"
 #include "tamrinrules/meta/ZuordnungsAbfrage.h"
 
 namespace metatest {
@@ -107,9 +107,9 @@ struct ZuordnungsUmgebung {
     // `varianten` one target-group list per variant.
     ZuordnungsAbfrage& neueAbfrage(int id, const std::vector<std::string>& gruppen,
                                    const std::vector<std::vector<ZielGruppe>>& varianten,
-                                   const std::vector<int>& wiederholungsarten,
-                                   const std::vector<int>& indexPositionen, bool werteKopieren = false,
-                                   const std::string& benoetigt = "", const std::string& weitere = "");
+                                   const std::vector<int>& wiederholungsarten, const std::vector<int>& indexPositionen,
+                                   bool werteKopieren = false, const std::string& benoetigt = "",
+                                   const std::string& weitere = "");
 };
 
 // A target field definition with the conversion kind NONE unless given.
@@ -123,5 +123,4 @@ AbfrageErgebnis ergebnis(int zielIndex, const std::map<int, std::vector<long>>& 
 // The field tables of the source data kind (null-terminated list).
 const MetaFeldEintrag* const* quellFeldtabellen();
 
-} // namespace metatest
-
+}  // namespace metatest

@@ -45,7 +45,8 @@ std::string ohneMitwirkung(const std::string& erklaerung = readWholeFile(EXAMPLE
 
 // Marked as digitally signed, as a declaration sent authenticated must be.
 std::string signiert(const std::string& text) {
-    return ersetze(text, "<Feld nr=\"4000101\"", "<Feld nr=\"4000013\" lfdNr=\"1\" index=\"1\" wert=\"X\"/><Feld nr=\"4000101\"");
+    return ersetze(text, "<Feld nr=\"4000101\"",
+                   "<Feld nr=\"4000013\" lfdNr=\"1\" index=\"1\" wert=\"X\"/><Feld nr=\"4000101\"");
 }
 
 struct Druck {
@@ -71,7 +72,8 @@ Druck drucke(const ScratchDir& ort, const std::string& name, const std::string& 
 // Every word's box lies on the page.
 void allesAufDerSeite(const std::string& pdf) {
     const std::string boxen = poppler("pdftotext", {"-bbox", pdf, "-"});
-    const std::regex wort(R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*))re");
+    const std::regex wort(
+        R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*))re");
     int woerter = 0;
     for (auto it = std::sregex_iterator(boxen.begin(), boxen.end(), wort); it != std::sregex_iterator(); ++it) {
         ++woerter;
@@ -141,10 +143,9 @@ TEST(PdfEngineTest, EveryCharacterFromTheEmbeddedFontAndTheDocumentInformation) 
                    "<komponente klasse=\"ErklIteratorAttendant\"/></konfiguration><dokument><seite/>"
                    "<text>Łukasz Żółć</text><text fett=\"ja\">Dvořák</text><text>Çağrı Şahin</text>"
                    "<text>Zeichen 中 und € – „x“</text></dokument></kavoprint>");
-    writeWholeFile(ort.file("einstellungen"),
-                   "druck.vorlage = " + ort.file("vorlage.xml") + "\nhost.log.stufe = 3\n");
-    const Druck eigen = drucke(ort, "namen", readWholeFile(EXAMPLES + "/gewst2018_zws.xml"),
-                               {"--settings", ort.file("einstellungen")});
+    writeWholeFile(ort.file("einstellungen"), "druck.vorlage = " + ort.file("vorlage.xml") + "\nhost.log.stufe = 3\n");
+    const Druck eigen =
+        drucke(ort, "namen", readWholeFile(EXAMPLES + "/gewst2018_zws.xml"), {"--settings", ort.file("einstellungen")});
     ASSERT_EQ(0, eigen.lauf.exitStatus) << eigen.lauf.out << eigen.lauf.err;
     for (const char* name : {"Łukasz Żółć\n", "Dvořák\n", "Çağrı Şahin\n", "Zeichen ? und € – „x“\n"}) {
         EXPECT_NE(std::string::npos, eigen.text.find(name)) << name;
@@ -193,7 +194,8 @@ public:
     Ueberschriften() {
         const std::string vorlage = readWholeFile(KAVO_DRUCKVORLAGE);
         const std::regex titel(R"re(<(formular|abschnitt)[^>]* titel="([^"]*)")re");
-        for (auto it = std::sregex_iterator(vorlage.begin(), vorlage.end(), titel); it != std::sregex_iterator(); ++it) {
+        for (auto it = std::sregex_iterator(vorlage.begin(), vorlage.end(), titel); it != std::sregex_iterator();
+             ++it) {
             titel_.insert(entities((*it)[2]));
         }
         const std::regex fett(R"re(<text[^>]*fett="ja"[^>]*>([^<$]*)</text>)re");
@@ -216,8 +218,7 @@ public:
         zeile = std::regex_replace(zeile, std::regex(R"re(^\s+|\s+$)re"), "");
         zeile = std::regex_replace(zeile, std::regex(R"re( - [^ ]+ \d+$| \(Fortsetzung\)$)re"), "");
         if (titel_.count(zeile) != 0) return true;
-        return unterbereich(zeile) ||
-               std::any_of(koepfe_.begin(), koepfe_.end(), [&](const std::string& k) {
+        return unterbereich(zeile) || std::any_of(koepfe_.begin(), koepfe_.end(), [&](const std::string& k) {
                    return std::regex_match(zeile, std::regex(k));
                });
     }
@@ -322,8 +323,9 @@ TEST(PdfEngineTest, NoPageEndsWithAHeadingAndTheSignatureBlockStaysTogether) {
 TEST(PdfEngineTest, ATemplateNestedTooDeeplyIsRefused) {
     ScratchDir ort;
     const auto verschachtelt = [](int tiefe) {
-        std::string text = "<?xml version=\"1.0\"?><kavoprint><konfiguration name=\"client\"/><dokument><seite/>"
-                           "<text>flach</text></dokument>";
+        std::string text =
+            "<?xml version=\"1.0\"?><kavoprint><konfiguration name=\"client\"/><dokument><seite/>"
+            "<text>flach</text></dokument>";
         for (int i = 1; i < tiefe; ++i) text += "<x>";
         for (int i = 1; i < tiefe; ++i) text += "</x>";
         return text + "</kavoprint>";
@@ -333,7 +335,8 @@ TEST(PdfEngineTest, ATemplateNestedTooDeeplyIsRefused) {
         int exitStatus;
         std::string ergebnis;
     };
-    const Fall faelle[] = {{256, 0, "Result code: 0"}, {257, 3, "Result code: 610501101"}, {40000, 3, "Result code: 610501101"}};
+    const Fall faelle[] = {
+        {256, 0, "Result code: 0"}, {257, 3, "Result code: 610501101"}, {40000, 3, "Result code: 610501101"}};
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.tiefe);
         writeWholeFile(ort.file("vorlage.xml"), verschachtelt(fall.tiefe));
@@ -343,8 +346,9 @@ TEST(PdfEngineTest, ATemplateNestedTooDeeplyIsRefused) {
         EXPECT_EQ(fall.exitStatus, d.lauf.exitStatus) << d.lauf.err;
         EXPECT_NE(std::string::npos, d.lauf.out.find(fall.ergebnis)) << d.lauf.out;
         EXPECT_EQ(fall.exitStatus == 0, d.text.find("flach") != std::string::npos);
-        EXPECT_EQ(fall.exitStatus != 0,
-                  d.lauf.err.find("kavoprint: Die Druckvorlage ist tiefer als 256 Ebenen verschachtelt") != std::string::npos)
+        EXPECT_EQ(
+            fall.exitStatus != 0,
+            d.lauf.err.find("kavoprint: Die Druckvorlage ist tiefer als 256 Ebenen verschachtelt") != std::string::npos)
             << d.lauf.err;
     }
 }
@@ -359,7 +363,8 @@ TEST(PdfEngineTest, WithoutItsFontThePrintFailsAndSaysWhy) {
     EXPECT_EQ(3, d.lauf.exitStatus);
     EXPECT_NE(std::string::npos, d.lauf.out.find("Result code: 610501103")) << d.lauf.out;
     EXPECT_NE(std::string::npos,
-              d.lauf.err.find("kavoprint: Die Schrift Liberation Sans Regular ist nicht installiert (Paket fonts-liberation2)"))
+              d.lauf.err.find(
+                  "kavoprint: Die Schrift Liberation Sans Regular ist nicht installiert (Paket fonts-liberation2)"))
         << d.lauf.err;
     EXPECT_EQ(std::string::npos, d.lauf.out.find("Written:"));
 }

@@ -19,8 +19,8 @@ class FormatFixationExternalClass : public BaseObject {
 public:
     ~FormatFixationExternalClass() override;
 
-    virtual void evaluate(FormatState* state, std::list<std::string> parameters,
-                          SimplyTypedMap* fixationVariables, SimplyTypedMap* exportVariables) = 0;
+    virtual void evaluate(FormatState* state, std::list<std::string> parameters, SimplyTypedMap* fixationVariables,
+                          SimplyTypedMap* exportVariables) = 0;
     virtual void finalize(FormatState* state);
     // Exports the value of the data field (found as findDataField finds it)
     // under the variable name, the prefix in front; true when it was

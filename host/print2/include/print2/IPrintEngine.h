@@ -18,8 +18,8 @@ class IPrintEngine {
 public:
     virtual ~IPrintEngine() = default;
     virtual int createPdf(plugin2::iface::IProcessingRequest* request, plugin2::iface::IPrintDaten* printDaten,
-                          ObjectFactory* factory, const std::string& pageDescription, bool severalBlocks,
-                          int reserved1, int reserved2) = 0;
+                          ObjectFactory* factory, const std::string& pageDescription, bool severalBlocks, int reserved1,
+                          int reserved2) = 0;
 };
 
 }  // namespace kavo::print2
