@@ -114,7 +114,31 @@ MetaDatenartVZApp::MetaDatenartVZApp(const MetaDatenartEintrag* descriptor, cons
     const std::string appVersion = text(descriptor->appVersion);
     name_ = text(descriptor->anwendung) + "_" + text(descriptor->datenart) + "_" +
             (descriptor->vzBasiert ? intToString(descriptor->vz) : appVersion) + "_" + text(descriptor->trVersion);
+    baueContainer(container);
+    // Each field copies this value when it is created.
+    entity_.setWert(KEY_EncodingUTF8, descriptor->encodingUtf8);
+    baueFelder(feldTabellen, descriptor->feldnamenEindeutig);
+    verknuepfeUsbIndexFelder();
+    baueRegeln(regelTabellen);
+    leseBedingungenUndSortierung(descriptor);
+    for (const auto& eintrag : containerNachPfad_) {
+        eintrag.second->publiziereListen();
+    }
+    sammlePflichtfelder();
+    setzeEigenschaften(descriptor, appVersion);
+    erzeugeMetaDataValidierung(descriptor->dezimaltrenner, descriptor->vz);
+}
 
+int MetaDatenartVZApp::maxUsbDesVordrucks(const std::string& pfad) const {
+    const MetaContainer* vordruck = suche(vordruckeNachName_, getFirstPathElement(pfad));
+    if (vordruck == nullptr) {
+        return -2;
+    }
+    const boost::any& maxUsb = vordruck->getWert(ck::KEY_MaxUSB);
+    return maxUsb.empty() ? -2 : static_cast<int>(boost::any_cast<long>(maxUsb));
+}
+
+void MetaDatenartVZApp::baueContainer(const MetaContainerEintrag* container) {
     // Parents precede their sections in the table, so every parent exists
     // when a section is linked to it.
     for (const MetaContainerEintrag* eintrag = container; eintrag != nullptr && eintrag->pfadName != nullptr;
@@ -142,22 +166,13 @@ MetaDatenartVZApp::MetaDatenartVZApp(const MetaDatenartEintrag* descriptor, cons
             hatIndexFelder_ = true;
         }
     }
-    const auto maxUsbDesVordrucks = [this](const std::string& pfad) {
-        const MetaContainer* vordruck = suche(vordruckeNachName_, getFirstPathElement(pfad));
-        if (vordruck == nullptr) {
-            return -2;
-        }
-        const boost::any& maxUsb = vordruck->getWert(ck::KEY_MaxUSB);
-        return maxUsb.empty() ? -2 : static_cast<int>(boost::any_cast<long>(maxUsb));
-    };
     for (const MetaContainerEintrag* eintrag = container; eintrag != nullptr && eintrag->pfadName != nullptr;
          ++eintrag) {
         maxUsbNachName_[eintrag->pfadName] = maxUsbDesVordrucks(eintrag->pfadName);
     }
+}
 
-    // Each field copies this value when it is created.
-    entity_.setWert(KEY_EncodingUTF8, descriptor->encodingUtf8);
-
+void MetaDatenartVZApp::baueFelder(const MetaFeldEintrag* const* feldTabellen, bool feldnamenEindeutig) {
     for (const MetaFeldEintrag* const* tabelle = feldTabellen; tabelle != nullptr && *tabelle != nullptr; ++tabelle) {
         for (const MetaFeldEintrag* eintrag = *tabelle; eintrag->pfadName != nullptr; ++eintrag) {
             const std::string pfad = eintrag->pfadName;
@@ -168,7 +183,7 @@ MetaDatenartVZApp::MetaDatenartVZApp(const MetaDatenartEintrag* descriptor, cons
             felderNachUniqueName_.emplace(uniqueName, feld);
             felderNachPfad_.emplace(pfad, feld);
             formateNachFeld_.emplace(uniqueName, feld->getFormatDefinition());
-            if (descriptor->feldnamenEindeutig) {
+            if (feldnamenEindeutig) {
                 pfadNachUniqueName_.emplace(uniqueName, pfad);
             }
             felderNachVordruck_[getFirstPathElement(pfad)].push_back(feld);
@@ -188,7 +203,9 @@ MetaDatenartVZApp::MetaDatenartVZApp(const MetaDatenartEintrag* descriptor, cons
     for (const auto& eintrag : pfadNachUniqueName_) {
         feldNachUniqueNameEindeutig_.emplace(eintrag.first, getFeldNachPfad(eintrag.second));
     }
+}
 
+void MetaDatenartVZApp::verknuepfeUsbIndexFelder() {
     for (const IMetaContainer* c : vordrucke_) {
         MetaContainer* vordruck =
             containerNachPfad_.at(boost::any_cast<const std::string&>(c->getWert(ck::KEY_PfadName)));
@@ -198,7 +215,9 @@ MetaDatenartVZApp::MetaDatenartVZApp(const MetaDatenartEintrag* descriptor, cons
             vordruck->setWert(ck::KEY_USBIndexFeld, suche(felderNachPfad_, usbPfad));
         }
     }
+}
 
+void MetaDatenartVZApp::baueRegeln(const MetaRegelEintrag* const* regelTabellen) {
     for (const MetaRegelEintrag* const* tabelle = regelTabellen; tabelle != nullptr && *tabelle != nullptr; ++tabelle) {
         for (const MetaRegelEintrag* eintrag = *tabelle; eintrag->regelPfad != nullptr; ++eintrag) {
             alleRegeln_.emplace_back(new MetaRegel(*this, *eintrag));
@@ -212,7 +231,9 @@ MetaDatenartVZApp::MetaDatenartVZApp(const MetaDatenartEintrag* descriptor, cons
             }
         }
     }
+}
 
+void MetaDatenartVZApp::leseBedingungenUndSortierung(const MetaDatenartEintrag* descriptor) {
     for (const char* const* name = descriptor->applikationsBedingungen; name != nullptr && *name != nullptr; ++name) {
         applikationsBedingungen_.insert(*name);
     }
@@ -223,11 +244,9 @@ MetaDatenartVZApp::MetaDatenartVZApp(const MetaDatenartEintrag* descriptor, cons
             schluessel.emplace_back(s->feldName, sortOrderAusCode(s->sortOrder));
         }
     }
+}
 
-    for (const auto& eintrag : containerNachPfad_) {
-        eintrag.second->publiziereListen();
-    }
-
+void MetaDatenartVZApp::sammlePflichtfelder() {
     // The stored lists, not the field's own answer, which turns them into flags.
     for (const auto& vordruck : felderNachVordruck_) {
         std::vector<const IMetaFeld*>& vordruckPflicht = vordruckPflichtfelder_[vordruck.first];
@@ -241,7 +260,9 @@ MetaDatenartVZApp::MetaDatenartVZApp(const MetaDatenartEintrag* descriptor, cons
             }
         }
     }
+}
 
+void MetaDatenartVZApp::setzeEigenschaften(const MetaDatenartEintrag* descriptor, const std::string& appVersion) {
     entity_.setWert(KEY_Datenart, text(descriptor->datenart));
     entity_.setWert(KEY_LangName, text(descriptor->langName));
     if (descriptor->vz != 0) {
@@ -283,8 +304,6 @@ MetaDatenartVZApp::MetaDatenartVZApp(const MetaDatenartEintrag* descriptor, cons
     entity_.setWert(KEY_DVLNamespace, text(descriptor->dvlNamespace));
     entity_.setWert(KEY_AnhaengeVersion, text(descriptor->anhaengeVersion));
     entity_.setWert(KEY_AnhaengeNamespace, text(descriptor->anhaengeNamespace));
-
-    erzeugeMetaDataValidierung(descriptor->dezimaltrenner, descriptor->vz);
 }
 
 MetaDatenartVZApp::MetaDatenartVZApp(const MetaDatenartInfo& info, const IMetaDatenartVZApp* ziel,

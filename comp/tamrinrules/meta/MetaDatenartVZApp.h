@@ -160,6 +160,18 @@ private:
     MetaDatenartVZApp& operator=(const MetaDatenartVZApp&) = delete;
 
     void pruefeQuelldatenart(const std::string& key) const;
+    // The steps of building the model from the generated tables, in the order
+    // the constructor takes them: containers before the fields that link to
+    // them, fields before the rules and lists that name them.
+    void baueContainer(const MetaContainerEintrag* container);
+    void baueFelder(const MetaFeldEintrag* const* feldTabellen, bool feldnamenEindeutig);
+    void verknuepfeUsbIndexFelder();
+    void baueRegeln(const MetaRegelEintrag* const* regelTabellen);
+    void leseBedingungenUndSortierung(const MetaDatenartEintrag* descriptor);
+    void sammlePflichtfelder();
+    void setzeEigenschaften(const MetaDatenartEintrag* descriptor, const std::string& appVersion);
+    // The highest sub-area number of the form a path lies in; -2 without one.
+    int maxUsbDesVordrucks(const std::string& pfad) const;
     void erzeugeMetaDataValidierung(char dezimaltrenner, int vz);
     boost::any pflichtFelder(const std::vector<boost::any>& params) const;
     boost::any sortiereDaten(const std::vector<boost::any>& params) const;
