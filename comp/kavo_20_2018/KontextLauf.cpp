@@ -28,8 +28,6 @@ void KontextLauf::logRegelDauer(const RegelEintrag& regel, int instanz, const bo
     if (zeitMessen_) kontext_.getLogger()->logDauer(regel.id, instanz, start);
 }
 
-bool KontextLauf::istAusfuehrbar(const RegelEintrag& regel) { return regel.funktion != nullptr; }
-
 void KontextLauf::rufe(const RegelEintrag& regel, const std::vector<long>& instanzen) {
     (dispatcher_.*regel.funktion)(kontext_, instanzen);
 }

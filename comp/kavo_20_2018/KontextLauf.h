@@ -34,7 +34,6 @@ public:
     int vordruckInstanzVorhanden(const std::string& vordruck, long instanz) override;
     boost::posix_time::ptime jetzt() override;
     void logRegelDauer(const RegelEintrag& regel, int instanz, const boost::posix_time::ptime& start) override;
-    bool istAusfuehrbar(const RegelEintrag& regel) override;
     void rufe(const RegelEintrag& regel, const std::vector<long>& instanzen) override;
     // The instances that probing every number with vordruckInstanzVorhanden
     // finds, taken from the data store's table of form instances instead.

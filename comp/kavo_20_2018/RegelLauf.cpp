@@ -27,7 +27,6 @@ std::vector<long> RegelLauf::vorhandeneInstanzen(const std::string& vordruck, lo
 }
 
 void rufeZeitgemessen(RegelLauf& lauf, const RegelEintrag& regel, const std::vector<long>& instanzen) {
-    if (!lauf.istAusfuehrbar(regel)) return;
     const boost::posix_time::ptime start = lauf.jetzt();
     lauf.rufe(regel, instanzen);
     lauf.logRegelDauer(regel, instanzen.empty() ? 0 : static_cast<int>(instanzen.front()), start);

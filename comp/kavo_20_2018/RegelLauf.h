@@ -42,8 +42,6 @@ public:
     virtual boost::posix_time::ptime jetzt() = 0;
     // The timing line of a rule that has run.
     virtual void logRegelDauer(const RegelEintrag& regel, int instanz, const boost::posix_time::ptime& start) = 0;
-    // Whether the rule can run at all (a rule without body cannot).
-    virtual bool istAusfuehrbar(const RegelEintrag& regel) = 0;
     virtual void rufe(const RegelEintrag& regel, const std::vector<long>& instanzen) = 0;
     // The instance numbers 1 .. hoechsteInstanz that the data hold, ascending.
     // By default every number is probed (after one probe with instance 0);

@@ -37,7 +37,7 @@ struct RegelEintrag {
     const char* vordruck;    // the form the rule belongs to
     const char* feld;        // the field (Kennzahl or name) at which it reports
     int interneFeldnummer;   // that field's position in the field table
-    RegelFunktion funktion;  // null while the body is not written
+    RegelFunktion funktion;  // the rule's member of the dispatcher
 };
 
 // An ordered list of entries; iterable with a range-for.

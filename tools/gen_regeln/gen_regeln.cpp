@@ -21,7 +21,7 @@
 // to no field or to two, ends the run with a message and exit code 1. So does
 // a rule record that cannot be parsed (file and line), one that is not in
 // regeln.tsv or differs from it in kind, form or reported field, one given
-// twice, and an umgesetzt flag that does not say whether the source has it.
+// twice, and a rule of regeln.tsv that has no record in the source.
 
 #include <dirent.h>
 #include <algorithm>
@@ -50,7 +50,6 @@ struct Regel {
     std::string vordruck;
     std::string lauf;  // global, instanz
     std::string feld;
-    bool umgesetzt;
     int feldNr = -1;
 };
 
@@ -81,8 +80,7 @@ public:
         out << "const RegelEintrag regelEintraege[] = {\n";
         for (const Regel& r : regeln_) {
             out << "    {" << literal(r.id) << ", " << artSymbol(r.art) << ", " << literal(r.vordruck) << ", "
-                << literal(r.feld) << ", " << r.feldNr << ", "
-                << (r.umgesetzt ? "&" + klasse_ + "::" + r.id : std::string("nullptr")) << "},\n";
+                << literal(r.feld) << ", " << r.feldNr << ", &" << klasse_ << "::" << r.id << "},\n";
         }
         out << "};\n\n";
         out << "const std::size_t anzahlRegeln = " << regeln_.size() << ";\n\n";
@@ -172,10 +170,8 @@ public:
             quellen_.push_back(std::move(q));
         }
         for (const Regel& r : regeln_)
-            if (r.umgesetzt != (gesehen.count(r.id) > 0))
-                throw TableError(
-                    "regeln.tsv: the umgesetzt flag of rule " + r.id + " must be " +
-                    (r.umgesetzt ? "0: the rule source has no record of it" : "1: the rule source has it"));
+            if (gesehen.count(r.id) == 0)
+                throw TableError("regeln.tsv: rule " + r.id + " has no record in the rule source");
     }
 
     void writeRuleSources(const std::string& dir, const std::string& nameSpace) const {
@@ -224,12 +220,8 @@ private:
     void readRules() {
         Table t(dir_, "regeln.tsv");
         for (std::size_t r = 0; r < t.size(); ++r) {
-            Regel regel{ident(t.cell(r, "id"), t, r),
-                        t.cell(r, "art"),
-                        t.cell(r, "vordruck"),
-                        t.cell(r, "lauf"),
-                        t.cell(r, "feld"),
-                        t.flag(r, "umgesetzt")};
+            Regel regel{ident(t.cell(r, "id"), t, r), t.cell(r, "art"), t.cell(r, "vordruck"), t.cell(r, "lauf"),
+                        t.cell(r, "feld")};
             if (!index_.emplace(regel.id, regeln_.size()).second)
                 throw TableError(t.whereRow(r) + "rule " + regel.id + " given twice");
             if (regel.art != "fehler" && regel.art != "hinweis" && regel.art != "vorab")

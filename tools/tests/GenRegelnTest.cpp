@@ -32,25 +32,19 @@ std::vector<std::string> dateien(const std::string& dir, const std::string& endu
     return out;
 }
 
-// A copy of the real tables and rule source in which the rule OHNE has no
-// body (its record left out, its flag 0), with one more source file.
+// A copy of the real tables and rule source. With a probe, the record of the
+// rule OHNE is left out and the probe is one more source file, which may
+// bring a record of OHNE of its own.
 void kopiereQuelle(const ScratchDir& ziel, const std::string& zusatz) {
     mkdir(ziel.file("tables").c_str(), 0755);
     mkdir(ziel.file("rules").c_str(), 0755);
     for (const std::string& n : dateien(TABLES, ".tsv")) {
-        std::string inhalt = readWholeFile(TABLES + "/" + n);
-        if (n == "regeln.tsv") {
-            const std::size_t zeile = inhalt.find("\n" + OHNE + "\t");
-            ASSERT_NE(std::string::npos, zeile);
-            const std::size_t ende = inhalt.find('\n', zeile + 1);
-            inhalt[ende - 1] = '0';
-        }
-        writeWholeFile(ziel.file("tables/" + n), inhalt);
+        writeWholeFile(ziel.file("tables/" + n), readWholeFile(TABLES + "/" + n));
     }
     for (const std::string& n : dateien(RULES, ".regeln")) {
         std::string inhalt = readWholeFile(RULES + "/" + n);
         const std::size_t satz = inhalt.find("\n" + OHNE + ":");
-        if (satz != std::string::npos) inhalt.erase(satz + 1, inhalt.find("\n\n", satz) - satz);
+        if (!zusatz.empty() && satz != std::string::npos) inhalt.erase(satz + 1, inhalt.find("\n\n", satz) - satz);
         writeWholeFile(ziel.file("rules/" + n), inhalt);
     }
     if (!zusatz.empty()) writeWholeFile(ziel.file("rules/zz_probe.regeln"), zusatz);
@@ -106,10 +100,8 @@ TEST(GenRegeln, RefusesABadRecordWithFileAndLine) {
          KOPF + "GewSt_40080: fehler \"40080\" auf \"4000501\"; einmal; frei\n  wenn alleNichtVorhanden(4000501[1,1])\n"
                 "  meldung \"m\"\n",
          "is given twice"},
-        {"a rule whose flag in the tables says it has no body",
-         KOPF + "GewSt_40020: fehler \"40020\" auf \"4002807\"; einmal; frei\n  wenn alleVorhanden(4002807[1,1])\n"
-                "  meldung \"m\"\n",
-         "gen_regeln: regeln.tsv: the umgesetzt flag of rule GewSt_40020 must be 1: the rule source has it\n"},
+        {"a rule of the tables without a record", KOPF,
+         "gen_regeln: regeln.tsv: rule GewSt_40020 has no record in the rule source\n"},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -127,13 +119,26 @@ TEST(GenRegeln, RefusesABadRecordWithFileAndLine) {
     }
 }
 
-TEST(GenRegeln, TheRuleSourceAsItStandsGenerates) {
+// The generator's output does not depend on the order in which the file
+// system lists the rule source: a copy of the tree's source in another folder
+// gives, byte for byte, the code the build generated from the tree.
+TEST(GenRegeln, WritesTheBuildsCodeFromACopyOfTheSource) {
     ScratchDir dir;
     kopiereQuelle(dir, "");
     const HostRun lauf = generiere(dir);
-    EXPECT_EQ(0, lauf.exitStatus) << lauf.err;
-    EXPECT_NE(std::string::npos, readWholeFile(dir.file("Regeln_GewSt1A_Allgemeine_Angaben.cpp"))
-                                     .find("void R_kavo_20_2018::vk_vk4001506_req("));
+    ASSERT_EQ(0, lauf.exitStatus) << lauf.err;
+    const std::string gebaut = KAVO_RULESET_GENERATED_DIR;
+    EXPECT_EQ(readWholeFile(gebaut + "/GenerierteRegeln.cpp"), readWholeFile(dir.file("out.cpp")));
+    EXPECT_EQ(readWholeFile(gebaut + "/R_kavo_20_2018_Regeln.inc"), readWholeFile(dir.file("out.inc")));
+    const std::vector<std::string> quellen = dateien(RULES, ".regeln");
+    ASSERT_FALSE(quellen.empty());
+    for (const std::string& n : quellen) {
+        const std::string datei = "Regeln_" + n.substr(0, n.size() - std::string(".regeln").size()) + ".cpp";
+        SCOPED_TRACE(datei);
+        const std::string erzeugt = readWholeFile(dir.file(datei));
+        EXPECT_FALSE(erzeugt.empty());
+        EXPECT_EQ(readWholeFile(gebaut + "/" + datei), erzeugt);
+    }
 }
 
 }  // namespace

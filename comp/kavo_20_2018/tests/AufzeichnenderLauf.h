@@ -41,7 +41,6 @@ public:
     std::map<std::string, std::set<long>> vorhanden;
     // A rule that throws RegelFehler when called (empty: none).
     std::string wirftBei;
-    std::set<std::string> nichtAusfuehrbar;
 
     std::vector<std::pair<std::string, long>> proben;
     std::vector<Aufruf> aufrufe;
@@ -65,10 +64,6 @@ public:
                        const boost::posix_time::ptime& start) override {
         ereignisse.push_back("log " + std::string(regel.id) + " " + std::to_string(instanz) + " " +
                              std::to_string((start - basis_).total_seconds()));
-    }
-
-    bool istAusfuehrbar(const kavo_20_2018::RegelEintrag& regel) override {
-        return nichtAusfuehrbar.count(regel.id) == 0;
     }
 
     void rufe(const kavo_20_2018::RegelEintrag& regel, const std::vector<long>& instanzen) override {

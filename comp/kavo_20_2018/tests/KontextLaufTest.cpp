@@ -114,36 +114,6 @@ TEST(KontextLauf, AWalkAsksForTraceOnceWhenItBegins) {
     EXPECT_TRUE(l.logger.getTexte(RecordingLogger::Level::Trace).empty());
 }
 
-TEST(KontextLauf, RulesWithoutBodyAreNeitherCalledNorTimed) {
-    Lauf l;
-    l.logger.setEnabled(RecordingLogger::Level::Trace, true);
-    l.wert("4040102", {1, 1});
-    l.wert("4001506", {1, 1});
-    KontextLauf lauf(l.kontext, l.dispatcher);
-    std::set<std::string> ohneKoerper;
-    for (std::size_t i = 0; i < kavo_20_2018::anzahlRegeln; ++i) {
-        const kavo_20_2018::RegelEintrag& r = kavo_20_2018::regelEintraege[i];
-        EXPECT_EQ(r.funktion != nullptr, lauf.istAusfuehrbar(r)) << r.id;
-        if (!r.funktion) ohneKoerper.insert(r.id);
-    }
-
-    l.dispatcher.pruefeVorabRegeln(l.kontext);
-    for (int regelart : {0, 1, 2}) {
-        l.modus.setRegelart(regelart);
-        l.dispatcher.pruefeRegeln(l.kontext, l.modus);
-    }
-    std::map<std::string, RtInternalIdentifier> felder;
-    felder.emplace("4001506", RtInternalIdentifier("4001506", {1, 1}, -2));
-    felder.emplace("4044002", RtInternalIdentifier("4044002", {1, 1}, -2));
-    l.dispatcher.pruefeTeilValidierung(l.kontext, l.modus, felder);
-
-    // A timing line begins with the rule id, then "(" or ":".
-    for (const std::string& zeile : l.logger.getTexte(RecordingLogger::Level::Trace)) {
-        const std::string id = zeile.substr(0, zeile.find_first_of("(:"));
-        EXPECT_EQ(0u, ohneKoerper.count(id)) << zeile;
-    }
-}
-
 TEST(KontextLauf, AFailingRuleReportsOneEvaluationFailureAndTheNextRuleRuns) {
     // Without a check command a formal error cannot be reported: each
     // preliminary rule fails at its report, reports that once at the first

@@ -187,14 +187,6 @@ TEST(RegelLauf, AnExceptionLeavingARuleEndsTheWalkWithoutItsTimingLine) {
     EXPECT_TRUE(lauf.proben.empty());
 }
 
-TEST(RegelLauf, ARuleThatCannotRunIsNeitherCalledNorTimed) {
-    AufzeichnenderLauf lauf;
-    lauf.nichtAusfuehrbar = {"vk_vk4001506_req"};
-    laufeVorabRegeln(lauf);
-    EXPECT_EQ((std::vector<std::string>{"jetzt", "rufe vk_vk4001507_req", "log vk_vk4001507_req 0 1"}),
-              lauf.ereignisse);
-}
-
 TEST(RegelLauf, AnEmptyInstanceVectorIsTimedAsInstanceZero) {
     AufzeichnenderLauf lauf;
     rufeZeitgemessen(lauf, *vorabRegeln.eintraege[0], std::vector<long>());
