@@ -15,11 +15,12 @@ add_custom_command(
 target_sources(kavo_20_2018 PRIVATE ${kavo_20_2018_tables_cpp})
 
 # The dispatch tables, the declarations of the rule members and the rule
-# functions come from the rule tables and the rule source (rules/*.regeln) by
-# tools/gen_regeln: one generated source per rule-source file. The
-# declarations are a fragment included by R_kavo_20_2018.h, so the generated
-# folder is an include root of the rule set.
+# functions come from the rule tables and the rule source (rules/*.regeln, with
+# the lists they share in rules/*.listen) by tools/gen_regeln: one generated
+# source per rule-source file. The declarations are a fragment included by
+# R_kavo_20_2018.h, so the generated folder is an include root of the rule set.
 file(GLOB kavo_20_2018_regel_quellen CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/rules/*.regeln)
+file(GLOB kavo_20_2018_regel_listen CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/rules/*.listen)
 set(kavo_20_2018_regeln_cpp ${CMAKE_CURRENT_BINARY_DIR}/kavo_20_2018/GenerierteRegeln.cpp)
 set(kavo_20_2018_regeln_inc ${CMAKE_CURRENT_BINARY_DIR}/kavo_20_2018/R_kavo_20_2018_Regeln.inc)
 set(kavo_20_2018_regel_funktionen)
@@ -33,7 +34,7 @@ add_custom_command(
   COMMAND gen_regeln ${CMAKE_CURRENT_LIST_DIR}/tables ${CMAKE_CURRENT_LIST_DIR}/rules
           ${kavo_20_2018_regeln_cpp} ${kavo_20_2018_regeln_inc} ${CMAKE_CURRENT_BINARY_DIR}/kavo_20_2018
           kavo_20_2018 R_kavo_20_2018 kavo_20_2018/R_kavo_20_2018.h
-  DEPENDS gen_regeln ${kavo_20_2018_table_files} ${kavo_20_2018_regel_quellen}
+  DEPENDS gen_regeln ${kavo_20_2018_table_files} ${kavo_20_2018_regel_quellen} ${kavo_20_2018_regel_listen}
   COMMENT "Generating the GewSt 2018 rule tables and rule functions"
   VERBATIM)
 # A target of its own, so that everything that includes the dispatcher's

@@ -119,7 +119,7 @@ const Vergleichscode VERGLEICHE[] = {{">", 0},  {"!=", 1},  {"<", 2},  {"=", 3},
 
 class Parser {
 public:
-    Parser(Lexer& lex, const Namensraum& namen) : lex_(lex), namen_(namen) {}
+    Parser(Lexer& lex, const Namensraum& namen, const Listen& listen) : lex_(lex), namen_(namen), listen_(listen) {}
 
     KnotenPtr bedingung() {
         KnotenPtr links = undTerm();
@@ -128,6 +128,36 @@ public:
         oder->kinder.push_back(std::move(links));
         while (lex_.nimmFalls("oder")) oder->kinder.push_back(undTerm());
         return oder;
+    }
+
+    enum class Eintrag { Vorlage, Text, Beide };
+
+    // Entries separated by commas: templates or texts as `art` allows, and
+    // names of lists, each standing for its entries in its place.
+    void eintraege(Liste& ziel, Eintrag art) {
+        do {
+            const Token& t = lex_.sieh();
+            if (t.art == Token::Art::Wort && !(lex_.sieh(1).art == Token::Art::Zeichen && lex_.sieh(1).text == "[")) {
+                const std::string name = lex_.nimm().text;
+                auto it = listen_.find(name);
+                if (it == listen_.end()) throw QuellFehler(lex_.wo() + "unknown list '" + name + "'");
+                const Liste& l = it->second;
+                if (art == Eintrag::Vorlage && !l.texte.empty())
+                    throw QuellFehler(lex_.wo() + "the list " + name + " holds texts, not templates");
+                if (art == Eintrag::Text && !l.vorlagen.empty())
+                    throw QuellFehler(lex_.wo() + "the list " + name + " holds templates, not texts");
+                ziel.vorlagen.insert(ziel.vorlagen.end(), l.vorlagen.begin(), l.vorlagen.end());
+                ziel.texte.insert(ziel.texte.end(), l.texte.begin(), l.texte.end());
+            } else if (t.art == Token::Art::Text && art != Eintrag::Vorlage) {
+                ziel.texte.push_back(lex_.nimm().text);
+            } else if (art != Eintrag::Text) {
+                ziel.vorlagen.push_back(vorlage());
+            } else {
+                lex_.fehler("a member in double quotes expected before");
+            }
+        } while (lex_.nimmFalls(","));
+        if (!ziel.vorlagen.empty() && !ziel.texte.empty())
+            throw QuellFehler(lex_.wo() + "a list holds templates or texts, not both");
     }
 
 private:
@@ -171,11 +201,9 @@ private:
             k->art = Knoten::Art::Menge;
             k->vorlagen.push_back(einzelVorlage());
             lex_.erwarte(";");
-            do {
-                const Token m = lex_.nimm();
-                if (m.art != Token::Art::Text) lex_.fehler("a member in double quotes expected before");
-                k->texte.push_back(m.text);
-            } while (lex_.nimmFalls(","));
+            Liste menge;
+            eintraege(menge, Eintrag::Text);
+            k->texte = menge.texte;
         } else if (t.text == "pruefeApplikationsbedingung") {
             k->art = Knoten::Art::Bedingung;
             const Token n = lex_.nimm();
@@ -345,10 +373,9 @@ private:
     }
 
     std::vector<Vorlage> vorlagenListe() {
-        std::vector<Vorlage> liste;
-        do liste.push_back(vorlage());
-        while (lex_.nimmFalls(","));
-        return liste;
+        Liste liste;
+        eintraege(liste, Eintrag::Vorlage);
+        return liste.vorlagen;
     }
 
     Vorlage einzelVorlage() {
@@ -424,6 +451,7 @@ private:
 
     Lexer& lex_;
     const Namensraum& namen_;
+    const Listen& listen_;
 };
 
 // --- the record -----------------------------------------------------------------
@@ -551,7 +579,65 @@ void leseKopf(const std::string& kopf, QuellRegel& r, const std::string& wo) {
     if (!lex.amEnde()) lex.fehler("end of the header expected");
 }
 
+// "liste NAME = entries": the entries may use the lists defined before it.
+void leseDefinition(const std::string& text, const std::string& datei, int zeile, const Namensraum& namen,
+                    Listen& listen) {
+    const std::string wo = datei + ":" + std::to_string(zeile);
+    Lexer lex(text, wo + ": ");
+    lex.erwarte("liste");
+    if (lex.sieh().art != Token::Art::Wort || !std::isalpha(static_cast<unsigned char>(lex.sieh().text[0])))
+        lex.fehler("a list name expected");
+    const std::string name = lex.nimm().text;
+    auto frueher = listen.find(name);
+    if (frueher != listen.end())
+        throw QuellFehler(wo + ": list " + name + " is defined twice (first at " + frueher->second.wo + ")");
+    lex.erwarte("=");
+    Liste l;
+    l.wo = wo;
+    Parser(lex, namen, listen).eintraege(l, Parser::Eintrag::Beide);
+    if (!lex.amEnde()) lex.fehler("end of the list expected");
+    listen.emplace(name, std::move(l));
+}
+
+// The list definitions among the lines of a file: a line "liste ..." at the
+// first column and the indented lines after it. With `nurListen` every other
+// line but a comment is refused.
+void leseListenBloecke(const std::string& datei, const std::string& inhalt, const Namensraum& namen, Listen& listen,
+                       bool nurListen) {
+    std::istringstream in(inhalt);
+    std::string zeile;
+    std::string text;
+    int nr = 0;
+    int beginn = 0;
+    auto schliesse = [&]() {
+        if (beginn > 0) leseDefinition(text, datei, beginn, namen, listen);
+        beginn = 0;
+    };
+    while (std::getline(in, zeile)) {
+        ++nr;
+        const std::string t = trim(zeile);
+        if (t.empty() || t[0] == '#') continue;
+        const bool eingerueckt = zeile[0] == ' ' || zeile[0] == '\t';
+        if (eingerueckt && beginn > 0) {
+            text += " " + t;
+        } else if (!eingerueckt && beginntMit(t, "liste ")) {
+            schliesse();
+            beginn = nr;
+            text = t;
+        } else {
+            schliesse();
+            if (nurListen)
+                throw QuellFehler(datei + ":" + std::to_string(nr) + ": a file of lists holds only lists ('liste')");
+        }
+    }
+    schliesse();
+}
+
 }  // namespace
+
+void leseListen(const std::string& datei, const std::string& inhalt, const Namensraum& namen, Listen& listen) {
+    leseListenBloecke(datei, inhalt, namen, listen, true);
+}
 
 bool Vorlage::wiederholbar() const {
     if (usb.von != usb.bis) return true;
@@ -573,7 +659,11 @@ std::string QuellRegel::vordruck() const {
     return abschnitt.substr(1, e == std::string::npos ? std::string::npos : e - 1);
 }
 
-std::vector<QuellRegel> leseRegelQuelle(const std::string& datei, const std::string& inhalt, const Namensraum& namen) {
+std::vector<QuellRegel> leseRegelQuelle(const std::string& datei, const std::string& inhalt, const Namensraum& namen,
+                                        const Listen& gemeinsam) {
+    // The file's lists first: a record may use a list defined after it.
+    Listen listen = gemeinsam;
+    leseListenBloecke(datei, inhalt, namen, listen, false);
     std::vector<QuellRegel> regeln;
     std::istringstream in(inhalt);
     std::string zeile;
@@ -583,6 +673,7 @@ std::vector<QuellRegel> leseRegelQuelle(const std::string& datei, const std::str
     std::string bedingung;
     int bedingungZeile = 0;
     bool inBedingung = false;
+    bool inListe = false;
 
     auto wo = [&](int n) { return datei + ":" + std::to_string(n) + ": "; };
     auto schliesse = [&]() {
@@ -590,7 +681,7 @@ std::vector<QuellRegel> leseRegelQuelle(const std::string& datei, const std::str
         const std::string w = wo(offen->zeile);
         if (bedingung.empty()) throw QuellFehler(w + "rule " + offen->id + " has no condition ('wenn')");
         Lexer lex(bedingung, wo(bedingungZeile));
-        offen->bedingung = Parser(lex, namen).bedingung();
+        offen->bedingung = Parser(lex, namen, listen).bedingung();
         if (!lex.amEnde()) lex.fehler("end of the condition expected");
         if (offen->art == "vorab") {
             if (offen->fehlerId == 0) throw QuellFehler(w + "a preliminary rule needs 'fehlerid'");
@@ -611,6 +702,8 @@ std::vector<QuellRegel> leseRegelQuelle(const std::string& datei, const std::str
         const bool eingerueckt = zeile[0] == ' ' || zeile[0] == '\t';
         if (!eingerueckt) {
             schliesse();
+            inListe = beginntMit(t, "liste ");
+            if (inListe) continue;
             if (beginntMit(t, "abschnitt ")) {
                 abschnitt = trim(t.substr(10));
                 if (abschnitt.size() < 2 || abschnitt[0] != '/' || abschnitt.back() == '/')
@@ -627,6 +720,7 @@ std::vector<QuellRegel> leseRegelQuelle(const std::string& datei, const std::str
             pruefeNamen(*offen, namen, wo(nr));
             continue;
         }
+        if (inListe) continue;
         if (offen == nullptr) throw QuellFehler(wo(nr) + "an indented line belongs to a rule");
         if (beginntMit(t, "wenn ")) {
             if (!bedingung.empty()) throw QuellFehler(wo(nr) + "a second condition");

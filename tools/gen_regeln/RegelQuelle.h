@@ -6,7 +6,9 @@
 // correct call sequence: an unknown operator, a wrong number or kind of
 // arguments, a field or form that the rule set does not know, a repeatable
 // template where one occurrence is read, an index placeholder in the wrong
-// position. The emitter writes the frame of every rule once: current rule,
+// position, a named list that is unknown, defined twice or of the wrong kind
+// (a list stands for its entries, so the code is that of the entries written
+// out). The emitter writes the frame of every rule once: current rule,
 // range, binding, templates and lists before the walk, one try block around
 // the walk, terms evaluated left to right with short-circuit, operands in
 // named temporaries in formula order.
@@ -116,13 +118,29 @@ struct QuellRegel {
     std::string pfad() const { return abschnitt + "/" + id; }
 };
 
+// A named list: the entries of an operator's list written once and used by
+// name where they stood. It holds templates or texts (the members of a set),
+// never both.
+struct Liste {
+    std::string wo;  // "file:line" of the definition
+    std::vector<Vorlage> vorlagen;
+    std::vector<std::string> texte;
+};
+using Listen = std::map<std::string, Liste>;
+
 class QuellFehler : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// Parses one source file; names are checked against the namespace.
-std::vector<QuellRegel> leseRegelQuelle(const std::string& datei, const std::string& inhalt, const Namensraum& namen);
+// Parses one source file; names are checked against the namespace. Its
+// records may use the shared lists and the lists the file defines itself.
+std::vector<QuellRegel> leseRegelQuelle(const std::string& datei, const std::string& inhalt, const Namensraum& namen,
+                                        const Listen& gemeinsam = {});
+
+// Adds the lists of a file of shared lists (nothing but list definitions and
+// comments) to `listen`; a name given twice is refused.
+void leseListen(const std::string& datei, const std::string& inhalt, const Namensraum& namen, Listen& listen);
 
 // The definition of the rule's member function of the dispatcher class.
 std::string erzeugeRegelFunktion(const QuellRegel& regel, const std::string& klasse);

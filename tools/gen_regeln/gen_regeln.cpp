@@ -1,7 +1,8 @@
 // gen_regeln: turns the rule tables of a rule set (regeln.tsv, regelgruppen.tsv
 // and teilvalidierung.tsv beside the field and container tables, see
 // comp/kavo_20_2018/tables/README.md) and its rule source (the *.regeln files
-// of the rules directory, see comp/kavo_20_2018/rules/README.md) into
+// of the rules directory and the lists they share in its *.listen files, see
+// comp/kavo_20_2018/rules/README.md) into
 //   - a source that defines the dispatcher's rule entries, its rule lists in
 //     running order, its form groups and the rules of each interne
 //     Feldnummer (the records of kavo_20_2018/RegelTabellen.h), and
@@ -134,26 +135,18 @@ public:
         return out.str();
     }
 
-    // Reads every *.regeln file of the directory (in name order) and checks
-    // each record against its row of regeln.tsv.
+    // Reads the shared lists of the directory's *.listen files, then every
+    // *.regeln file (each in name order), and checks each record against its
+    // row of regeln.tsv.
     void readSource(const std::string& dir) {
-        std::vector<std::string> dateien;
-        DIR* d = opendir(dir.c_str());
-        if (d == nullptr) throw TableError("cannot read the rules directory " + dir);
-        while (dirent* e = readdir(d)) {
-            std::string n = e->d_name;
-            if (n.size() > 7 && n.compare(n.size() - 7, 7, ".regeln") == 0) dateien.push_back(n);
-        }
-        closedir(d);
-        std::sort(dateien.begin(), dateien.end());
+        gen::Listen gemeinsam;
+        for (const std::string& n : sourceFiles(dir, ".listen"))
+            gen::leseListen(n, readSourceFile(dir, n), namen_, gemeinsam);
         std::map<std::string, std::string> gesehen;
-        for (const std::string& n : dateien) {
-            std::ifstream in(dir + "/" + n, std::ios::binary);
-            std::string inhalt((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            if (!in.good() && !in.eof()) throw TableError("cannot read " + n);
+        for (const std::string& n : sourceFiles(dir, ".regeln")) {
             Quelle q;
             q.stamm = n.substr(0, n.size() - 7);
-            q.regeln = gen::leseRegelQuelle(n, inhalt, namen_);
+            q.regeln = gen::leseRegelQuelle(n, readSourceFile(dir, n), namen_, gemeinsam);
             for (const gen::QuellRegel& r : q.regeln) {
                 const std::string wo = n + ":" + std::to_string(r.zeile) + ": ";
                 if (!gesehen.emplace(r.id, wo).second)
@@ -192,6 +185,27 @@ private:
         std::string stamm;
         std::vector<gen::QuellRegel> regeln;
     };
+
+    static std::vector<std::string> sourceFiles(const std::string& dir, const std::string& ending) {
+        std::vector<std::string> dateien;
+        DIR* d = opendir(dir.c_str());
+        if (d == nullptr) throw TableError("cannot read the rules directory " + dir);
+        while (dirent* e = readdir(d)) {
+            std::string n = e->d_name;
+            if (n.size() > ending.size() && n.compare(n.size() - ending.size(), ending.size(), ending) == 0)
+                dateien.push_back(n);
+        }
+        closedir(d);
+        std::sort(dateien.begin(), dateien.end());
+        return dateien;
+    }
+
+    static std::string readSourceFile(const std::string& dir, const std::string& n) {
+        std::ifstream in(dir + "/" + n, std::ios::binary);
+        std::string inhalt((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in.good() && !in.eof()) throw TableError("cannot read " + n);
+        return inhalt;
+    }
 
     void readFields() {
         Table f(dir_, "felder.tsv");

@@ -32,9 +32,9 @@ std::vector<std::string> dateien(const std::string& dir, const std::string& endu
     return out;
 }
 
-// A copy of the real tables and rule source. With a probe, the record of the
-// rule OHNE is left out and the probe is one more source file, which may
-// bring a record of OHNE of its own.
+// A copy of the real tables and rule source with its shared lists. With a
+// probe, the record of the rule OHNE is left out and the probe is one more
+// source file, which may bring a record of OHNE of its own.
 void kopiereQuelle(const ScratchDir& ziel, const std::string& zusatz) {
     mkdir(ziel.file("tables").c_str(), 0755);
     mkdir(ziel.file("rules").c_str(), 0755);
@@ -47,6 +47,9 @@ void kopiereQuelle(const ScratchDir& ziel, const std::string& zusatz) {
         if (!zusatz.empty() && satz != std::string::npos) inhalt.erase(satz + 1, inhalt.find("\n\n", satz) - satz);
         writeWholeFile(ziel.file("rules/" + n), inhalt);
     }
+    for (const std::string& n : dateien(RULES, ".listen")) {
+        writeWholeFile(ziel.file("rules/" + n), readWholeFile(RULES + "/" + n));
+    }
     if (!zusatz.empty()) writeWholeFile(ziel.file("rules/zz_probe.regeln"), zusatz);
 }
 
@@ -56,12 +59,14 @@ HostRun generiere(const ScratchDir& dir) {
 }
 
 const std::string KOPF = "abschnitt /GewSt1A/Allgemeine_Angaben\n";
+const std::string SATZ = "GewSt_40020: fehler \"40020\" auf \"4002807\"; einmal; frei\n";
 
 TEST(GenRegeln, RefusesABadRecordWithFileAndLine) {
     struct Fall {
         const char* name;
         std::string quelle;
         std::string meldung;
+        std::vector<std::pair<std::string, std::string>> weitere = {};  // more files of the rules folder
     };
     const Fall faelle[] = {
         {"unknown operator",
@@ -102,11 +107,40 @@ TEST(GenRegeln, RefusesABadRecordWithFileAndLine) {
          "is given twice"},
         {"a rule of the tables without a record", KOPF,
          "gen_regeln: regeln.tsv: rule GewSt_40020 has no record in the rule source\n"},
+        {"an unknown list", KOPF + SATZ + "  wenn alleVorhanden(4002807[1,1], Zeilen)\n  meldung \"m\"\n",
+         "gen_regeln: zz_probe.regeln:3: unknown list 'Zeilen'\n"},
+        {"a list of another rule file",
+         KOPF + SATZ + "  wenn alleVorhanden(Zeilen)\n  meldung \"m\"\n",
+         "gen_regeln: zz_probe.regeln:3: unknown list 'Zeilen'\n",
+         {{"zz_andere.regeln", "liste Zeilen = 4002807[1,1]\n"}}},
+        {"a list defined twice",
+         KOPF + SATZ +
+             "  wenn alleVorhanden(Zeilen)\n  meldung \"m\"\n\nliste Zeilen = 4002807[1,1]\n"
+             "liste Zeilen = 4002801[1,1]\n",
+         "gen_regeln: zz_probe.regeln:7: list Zeilen is defined twice (first at zz_probe.regeln:6)\n"},
+        {"a shared list defined again in a rule file",
+         KOPF + SATZ + "  wenn alleVorhanden(Zeilen)\n  meldung \"m\"\n\nliste Zeilen = 4002807[1,1]\n",
+         "gen_regeln: zz_probe.regeln:6: list Zeilen is defined twice (first at zz_probe.listen:2)\n",
+         {{"zz_probe.listen", "# shared\nliste Zeilen =\n  4002801[1,1]\n"}}},
+        {"a list of texts where templates stand",
+         KOPF + SATZ + "  wenn alleVorhanden(Gruppen)\n  meldung \"m\"\n\nliste Gruppen = \"a\", \"b\"\n",
+         "gen_regeln: zz_probe.regeln:3: the list Gruppen holds texts, not templates\n"},
+        {"a list of templates and texts",
+         KOPF + SATZ + "  wenn alleVorhanden(4002807[1,1])\n  meldung \"m\"\n\nliste Zeilen = 4002807[1,1],\n  \"a\"\n",
+         "gen_regeln: zz_probe.regeln:6: a list holds templates or texts, not both\n"},
+        {"a bad template in a list",
+         KOPF + SATZ + "  wenn alleVorhanden(Zeilen)\n  meldung \"m\"\n\nliste Zeilen = 4999999[1,1]\n",
+         "gen_regeln: zz_probe.regeln:6: unknown field 4999999\n"},
+        {"a rule in a file of shared lists",
+         KOPF,
+         "gen_regeln: zz_probe.listen:1: a file of lists holds only lists ('liste')\n",
+         {{"zz_probe.listen", KOPF}}},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
         ScratchDir dir;
         kopiereQuelle(dir, f.quelle);
+        for (const auto& w : f.weitere) writeWholeFile(dir.file("rules/" + w.first), w.second);
         const HostRun lauf = generiere(dir);
         EXPECT_EQ(1, lauf.exitStatus);
         if (f.meldung.back() == '\n') {
@@ -117,6 +151,46 @@ TEST(GenRegeln, RefusesABadRecordWithFileAndLine) {
         struct stat st;
         EXPECT_NE(0, stat(dir.file("out.cpp").c_str(), &st)) << "nothing is written";
     }
+}
+
+// A list name stands for the list's entries in its place: templates in an
+// operator's list, texts among the members of a set, a list in another list.
+// The rule file's own lists (also defined after the record that uses them)
+// and the shared ones of a *.listen file give the code of the record written
+// out in full.
+TEST(GenRegeln, ANamedListGivesTheCodeOfItsEntriesWrittenOut) {
+    const std::string ausgeschrieben =
+        KOPF + SATZ +
+        "  wenn mindestensEinerVorhanden(4002801[1,1..5], 4002802[1,1..5], 4002807[1,1])\n"
+        "    und [summe(4002801[1,1..5], 4002802[1,1..5]) > 0]\n"
+        "    und wertInMenge(4000501[1,1] als Rechtsformgruppe; \"Personengesellschaften\", "
+        "\"Ausl_Personengesellschaft\", \"Kapitalgesellschaften\")\n"
+        "  meldung \"m\"\n";
+    const std::string benannt =
+        KOPF + SATZ +
+        "  wenn mindestensEinerVorhanden(Zeilen, 4002807[1,1])\n"
+        "    und [summe(Zeilen) > 0]\n"
+        "    und wertInMenge(4000501[1,1] als Rechtsformgruppe; Gruppen, \"Kapitalgesellschaften\")\n"
+        "  meldung \"m\"\n"
+        "\n"
+        "# The lists of this file.\n"
+        "liste Erste = 4002801[1,1..5]\n"
+        "liste Zeilen = Erste,\n"
+        "  4002802[1,1..5]\n";
+    ScratchDir voll;
+    kopiereQuelle(voll, ausgeschrieben);
+    const HostRun erwartet = generiere(voll);
+    ASSERT_EQ(0, erwartet.exitStatus) << erwartet.err;
+    ScratchDir dir;
+    kopiereQuelle(dir, benannt);
+    writeWholeFile(dir.file("rules/zz_probe.listen"),
+                   "liste Gruppen = \"Personengesellschaften\",\n  \"Ausl_Personengesellschaft\"\n");
+    const HostRun lauf = generiere(dir);
+    ASSERT_EQ(0, lauf.exitStatus) << lauf.err;
+    const std::string code = readWholeFile(dir.file("Regeln_zz_probe.cpp"));
+    EXPECT_NE(std::string::npos, code.find(".setName(\"4002802\")")) << code;
+    EXPECT_EQ(readWholeFile(voll.file("Regeln_zz_probe.cpp")), code);
+    EXPECT_EQ(readWholeFile(voll.file("out.cpp")), readWholeFile(dir.file("out.cpp")));
 }
 
 // The generator's output does not depend on the order in which the file
