@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "DruckUmgebung.h"
-#include "gewst/GewStGenericIteratorAttendant.h"
 #include "kavooxa2/print/expressions/Basic_Bedingung.h"
 
 namespace kavo::print2 {
@@ -19,31 +18,6 @@ protected:
         baue();
         global()->setStringVariable("export.meta.veranlagungszeitraum", "2018");
         state->openContext();
-    }
-
-    BaseIntrusivePtr<DataField> feld(const std::string& kennzahl) {
-        BaseIntrusivePtr<DataField> gefunden;
-        service->findDataField(kennzahl, gefunden);
-        return gefunden;
-    }
-
-    // Prints the field in a context of its own, as the engine does; the
-    // variables of that context come back.
-    std::map<std::string, std::string> drucke(IteratorAttendant& attendant, const std::string& kennzahl,
-                                              const std::vector<std::string>& namen) {
-        BaseIntrusivePtr<DataField> f = feld(kennzahl);
-        EXPECT_TRUE(f) << kennzahl;
-        state->openContext();
-        service->setCurrentDataField(f.get());
-        attendant.beginDataField(state.get(), nullptr, f.get());
-        std::map<std::string, std::string> werte;
-        for (const std::string& name : namen) {
-            std::string text;
-            if (lokal()->hasOwnVariable(name) && lokal()->getStringVariable(name, text)) werte[name] = text;
-        }
-        attendant.endDataField(state.get(), nullptr, f.get());
-        state->closeContext();
-        return werte;
     }
 };
 
@@ -149,16 +123,6 @@ TEST_F(AttendantsTest, PropertiesPassThroughOrMapToFeldNames) {
                                        "werden soll - wird ignoriert"},
               logTexte(4));
     EXPECT_EQ(std::vector<std::string>{"Property nicht exportiert: wert"}, logTexte(3));
-}
-
-TEST_F(AttendantsTest, TheGewStAttendantPrintsTheLegalFormText) {
-    gewst::GewStGenericIteratorAttendant attendant;
-    const auto werte =
-        drucke(attendant, "4000501", {getPrintOutput_VAR_FIELD_VALUE(), getPrintOutput_VAR_FIELD_KZVALUE()});
-    EXPECT_EQ("Kommanditgesellschaft", werte.at(getPrintOutput_VAR_FIELD_VALUE()));
-    EXPECT_EQ("12.345",
-              drucke(attendant, "4002801", {getPrintOutput_VAR_FIELD_VALUE()}).at(getPrintOutput_VAR_FIELD_VALUE()))
-        << "other fields go through the formatters";
 }
 
 TEST_F(AttendantsTest, LegalFormTexts) {

@@ -4,19 +4,26 @@
 // format state, and the fixation and export maps.
 //
 // Fields are set with setze(Kennzahl, value[, row]) before the print data are
-// made (baue()), since the data-set service builds its fields from them.
+// made (baue()), since the data-set service builds its fields from them;
+// drucke() then prints one of them through an iterator attendant. The tests
+// of the frame's print classes and of the declaration's own ones use it.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "gewst/ValidatorInstanz.h"
 #include "kavooxa2/OXAErklDaten.h"
 #include "kavooxa2/print/PrintDaten.h"
 #include "kavooxa2/tests/HostUmgebung.h"
+#include "print2/DataField.h"
 #include "print2/DataSetService.h"
 #include "print2/FormatState.h"
+#include "print2/IteratorAttendant.h"
 #include "print2/SimplyTypedMap.h"
 #include "standin/ProcessingObjects.h"
 
@@ -66,6 +73,31 @@ protected:
         service = new print2::DataSetServiceKAVODataImpl(printDaten.get());
         state = new print2::FormatState();
         state->registerService(print2::DataSetServiceKAVODataImpl::getDataSetServiceName(), service.get());
+    }
+
+    print2::BaseIntrusivePtr<print2::DataField> feld(const std::string& kennzahl) {
+        print2::BaseIntrusivePtr<print2::DataField> gefunden;
+        service->findDataField(kennzahl, gefunden);
+        return gefunden;
+    }
+
+    // Prints the field in a context of its own, as the engine does; the
+    // variables of that context come back.
+    std::map<std::string, std::string> drucke(print2::IteratorAttendant& attendant, const std::string& kennzahl,
+                                              const std::vector<std::string>& namen) {
+        print2::BaseIntrusivePtr<print2::DataField> f = feld(kennzahl);
+        EXPECT_TRUE(f) << kennzahl;
+        state->openContext();
+        service->setCurrentDataField(f.get());
+        attendant.beginDataField(state.get(), nullptr, f.get());
+        std::map<std::string, std::string> werte;
+        for (const std::string& name : namen) {
+            std::string text;
+            if (lokal()->hasOwnVariable(name) && lokal()->getStringVariable(name, text)) werte[name] = text;
+        }
+        attendant.endDataField(state.get(), nullptr, f.get());
+        state->closeContext();
+        return werte;
     }
 
     print2::BaseIntrusivePtr<print2::FormatStateVariables> global() {

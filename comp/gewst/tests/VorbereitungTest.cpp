@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "DruckUmgebung.h"
-#include "kavooxa2/print/fixations/ErklVorbereitung.h"
 
 namespace kavo::gewst {
 namespace {
@@ -158,11 +157,6 @@ TEST_F(VorbereitungTest, SignatureLineAndGeneralVariables) {
     baue();
     evaluate();
     EXPECT_EQ("15.03.2019, München", exp("export.unterschriftendatumMitOrt"));
-}
-
-TEST_F(VorbereitungTest, DocumentTypeTableEndsAtFour) {
-    EXPECT_EQ("KEeU", print2::ErklVorbereitung::getDokumenttyp(4));
-    EXPECT_THROW(print2::ErklVorbereitung::getDokumenttyp(5), std::out_of_range);
 }
 
 TEST_F(VorbereitungTest, ABlockOfAnotherKindExportsNothing) {
