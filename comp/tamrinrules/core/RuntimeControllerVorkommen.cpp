@@ -284,6 +284,17 @@ int& RuntimeController::zeilenNichtAufsteigend(int& out, const IterationState& s
     return out;
 }
 
+namespace {
+
+// The range from the begin to the end date of an occurrence.
+DatumBereich zeitraum(const RuntimeController& kontext, const RtInternalIdentifier& id) {
+    OXADate anfang(boost::posix_time::ptime(), false, false), ende(anfang);
+    return DatumBereich(kontext.getBeginnDatum(anfang, id).getZeitpunkt(),
+                        kontext.getEndeDatum(ende, id).getZeitpunkt(), kontext.getLogger());
+}
+
+}  // namespace
+
 int& RuntimeController::zeitraeumeUeberschneidenSich(int& out, const IterationState& state,
                                                      const Vorlagen& vorlagen) const {
     out = 2;
@@ -296,9 +307,7 @@ int& RuntimeController::zeitraeumeUeberschneidenSich(int& out, const IterationSt
         },
         [&](const RtInternalIdentifier& id, const RtIdentifierTemplate& vorlage) {
             if (praesenz(id, false) != 0) return false;
-            OXADate anfang(boost::posix_time::ptime(), false, false), ende(anfang);
-            const DatumBereich bereich(getBeginnDatum(anfang, id).getZeitpunkt(), getEndeDatum(ende, id).getZeitpunkt(),
-                                       logger_);
+            const DatumBereich bereich = zeitraum(*this, id);
             if (bereich.ueberschneidetEinen(bereiche)) {
                 out = isGefiltert(vorlage) ? 1 : 0;
                 return true;
@@ -315,9 +324,7 @@ int& RuntimeController::zeitraumUeberschneidetEinen(int& out, const IterationSta
     const RtInternalIdentifier erstes = erste.isRepeatable() ? OccurrenceSet(erste, state).first()
                                                              : ::tamrinrules_37_0::resolveIdentifier(erste, state);
     if (praesenz(erstes, false) != 0) return out;
-    OXADate anfang(boost::posix_time::ptime(), false, false), ende(anfang);
-    const DatumBereich bereich(getBeginnDatum(anfang, erstes).getZeitpunkt(), getEndeDatum(ende, erstes).getZeitpunkt(),
-                               logger_);
+    const DatumBereich bereich = zeitraum(*this, erstes);
     besuche(
         state, andere,
         [this](OccurrenceSet& menge, const RtIdentifierTemplate&) {
@@ -326,10 +333,7 @@ int& RuntimeController::zeitraumUeberschneidetEinen(int& out, const IterationSta
         },
         [&](const RtInternalIdentifier& id, const RtIdentifierTemplate& vorlage) {
             if (praesenz(id, false) != 0) return false;
-            OXADate a(boost::posix_time::ptime(), false, false), e(a);
-            const DatumBereich anderer(getBeginnDatum(a, id).getZeitpunkt(), getEndeDatum(e, id).getZeitpunkt(),
-                                       logger_);
-            if (!bereich.ueberschneidet(anderer)) return false;
+            if (!bereich.ueberschneidet(zeitraum(*this, id))) return false;
             out = isGefiltert(vorlage) ? 1 : 0;
             return true;
         });
