@@ -90,9 +90,13 @@ void RuntimeDataStore::addFaulty(const IIdentifier& identifier) {
 
 void RuntimeDataStore::addValue(const RtInternalIdentifier& identifier, const std::string& gegeben,
                                 const std::string& intern) {
+    addValue(identifier, std::string(gegeben), std::string(intern));
+}
+
+void RuntimeDataStore::addValue(const RtInternalIdentifier& identifier, std::string&& gegeben, std::string&& intern) {
     feldInstanzStore_.addValue(identifier, intern);
     recordOccurrence(identifier);
-    werte_.emplace(identifier, Werte(gegeben, intern));
+    werte_.emplace(identifier, Werte(std::move(gegeben), std::move(intern)));
 }
 
 RuntimeDataStore::Angaben& RuntimeDataStore::angabenVon(const std::string& name) {

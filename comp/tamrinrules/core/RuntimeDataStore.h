@@ -77,6 +77,8 @@ public:
     // Records the occurrence (rows, indices, sub-areas, instances, prefixes)
     // and stores the pair of texts unless the identifier already has one.
     void addValue(const RtInternalIdentifier& identifier, const std::string& gegeben, const std::string& intern);
+    // The same, taking over the texts.
+    void addValue(const RtInternalIdentifier& identifier, std::string&& gegeben, std::string&& intern);
     // Fills the missing semantic-index fields that have a static value (in a
     // partial validation with requested fields they are marked faulty instead).
     void addStaticValues();
