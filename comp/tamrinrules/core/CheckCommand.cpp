@@ -413,7 +413,10 @@ void CheckCommand::formalePruefung(const std::set<RtInternalIdentifier>* relevan
         if (ergebnisse[i]->vorbelegen) vorbelegte.push_back(i);
     }
     std::sort(vorbelegte.begin(), vorbelegte.end());
-    for (std::size_t i : vorbelegte) daten_.getUsbMapping().preassign(ergebnisse[i]->identifier, ergebnisse[i]->intern);
+    for (std::size_t i : vorbelegte) {
+        const Ergebnis& eintrag = *ergebnisse[i];
+        daten_.getUsbMapping().preassign(eintrag.identifier, eintrag.intern, eintrag.feld);
+    }
 
     if (!eindeutig) {
         const SortierteIdentifier<Ergebnisse> bekannt{ergebnisse, reihenfolge};
@@ -429,8 +432,8 @@ void CheckCommand::formalePruefung(const std::set<RtInternalIdentifier>* relevan
     }
     for (std::size_t i : reihenfolge) {
         Ergebnis& eintrag = *ergebnisse[i];
-        eintrag.identifier.setUsb(daten_.getUsbMapping().toInternal(eintrag.identifier));
-        daten_.addValue(eintrag.identifier, std::move(eintrag.gegeben), std::move(eintrag.intern));
+        eintrag.identifier.setUsb(daten_.getUsbMapping().toInternal(eintrag.identifier, eintrag.feld));
+        daten_.addValue(eintrag.identifier, std::move(eintrag.gegeben), std::move(eintrag.intern), eintrag.feld);
         ergebnisse[i].reset();
     }
     Ergebnisse().swap(ergebnisse);

@@ -1,5 +1,7 @@
 #include "tamrinrules/core/PrefixIndex.h"
 
+#include <algorithm>
+
 #include "tamrinrules/base/IndexKonstanten.h"
 
 namespace tamrinrules_37_0 {
@@ -8,19 +10,29 @@ PrefixIndex::PrefixIndex() : abfragen_(0) {}
 
 void PrefixIndex::add(const RtInternalIdentifier& identifier) {
     const std::vector<int>& indizes = identifier.getIndizes();
-    Praefix praefix;
-    praefix.reserve(indizes.size() + 1);
-    praefix.push_back(identifier.getUsb());
-    for (std::size_t laenge = 1; laenge <= indizes.size() + 1; ++laenge) {
-        if (laenge > 1) praefix.push_back(indizes[laenge - 2]);
+    // The store records occurrences in identifier order, so that one position
+    // (sub-area, indices) of many fields comes one after another: prefixes
+    // shared with the occurrence recorded last are in the sets already, with
+    // every wildcard variant (a position widened since has widened them too).
+    std::size_t gleich = 0;
+    if (!letzter_.empty() && letzter_[0] == identifier.getUsb()) {
+        gleich = 1;
+        while (gleich < letzter_.size() && gleich <= indizes.size() && letzter_[gleich] == indizes[gleich - 1])
+            ++gleich;
+    }
+    letzter_.resize(indizes.size() + 1);
+    letzter_[0] = identifier.getUsb();
+    std::copy(indizes.begin(), indizes.end(), letzter_.begin() + 1);
+    for (std::size_t laenge = gleich + 1; laenge <= letzter_.size(); ++laenge) {
+        praefix_.assign(letzter_.begin(), letzter_.begin() + static_cast<long>(laenge));
         if (erweitertePositionen_.empty() || *erweitertePositionen_.begin() >= static_cast<int>(laenge)) {
             // No widened position within the prefix: it is its only variant.
-            fuegeEin(praefix);
+            fuegeEin(praefix_);
             continue;
         }
         // Positions already widened to wildcards must see this prefix too, in
         // every combination, as if it had been there when they were widened.
-        std::vector<Praefix> varianten(1, praefix);
+        std::vector<Praefix> varianten(1, praefix_);
         for (int p : erweitertePositionen_) {
             if (static_cast<std::size_t>(p) >= laenge) break;
             const std::size_t anzahl = varianten.size();
@@ -62,7 +74,8 @@ bool PrefixIndex::enthaelt(const Praefix& praefix) const {
 void PrefixIndex::fuegeEin(const Praefix& praefix) {
     if (mengen_.size() < praefix.size()) mengen_.resize(praefix.size());
     if (!mengen_[praefix.size() - 1].insert(praefix).second) return;
-    folgeWerte_[Praefix(praefix.begin(), praefix.end() - 1)].insert(praefix.back());
+    vorgaenger_.assign(praefix.begin(), praefix.end() - 1);
+    folgeWerte_[vorgaenger_].insert(praefix.back());
 }
 
 void PrefixIndex::erweitere(int p) {

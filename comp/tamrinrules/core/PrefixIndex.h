@@ -67,6 +67,11 @@ private:
     boost::unordered_map<Praefix, std::set<int>, boost::hash<Praefix>> folgeWerte_;
     const std::set<int> keineWerte_;
     mutable std::size_t abfragen_;
+    // The USB number and indices of the occurrence added last, and buffers
+    // that keep their storage from one prefix to the next.
+    Praefix letzter_;
+    Praefix praefix_;
+    Praefix vorgaenger_;
 };
 
 }  // namespace tamrinrules_37_0

@@ -4,7 +4,6 @@
 
 #include <boost/any.hpp>
 
-#include "tamrinrules/base/IdentifierFunktionen.h"
 #include "tamrinrules/base/MetaInterfaces.h"
 #include "tamrinrules/base/RuntimeStringUtil.h"
 #include "tamrinrules/formats/IFormatDefinition.h"
@@ -51,7 +50,6 @@ const FeldAngaben* FeldTabelle::erfasse(const IMetaDataValidierung& meta, const 
     feld->pfadName = &meta.getPfadName(uniqueName);
     feld->form = getFirstPathElement(*feld->pfadName);
     feld->indexFeld = meta.isIndexField(uniqueName);
-    if (feld->indexFeld) feld->indexContainer = getParentPath(*feld->pfadName);
     feld->mitIndexFeldern = meta.hasIndexFields();
     // The view's own text, which lives as long as the data kind.
     feld->uniqueName = &uniqueName;

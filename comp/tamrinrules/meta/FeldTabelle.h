@@ -52,9 +52,8 @@ struct FeldAngaben {
     bool enumeration;
     // existsFeldEindeutig of the unique name.
     bool eindeutig;
-    // isIndexField of the unique name, and then the parent path of its path name.
+    // isIndexField of the unique name.
     bool indexFeld;
-    std::string indexContainer;
     // The data kind has index fields at all (hasIndexFields).
     bool mitIndexFeldern;
 };
