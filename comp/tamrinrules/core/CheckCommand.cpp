@@ -289,15 +289,34 @@ struct SortierteIdentifier {
 }  // namespace
 
 std::vector<std::size_t> CheckCommand::ordne(const Ergebnisse& ergebnisse) {
-    std::vector<std::size_t> reihenfolge(ergebnisse.size());
-    for (std::size_t i = 0; i < reihenfolge.size(); ++i) reihenfolge[i] = i;
-    std::stable_sort(reihenfolge.begin(), reihenfolge.end(), [&ergebnisse](std::size_t a, std::size_t b) {
+    const auto kleiner = [&ergebnisse](std::size_t a, std::size_t b) {
         return ergebnisse[a]->identifier < ergebnisse[b]->identifier;
-    });
-    // Stable: of equal identifiers the one recorded first comes first and stays.
-    const auto ende = std::unique(reihenfolge.begin(), reihenfolge.end(), [&ergebnisse](std::size_t a, std::size_t b) {
-        return !(ergebnisse[a]->identifier < ergebnisse[b]->identifier);
-    });
+    };
+    std::vector<std::size_t> reihenfolge(ergebnisse.size());
+    // The data come in long ascending runs (a few dozen in a large
+    // declaration): merging the runs costs fewer comparisons than sorting.
+    std::vector<std::size_t> grenzen{0};
+    for (std::size_t i = 0; i < reihenfolge.size(); ++i) {
+        reihenfolge[i] = i;
+        if (i > 0 && kleiner(i, i - 1)) grenzen.push_back(i);
+    }
+    grenzen.push_back(reihenfolge.size());
+    // Merging neighbours keeps equal identifiers in the order of the scan.
+    while (grenzen.size() > 2) {
+        std::vector<std::size_t> weiter{0};
+        for (std::size_t r = 0; r + 1 < grenzen.size(); r += 2) {
+            if (r + 2 < grenzen.size()) {
+                std::inplace_merge(reihenfolge.begin() + static_cast<long>(grenzen[r]),
+                                   reihenfolge.begin() + static_cast<long>(grenzen[r + 1]),
+                                   reihenfolge.begin() + static_cast<long>(grenzen[r + 2]), kleiner);
+            }
+            weiter.push_back(grenzen[std::min(r + 2, grenzen.size() - 1)]);
+        }
+        grenzen.swap(weiter);
+    }
+    // Of equal identifiers the one recorded first comes first and stays.
+    const auto ende = std::unique(reihenfolge.begin(), reihenfolge.end(),
+                                  [&kleiner](std::size_t a, std::size_t b) { return !kleiner(a, b); });
     reihenfolge.erase(ende, reihenfolge.end());
     return reihenfolge;
 }
@@ -430,6 +449,7 @@ void CheckCommand::formalePruefung(const std::set<RtInternalIdentifier>* relevan
         }
         if (!platzhalter.empty()) reihenfolge = ordne(ergebnisse);
     }
+    daten_.reserveValues(reihenfolge.size());
     for (std::size_t i : reihenfolge) {
         Ergebnis& eintrag = *ergebnisse[i];
         eintrag.identifier.setUsb(daten_.getUsbMapping().toInternal(eintrag.identifier, eintrag.feld));

@@ -83,6 +83,8 @@ public:
     // the data kind's field table when the caller knows it (else null).
     void addValue(const RtInternalIdentifier& identifier, std::string&& gegeben, std::string&& intern,
                   const FeldAngaben* feld = nullptr);
+    // Room for that many more values, before they are added one by one.
+    void reserveValues(std::size_t anzahl) { werte_.reserve(werte_.size() + anzahl); }
     // Fills the missing semantic-index fields that have a static value (in a
     // partial validation with requested fields they are marked faulty instead).
     void addStaticValues();
