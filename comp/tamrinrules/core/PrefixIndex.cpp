@@ -66,30 +66,32 @@ const std::set<int>& PrefixIndex::folgeWerte(const std::vector<int>& praefix, in
 }
 
 bool PrefixIndex::enthaelt(const Praefix& praefix) const {
-    if (praefix.empty() || mengen_.size() < praefix.size()) return false;
-    const PraefixMenge& menge = mengen_[praefix.size() - 1];
-    return menge.find(praefix) != menge.end();
+    if (praefix.empty()) return false;
+    vorgaenger_.assign(praefix.begin(), praefix.end() - 1);
+    const auto it = folgeWerte_.find(vorgaenger_);
+    return it != folgeWerte_.end() && it->second.count(praefix.back()) != 0;
 }
 
 void PrefixIndex::fuegeEin(const Praefix& praefix) {
-    if (mengen_.size() < praefix.size()) mengen_.resize(praefix.size());
-    if (!mengen_[praefix.size() - 1].insert(praefix).second) return;
     vorgaenger_.assign(praefix.begin(), praefix.end() - 1);
     folgeWerte_[vorgaenger_].insert(praefix.back());
 }
 
 void PrefixIndex::erweitere(int p) {
     const std::size_t position = static_cast<std::size_t>(p);
-    for (std::size_t k = position; k < mengen_.size(); ++k) {
-        std::vector<Praefix> neue;
-        neue.reserve(mengen_[k].size());
-        for (const Praefix& praefix : mengen_[k]) {
-            Praefix kopie(praefix);
+    // Every prefix that reaches the position: a key at least that long
+    // followed by each of its values.
+    std::vector<Praefix> neue;
+    for (const auto& eintrag : folgeWerte_) {
+        if (eintrag.first.size() < position) continue;
+        for (int wert : eintrag.second) {
+            Praefix kopie(eintrag.first);
+            kopie.push_back(wert);
             kopie[position] = INDEX_SEMANTISCH;
             neue.push_back(kopie);
         }
-        for (const Praefix& kopie : neue) fuegeEin(kopie);
     }
+    for (const Praefix& kopie : neue) fuegeEin(kopie);
 }
 
 PrefixIndex::Praefix PrefixIndex::platzhalterKopie(const Praefix& praefix, int ebene, std::size_t laenge) {
