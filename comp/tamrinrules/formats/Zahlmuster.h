@@ -1,0 +1,21 @@
+#pragma once
+
+// The two patterns that every value of a number format is checked against
+// first, answered without the pattern engine, with the answers of the
+// patterns (whole text, either UTF mode):
+//
+//   passtZahlmuster("-12,50", ',', false)   // as "[-]?[0-9]+(,[0-9]+)?"   -> true
+//   passtZahlmuster("+12.5", '.', true)     // as "[+][0-9]+(\.[0-9]+)?"   -> true
+//   passtZahlmuster("12,", ',', false)      // -> false
+//
+// Pure functions; nothing throws.
+
+#include <string>
+
+namespace tamrinrules_37_0 {
+
+// Digits, optionally followed by the separator and digits; with `mitPlus` led
+// by a '+', else optionally by a '-'.
+bool passtZahlmuster(const std::string& wert, char trenner, bool mitPlus);
+
+}  // namespace tamrinrules_37_0
