@@ -133,7 +133,11 @@ int FormatDefinitionZahl::check(FormatPruefKontext& kontext, const IMetaDataVali
         (c > 0 && f > 0 && !nachkommastellenBereich_[index].passt(wert, utf8))) {
         return melde(10, IFormaleFehlerConstants::zahlFalscheAnzahlNachkommastellen);
     }
-    if (vorkommastellen_ >= 0 && !vorkommaMuster_.passt(wert.substr(0, wert.find(trenner)), utf8)) {
+    // The pattern "[-]?[0-9]{1,n}" by hand, as the number patterns above; with
+    // no digits allowed the (empty) pattern itself answers.
+    if (vorkommastellen_ >= 0 && !(vorkommastellen_ > 0
+                                       ? passtVorkommamuster(wert.substr(0, wert.find(trenner)), vorkommastellen_)
+                                       : vorkommaMuster_.passt(wert.substr(0, wert.find(trenner)), utf8))) {
         return melde(9, IFormaleFehlerConstants::zahlZuvieleVorkommastellen);
     }
     if (istNull && !nullErlaubt_) {

@@ -28,4 +28,11 @@ bool passtZahlmuster(const std::string& wert, char trenner, bool mitPlus) {
     return ueberspringeZiffern(wert, position) && position == wert.size();
 }
 
+bool passtVorkommamuster(const std::string& text, int maxStellen) {
+    std::size_t position = !text.empty() && text[0] == '-' ? 1 : 0;
+    const std::size_t start = position;
+    if (!ueberspringeZiffern(text, position) || position != text.size()) return false;
+    return position - start <= static_cast<std::size_t>(maxStellen);
+}
+
 }  // namespace tamrinrules_37_0

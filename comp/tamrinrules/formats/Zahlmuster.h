@@ -7,6 +7,7 @@
 //   passtZahlmuster("-12,50", ',', false)   // as "[-]?[0-9]+(,[0-9]+)?"   -> true
 //   passtZahlmuster("+12.5", '.', true)     // as "[+][0-9]+(\.[0-9]+)?"   -> true
 //   passtZahlmuster("12,", ',', false)      // -> false
+//   passtVorkommamuster("-123", 3)           // as "[-]?[0-9]{1,3}"          -> true
 //
 // Pure functions; nothing throws.
 
@@ -17,5 +18,7 @@ namespace tamrinrules_37_0 {
 // Digits, optionally followed by the separator and digits; with `mitPlus` led
 // by a '+', else optionally by a '-'.
 bool passtZahlmuster(const std::string& wert, char trenner, bool mitPlus);
+// One to `maxStellen` digits (at least 1), optionally led by a '-'.
+bool passtVorkommamuster(const std::string& text, int maxStellen);
 
 }  // namespace tamrinrules_37_0

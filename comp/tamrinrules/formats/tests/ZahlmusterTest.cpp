@@ -12,7 +12,8 @@ using namespace tamrinrules_37_0;
 
 namespace {
 
-// The patterns the function stands in for, by separator and sign.
+// The patterns the functions stand in for: the number patterns by separator
+// and sign; the pattern of the digits before the separator by their count.
 struct Muster {
     char trenner;
     bool mitPlus;
@@ -24,6 +25,13 @@ const Muster MUSTER[] = {{'.', true, "[+][0-9]+(\\.[0-9]+)?"},
                          {',', false, "[-]?[0-9]+(,[0-9]+)?"}};
 
 void vergleiche(const std::string& wert) {
+    for (int stellen = 1; stellen <= 3; ++stellen) {
+        const GecachtesMuster muster("[-]?[0-9]{1," + std::to_string(stellen) + "}");
+        for (bool utf : {false, true}) {
+            EXPECT_EQ(muster.passt(wert, utf), passtVorkommamuster(wert, stellen))
+                << "'" << wert << "' " << muster.getMuster() << (utf ? " utf" : "");
+        }
+    }
     for (const Muster& m : MUSTER) {
         const GecachtesMuster muster(m.text);
         for (bool utf : {false, true}) {
