@@ -256,6 +256,7 @@ TEST(MetaKavo, TheFieldTableAnswersAsTheViewDoesForEveryNameOfEveryField) {
     const Modell m = modell();
     ASSERT_LT(300u, m.felder.size());
     std::set<std::size_t> nummern;
+    std::map<std::string, std::size_t> formNummern;
     for (const IMetaFeld* f : m.felder) {
         for (const std::string& name : {wert<std::string>(*f, "PfadName"), wert<std::string>(*f, "UniqueName")}) {
             SCOPED_TRACE(name);
@@ -281,11 +282,16 @@ TEST(MetaKavo, TheFieldTableAnswersAsTheViewDoesForEveryNameOfEveryField) {
             EXPECT_EQ(ohne != nullptr && *ohne, feld->ohneWertpruefung);
             ASSERT_LT(feld->nummer, tabelle->size());
             nummern.insert(feld->nummer);
+            EXPECT_EQ(feld->formNummer, formNummern.emplace(feld->form, feld->formNummer).first->second);
         }
     }
     // One entry, and one number, per field.
     EXPECT_EQ(tabelle->size(), nummern.size());
     EXPECT_EQ(m.felder.size(), nummern.size());
+    EXPECT_EQ(tabelle->anzahlFormen(), formNummern.size());
+    std::set<std::size_t> verschiedene;
+    for (const auto& form : formNummern) verschiedene.insert(form.second);
+    EXPECT_EQ(formNummern.size(), verschiedene.size());
     // Names that are no field: a container, a text the view does not know.
     EXPECT_EQ(nullptr, tabelle->findeGegeben("/GewSt1A/Allgemeine_Angaben"));
     EXPECT_EQ(nullptr, tabelle->findeGegeben("9999999"));

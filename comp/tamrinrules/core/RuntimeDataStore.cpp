@@ -111,8 +111,8 @@ RuntimeDataStore::Angaben& RuntimeDataStore::angabenVon(const std::string& name)
 }
 
 RuntimeDataStore::InstanzenJeUsb& RuntimeDataStore::instanzenVon(const FeldAngaben& feld) {
-    if (instanzenJeFeld_.size() <= feld.nummer) instanzenJeFeld_.resize(feld.nummer + 1, nullptr);
-    InstanzenJeUsb*& instanzen = instanzenJeFeld_[feld.nummer];
+    if (instanzenJeForm_.size() <= feld.formNummer) instanzenJeForm_.resize(feld.formNummer + 1, nullptr);
+    InstanzenJeUsb*& instanzen = instanzenJeForm_[feld.formNummer];
     if (instanzen == nullptr) instanzen = &instanzen_[feld.form];
     return *instanzen;
 }

@@ -184,7 +184,7 @@ private:
         InstanzenJeUsb* instanzen;
     };
     Angaben& angabenVon(const std::string& name);
-    // The form's instances of a field of the table, found once per run.
+    // The instances of the form of a field of the table, found once per run.
     InstanzenJeUsb& instanzenVon(const FeldAngaben& feld);
 
     // The highest sub-area, index and row numbers of the marked occurrences,
@@ -232,8 +232,8 @@ private:
     PrefixIndex prefixIndex_;
     std::unordered_map<std::string, Angaben> angaben_;
     const FeldTabelle* feldTabelle_;
-    // By the number of the field in the table; null until first needed.
-    std::vector<InstanzenJeUsb*> instanzenJeFeld_;
+    // By the number of the form in the field table; null until first needed.
+    std::vector<InstanzenJeUsb*> instanzenJeForm_;
 };
 
 }  // namespace tamrinrules_37_0

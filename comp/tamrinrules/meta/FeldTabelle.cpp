@@ -49,6 +49,7 @@ const FeldAngaben* FeldTabelle::erfasse(const IMetaDataValidierung& meta, const 
     feld->eindeutig = meta.existsFeldEindeutig(uniqueName);
     feld->pfadName = &meta.getPfadName(uniqueName);
     feld->form = getFirstPathElement(*feld->pfadName);
+    feld->formNummer = formNummern_.emplace(feld->form, formNummern_.size()).first->second;
     feld->indexFeld = meta.isIndexField(uniqueName);
     feld->mitIndexFeldern = meta.hasIndexFields();
     // The view's own text, which lives as long as the data kind.

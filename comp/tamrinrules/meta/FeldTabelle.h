@@ -39,8 +39,10 @@ struct FeldAngaben {
     const std::string* uniqueName;
     std::size_t uniqueNameHash;
     const std::string* pfadName;
-    // The first element of the path name: the form.
+    // The first element of the path name: the form; and the form's number
+    // among the forms of the table (0 .. anzahlFormen() - 1).
     std::string form;
+    std::size_t formNummer;
     const std::vector<long>* maxIndices;
     // -2 when the field has no sub-areas.
     int maxUsb;
@@ -74,6 +76,7 @@ public:
     // when none.
     const FeldAngaben* findeEindeutig(const std::string& uniqueName) const;
     std::size_t size() const { return felder_.size(); }
+    std::size_t anzahlFormen() const { return formNummern_.size(); }
 
 private:
     const FeldAngaben* erfasse(const IMetaDataValidierung& meta, const std::string& uniqueName);
@@ -81,6 +84,7 @@ private:
     std::vector<std::unique_ptr<FeldAngaben>> felder_;
     std::unordered_map<std::string, const FeldAngaben*> nachGegebenem_;
     std::unordered_map<std::string, const FeldAngaben*> nachUniqueName_;
+    std::unordered_map<std::string, std::size_t> formNummern_;
 };
 
 // The table of a view that has one (the view of a data kind's model); null

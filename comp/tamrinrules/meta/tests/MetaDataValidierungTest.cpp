@@ -251,6 +251,9 @@ TEST_F(MetaDataValidierungTest, TheFieldTableHoldsTheViewsAnswersUnderPathAndUni
         EXPECT_EQ(meta.getFormatDefinition(f.uniqueName), feld->format);
         EXPECT_EQ(meta.existsFeldEindeutig(f.uniqueName), feld->eindeutig);
     }
+    // One number per form.
+    EXPECT_EQ(tabelle->findeGegeben("4001503")->formNummer, tabelle->findeGegeben("4002801")->formNummer);
+    EXPECT_NE(tabelle->findeGegeben("4001503")->formNummer, tabelle->findeGegeben("4031730")->formNummer);
     // Containers and unknown names are left to the view.
     for (const char* name : {"/GewSt1A", "/EMU_B/Angaben_zu_den_Beteiligten", "4009999", ""}) {
         EXPECT_EQ(nullptr, tabelle->findeGegeben(name)) << name;
