@@ -42,8 +42,8 @@ int UsbMapping::toInternal(const RtInternalIdentifier& identifier, const FeldAng
     if (gegeben == 0 || gegeben == INDEX_NICHT_GESETZT) return gegeben;
     const int maxUsb = feld != nullptr ? feld->maxUsb : meta_->getMaxUsb(identifier.getPfad());
     if (maxUsb == INDEX_NICHT_GESETZT) return gegeben;
-    const std::string key = schluessel(identifier, true, feld);
-    std::map<int, int>& gegebenZuIntern = gegebenZuInternJeSchluessel_[key];
+    const Karten karten = kartenVon(identifier, true, feld);
+    std::map<int, int>& gegebenZuIntern = *karten.gegebenZuIntern;
 
     int intern;
     if (nachIndexFeld_) {
@@ -63,9 +63,22 @@ int UsbMapping::toInternal(const RtInternalIdentifier& identifier, const FeldAng
         }
     }
     if (gegebenZuIntern.insert(std::make_pair(gegeben, intern)).second) {
-        internZuGegebenJeSchluessel_[key][intern] = gegeben;
+        (*karten.internZuGegeben)[intern] = gegeben;
     }
     return intern;
+}
+
+UsbMapping::Karten UsbMapping::kartenVon(const RtInternalIdentifier& identifier, bool nullAlsEins,
+                                         const FeldAngaben* feld) {
+    if (feld == nullptr || nachIndexFeld_) return kartenVon(schluessel(identifier, nullAlsEins, feld));
+    if (kartenJeForm_.size() <= feld->formNummer) kartenJeForm_.resize(feld->formNummer + 1);
+    Karten& karten = kartenJeForm_[feld->formNummer];
+    if (karten.gegebenZuIntern == nullptr) karten = kartenVon(feld->form);
+    return karten;
+}
+
+UsbMapping::Karten UsbMapping::kartenVon(const std::string& key) {
+    return Karten{&internZuGegebenJeSchluessel_[key], &gegebenZuInternJeSchluessel_[key]};
 }
 
 int UsbMapping::toExternal(const RtInternalIdentifier& identifier) const {
@@ -83,7 +96,7 @@ int UsbMapping::toExternal(const RtInternalIdentifier& identifier) const {
 
 void UsbMapping::preassign(const RtInternalIdentifier& identifier, const std::string& wert, const FeldAngaben* feld) {
     if (!nachIndexFeld_) {
-        weiseZu(schluessel(identifier, false, feld), identifier.getUsb(), identifier.getUsb());
+        weiseZu(kartenVon(identifier, false, feld), identifier.getUsb(), identifier.getUsb());
         return;
     }
     const std::vector<std::string>& indexFelder = meta_->getUsbIndexFelder();
@@ -107,10 +120,10 @@ void UsbMapping::preassign(const RtInternalIdentifier& identifier, const std::st
             return;
         }
     }
-    weiseZu(key, identifier.getUsb(), zahl);
+    weiseZu(kartenVon(key), identifier.getUsb(), zahl);
 }
 
-void UsbMapping::weiseZu(const std::string& key, int gegeben, int wert) {
+void UsbMapping::weiseZu(const Karten& karten, int gegeben, int wert) {
     int intern;
     const auto it = wertZuIntern_.find(wert);
     if (it != wertZuIntern_.end()) {
@@ -120,8 +133,8 @@ void UsbMapping::weiseZu(const std::string& key, int gegeben, int wert) {
         wertZuIntern_[wert] = intern;
         internZuWert_[intern] = wert;
     }
-    internZuGegebenJeSchluessel_[key][intern] = gegeben;
-    gegebenZuInternJeSchluessel_[key][gegeben] = intern;
+    (*karten.internZuGegeben)[intern] = gegeben;
+    (*karten.gegebenZuIntern)[gegeben] = intern;
 }
 
 std::string UsbMapping::getText(int intern) const {

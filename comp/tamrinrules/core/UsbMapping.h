@@ -22,6 +22,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "tamrinrules/base/RtInternalIdentifier.h"
 
@@ -58,9 +59,19 @@ public:
     const std::map<int, int>& getInternZuWert() const { return internZuWert_; }
 
 private:
+    // The two numberings of one key.
+    struct Karten {
+        std::map<int, int>* internZuGegeben = nullptr;
+        std::map<int, int>* gegebenZuIntern = nullptr;
+    };
+
     std::string schluessel(const RtInternalIdentifier& identifier, bool nullAlsEins,
                            const FeldAngaben* feld = nullptr) const;
-    void weiseZu(const std::string& schluessel, int gegeben, int wert);
+    // The numberings of the occurrence's key, created empty when new (an
+    // empty numbering answers as a missing one).
+    Karten kartenVon(const RtInternalIdentifier& identifier, bool nullAlsEins, const FeldAngaben* feld);
+    Karten kartenVon(const std::string& schluessel);
+    void weiseZu(const Karten& karten, int gegeben, int wert);
 
     std::map<std::string, std::map<int, int>> internZuGegebenJeSchluessel_;
     std::map<std::string, std::map<int, int>> gegebenZuInternJeSchluessel_;
@@ -72,6 +83,9 @@ private:
     const IMetaDataValidierung* meta_;
     // The form of each name asked for, found in the metadata once.
     mutable std::unordered_map<std::string, std::string> formJeName_;
+    // Without sub-area index fields a key is the form alone: its numberings
+    // by the form's number in the field table.
+    std::vector<Karten> kartenJeForm_;
 };
 
 }  // namespace tamrinrules_37_0
