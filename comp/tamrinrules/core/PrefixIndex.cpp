@@ -60,7 +60,7 @@ bool PrefixIndex::exists(const std::vector<int>& praefix, int ebene) {
 const std::set<int>& PrefixIndex::folgeWerte(const std::vector<int>& praefix, int ebene) {
     ++abfragen_;
     // The tested prefix is one longer than the one given.
-    const Praefix schluessel = ebene < 0 ? praefix : platzhalterKopie(praefix, ebene, praefix.size() + 1);
+    const Praefix& schluessel = ebene < 0 ? praefix : platzhalterKopie(praefix, ebene, praefix.size() + 1);
     const auto it = folgeWerte_.find(schluessel);
     return it == folgeWerte_.end() ? keineWerte_ : it->second;
 }
@@ -94,12 +94,12 @@ void PrefixIndex::erweitere(int p) {
     for (const Praefix& kopie : neue) fuegeEin(kopie);
 }
 
-PrefixIndex::Praefix PrefixIndex::platzhalterKopie(const Praefix& praefix, int ebene, std::size_t laenge) {
+const PrefixIndex::Praefix& PrefixIndex::platzhalterKopie(const Praefix& praefix, int ebene, std::size_t laenge) {
     const int p = ebene + 1;
-    Praefix kopie(praefix);
-    if (static_cast<std::size_t>(p) + 1 < laenge) kopie[static_cast<std::size_t>(p)] = INDEX_SEMANTISCH;
+    kopie_.assign(praefix.begin(), praefix.end());
+    if (static_cast<std::size_t>(p) + 1 < laenge) kopie_[static_cast<std::size_t>(p)] = INDEX_SEMANTISCH;
     if (erweitertePositionen_.insert(p).second) erweitere(p);
-    return kopie;
+    return kopie_;
 }
 
 }  // namespace tamrinrules_37_0

@@ -57,8 +57,9 @@ private:
     void fuegeEin(const Praefix& praefix);
     // Adds the wildcard variants of position p to every set that reaches it.
     void erweitere(int p);
-    // The copy that a query with this level argument looks up.
-    Praefix platzhalterKopie(const Praefix& praefix, int ebene, std::size_t laenge);
+    // The copy that a query with this level argument looks up (a buffer of
+    // the index, valid until the next query).
+    const Praefix& platzhalterKopie(const Praefix& praefix, int ebene, std::size_t laenge);
 
     std::set<int> erweitertePositionen_;
     boost::unordered_map<Praefix, std::set<int>, boost::hash<Praefix>> folgeWerte_;
@@ -69,6 +70,7 @@ private:
     Praefix letzter_;
     Praefix praefix_;
     mutable Praefix vorgaenger_;
+    Praefix kopie_;
 };
 
 }  // namespace tamrinrules_37_0
