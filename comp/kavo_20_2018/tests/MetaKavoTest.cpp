@@ -18,13 +18,13 @@
 #include "kavo_20_2018/GenerierteTabellen.h"
 #include "kavo_20_2018/RegelTabellen.h"
 #include "kavo_20_2018/TVCheck_kavo_20_2018.h"
+#include "tamrinrules/base/RuntimeStringUtil.h"
 #include "tamrinrules/core/LegalCharTester.h"
 #include "tamrinrules/formats/FormatDefinitionDatumBereich.h"
 #include "tamrinrules/formats/FormatDefinitionJa.h"
 #include "tamrinrules/formats/FormatDefinitionString.h"
 #include "tamrinrules/formats/FormatDefinitionVordefiniert.h"
 #include "tamrinrules/formats/FormatDefinitionZahl.h"
-#include "tamrinrules/base/RuntimeStringUtil.h"
 #include "tamrinrules/meta/FeldTabelle.h"
 #include "tamrinrules/meta/MetaLokalePflichtInfo.h"
 
@@ -278,7 +278,8 @@ TEST(MetaKavo, TheFieldTableAnswersAsTheViewDoesForEveryNameOfEveryField) {
             const std::string* typ =
                 format == nullptr ? nullptr : boost::any_cast<std::string>(&format->getWert("Feldtyp"));
             EXPECT_EQ(typ != nullptr && *typ == "Enumeration", feld->enumeration);
-            const bool* ohne = format == nullptr ? nullptr : boost::any_cast<bool>(&format->getWert("NoValueValidation"));
+            const bool* ohne =
+                format == nullptr ? nullptr : boost::any_cast<bool>(&format->getWert("NoValueValidation"));
             EXPECT_EQ(ohne != nullptr && *ohne, feld->ohneWertpruefung);
             ASSERT_LT(feld->nummer, tabelle->size());
             nummern.insert(feld->nummer);

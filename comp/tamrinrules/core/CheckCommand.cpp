@@ -226,8 +226,8 @@ void CheckCommand::pruefeContainerWert(IErgebnis* ergebnis, const IIdentifier& f
                                        Ergebnisse& ergebnisse) {
     if (!pruefeIndizes(ergebnis, feld, meta_->getMaxIndicesContainer(feld.getPfad()))) return;
     if (wert.empty()) return;
-    ergebnisse.emplace_back(
-        new Ergebnis{RtInternalIdentifier(feld.getPfad(), feld.getIndizes(), feld.getUsb()), wert, wert, nullptr, false});
+    ergebnisse.emplace_back(new Ergebnis{RtInternalIdentifier(feld.getPfad(), feld.getIndizes(), feld.getUsb()), wert,
+                                         wert, nullptr, false});
 }
 
 // --- relevance ------------------------------------------------------------------

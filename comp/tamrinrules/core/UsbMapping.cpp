@@ -22,9 +22,9 @@ std::string UsbMapping::schluessel(const RtInternalIdentifier& identifier, bool 
     } else {
         auto form = formJeName_.find(identifier.getPfad());
         if (form == formJeName_.end()) {
-            form = formJeName_
-                       .emplace(identifier.getPfad(), getFirstPathElement(meta_->getPfadName(identifier.getPfad())))
-                       .first;
+            form =
+                formJeName_.emplace(identifier.getPfad(), getFirstPathElement(meta_->getPfadName(identifier.getPfad())))
+                    .first;
         }
         ergebnis = form->second;
     }

@@ -42,12 +42,13 @@ void vergleiche(const std::string& wert) {
 }
 
 TEST(Zahlmuster, AnswersAsThePatterns) {
-    const char* const faelle[] = {"0", "12", "-12", "+12", "12,50", "12.50", "-0,5", "+1.5", "", "-", "+",
-                                  ",5", "5,", "5,,5", "5,5,5", "--5", "+-5", "-+5", " 5", "5 ", "5x", "x5",
-                                  "1e5", "\xC3\xA4", "5\xC3\xA4", "\xFF" "5", "12,5.0", "0012", "1\n"};
+    // "\3775": the byte 0xFF, then "5".
+    const char* const faelle[] = {"0",  "12", "-12", "+12",      "12,50",     "12.50", "-0,5",   "+1.5", "",   "-",
+                                  "+",  ",5", "5,",  "5,,5",     "5,5,5",     "--5",   "+-5",    "-+5",  " 5", "5 ",
+                                  "5x", "x5", "1e5", "\xC3\xA4", "5\xC3\xA4", "\3775", "12,5.0", "0012", "1\n"};
     for (const char* fall : faelle) vergleiche(fall);
     // A value with a NUL byte in it.
-    vergleiche(std::string("1\0" "2", 3));
+    vergleiche(std::string("1\0002", 3));
 }
 
 TEST(Zahlmuster, AnswersAsThePatternsForRandomTexts) {
