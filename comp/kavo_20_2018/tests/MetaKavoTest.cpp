@@ -18,12 +18,14 @@
 #include "kavo_20_2018/GenerierteTabellen.h"
 #include "kavo_20_2018/RegelTabellen.h"
 #include "kavo_20_2018/TVCheck_kavo_20_2018.h"
+#include "tamrinrules/base/RuntimeStringUtil.h"
 #include "tamrinrules/core/LegalCharTester.h"
 #include "tamrinrules/formats/FormatDefinitionDatumBereich.h"
 #include "tamrinrules/formats/FormatDefinitionJa.h"
 #include "tamrinrules/formats/FormatDefinitionString.h"
 #include "tamrinrules/formats/FormatDefinitionVordefiniert.h"
 #include "tamrinrules/formats/FormatDefinitionZahl.h"
+#include "tamrinrules/meta/FeldTabelle.h"
 #include "tamrinrules/meta/MetaLokalePflichtInfo.h"
 
 namespace {
@@ -246,6 +248,60 @@ TEST(MetaKavo, PartialValidationLooksUpTheNumbersInTheModel) {
     } catch (const std::invalid_argument& e) {
         EXPECT_STREQ("Feld <4999999> in Regelmenge nicht definiert", e.what());
     }
+}
+
+TEST(MetaKavo, TheFieldTableAnswersAsTheViewDoesForEveryNameOfEveryField) {
+    const FeldTabelle* tabelle = feldTabelleVon(&sicht());
+    ASSERT_NE(nullptr, tabelle);
+    const Modell m = modell();
+    ASSERT_LT(300u, m.felder.size());
+    std::set<std::size_t> nummern;
+    std::map<std::string, std::size_t> formNummern;
+    for (const IMetaFeld* f : m.felder) {
+        for (const std::string& name : {wert<std::string>(*f, "PfadName"), wert<std::string>(*f, "UniqueName")}) {
+            SCOPED_TRACE(name);
+            const FeldAngaben* feld = tabelle->findeGegeben(name);
+            ASSERT_NE(nullptr, feld);
+            const std::string& uniqueName = sicht().getUniqueName(name);
+            EXPECT_EQ(uniqueName, *feld->uniqueName);
+            EXPECT_EQ(std::hash<std::string>()(uniqueName), feld->uniqueNameHash);
+            EXPECT_EQ(feld, tabelle->findeEindeutig(uniqueName));
+            EXPECT_EQ(&sicht().getMaxIndices(uniqueName), feld->maxIndices);
+            EXPECT_EQ(sicht().getMaxUsb(uniqueName), feld->maxUsb);
+            EXPECT_EQ(sicht().getPfadName(uniqueName), *feld->pfadName);
+            EXPECT_EQ(getFirstPathElement(sicht().getPfadName(uniqueName)), feld->form);
+            EXPECT_EQ(sicht().existsFeldEindeutig(uniqueName), feld->eindeutig);
+            EXPECT_EQ(sicht().isIndexField(uniqueName), feld->indexFeld);
+            EXPECT_EQ(sicht().hasIndexFields(), feld->mitIndexFeldern);
+            const IFormatDefinition* format = sicht().getFormatDefinition(uniqueName);
+            EXPECT_EQ(format, feld->format);
+            const std::string* typ =
+                format == nullptr ? nullptr : boost::any_cast<std::string>(&format->getWert("Feldtyp"));
+            EXPECT_EQ(typ != nullptr && *typ == "Enumeration", feld->enumeration);
+            const bool* ohne =
+                format == nullptr ? nullptr : boost::any_cast<bool>(&format->getWert("NoValueValidation"));
+            EXPECT_EQ(ohne != nullptr && *ohne, feld->ohneWertpruefung);
+            ASSERT_LT(feld->nummer, tabelle->size());
+            nummern.insert(feld->nummer);
+            EXPECT_EQ(feld->formNummer, formNummern.emplace(feld->form, feld->formNummer).first->second);
+        }
+    }
+    // One entry, and one number, per field.
+    EXPECT_EQ(tabelle->size(), nummern.size());
+    EXPECT_EQ(m.felder.size(), nummern.size());
+    EXPECT_EQ(tabelle->anzahlFormen(), formNummern.size());
+    std::set<std::size_t> verschiedene;
+    for (const auto& form : formNummern) verschiedene.insert(form.second);
+    EXPECT_EQ(formNummern.size(), verschiedene.size());
+    // Names that are no field: a container, a text the view does not know.
+    EXPECT_EQ(nullptr, tabelle->findeGegeben("/GewSt1A/Allgemeine_Angaben"));
+    EXPECT_EQ(nullptr, tabelle->findeGegeben("9999999"));
+    EXPECT_EQ(nullptr, tabelle->findeEindeutig("/GewSt1A/Allgemeine_Angaben/4001503"));
+
+    setFeldTabelleAn(false);
+    EXPECT_EQ(nullptr, feldTabelleVon(&sicht()));
+    setFeldTabelleAn(true);
+    EXPECT_EQ(tabelle, feldTabelleVon(&sicht()));
 }
 
 TEST(MetaKavo, ConcurrentFirstUseBuildsOneInstance) {

@@ -11,6 +11,7 @@
 #include "kavo_20_2018/GenerierteTabellen.h"
 #include "kavo_20_2018/TRValidator_kavo_20_2018.h"
 #include "tamrinrules/core/RuntimeController.h"
+#include "tamrinrules/meta/FeldTabelle.h"
 #include "testsupport/MapDaten.h"
 #include "testsupport/RecordingErgebnis.h"
 #include "testsupport/RecordingLogger.h"
@@ -177,9 +178,15 @@ std::vector<std::string> waehle(const std::vector<std::string>& befunde, const s
     return out;
 }
 
-OhneSchnelleProben::OhneSchnelleProben() { tamrinrules_37_0::RuntimeController::setSchnelleProben(false); }
+OhneSchnelleProben::OhneSchnelleProben() {
+    tamrinrules_37_0::RuntimeController::setSchnelleProben(false);
+    tamrinrules_37_0::setFeldTabelleAn(false);
+}
 
-OhneSchnelleProben::~OhneSchnelleProben() { tamrinrules_37_0::RuntimeController::setSchnelleProben(true); }
+OhneSchnelleProben::~OhneSchnelleProben() {
+    tamrinrules_37_0::RuntimeController::setSchnelleProben(true);
+    tamrinrules_37_0::setFeldTabelleAn(true);
+}
 
 void pruefeFall(const RegelFall& fall, const std::map<std::string, tamrinrules_37_0::IApplikationsBed*>& bedingungen) {
     SCOPED_TRACE(fall.name);

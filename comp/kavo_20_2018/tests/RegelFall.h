@@ -75,7 +75,9 @@ std::vector<std::string> pruefeTeil(const std::vector<std::string>& daten, const
                                     const std::map<std::string, tamrinrules_37_0::IApplikationsBed*>& bedingungen = {});
 
 // While one lives, the rule context answers no probe straight from the
-// store: every probe resolves its identifier (today's path alone).
+// store: every probe resolves its identifier (today's path alone); and the
+// formal phase and the store ask the metadata view about every field
+// instead of reading the data kind's field table.
 struct OhneSchnelleProben {
     OhneSchnelleProben();
     ~OhneSchnelleProben();

@@ -1,5 +1,6 @@
 #include "tamrinrules/core/CheckCommand.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <boost/any.hpp>
@@ -13,6 +14,7 @@
 #include "tamrinrules/formats/FehlerLookup.h"
 #include "tamrinrules/formats/IFormatDefinition.h"
 #include "tamrinrules/formats/Utf8Zeichen.h"
+#include "tamrinrules/meta/FeldTabelle.h"
 
 namespace tamrinrules_37_0 {
 
@@ -62,7 +64,8 @@ CheckCommand::CheckCommand(IValidatorIntern* regeln, const ValidierungsModus& mo
       reportFormalErrors_(modus_.getRegelart() != REGELART_HINWEISE),
       passedFindings_(0),
       maxUsb_(-1),
-      defdaten_(modus_.getDefdatenSteuernummer()) {}
+      defdaten_(modus_.getDefdatenSteuernummer()),
+      feldTabelle_(feldTabelleVon(meta)) {}
 
 CheckCommand::CheckCommand(IValidatorIntern* regeln, IMetaDataValidierung* meta, ILogger* logger, IDaten* daten)
     : CheckCommand(regeln, ValidierungsModus(), meta, logger) {
@@ -169,8 +172,7 @@ bool CheckCommand::pruefeIndizes(IErgebnis* ergebnis, const IIdentifier& feld, c
     return true;
 }
 
-bool CheckCommand::pruefeUsb(IErgebnis* ergebnis, const IIdentifier& feld, const std::string& uniqueName) {
-    const int max = meta_->getMaxUsb(uniqueName);
+bool CheckCommand::pruefeUsb(IErgebnis* ergebnis, const IIdentifier& feld, int max) {
     if (max > maxUsb_) maxUsb_ = max;
     const int usb = feld.getUsb();
     if (max == INDEX_NICHT_GESETZT) {
@@ -194,15 +196,14 @@ bool CheckCommand::pruefeUsb(IErgebnis* ergebnis, const IIdentifier& feld, const
 }
 
 int CheckCommand::pruefeWert(IErgebnis* ergebnis, const IIdentifier& feld, const std::string& wert,
-                             const IFormatDefinition* format) {
+                             const IFormatDefinition* format, bool enumeration) {
     if (wert.empty()) {
         melde(ergebnis, feld, K::feldLeer, 74, true);
         return 1;
     }
     // Enumeration values arrive in the supplier's display texts when they are
     // converted; the character table applies to the internal values only.
-    const bool ohneZeichentest = format != nullptr && feldtypVon(*format) == "Enumeration" &&
-                                 konvertierungsInformation_.isKonvertiereEnumerationen();
+    const bool ohneZeichentest = enumeration && konvertierungsInformation_.isKonvertiereEnumerationen();
     if (!ohneZeichentest && !legalCharTester_.test(wert)) {
         melde(ergebnis, feld, K::ZeichenNichtImZeichensatz, 79, true);
         return 1;
@@ -225,8 +226,8 @@ void CheckCommand::pruefeContainerWert(IErgebnis* ergebnis, const IIdentifier& f
                                        Ergebnisse& ergebnisse) {
     if (!pruefeIndizes(ergebnis, feld, meta_->getMaxIndicesContainer(feld.getPfad()))) return;
     if (wert.empty()) return;
-    ergebnisse.emplace(RtInternalIdentifier(feld.getPfad(), feld.getIndizes(), feld.getUsb()),
-                       std::make_pair(wert, wert));
+    ergebnisse.emplace_back(new Ergebnis{RtInternalIdentifier(feld.getPfad(), feld.getIndizes(), feld.getUsb()), wert,
+                                         wert, nullptr, false});
 }
 
 // --- relevance ------------------------------------------------------------------
@@ -257,10 +258,74 @@ bool CheckCommand::istRelevant(const Einschraenkung& einschraenkung, const RtInt
 
 // --- the phase ---------------------------------------------------------------------
 
+namespace {
+
+// The view's answers about one field, from the field table or asked anew.
+struct Feldantworten {
+    const FeldAngaben* feld;
+    const std::string* uniqueName;
+    const std::vector<long>* maxIndices;
+    const IFormatDefinition* format;
+    int maxUsb;
+    bool ohneWertpruefung;
+    bool enumeration;
+};
+
+// The identifiers of the entries at the positions in `reihenfolge` (sorted,
+// without repetition), asked whether they hold one.
+template <typename Ergebnisse>
+struct SortierteIdentifier {
+    const Ergebnisse& ergebnisse;
+    const std::vector<std::size_t>& reihenfolge;
+
+    std::size_t count(const RtInternalIdentifier& identifier) const {
+        const auto it = std::lower_bound(
+            reihenfolge.begin(), reihenfolge.end(), identifier,
+            [this](std::size_t i, const RtInternalIdentifier& id) { return ergebnisse[i]->identifier < id; });
+        return it != reihenfolge.end() && !(identifier < ergebnisse[*it]->identifier) ? 1 : 0;
+    }
+};
+
+}  // namespace
+
+std::vector<std::size_t> CheckCommand::ordne(const Ergebnisse& ergebnisse) {
+    const auto kleiner = [&ergebnisse](std::size_t a, std::size_t b) {
+        return ergebnisse[a]->identifier < ergebnisse[b]->identifier;
+    };
+    std::vector<std::size_t> reihenfolge(ergebnisse.size());
+    // The data come in long ascending runs (a few dozen in a large
+    // declaration): merging the runs costs fewer comparisons than sorting.
+    std::vector<std::size_t> grenzen{0};
+    for (std::size_t i = 0; i < reihenfolge.size(); ++i) {
+        reihenfolge[i] = i;
+        if (i > 0 && kleiner(i, i - 1)) grenzen.push_back(i);
+    }
+    grenzen.push_back(reihenfolge.size());
+    // Merging neighbours keeps equal identifiers in the order of the scan.
+    while (grenzen.size() > 2) {
+        std::vector<std::size_t> weiter{0};
+        for (std::size_t r = 0; r + 1 < grenzen.size(); r += 2) {
+            if (r + 2 < grenzen.size()) {
+                std::inplace_merge(reihenfolge.begin() + static_cast<long>(grenzen[r]),
+                                   reihenfolge.begin() + static_cast<long>(grenzen[r + 1]),
+                                   reihenfolge.begin() + static_cast<long>(grenzen[r + 2]), kleiner);
+            }
+            weiter.push_back(grenzen[std::min(r + 2, grenzen.size() - 1)]);
+        }
+        grenzen.swap(weiter);
+    }
+    // Of equal identifiers the one recorded first comes first and stays.
+    const auto ende = std::unique(reihenfolge.begin(), reihenfolge.end(),
+                                  [&kleiner](std::size_t a, std::size_t b) { return !kleiner(a, b); });
+    reihenfolge.erase(ende, reihenfolge.end());
+    return reihenfolge;
+}
+
 void CheckCommand::formalePruefung(const std::set<RtInternalIdentifier>* relevant, IErgebnis* ergebnis) {
     if (logger_.isDebugEnabled()) logger_.debug("Starte die formale Pruefung");
     const boost::posix_time::ptime start = logger_.now();
     const bool eindeutig = meta_->isFeldnamenEindeutig();
+    const bool utf8 = meta_->isEncodingUTF8();
 
     Einschraenkung einschraenkung;
     if (relevant != nullptr && !relevant->empty()) {
@@ -280,25 +345,32 @@ void CheckCommand::formalePruefung(const std::set<RtInternalIdentifier>* relevan
     IDaten* daten = daten_.getDaten();
     if (daten != nullptr) {
         std::unique_ptr<IDatenIterator> iterator(daten->createIterator());
-        // The occurrences of one field come one after another: the metadata's
-        // answers about the field are asked once for all of them.
+        // The occurrences of one field come one after another: the answers
+        // about the field are looked up once for all of them.
         std::string letzterPfad;
         bool hatLetzten = false;
         bool istFeld = false;
-        const std::string* uniqueNameVon = nullptr;
-        const std::vector<long>* maxIndices = nullptr;
-        const IFormatDefinition* format = nullptr;
-        bool mitUsb = false;
+        Feldantworten f{nullptr, nullptr, nullptr, nullptr, INDEX_NICHT_GESETZT, false, false};
         for (FeldWerteIteratorWrapper werte(logger_.getLogger(), iterator.get()); werte.isValid(); werte.advance()) {
             const IIdentifier& u = *werte.current();
             if (!hatLetzten || u.getPfad() != letzterPfad) {
                 hatLetzten = false;
-                istFeld = meta_->existsFeld(u.getPfad());
-                if (istFeld) {
-                    uniqueNameVon = &meta_->getUniqueName(u.getPfad());
-                    maxIndices = &meta_->getMaxIndices(*uniqueNameVon);
-                    format = meta_->getFormatDefinition(*uniqueNameVon);
-                    mitUsb = meta_->getMaxUsb(*uniqueNameVon) != INDEX_NICHT_GESETZT;
+                const FeldAngaben* feld = feldTabelle_ != nullptr ? feldTabelle_->findeGegeben(u.getPfad()) : nullptr;
+                if (feld != nullptr) {
+                    istFeld = true;
+                    f = Feldantworten{feld,         feld->uniqueName,       feld->maxIndices, feld->format,
+                                      feld->maxUsb, feld->ohneWertpruefung, feld->enumeration};
+                } else {
+                    istFeld = meta_->existsFeld(u.getPfad());
+                    if (istFeld) {
+                        f.feld = nullptr;
+                        f.uniqueName = &meta_->getUniqueName(u.getPfad());
+                        f.maxIndices = &meta_->getMaxIndices(*f.uniqueName);
+                        f.format = meta_->getFormatDefinition(*f.uniqueName);
+                        f.maxUsb = meta_->getMaxUsb(*f.uniqueName);
+                        f.ohneWertpruefung = f.format != nullptr && pruefftKeineWerte(*f.format);
+                        f.enumeration = f.format != nullptr && feldtypVon(*f.format) == "Enumeration";
+                    }
                 }
                 letzterPfad = u.getPfad();
                 hatLetzten = true;
@@ -311,62 +383,80 @@ void CheckCommand::formalePruefung(const std::set<RtInternalIdentifier>* relevan
                 }
                 continue;
             }
-            const std::string& uniqueName = *uniqueNameVon;
-            if (!pruefeIndizes(ergebnis, u, *maxIndices)) continue;
-            if (!pruefeUsb(ergebnis, u, uniqueName)) continue;
+            if (!pruefeIndizes(ergebnis, u, *f.maxIndices)) continue;
+            if (!pruefeUsb(ergebnis, u, f.maxUsb)) continue;
             if (logger_.isTraceEnabled()) logger_.trace("Field == " + daten->getXPath(u));
 
-            const RtInternalIdentifier intern(uniqueName, u.getIndizes(), u.getUsb());
-            if (eingeschraenkt && !istRelevant(einschraenkung, intern)) continue;
+            if (eingeschraenkt &&
+                !istRelevant(einschraenkung, RtInternalIdentifier(*f.uniqueName, u.getIndizes(), u.getUsb())))
+                continue;
 
-            if (format != nullptr && pruefftKeineWerte(*format)) {
-                ergebnisse.emplace(intern, std::make_pair(std::string("X"), std::string("X")));
+            if (f.ohneWertpruefung) {
+                ergebnisse.emplace_back(new Ergebnis{RtInternalIdentifier(*f.uniqueName, u.getIndizes(), u.getUsb()),
+                                                     "X", "X", f.feld, false});
                 continue;
             }
 
             std::string wert = iterator->getWert();
-            const std::size_t laenge =
-                meta_->isEncodingUTF8() ? static_cast<std::size_t>(getUtf8Laenge(wert)) : wert.size();
+            // No text is longer in characters than in bytes.
+            const std::size_t laenge = utf8 && wert.size() > static_cast<std::size_t>(MAX_WERTLAENGE)
+                                           ? static_cast<std::size_t>(getUtf8Laenge(wert))
+                                           : wert.size();
             if (laenge > static_cast<std::size_t>(MAX_WERTLAENGE)) {
                 melde(ergebnis, u, K::wertZuLang, 75, true);
                 daten_.addFaulty(u);
                 continue;
             }
-            wert = replaceAll(wert, "\r\n", "\n");
+            if (wert.find('\r') != std::string::npos) wert = replaceAll(wert, "\r\n", "\n");
 
-            const int pruefung = pruefeWert(ergebnis, u, wert, format);
+            const int pruefung = pruefeWert(ergebnis, u, wert, f.format, f.enumeration);
             if (pruefung == 1) {
                 daten_.addFaulty(u);
                 continue;
             }
             if (pruefung == 2) ++passedFindings_;
 
-            const std::string intern_wert =
-                format != nullptr ? format->konvertiere(wert, konvertierungsInformation_, false, defdaten_) : wert;
-            const bool neu = ergebnisse.emplace(intern, std::make_pair(wert, intern_wert)).second;
-            if (neu && mitUsb) {
-                daten_.getUsbMapping().preassign(intern, intern_wert);
-            }
+            std::string internerWert =
+                f.format != nullptr ? f.format->konvertiere(wert, konvertierungsInformation_, false, defdaten_) : wert;
+            ergebnisse.emplace_back(new Ergebnis{RtInternalIdentifier(*f.uniqueName, u.getIndizes(), u.getUsb()),
+                                                 std::move(wert), std::move(internerWert), f.feld,
+                                                 f.maxUsb != INDEX_NICHT_GESETZT});
         }
     }
 
+    std::vector<std::size_t> reihenfolge = ordne(ergebnisse);
+    // The sub-areas are numbered in the order in which the scan met the
+    // occurrences, each occurrence once.
+    std::vector<std::size_t> vorbelegte;
+    for (std::size_t i : reihenfolge) {
+        if (ergebnisse[i]->vorbelegen) vorbelegte.push_back(i);
+    }
+    std::sort(vorbelegte.begin(), vorbelegte.end());
+    for (std::size_t i : vorbelegte) {
+        const Ergebnis& eintrag = *ergebnisse[i];
+        daten_.getUsbMapping().preassign(eintrag.identifier, eintrag.intern, eintrag.feld);
+    }
+
     if (!eindeutig) {
+        const SortierteIdentifier<Ergebnisse> bekannt{ergebnisse, reihenfolge};
         std::vector<RtInternalIdentifier> platzhalter;
-        for (const auto& eintrag : ergebnisse) {
-            for (const RtInternalIdentifier& gruppe : elternGruppen(eintrag.first, ergebnisse))
+        for (std::size_t i : reihenfolge) {
+            for (const RtInternalIdentifier& gruppe : elternGruppen(ergebnisse[i]->identifier, bekannt))
                 platzhalter.push_back(gruppe);
         }
         for (const RtInternalIdentifier& gruppe : platzhalter) {
-            ergebnisse.emplace(gruppe, std::make_pair(std::string("X"), std::string("X")));
+            ergebnisse.emplace_back(new Ergebnis{gruppe, "X", "X", nullptr, false});
         }
+        if (!platzhalter.empty()) reihenfolge = ordne(ergebnisse);
     }
-    // Every value goes into the store and its entry here is given up at once,
-    // so that a large declaration's values are not held twice.
-    for (auto eintrag = ergebnisse.begin(); eintrag != ergebnisse.end(); eintrag = ergebnisse.erase(eintrag)) {
-        RtInternalIdentifier identifier(eintrag->first);
-        identifier.setUsb(daten_.getUsbMapping().toInternal(identifier));
-        daten_.addValue(identifier, eintrag->second.first, eintrag->second.second);
+    daten_.reserveValues(reihenfolge.size());
+    for (std::size_t i : reihenfolge) {
+        Ergebnis& eintrag = *ergebnisse[i];
+        eintrag.identifier.setUsb(daten_.getUsbMapping().toInternal(eintrag.identifier, eintrag.feld));
+        daten_.addValue(eintrag.identifier, std::move(eintrag.gegeben), std::move(eintrag.intern), eintrag.feld);
+        ergebnisse[i].reset();
     }
+    Ergebnisse().swap(ergebnisse);
     daten_.addStaticValues();
     daten_.registerFaultyOccurrences();
 

@@ -35,6 +35,7 @@
 // information at construction.
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -49,9 +50,11 @@
 
 namespace tamrinrules_37_0 {
 
+class FeldTabelle;
 class IDefdatenSteuernummer;
 class IFormatDefinition;
 class IMetaDataValidierung;
+struct FeldAngaben;
 
 class CheckCommand {
 public:
@@ -103,19 +106,37 @@ protected:
     int passedFindings_;
     int maxUsb_;
     const IDefdatenSteuernummer* defdaten_;
+    // The metadata's answers per field; null for a view that has none.
+    const FeldTabelle* feldTabelle_;
 
 private:
-    using Ergebnisse = std::map<RtInternalIdentifier, std::pair<std::string, std::string>>;
+    // One occurrence that passed, in the order of the scan: the value as
+    // given and converted, the field's answers (null for a container value
+    // or a placeholder) and whether its sub-area still has to be numbered.
+    struct Ergebnis {
+        RtInternalIdentifier identifier;
+        std::string gegeben;
+        std::string intern;
+        const FeldAngaben* feld;
+        bool vorbelegen;
+    };
+    // One allocation per entry, so that each is given up as soon as the store
+    // holds its value: a large declaration's values are not held twice.
+    using Ergebnisse = std::vector<std::unique_ptr<Ergebnis>>;
     using Einschraenkung = std::map<std::string, std::set<RtInternalIdentifier>>;
+
+    // The positions of the entries in identifier order, each identifier once:
+    // of equal identifiers the first recorded stays, as in an ordered map.
+    static std::vector<std::size_t> ordne(const Ergebnisse& ergebnisse);
 
     // Index count, lower and upper bounds; false after reporting the first
     // violation.
     bool pruefeIndizes(IErgebnis* ergebnis, const IIdentifier& feld, const std::vector<long>& maxIndizes);
-    bool pruefeUsb(IErgebnis* ergebnis, const IIdentifier& feld, const std::string& uniqueName);
+    bool pruefeUsb(IErgebnis* ergebnis, const IIdentifier& feld, int max);
     // The value checks; the format definition's result, or 1 after a
     // violation found here.
     int pruefeWert(IErgebnis* ergebnis, const IIdentifier& feld, const std::string& wert,
-                   const IFormatDefinition* format);
+                   const IFormatDefinition* format, bool enumeration);
     void pruefeContainerWert(IErgebnis* ergebnis, const IIdentifier& feld, const std::string& wert,
                              Ergebnisse& ergebnisse);
     // The parent group occurrences of the identifier, innermost first, up to

@@ -7,6 +7,7 @@
 #include "tamrinrules/base/MetaInterfaces.h"
 #include "tamrinrules/base/RuntimeStringUtil.h"
 #include "tamrinrules/formats/IFormatDefinition.h"
+#include "tamrinrules/meta/FeldTabelle.h"
 
 namespace tamrinrules_37_0 {
 
@@ -54,18 +55,21 @@ FeldInstanzStore::Angaben& FeldInstanzStore::angabenVon(const std::string& name)
     return angaben_.emplace(name, std::move(angaben)).first->second;
 }
 
-void FeldInstanzStore::addValue(const RtInternalIdentifier& identifier, const std::string& wert) {
+void FeldInstanzStore::addValue(const RtInternalIdentifier& identifier, const std::string& wert,
+                                const FeldAngaben* feld) {
+    // Neither an index field nor a data kind with index fields: nothing to note.
+    if (feld != nullptr && !feld->indexFeld && !feld->mitIndexFeldern) return;
     const std::vector<int>& indizes = identifier.getIndizes();
     Angaben& angaben = angabenVon(identifier.getPfad());
     if (angaben.indexFeld && hatElternSchluessel(identifier)) {
         instanzen_[angaben.container][elternSchluessel(identifier)][wert] = indizes[indizes.size() - 2];
     }
     if (angaben.positionen == nullptr) return;
-    for (IndexFeldPosition& feld : *angaben.positionen) {
-        if (feld.position < 0 || static_cast<std::size_t>(feld.position) >= indizes.size()) continue;
-        if (feld.gesehen == nullptr) feld.gesehen = &gesehen_[*feld.indexFeld];
-        (*feld.gesehen)[Schluessel(indizes.begin(), indizes.begin() + feld.position)].insert(
-            indizes[static_cast<std::size_t>(feld.position)]);
+    for (IndexFeldPosition& stelle : *angaben.positionen) {
+        if (stelle.position < 0 || static_cast<std::size_t>(stelle.position) >= indizes.size()) continue;
+        if (stelle.gesehen == nullptr) stelle.gesehen = &gesehen_[*stelle.indexFeld];
+        (*stelle.gesehen)[Schluessel(indizes.begin(), indizes.begin() + stelle.position)].insert(
+            indizes[static_cast<std::size_t>(stelle.position)]);
     }
 }
 

@@ -27,6 +27,7 @@
 namespace tamrinrules_37_0 {
 
 class IMetaDataValidierung;
+struct FeldAngaben;
 
 class FeldInstanzStore {
 public:
@@ -34,8 +35,9 @@ public:
 
     explicit FeldInstanzStore(const IMetaDataValidierung* meta);
 
-    // Called for every stored value (the value in internal form).
-    void addValue(const RtInternalIdentifier& identifier, const std::string& wert);
+    // Called for every stored value (the value in internal form); `feld` is
+    // the identifier's entry in the data kind's field table, or null.
+    void addValue(const RtInternalIdentifier& identifier, const std::string& wert, const FeldAngaben* feld = nullptr);
     // Notes a marked occurrence of a semantic-index field.
     void addMarked(const RtInternalIdentifier& identifier);
     // The instance number; -5 when container, key or value are unknown.

@@ -6,9 +6,10 @@
 // not valid UTF-8 is never permitted, whatever its bytes. In byte mode each
 // byte is looked up as a code unit 0 to 255. An empty text passes.
 //
-// The table is not owned and must outlive the tester; a null table permits
-// nothing. test is const and keeps no state; nothing throws.
+// The table is not owned and must outlive the tester, unchanged; a null
+// table permits nothing. test is const and keeps no state; nothing throws.
 
+#include <bitset>
 #include <string>
 
 #include <boost/unordered_set.hpp>
@@ -25,6 +26,9 @@ public:
 private:
     const boost::unordered_set<unsigned short>* tabelle_;
     bool utf8_;
+    // The table's answers for the ASCII characters, which most texts are made
+    // of; in both modes an ASCII byte is its own code unit.
+    std::bitset<128> ascii_;
 };
 
 }  // namespace tamrinrules_37_0

@@ -1,5 +1,7 @@
 #include "tamrinrules/core/PrefixIndex.h"
 
+#include <algorithm>
+
 #include "tamrinrules/base/IndexKonstanten.h"
 
 namespace tamrinrules_37_0 {
@@ -8,19 +10,29 @@ PrefixIndex::PrefixIndex() : abfragen_(0) {}
 
 void PrefixIndex::add(const RtInternalIdentifier& identifier) {
     const std::vector<int>& indizes = identifier.getIndizes();
-    Praefix praefix;
-    praefix.reserve(indizes.size() + 1);
-    praefix.push_back(identifier.getUsb());
-    for (std::size_t laenge = 1; laenge <= indizes.size() + 1; ++laenge) {
-        if (laenge > 1) praefix.push_back(indizes[laenge - 2]);
+    // The store records occurrences in identifier order, so that one position
+    // (sub-area, indices) of many fields comes one after another: prefixes
+    // shared with the occurrence recorded last are in the sets already, with
+    // every wildcard variant (a position widened since has widened them too).
+    std::size_t gleich = 0;
+    if (!letzter_.empty() && letzter_[0] == identifier.getUsb()) {
+        gleich = 1;
+        while (gleich < letzter_.size() && gleich <= indizes.size() && letzter_[gleich] == indizes[gleich - 1])
+            ++gleich;
+    }
+    letzter_.resize(indizes.size() + 1);
+    letzter_[0] = identifier.getUsb();
+    std::copy(indizes.begin(), indizes.end(), letzter_.begin() + 1);
+    for (std::size_t laenge = gleich + 1; laenge <= letzter_.size(); ++laenge) {
+        praefix_.assign(letzter_.begin(), letzter_.begin() + static_cast<long>(laenge));
         if (erweitertePositionen_.empty() || *erweitertePositionen_.begin() >= static_cast<int>(laenge)) {
             // No widened position within the prefix: it is its only variant.
-            fuegeEin(praefix);
+            fuegeEin(praefix_);
             continue;
         }
         // Positions already widened to wildcards must see this prefix too, in
         // every combination, as if it had been there when they were widened.
-        std::vector<Praefix> varianten(1, praefix);
+        std::vector<Praefix> varianten(1, praefix_);
         for (int p : erweitertePositionen_) {
             if (static_cast<std::size_t>(p) >= laenge) break;
             const std::size_t anzahl = varianten.size();
@@ -48,43 +60,46 @@ bool PrefixIndex::exists(const std::vector<int>& praefix, int ebene) {
 const std::set<int>& PrefixIndex::folgeWerte(const std::vector<int>& praefix, int ebene) {
     ++abfragen_;
     // The tested prefix is one longer than the one given.
-    const Praefix schluessel = ebene < 0 ? praefix : platzhalterKopie(praefix, ebene, praefix.size() + 1);
+    const Praefix& schluessel = ebene < 0 ? praefix : platzhalterKopie(praefix, ebene, praefix.size() + 1);
     const auto it = folgeWerte_.find(schluessel);
     return it == folgeWerte_.end() ? keineWerte_ : it->second;
 }
 
 bool PrefixIndex::enthaelt(const Praefix& praefix) const {
-    if (praefix.empty() || mengen_.size() < praefix.size()) return false;
-    const PraefixMenge& menge = mengen_[praefix.size() - 1];
-    return menge.find(praefix) != menge.end();
+    if (praefix.empty()) return false;
+    vorgaenger_.assign(praefix.begin(), praefix.end() - 1);
+    const auto it = folgeWerte_.find(vorgaenger_);
+    return it != folgeWerte_.end() && it->second.count(praefix.back()) != 0;
 }
 
 void PrefixIndex::fuegeEin(const Praefix& praefix) {
-    if (mengen_.size() < praefix.size()) mengen_.resize(praefix.size());
-    if (!mengen_[praefix.size() - 1].insert(praefix).second) return;
-    folgeWerte_[Praefix(praefix.begin(), praefix.end() - 1)].insert(praefix.back());
+    vorgaenger_.assign(praefix.begin(), praefix.end() - 1);
+    folgeWerte_[vorgaenger_].insert(praefix.back());
 }
 
 void PrefixIndex::erweitere(int p) {
     const std::size_t position = static_cast<std::size_t>(p);
-    for (std::size_t k = position; k < mengen_.size(); ++k) {
-        std::vector<Praefix> neue;
-        neue.reserve(mengen_[k].size());
-        for (const Praefix& praefix : mengen_[k]) {
-            Praefix kopie(praefix);
+    // Every prefix that reaches the position: a key at least that long
+    // followed by each of its values.
+    std::vector<Praefix> neue;
+    for (const auto& eintrag : folgeWerte_) {
+        if (eintrag.first.size() < position) continue;
+        for (int wert : eintrag.second) {
+            Praefix kopie(eintrag.first);
+            kopie.push_back(wert);
             kopie[position] = INDEX_SEMANTISCH;
             neue.push_back(kopie);
         }
-        for (const Praefix& kopie : neue) fuegeEin(kopie);
     }
+    for (const Praefix& kopie : neue) fuegeEin(kopie);
 }
 
-PrefixIndex::Praefix PrefixIndex::platzhalterKopie(const Praefix& praefix, int ebene, std::size_t laenge) {
+const PrefixIndex::Praefix& PrefixIndex::platzhalterKopie(const Praefix& praefix, int ebene, std::size_t laenge) {
     const int p = ebene + 1;
-    Praefix kopie(praefix);
-    if (static_cast<std::size_t>(p) + 1 < laenge) kopie[static_cast<std::size_t>(p)] = INDEX_SEMANTISCH;
+    kopie_.assign(praefix.begin(), praefix.end());
+    if (static_cast<std::size_t>(p) + 1 < laenge) kopie_[static_cast<std::size_t>(p)] = INDEX_SEMANTISCH;
     if (erweitertePositionen_.insert(p).second) erweitere(p);
-    return kopie;
+    return kopie_;
 }
 
 }  // namespace tamrinrules_37_0

@@ -4,8 +4,7 @@
 // ...) of every occurrence stored in a run's data store, so that an index
 // range can skip the parts of its box that hold no data.
 //
-// Set k holds the prefixes of length k + 1. A query may ask for a position p
-// to be a wildcard: the first time p is asked for, every stored prefix that
+// A query may ask for a position p to be a wildcard: the first time p is asked for, every stored prefix that
 // reaches p gets a variant with -4 at p, and from then on -4 at p matches any
 // value. After add a prefix [1, 2, 3]:
 //
@@ -13,9 +12,10 @@
 //   contains({1, 3})        // false
 //   exists({1, 5, 3}, 0)    // true: position 1 is a wildcard
 //
-// Besides the hash sets the index keeps, per prefix, the ordered values that
-// follow it (folgeWerte), so that a range can walk the values present at a
-// level instead of testing every number of its interval.
+// The index keeps, per prefix, the ordered values that follow it
+// (folgeWerte), so that a range can walk the values present at a level
+// instead of testing every number of its interval; a prefix is recorded when
+// its last value follows the rest of it.
 //
 // Belongs to one run; not synchronised. Nothing throws beyond allocation
 // failures. The lookup counter is a test hook.
@@ -26,7 +26,6 @@
 
 #include <boost/functional/hash.hpp>
 #include <boost/unordered_map.hpp>
-#include <boost/unordered_set.hpp>
 
 #include "tamrinrules/base/RtInternalIdentifier.h"
 
@@ -53,20 +52,25 @@ public:
 
 private:
     using Praefix = std::vector<int>;
-    using PraefixMenge = boost::unordered_set<Praefix, boost::hash<Praefix>>;
 
     bool enthaelt(const Praefix& praefix) const;
     void fuegeEin(const Praefix& praefix);
     // Adds the wildcard variants of position p to every set that reaches it.
     void erweitere(int p);
-    // The copy that a query with this level argument looks up.
-    Praefix platzhalterKopie(const Praefix& praefix, int ebene, std::size_t laenge);
+    // The copy that a query with this level argument looks up (a buffer of
+    // the index, valid until the next query).
+    const Praefix& platzhalterKopie(const Praefix& praefix, int ebene, std::size_t laenge);
 
-    std::vector<PraefixMenge> mengen_;
     std::set<int> erweitertePositionen_;
     boost::unordered_map<Praefix, std::set<int>, boost::hash<Praefix>> folgeWerte_;
     const std::set<int> keineWerte_;
     mutable std::size_t abfragen_;
+    // The USB number and indices of the occurrence added last, and buffers
+    // that keep their storage from one prefix to the next.
+    Praefix letzter_;
+    Praefix praefix_;
+    mutable Praefix vorgaenger_;
+    Praefix kopie_;
 };
 
 }  // namespace tamrinrules_37_0

@@ -9,6 +9,7 @@
 #include "tamrinrules/base/MetaInterfaces.h"
 #include "tamrinrules/base/RuntimeStringUtil.h"
 #include "tamrinrules/formats/IFormatDefinition.h"
+#include "tamrinrules/meta/FeldTabelle.h"
 #include "tamrinrules/meta/MetaViewHelpers.h"
 
 namespace tamrinrules_37_0 {
@@ -55,7 +56,8 @@ RuntimeDataStore::RuntimeDataStore(IMetaDataValidierung* meta, const Validierung
       feldInstanzStore_(meta),
       partialPhase_(false),
       partialUsb_(false),
-      maxIndex_(1, 1) {}
+      maxIndex_(1, 1),
+      feldTabelle_(feldTabelleVon(meta)) {}
 
 RuntimeDataStore::~RuntimeDataStore() {}
 
@@ -70,12 +72,11 @@ IApplikationsBed* RuntimeDataStore::findApplikationsBedingung(const std::string&
     return it == applikationsBedingungen_.end() ? nullptr : it->second;
 }
 
-void RuntimeDataStore::markPathRequested(const std::string& uniqueName) { pfade_[uniqueName].angefragt = true; }
+void RuntimeDataStore::markPathRequested(const std::string& uniqueName) { angefragtePfade_.insert(uniqueName); }
 
 bool RuntimeDataStore::isPathRequested(const std::string& uniqueName, const IndexMaske& maske) const {
     if (maske.isLeer()) return true;
-    const auto it = pfade_.find(uniqueName);
-    return it != pfade_.end() && it->second.angefragt;
+    return angefragtePfade_.count(uniqueName) != 0;
 }
 
 // --- loading --------------------------------------------------------------------
@@ -90,38 +91,56 @@ void RuntimeDataStore::addFaulty(const IIdentifier& identifier) {
 
 void RuntimeDataStore::addValue(const RtInternalIdentifier& identifier, const std::string& gegeben,
                                 const std::string& intern) {
-    feldInstanzStore_.addValue(identifier, intern);
-    recordOccurrence(identifier);
-    werte_.emplace(identifier, Werte(gegeben, intern));
+    addValue(identifier, std::string(gegeben), std::string(intern));
+}
+
+void RuntimeDataStore::addValue(const RtInternalIdentifier& identifier, std::string&& gegeben, std::string&& intern,
+                                const FeldAngaben* feld) {
+    if (feld == nullptr && feldTabelle_ != nullptr) feld = feldTabelle_->findeEindeutig(identifier.getPfad());
+    feldInstanzStore_.addValue(identifier, intern, feld);
+    recordOccurrence(identifier, feld);
+    werte_.emplace(identifier, Werte(std::move(gegeben), std::move(intern)));
 }
 
 RuntimeDataStore::Angaben& RuntimeDataStore::angabenVon(const std::string& name) {
     const auto bekannt = angaben_.find(name);
     if (bekannt != angaben_.end()) return bekannt->second;
-    Angaben angaben{meta_->existsFeldEindeutig(name), meta_->getMaxUsb(name) != INDEX_NICHT_GESETZT, nullptr,
+    Angaben angaben{meta_->existsFeldEindeutig(name), meta_->getMaxUsb(name) != INDEX_NICHT_GESETZT,
                     &instanzen_[getFirstPathElement(meta_->getPfadName(name))]};
     return angaben_.emplace(name, angaben).first->second;
 }
 
-void RuntimeDataStore::recordOccurrence(const RtInternalIdentifier& identifier) {
+RuntimeDataStore::InstanzenJeUsb& RuntimeDataStore::instanzenVon(const FeldAngaben& feld) {
+    if (instanzenJeForm_.size() <= feld.formNummer) instanzenJeForm_.resize(feld.formNummer + 1, nullptr);
+    InstanzenJeUsb*& instanzen = instanzenJeForm_[feld.formNummer];
+    if (instanzen == nullptr) instanzen = &instanzen_[feld.form];
+    return *instanzen;
+}
+
+void RuntimeDataStore::recordOccurrence(const RtInternalIdentifier& identifier, const FeldAngaben* feld) {
+    bool eindeutig;
+    bool mitUsb;
+    InstanzenJeUsb* instanzen;
+    if (feld != nullptr) {
+        eindeutig = feld->eindeutig;
+        mitUsb = feld->maxUsb != INDEX_NICHT_GESETZT;
+        instanzen = &instanzenVon(*feld);
+    } else {
+        const Angaben& angaben = angabenVon(identifier.getPfad());
+        eindeutig = angaben.eindeutig;
+        mitUsb = angaben.mitUsb;
+        instanzen = angaben.instanzen;
+    }
     const std::vector<int>& indizes = identifier.getIndizes();
     std::size_t anzahl = indizes.size();
-    Angaben& angaben = angabenVon(identifier.getPfad());
-    if (angaben.eindeutig && !indizes.empty()) {
-        std::vector<int> schluessel;
-        collectIndizesOhneLetzten(identifier, schluessel);
-        const int letzter = indizes.back();
-        if (angaben.pfad == nullptr) angaben.pfad = &pfade_[identifier.getPfad()];
-        std::map<std::vector<int>, int>& hoechste = angaben.pfad->hoechsterLetzterIndex;
-        const auto eintrag = hoechste.insert(std::make_pair(schluessel, letzter));
-        if (!eintrag.second) eintrag.first->second = std::max(eintrag.first->second, letzter);
-        maxZeile_ = std::max(maxZeile_, letzter);
+    if (eindeutig && !indizes.empty()) {
+        maxZeile_ = std::max(maxZeile_, indizes.back());
         anzahl = indizes.size() - 1;
     }
     hebeIndizes(maxIndex_, indizes, anzahl);
     maxUsb_ = std::max(maxUsb_, identifier.getUsb());
-    if (angaben.mitUsb) hatUsbFeld_ = true;
-    std::set<int>& formInstanzen = (*angaben.instanzen)[identifier.getUsb()];
+    if (mitUsb) hatUsbFeld_ = true;
+    std::set<int>& formInstanzen = (*instanzen)[identifier.getUsb()];
     if (!indizes.empty()) formInstanzen.insert(indizes.front());
     prefixIndex_.add(identifier);
 }

@@ -39,8 +39,10 @@
 
 namespace tamrinrules_37_0 {
 
+class FeldTabelle;
 class IMetaDataValidierung;
 class KonvertierungsInformation;
+struct FeldAngaben;
 
 class RuntimeDataStore {
 public:
@@ -77,6 +79,12 @@ public:
     // Records the occurrence (rows, indices, sub-areas, instances, prefixes)
     // and stores the pair of texts unless the identifier already has one.
     void addValue(const RtInternalIdentifier& identifier, const std::string& gegeben, const std::string& intern);
+    // The same, taking over the texts; `feld` is the identifier's entry in
+    // the data kind's field table when the caller knows it (else null).
+    void addValue(const RtInternalIdentifier& identifier, std::string&& gegeben, std::string&& intern,
+                  const FeldAngaben* feld = nullptr);
+    // Room for that many more values, before they are added one by one.
+    void reserveValues(std::size_t anzahl) { werte_.reserve(werte_.size() + anzahl); }
     // Fills the missing semantic-index fields that have a static value (in a
     // partial validation with requested fields they are marked faulty instead).
     void addStaticValues();
@@ -166,22 +174,18 @@ public:
     int isGueltig(const RtInternalIdentifier& identifier, bool flag) const;
 
 private:
-    struct PfadEintrag {
-        PfadEintrag() : angefragt(false) {}
-        std::map<std::vector<int>, int> hoechsterLetzterIndex;
-        bool angefragt;
-    };
     using Werte = std::pair<std::string, std::string>;
-    // What recording an occurrence needs of its field or container, looked up
-    // in the metadata once per name; the pointers lead into pfade_ and
-    // instanzen_, whose entries never move.
+    // What recording an occurrence needs of a name the field table does not
+    // hold (a container), looked up in the metadata once per name; the
+    // pointer leads into instanzen_, whose entries never move.
     struct Angaben {
         bool eindeutig;
         bool mitUsb;
-        PfadEintrag* pfad;
         InstanzenJeUsb* instanzen;
     };
     Angaben& angabenVon(const std::string& name);
+    // The instances of the form of a field of the table, found once per run.
+    InstanzenJeUsb& instanzenVon(const FeldAngaben& feld);
 
     // The highest sub-area, index and row numbers of the marked occurrences,
     // which hold no value and so raise none of the maxima of the values.
@@ -192,13 +196,14 @@ private:
         std::vector<int> indizes;
     };
 
-    void recordOccurrence(const RtInternalIdentifier& identifier);
+    void recordOccurrence(const RtInternalIdentifier& identifier, const FeldAngaben* feld);
     void markiere(const RtInternalIdentifier& identifier);
     const Werte* findeWerte(const RtInternalIdentifier& identifier) const;
     int grundTest(const RtInternalIdentifier& identifier, bool nichtEindeutig) const;
     static bool passtZu(const Selektion& selektion, const RtInternalIdentifier& identifier);
 
-    std::map<std::string, PfadEintrag> pfade_;
+    // The paths requested as a whole by a partial validation.
+    std::set<std::string> angefragtePfade_;
     const std::string leer_;
     boost::unordered_map<RtInternalIdentifier, Werte, boost::hash<RtInternalIdentifier>> werte_;
     std::set<RtInternalIdentifier> markiert_;
@@ -226,6 +231,9 @@ private:
     HoechsteMarkierte hoechsteMarkierte_;
     PrefixIndex prefixIndex_;
     std::unordered_map<std::string, Angaben> angaben_;
+    const FeldTabelle* feldTabelle_;
+    // By the number of the form in the field table; null until first needed.
+    std::vector<InstanzenJeUsb*> instanzenJeForm_;
 };
 
 }  // namespace tamrinrules_37_0

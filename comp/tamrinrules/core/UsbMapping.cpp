@@ -7,19 +7,27 @@
 #include "tamrinrules/base/IndexKonstanten.h"
 #include "tamrinrules/base/MetaInterfaces.h"
 #include "tamrinrules/base/RuntimeStringUtil.h"
+#include "tamrinrules/meta/FeldTabelle.h"
 
 namespace tamrinrules_37_0 {
 
 UsbMapping::UsbMapping(const IMetaDataValidierung* meta)
     : zaehler_(0), nachIndexFeld_(!meta->getUsbIndexFelder().empty()), incorrect_(false), meta_(meta) {}
 
-std::string UsbMapping::schluessel(const RtInternalIdentifier& identifier, bool nullAlsEins) const {
-    auto form = formJeName_.find(identifier.getPfad());
-    if (form == formJeName_.end()) {
-        form = formJeName_.emplace(identifier.getPfad(), getFirstPathElement(meta_->getPfadName(identifier.getPfad())))
-                   .first;
+std::string UsbMapping::schluessel(const RtInternalIdentifier& identifier, bool nullAlsEins,
+                                   const FeldAngaben* feld) const {
+    std::string ergebnis;
+    if (feld != nullptr) {
+        ergebnis = feld->form;
+    } else {
+        auto form = formJeName_.find(identifier.getPfad());
+        if (form == formJeName_.end()) {
+            form =
+                formJeName_.emplace(identifier.getPfad(), getFirstPathElement(meta_->getPfadName(identifier.getPfad())))
+                    .first;
+        }
+        ergebnis = form->second;
     }
-    std::string ergebnis = form->second;
     if (nachIndexFeld_) {
         const std::vector<int>& indizes = identifier.getIndizes();
         int instanz = indizes.empty() ? 0 : indizes.front();
@@ -29,12 +37,13 @@ std::string UsbMapping::schluessel(const RtInternalIdentifier& identifier, bool 
     return ergebnis;
 }
 
-int UsbMapping::toInternal(const RtInternalIdentifier& identifier) {
+int UsbMapping::toInternal(const RtInternalIdentifier& identifier, const FeldAngaben* feld) {
     const int gegeben = identifier.getUsb();
     if (gegeben == 0 || gegeben == INDEX_NICHT_GESETZT) return gegeben;
-    if (meta_->getMaxUsb(identifier.getPfad()) == INDEX_NICHT_GESETZT) return gegeben;
-    const std::string key = schluessel(identifier, true);
-    std::map<int, int>& gegebenZuIntern = gegebenZuInternJeSchluessel_[key];
+    const int maxUsb = feld != nullptr ? feld->maxUsb : meta_->getMaxUsb(identifier.getPfad());
+    if (maxUsb == INDEX_NICHT_GESETZT) return gegeben;
+    const Karten karten = kartenVon(identifier, true, feld);
+    std::map<int, int>& gegebenZuIntern = *karten.gegebenZuIntern;
 
     int intern;
     if (nachIndexFeld_) {
@@ -54,9 +63,22 @@ int UsbMapping::toInternal(const RtInternalIdentifier& identifier) {
         }
     }
     if (gegebenZuIntern.insert(std::make_pair(gegeben, intern)).second) {
-        internZuGegebenJeSchluessel_[key][intern] = gegeben;
+        (*karten.internZuGegeben)[intern] = gegeben;
     }
     return intern;
+}
+
+UsbMapping::Karten UsbMapping::kartenVon(const RtInternalIdentifier& identifier, bool nullAlsEins,
+                                         const FeldAngaben* feld) {
+    if (feld == nullptr || nachIndexFeld_) return kartenVon(schluessel(identifier, nullAlsEins, feld));
+    if (kartenJeForm_.size() <= feld->formNummer) kartenJeForm_.resize(feld->formNummer + 1);
+    Karten& karten = kartenJeForm_[feld->formNummer];
+    if (karten.gegebenZuIntern == nullptr) karten = kartenVon(feld->form);
+    return karten;
+}
+
+UsbMapping::Karten UsbMapping::kartenVon(const std::string& key) {
+    return Karten{&internZuGegebenJeSchluessel_[key], &gegebenZuInternJeSchluessel_[key]};
 }
 
 int UsbMapping::toExternal(const RtInternalIdentifier& identifier) const {
@@ -72,14 +94,14 @@ int UsbMapping::toExternal(const RtInternalIdentifier& identifier) const {
     return it == internZuWert_.end() ? 1 : it->second;
 }
 
-void UsbMapping::preassign(const RtInternalIdentifier& identifier, const std::string& wert) {
+void UsbMapping::preassign(const RtInternalIdentifier& identifier, const std::string& wert, const FeldAngaben* feld) {
     if (!nachIndexFeld_) {
-        weiseZu(schluessel(identifier, false), identifier.getUsb(), identifier.getUsb());
+        weiseZu(kartenVon(identifier, false, feld), identifier.getUsb(), identifier.getUsb());
         return;
     }
     const std::vector<std::string>& indexFelder = meta_->getUsbIndexFelder();
     if (std::find(indexFelder.begin(), indexFelder.end(), identifier.getPfad()) == indexFelder.end()) return;
-    const std::string key = schluessel(identifier, false);
+    const std::string key = schluessel(identifier, false, feld);
     int zahl;
     try {
         zahl = boost::lexical_cast<int>(wert);
@@ -98,10 +120,10 @@ void UsbMapping::preassign(const RtInternalIdentifier& identifier, const std::st
             return;
         }
     }
-    weiseZu(key, identifier.getUsb(), zahl);
+    weiseZu(kartenVon(key), identifier.getUsb(), zahl);
 }
 
-void UsbMapping::weiseZu(const std::string& key, int gegeben, int wert) {
+void UsbMapping::weiseZu(const Karten& karten, int gegeben, int wert) {
     int intern;
     const auto it = wertZuIntern_.find(wert);
     if (it != wertZuIntern_.end()) {
@@ -111,8 +133,8 @@ void UsbMapping::weiseZu(const std::string& key, int gegeben, int wert) {
         wertZuIntern_[wert] = intern;
         internZuWert_[intern] = wert;
     }
-    internZuGegebenJeSchluessel_[key][intern] = gegeben;
-    gegebenZuInternJeSchluessel_[key][gegeben] = intern;
+    (*karten.internZuGegeben)[intern] = gegeben;
+    (*karten.gegebenZuIntern)[gegeben] = intern;
 }
 
 std::string UsbMapping::getText(int intern) const {

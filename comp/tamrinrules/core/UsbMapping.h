@@ -22,12 +22,14 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "tamrinrules/base/RtInternalIdentifier.h"
 
 namespace tamrinrules_37_0 {
 
 class IMetaDataValidierung;
+struct FeldAngaben;
 
 class UsbMapping {
 public:
@@ -35,13 +37,15 @@ public:
 
     // The internal sub-area number of an occurrence numbered as given. 0, -2
     // and the numbers of fields without sub-areas are returned unchanged.
-    int toInternal(const RtInternalIdentifier& identifier);
+    // `feld`, when given, is the identifier's entry in the data kind's field
+    // table, which then answers instead of the metadata view.
+    int toInternal(const RtInternalIdentifier& identifier, const FeldAngaben* feld = nullptr);
     // The given number of an occurrence carrying an internal number; 1 when
     // the number is unknown. 0 and -2 are returned unchanged.
     int toExternal(const RtInternalIdentifier& identifier) const;
     // Records the sub-area of a converted value of a field with sub-areas;
     // with sub-area index fields only the values of those fields count.
-    void preassign(const RtInternalIdentifier& identifier, const std::string& wert);
+    void preassign(const RtInternalIdentifier& identifier, const std::string& wert, const FeldAngaben* feld = nullptr);
     // The decimal given number (or index-field value) of an internal number;
     // "0" when there is none.
     std::string getText(int intern) const;
@@ -55,8 +59,19 @@ public:
     const std::map<int, int>& getInternZuWert() const { return internZuWert_; }
 
 private:
-    std::string schluessel(const RtInternalIdentifier& identifier, bool nullAlsEins) const;
-    void weiseZu(const std::string& schluessel, int gegeben, int wert);
+    // The two numberings of one key.
+    struct Karten {
+        std::map<int, int>* internZuGegeben = nullptr;
+        std::map<int, int>* gegebenZuIntern = nullptr;
+    };
+
+    std::string schluessel(const RtInternalIdentifier& identifier, bool nullAlsEins,
+                           const FeldAngaben* feld = nullptr) const;
+    // The numberings of the occurrence's key, created empty when new (an
+    // empty numbering answers as a missing one).
+    Karten kartenVon(const RtInternalIdentifier& identifier, bool nullAlsEins, const FeldAngaben* feld);
+    Karten kartenVon(const std::string& schluessel);
+    void weiseZu(const Karten& karten, int gegeben, int wert);
 
     std::map<std::string, std::map<int, int>> internZuGegebenJeSchluessel_;
     std::map<std::string, std::map<int, int>> gegebenZuInternJeSchluessel_;
@@ -68,6 +83,9 @@ private:
     const IMetaDataValidierung* meta_;
     // The form of each name asked for, found in the metadata once.
     mutable std::unordered_map<std::string, std::string> formJeName_;
+    // Without sub-area index fields a key is the form alone: its numberings
+    // by the form's number in the field table.
+    std::vector<Karten> kartenJeForm_;
 };
 
 }  // namespace tamrinrules_37_0

@@ -5,25 +5,13 @@
 #include "tamrinrules/formats/FehlerLookup.h"
 #include "tamrinrules/formats/FormatTexte.h"
 #include "tamrinrules/formats/KonvertierungsInformation.h"
+#include "tamrinrules/formats/Zahlmuster.h"
 
 #include <algorithm>
 
 namespace tamrinrules_37_0 {
 
 namespace {
-
-// The constant patterns of every number, by separator (point, comma).
-const GecachtesMuster& plusMuster(int index) {
-    static const GecachtesMuster muster[2] = {GecachtesMuster("[+][0-9]+(\\.[0-9]+)?"),
-                                              GecachtesMuster("[+][0-9]+(,[0-9]+)?")};
-    return muster[index];
-}
-
-const GecachtesMuster& zahlMuster(int index) {
-    static const GecachtesMuster muster[2] = {GecachtesMuster("[-]?[0-9]+(\\.[0-9]+)?"),
-                                              GecachtesMuster("[-]?[0-9]+(,[0-9]+)?")};
-    return muster[index];
-}
 
 const int MAX_STELLEN = 15;
 
@@ -104,10 +92,14 @@ int FormatDefinitionZahl::check(FormatPruefKontext& kontext, const IMetaDataVali
         return kontext.melde(schluessel, meldung(fall, trenner, index, kontext.rofoModus, utf8));
     };
 
-    if (plusMuster(index).passt(wert, utf8)) {
+    // The number patterns, "[+][0-9]+(\.[0-9]+)?" and "[-]?[0-9]+(\.[0-9]+)?"
+    // (with a comma for index 1), are checked by hand: they come first for
+    // every value.
+    const char musterTrenner = index == 1 ? ',' : '.';
+    if (passtZahlmuster(wert, musterTrenner, true)) {
         return melde(4, IFormaleFehlerConstants::zahlMitPlus);
     }
-    if (!zahlMuster(index).passt(wert, utf8)) {
+    if (!passtZahlmuster(wert, musterTrenner, false)) {
         return melde(1, IFormaleFehlerConstants::zahlHatUngueltigeZeichen);
     }
     const std::size_t ziffern = static_cast<std::size_t>(
@@ -141,7 +133,11 @@ int FormatDefinitionZahl::check(FormatPruefKontext& kontext, const IMetaDataVali
         (c > 0 && f > 0 && !nachkommastellenBereich_[index].passt(wert, utf8))) {
         return melde(10, IFormaleFehlerConstants::zahlFalscheAnzahlNachkommastellen);
     }
-    if (vorkommastellen_ >= 0 && !vorkommaMuster_.passt(wert.substr(0, wert.find(trenner)), utf8)) {
+    // The pattern "[-]?[0-9]{1,n}" by hand, as the number patterns above; with
+    // no digits allowed the (empty) pattern itself answers.
+    if (vorkommastellen_ >= 0 &&
+        !(vorkommastellen_ > 0 ? passtVorkommamuster(wert.substr(0, wert.find(trenner)), vorkommastellen_)
+                               : vorkommaMuster_.passt(wert.substr(0, wert.find(trenner)), utf8))) {
         return melde(9, IFormaleFehlerConstants::zahlZuvieleVorkommastellen);
     }
     if (istNull && !nullErlaubt_) {

@@ -1,5 +1,6 @@
 #include "tamrinrules/meta/MetaDataValidierungIntern.h"
 
+#include <atomic>
 #include <stdexcept>
 
 #include "tamrinrules/meta/MetaDatenartVZApp.h"
@@ -47,7 +48,10 @@ MetaDataValidierungIntern::MetaDataValidierungIntern(const MetaDatenartVZApp* da
       maxZeileNachName_(maxZeileNachName),
       encodingUtf8_(festerFlag(*datenart, KEY_EncodingUTF8)),
       feldnamenEindeutig_(festerFlag(*datenart, KEY_Feldnamen_Eindeutig)),
-      indexFields_(festerFlag(*datenart, KEY_IndexFields)) {}
+      indexFields_(festerFlag(*datenart, KEY_IndexFields)) {
+    // Last: the table asks this view, whose members are complete now.
+    feldTabelle_.reset(new FeldTabelle(*this, datenart->getFeldNamen()));
+}
 
 MetaDataValidierungIntern::~MetaDataValidierungIntern() {}
 
@@ -230,6 +234,18 @@ int MetaDataValidierungIntern::getMaxZeile(const std::string& name) const {
 
 const SortInfo& MetaDataValidierungIntern::getSortInfo() const {
     return boost::any_cast<const SortInfo&>(datenart_->getWert(KEY_SortInfo));
+}
+
+namespace {
+std::atomic<bool> feldTabelleAn(true);
+}  // namespace
+
+void setFeldTabelleAn(bool an) { feldTabelleAn.store(an); }
+
+const FeldTabelle* feldTabelleVon(const IMetaDataValidierung* meta) {
+    if (!feldTabelleAn.load()) return nullptr;
+    const MetaDataValidierungIntern* intern = dynamic_cast<const MetaDataValidierungIntern*>(meta);
+    return intern != nullptr ? &intern->getFeldTabelle() : nullptr;
 }
 
 }  // namespace tamrinrules_37_0

@@ -22,6 +22,7 @@
 // afterwards every operation only reads.
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -31,6 +32,7 @@
 #include <boost/unordered_set.hpp>
 
 #include "tamrinrules/base/MetaInterfaces.h"
+#include "tamrinrules/meta/FeldTabelle.h"
 
 namespace tamrinrules_37_0 {
 
@@ -85,6 +87,9 @@ public:
     int getMaxZeile(const std::string& name) const override;
     const SortInfo& getSortInfo() const override;
 
+    // The answers about every field, built with this view (read-only).
+    const FeldTabelle& getFeldTabelle() const { return *feldTabelle_; }
+
 private:
     const IMetaFeld& feldEindeutigPflicht(const std::string& uniqueName) const;
     const IMetaContainer& containerPflicht(const std::string& pfad) const;
@@ -107,6 +112,7 @@ private:
     std::optional<bool> encodingUtf8_;
     std::optional<bool> feldnamenEindeutig_;
     std::optional<bool> indexFields_;
+    std::unique_ptr<const FeldTabelle> feldTabelle_;
 };
 
 }  // namespace tamrinrules_37_0

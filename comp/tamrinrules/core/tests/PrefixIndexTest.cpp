@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 #include <vector>
@@ -80,6 +81,57 @@ TEST(PrefixIndex, FollowingValuesAreTheValuesThatPassTheExistenceTest) {
                     EXPECT_EQ(index.folgeWerte(praefix, ebene), erwartet)
                         << ::testing::PrintToString(praefix) << " " << ebene;
                 }
+            }
+        }
+    }
+}
+
+// Occurrences that share their leading positions, one after another as the
+// store records them, with positions widened in between: the index holds what
+// it holds when every occurrence has all its prefixes inserted (there an
+// occurrence of another sub-area, left out of the comparison, comes between).
+TEST(PrefixIndex, SharedPrefixesInARowAreRecordedAsWhenAddedApart) {
+    std::mt19937 zufall(815);
+    std::uniform_int_distribution<int> wert(1, 2);
+    std::uniform_int_distribution<int> anzahl(1, 3);
+    std::uniform_int_distribution<int> wurf(0, 9);
+    for (int runde = 0; runde < 30; ++runde) {
+        SCOPED_TRACE(runde);
+        std::vector<RtInternalIdentifier> vorkommen;
+        for (int n = 0; n < 16; ++n) {
+            std::vector<int> indizes;
+            for (int i = anzahl(zufall); i > 0; --i) indizes.push_back(wert(zufall));
+            vorkommen.emplace_back("F", indizes, wert(zufall));
+        }
+        std::sort(vorkommen.begin(), vorkommen.end());
+        PrefixIndex inFolge;
+        PrefixIndex einzeln;
+        for (const RtInternalIdentifier& v : vorkommen) {
+            inFolge.add(v);
+            einzeln.add(RtInternalIdentifier("G", {9, 9, 9}, 99));
+            einzeln.add(v);
+            if (wurf(zufall) == 0) {
+                const int ebene = wert(zufall) - 1;
+                EXPECT_EQ(inFolge.exists({1, 1, 1}, ebene), einzeln.exists({1, 1, 1}, ebene));
+            }
+        }
+        std::vector<Praefix> praefixe{{}};
+        for (int laenge = 1; laenge <= 4; ++laenge) {
+            std::vector<Praefix> laengere;
+            for (const Praefix& p : praefixe) {
+                if (static_cast<int>(p.size()) != laenge - 1) continue;
+                for (int w : laenge == 1 ? std::vector<int>{1, 2} : std::vector<int>{-4, 1, 2, 3}) {
+                    Praefix q(p);
+                    q.push_back(w);
+                    laengere.push_back(q);
+                }
+            }
+            praefixe.insert(praefixe.end(), laengere.begin(), laengere.end());
+        }
+        for (const Praefix& p : praefixe) {
+            EXPECT_EQ(inFolge.contains(p), einzeln.contains(p)) << ::testing::PrintToString(p);
+            if (!p.empty()) {
+                EXPECT_EQ(inFolge.folgeWerte(p, -1), einzeln.folgeWerte(p, -1));
             }
         }
     }

@@ -382,8 +382,8 @@ TEST(FormatDefinitionZahl, MusterWerdenEinmalKompiliertAuchBeiGleichzeitigerErst
     // A format whose patterns no other test uses: F = 4, C = 5, A = 7.
     const FormatDefinitionZahl format(zahlEintrag(false, true, 7, 4, 5));
     const KonvertierungsInformation info = konvertierung(',');
-    // The plus and number patterns are shared by every number format; have
-    // them compiled first, so that only this format's own two remain.
+    // The shared patterns are compiled first, so that only this format's own
+    // pattern of its decimals remains (its integer part is tested by hand).
     pruefe(FormatDefinitionZahl(zahlEintrag(false, true, -1, -1, -1)), "1", info);
     const std::size_t vorher = getCachedRegexCompileCount();
     const int threads = 4;
@@ -406,6 +406,6 @@ TEST(FormatDefinitionZahl, MusterWerdenEinmalKompiliertAuchBeiGleichzeitigerErst
         t.join();
     }
     EXPECT_EQ(threads * 20, gueltig.load());
-    // The decimals range and the integer part, each once.
-    EXPECT_EQ(vorher + 2, getCachedRegexCompileCount());
+    // The decimals range, once.
+    EXPECT_EQ(vorher + 1, getCachedRegexCompileCount());
 }

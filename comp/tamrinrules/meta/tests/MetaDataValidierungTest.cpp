@@ -9,6 +9,7 @@
 
 #include "TestTabellen.h"
 #include "tamrinrules/formats/IFormatDefinition.h"
+#include "tamrinrules/meta/FeldTabelle.h"
 #include "tamrinrules/meta/MetaDatenartVZApp.h"
 #include "tamrinrules/meta/MetaSchluessel.h"
 
@@ -218,4 +219,44 @@ TEST_F(MetaDataValidierungTest, PermittedCharactersAreReplacedByACopy) {
     EXPECT_EQ((boost::unordered_set<unsigned short>{'A', 'B', 0xE4}), meta.getErlaubteZeichen());
     meta.setErlaubteZeichen({'Z'});
     EXPECT_EQ((boost::unordered_set<unsigned short>{'Z'}), meta.getErlaubteZeichen());
+}
+
+TEST_F(MetaDataValidierungTest, TheFieldTableHoldsTheViewsAnswersUnderPathAndUniqueName) {
+    const FeldTabelle* tabelle = feldTabelleVon(&meta);
+    ASSERT_NE(nullptr, tabelle);
+    struct Fall {
+        const char* name;
+        const char* uniqueName;
+        const char* form;
+        int maxUsb;
+        bool indexFeld;
+    };
+    const Fall faelle[] = {
+        {"4001503", "4001503", "GewSt1A", -2, false},
+        {"/GewSt1A/Allgemeine_Angaben/4001503", "4001503", "GewSt1A", -2, false},
+        {"4031700", "4031700", "EMU_B", 99999, true},
+        {"/EMU_B/Angaben_zu_den_Beteiligten/4031730", "4031730", "EMU_B", 99999, false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const FeldAngaben* feld = tabelle->findeGegeben(f.name);
+        ASSERT_NE(nullptr, feld);
+        EXPECT_EQ(f.uniqueName, *feld->uniqueName);
+        EXPECT_EQ(feld, tabelle->findeEindeutig(f.uniqueName));
+        EXPECT_EQ(f.form, feld->form);
+        EXPECT_EQ(f.maxUsb, feld->maxUsb);
+        EXPECT_EQ(f.indexFeld, feld->indexFeld);
+        EXPECT_TRUE(feld->mitIndexFeldern);
+        EXPECT_EQ(&meta.getMaxIndices(f.uniqueName), feld->maxIndices);
+        EXPECT_EQ(meta.getFormatDefinition(f.uniqueName), feld->format);
+        EXPECT_EQ(meta.existsFeldEindeutig(f.uniqueName), feld->eindeutig);
+    }
+    // One number per form.
+    EXPECT_EQ(tabelle->findeGegeben("4001503")->formNummer, tabelle->findeGegeben("4002801")->formNummer);
+    EXPECT_NE(tabelle->findeGegeben("4001503")->formNummer, tabelle->findeGegeben("4031730")->formNummer);
+    // Containers and unknown names are left to the view.
+    for (const char* name : {"/GewSt1A", "/EMU_B/Angaben_zu_den_Beteiligten", "4009999", ""}) {
+        EXPECT_EQ(nullptr, tabelle->findeGegeben(name)) << name;
+        EXPECT_EQ(nullptr, tabelle->findeEindeutig(name)) << name;
+    }
 }

@@ -1,0 +1,24 @@
+#pragma once
+
+// The two patterns that every value of a number format is checked against
+// first, answered without the pattern engine, with the answers of the
+// patterns (whole text, either UTF mode):
+//
+//   passtZahlmuster("-12,50", ',', false)   // as "[-]?[0-9]+(,[0-9]+)?"   -> true
+//   passtZahlmuster("+12.5", '.', true)     // as "[+][0-9]+(\.[0-9]+)?"   -> true
+//   passtZahlmuster("12,", ',', false)      // -> false
+//   passtVorkommamuster("-123", 3)           // as "[-]?[0-9]{1,3}"          -> true
+//
+// Pure functions; nothing throws.
+
+#include <string>
+
+namespace tamrinrules_37_0 {
+
+// Digits, optionally followed by the separator and digits; with `mitPlus` led
+// by a '+', else optionally by a '-'.
+bool passtZahlmuster(const std::string& wert, char trenner, bool mitPlus);
+// One to `maxStellen` digits (at least 1), optionally led by a '-'.
+bool passtVorkommamuster(const std::string& text, int maxStellen);
+
+}  // namespace tamrinrules_37_0
