@@ -35,6 +35,7 @@
 #include "tamrinrules/base/RuntimeInterfaces.h"
 #include "tamrinrules/core/FeldInstanzStore.h"
 #include "tamrinrules/core/PrefixIndex.h"
+#include "tamrinrules/core/SchlichteWerte.h"
 #include "tamrinrules/core/UsbMapping.h"
 
 namespace tamrinrules_37_0 {
@@ -91,6 +92,9 @@ public:
     // `pfadHash` is std::hash of the path.
     const std::string* findeSchlicht(const std::string& pfad, std::size_t pfadHash, const int* indizes,
                                      std::size_t anzahl, int usb) const;
+    // The plain values laid out for probes and walks (SchlichteWerte.h):
+    // built on first use after loading, and again when values were added.
+    const SchlichteWerte& getSchlichteWerte() const;
     // No occurrence is marked and no partial phase runs, so the validity test
     // of every plain occurrence without the group test gives 1. Preliminary
     // rules may mark occurrences while the rules run: ask at each probe.
@@ -226,6 +230,9 @@ private:
     HoechsteMarkierte hoechsteMarkierte_;
     PrefixIndex prefixIndex_;
     std::unordered_map<std::string, Angaben> angaben_;
+    mutable SchlichteWerte schlichteWerte_;
+    // The number of values the table was built from.
+    mutable std::size_t schlichtStand_ = static_cast<std::size_t>(-1);
 };
 
 }  // namespace tamrinrules_37_0
