@@ -217,8 +217,7 @@ struct SchluesselteileGleich {
 
 }  // namespace
 
-const SchlichteWerte& RuntimeDataStore::getSchlichteWerte() const {
-    if (schlichtStand_ == werte_.size()) return schlichteWerte_;
+void RuntimeDataStore::baueSchlichteWerte() const {
     schlichteWerte_.neu(werte_.size());
     for (const auto& eintrag : werte_) {
         const RtInternalIdentifier& id = eintrag.first;
@@ -228,7 +227,6 @@ const SchlichteWerte& RuntimeDataStore::getSchlichteWerte() const {
     }
     schlichteWerte_.schliesse();
     schlichtStand_ = werte_.size();
-    return schlichteWerte_;
 }
 
 const std::string* RuntimeDataStore::findeSchlicht(const std::string& pfad, std::size_t pfadHash, const int* indizes,

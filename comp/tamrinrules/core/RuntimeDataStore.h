@@ -94,7 +94,10 @@ public:
                                      std::size_t anzahl, int usb) const;
     // The plain values laid out for probes and walks (SchlichteWerte.h):
     // built on first use after loading, and again when values were added.
-    const SchlichteWerte& getSchlichteWerte() const;
+    const SchlichteWerte& getSchlichteWerte() const {
+        if (schlichtStand_ != werte_.size()) baueSchlichteWerte();
+        return schlichteWerte_;
+    }
     // No occurrence is marked and no partial phase runs, so the validity test
     // of every plain occurrence without the group test gives 1. Preliminary
     // rules may mark occurrences while the rules run: ask at each probe.
@@ -230,6 +233,7 @@ private:
     HoechsteMarkierte hoechsteMarkierte_;
     PrefixIndex prefixIndex_;
     std::unordered_map<std::string, Angaben> angaben_;
+    void baueSchlichteWerte() const;
     mutable SchlichteWerte schlichteWerte_;
     // The number of values the table was built from.
     mutable std::size_t schlichtStand_ = static_cast<std::size_t>(-1);

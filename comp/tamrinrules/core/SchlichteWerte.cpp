@@ -7,21 +7,6 @@ namespace tamrinrules_37_0 {
 
 namespace {
 
-// A multiplicative mix per entry: the keys differ in a few small integers, so
-// the mix must spread them over the whole word.
-inline std::size_t mische(std::size_t h, std::uint32_t wert) {
-    h ^= wert + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-    return h * 0xff51afd7ed558ccdULL;
-}
-
-inline std::size_t schluessel(std::size_t pfadHash, const int* indizes, std::size_t anzahl, int usb) {
-    std::size_t h = mische(pfadHash, static_cast<std::uint32_t>(usb));
-    for (std::size_t i = 0; i < anzahl; ++i) h = mische(h, static_cast<std::uint32_t>(indizes[i]));
-    return h ^ (h >> 29);
-}
-
-inline std::uint32_t oben(std::size_t h) { return static_cast<std::uint32_t>(h >> 32); }
-
 bool vor(const SchlichteWerte::Vorkommen& a, const SchlichteWerte::Vorkommen& b) {
     if (a.feld != b.feld) return a.feld < b.feld;
     if (a.anzahl != b.anzahl) return a.anzahl < b.anzahl;
@@ -97,22 +82,6 @@ void SchlichteWerte::schliesse() {
         std::size_t i = h & maske_;
         while (plaetze_[i].position != 0) i = (i + 1) & maske_;
         plaetze_[i] = Platz{oben(h), static_cast<std::uint32_t>(p + 1)};
-    }
-}
-
-const std::string* SchlichteWerte::finde(const std::string& pfad, std::size_t pfadHash, const int* indizes,
-                                         std::size_t anzahl, int usb) const {
-    if (!passt(anzahl) || plaetze_.empty()) return nullptr;
-    const std::size_t h = schluessel(pfadHash, indizes, anzahl, usb);
-    const std::uint32_t teil = oben(h);
-    for (std::size_t i = h & maske_;; i = (i + 1) & maske_) {
-        const Platz& platz = plaetze_[i];
-        if (platz.position == 0) return nullptr;
-        if (platz.hash != teil) continue;
-        const Vorkommen& v = vorkommen_[platz.position - 1];
-        if (v.anzahl == anzahl && v.ebenen[0] == usb && std::equal(indizes, indizes + anzahl, v.ebenen + 1) &&
-            *v.pfad == pfad)
-            return v.wert;
     }
 }
 

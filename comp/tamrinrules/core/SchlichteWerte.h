@@ -66,7 +66,21 @@ public:
     // The text of the occurrence, null when the table has none. `pfadHash` is
     // std::hash of the name.
     const std::string* finde(const std::string& pfad, std::size_t pfadHash, const int* indizes, std::size_t anzahl,
-                             int usb) const;
+                             int usb) const {
+        if (!passt(anzahl) || plaetze_.empty()) return nullptr;
+        const std::size_t h = schluessel(pfadHash, indizes, anzahl, usb);
+        const std::uint32_t teil = oben(h);
+        for (std::size_t i = h & maske_;; i = (i + 1) & maske_) {
+            const Platz& platz = plaetze_[i];
+            if (platz.position == 0) return nullptr;
+            if (platz.hash != teil) continue;
+            const Vorkommen& v = vorkommen_[platz.position - 1];
+            if (v.anzahl != anzahl || v.ebenen[0] != usb) continue;
+            std::size_t e = 0;
+            while (e < anzahl && indizes[e] == v.ebenen[e + 1]) ++e;
+            if (e == anzahl && *v.pfad == pfad) return v.wert;
+        }
+    }
     // The field's occurrences with `anzahl` indices (empty when it has none).
     Liste liste(const std::string& pfad, std::size_t pfadHash, std::size_t anzahl) const;
 
@@ -74,6 +88,19 @@ public:
     std::size_t groesse() const { return vorkommen_.size(); }
 
 private:
+    // A multiplicative mix per entry: the keys differ in a few small
+    // integers, so the mix must spread them over the whole word.
+    static std::size_t mische(std::size_t h, std::uint32_t wert) {
+        h ^= wert + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+        return h * 0xff51afd7ed558ccdULL;
+    }
+    static std::size_t schluessel(std::size_t pfadHash, const int* indizes, std::size_t anzahl, int usb) {
+        std::size_t h = mische(pfadHash, static_cast<std::uint32_t>(usb));
+        for (std::size_t i = 0; i < anzahl; ++i) h = mische(h, static_cast<std::uint32_t>(indizes[i]));
+        return h ^ (h >> 29);
+    }
+    static std::uint32_t oben(std::size_t h) { return static_cast<std::uint32_t>(h >> 32); }
+
     struct Platz {
         // The upper half of the occurrence's hash.
         std::uint32_t hash;
