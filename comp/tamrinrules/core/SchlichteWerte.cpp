@@ -22,6 +22,7 @@ void SchlichteWerte::neu(std::size_t erwartet) {
     maske_ = 0;
     felder_.assign(64, Feld{0, nullptr, 0});
     anzahlFelder_ = 0;
+    namen_.clear();
 }
 
 std::size_t SchlichteWerte::findeFeld(const std::string& pfad, std::size_t pfadHash) const {
@@ -48,6 +49,7 @@ std::uint32_t SchlichteWerte::feldNummer(const std::string& pfad, std::size_t pf
     std::size_t i = pfadHash & (felder_.size() - 1);
     while (felder_[i].pfad != nullptr) i = (i + 1) & (felder_.size() - 1);
     felder_[i] = Feld{pfadHash, &pfad, anzahlFelder_};
+    namen_.push_back(&pfad);
     return anzahlFelder_++;
 }
 
@@ -55,7 +57,6 @@ void SchlichteWerte::fuege(const std::string& pfad, const int* indizes, std::siz
                            const std::string* wert) {
     if (!passt(anzahl)) return;
     Vorkommen v;
-    v.pfad = &pfad;
     v.wert = wert;
     v.feld = feldNummer(pfad, std::hash<std::string>()(pfad));
     v.anzahl = static_cast<std::uint32_t>(anzahl);

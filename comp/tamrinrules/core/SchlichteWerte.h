@@ -13,7 +13,7 @@
 //   SchlichteWerte w;
 //   w.neu(n); w.fuege(pfad, indizes, usb, &text); ... w.schliesse();
 //   const std::string* t = w.finde(pfad, std::hash<std::string>()(pfad), indizes, anzahl, usb);
-//   const SchlichteWerte::Liste* l = w.liste(pfad, hash, anzahl);
+//   SchlichteWerte::Liste l = w.liste(pfad, hash, anzahl);   // l.anfang .. l.ende
 //
 // The table points at the names and texts of the store it was built from
 // and is valid while that store holds them unchanged (the store rebuilds it
@@ -31,11 +31,10 @@ class SchlichteWerte {
 public:
     // The declarations have at most three index levels; deeper occurrences
     // stay with the store's own lookup.
-    static const std::size_t MAX_INDIZES = 4;
+    static const std::size_t MAX_INDIZES = 3;
 
     // One stored occurrence: entry 0 the sub-area, then the indices.
     struct Vorkommen {
-        const std::string* pfad;
         const std::string* wert;
         // The field's number within the table: its occurrences lie together.
         std::uint32_t feld;
@@ -78,7 +77,7 @@ public:
             if (v.anzahl != anzahl || v.ebenen[0] != usb) continue;
             std::size_t e = 0;
             while (e < anzahl && indizes[e] == v.ebenen[e + 1]) ++e;
-            if (e == anzahl && *v.pfad == pfad) return v.wert;
+            if (e == anzahl && *namen_[v.feld] == pfad) return v.wert;
         }
     }
     // The field's occurrences with `anzahl` indices (empty when it has none).
@@ -123,6 +122,8 @@ private:
     // The field names, open-addressed by their hash; size a power of two.
     std::vector<Feld> felder_;
     std::uint32_t anzahlFelder_ = 0;
+    // The names by field number.
+    std::vector<const std::string*> namen_;
 };
 
 }  // namespace tamrinrules_37_0
