@@ -7,10 +7,16 @@ namespace tamrinrules_37_0 {
 
 namespace {
 
+// The levels beyond an occurrence's own are 0, and occurrences of one
+// field and number of indices are compared with each other only, so every
+// level can be compared.
 bool vor(const SchlichteWerte::Vorkommen& a, const SchlichteWerte::Vorkommen& b) {
     if (a.feld != b.feld) return a.feld < b.feld;
     if (a.anzahl != b.anzahl) return a.anzahl < b.anzahl;
-    return std::lexicographical_compare(a.ebenen, a.ebenen + a.anzahl + 1, b.ebenen, b.ebenen + b.anzahl + 1);
+    for (std::size_t e = 0; e <= SchlichteWerte::MAX_INDIZES; ++e) {
+        if (a.ebenen[e] != b.ebenen[e]) return a.ebenen[e] < b.ebenen[e];
+    }
+    return false;
 }
 
 }  // namespace
@@ -62,6 +68,7 @@ void SchlichteWerte::fuege(const std::string& pfad, const int* indizes, std::siz
     v.anzahl = static_cast<std::uint32_t>(anzahl);
     v.ebenen[0] = usb;
     std::copy(indizes, indizes + anzahl, v.ebenen + 1);
+    std::fill(v.ebenen + 1 + anzahl, v.ebenen + MAX_INDIZES + 1, 0);
     vorkommen_.push_back(v);
 }
 
