@@ -63,7 +63,8 @@ IterationState::~IterationState() {}
 
 void IterationState::setze(const IndexVektor& indizes, const std::string& semantischerWert) {
     indizes_ = indizes;
-    semantischerWert_.assign(semantischerWert);
+    // Most walks have no semantic level: no call for an empty value over an empty one.
+    if (!semantischerWert.empty() || !semantischerWert_.empty()) semantischerWert_.assign(semantischerWert);
 }
 
 int IterationState::getIndex(int ebene) const {

@@ -31,11 +31,18 @@ namespace {
 
 void alsInt(const long* werte, std::size_t anzahl, IndexVektor& out) {
     out.resize(anzahl);
+    int* ziel = out.data();
+    // Every rule call converts its bounds: one pass, and the range test
+    // looked at only when a value did not survive the narrowing.
+    bool verloren = false;
     for (std::size_t i = 0; i < anzahl; ++i) {
-        const long w = werte[i];
-        if (w < std::numeric_limits<int>::min() || w > std::numeric_limits<int>::max())
-            throw std::runtime_error("Indexgrenze ausserhalb des Wertebereichs: " + std::to_string(w));
-        out[i] = static_cast<int>(w);
+        ziel[i] = static_cast<int>(werte[i]);
+        verloren |= ziel[i] != werte[i];
+    }
+    if (!verloren) return;
+    for (std::size_t i = 0; i < anzahl; ++i) {
+        if (ziel[i] != werte[i])
+            throw std::runtime_error("Indexgrenze ausserhalb des Wertebereichs: " + std::to_string(werte[i]));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "tamrinrules/core/RtIdentifierTemplate.h"
 
+#include <algorithm>
 #include <functional>
 
 #include <stdexcept>
@@ -26,7 +27,9 @@ RtIdentifierTemplate::RtIdentifierTemplate()
       repeatable_(false),
       filter_(nullptr),
       nameArt_(0),
-      nameHash_(std::hash<std::string>()(name_)) {}
+      nameHash_(std::hash<std::string>()(name_)) {
+    planeSonde();
+}
 
 RtIdentifierTemplate::RtIdentifierTemplate(const std::string& name, const IndexInterval& usbInterval,
                                            const std::vector<IndexInterval>& indexIntervals,
@@ -40,7 +43,9 @@ RtIdentifierTemplate::RtIdentifierTemplate(const std::string& name, const IndexI
       repeatable_(hatBereich(usbInterval, indexIntervals)),
       filter_(filter),
       nameArt_(istFeldname ? 1 : 2),
-      nameHash_(std::hash<std::string>()(name_)) {}
+      nameHash_(std::hash<std::string>()(name_)) {
+    planeSonde();
+}
 
 RtIdentifierTemplate::RtIdentifierTemplate(const RtIdentifierTemplate& other)
     : name_(other.name_),
@@ -52,7 +57,12 @@ RtIdentifierTemplate::RtIdentifierTemplate(const RtIdentifierTemplate& other)
       repeatable_(other.repeatable_),
       filter_(other.filter_),
       nameArt_(other.nameArt_),
-      nameHash_(other.nameHash_) {}
+      nameHash_(other.nameHash_),
+      schlicht_(other.schlicht_),
+      anzahlVorgaben_(other.anzahlVorgaben_),
+      usbVorgabe_(other.usbVorgabe_) {
+    std::copy(other.vorgaben_, other.vorgaben_ + SONDEN_EBENEN, vorgaben_);
+}
 
 RtIdentifierTemplate& RtIdentifierTemplate::operator=(const RtIdentifierTemplate& other) {
     if (this != &other) {
@@ -72,10 +82,33 @@ RtIdentifierTemplate& RtIdentifierTemplate::operator=(RtIdentifierTemplate&& oth
     std::swap(filter_, other.filter_);
     std::swap(nameArt_, other.nameArt_);
     std::swap(nameHash_, other.nameHash_);
+    std::swap(schlicht_, other.schlicht_);
+    std::swap(anzahlVorgaben_, other.anzahlVorgaben_);
+    std::swap(usbVorgabe_, other.usbVorgabe_);
+    std::swap(vorgaben_, other.vorgaben_);
     return *this;
 }
 
 RtIdentifierTemplate::~RtIdentifierTemplate() { delete semanticIndexTemplate_; }
+
+void RtIdentifierTemplate::planeSonde() {
+    std::fill(vorgaben_, vorgaben_ + SONDEN_EBENEN, 0);
+    anzahlVorgaben_ = indexIntervals_.size();
+    // The USB level resolves to its von even when it is a range.
+    const int usbVon = usbInterval_.getVon();
+    usbVorgabe_ = usbVon == INDEX_SEMANTISCHE_EBENE ? INDEX_SEMANTISCH : usbVon;
+    schlicht_ = (semanticIndexTemplate_ == nullptr || semanticIndexTemplate_->getArt() == 0) &&
+                anzahlVorgaben_ <= SONDEN_EBENEN;
+    for (std::size_t i = 0; schlicht_ && i < anzahlVorgaben_; ++i) {
+        const IndexInterval& intervall = indexIntervals_[i];
+        const int von = intervall.getVon();
+        if (intervall.isBereich() || von == INDEX_SEMANTISCHE_EBENE || von == INDEX_SEMANTISCH) {
+            schlicht_ = false;
+        } else {
+            vorgaben_[i] = von;
+        }
+    }
+}
 
 const IndexInterval& RtIdentifierTemplate::getIndexInterval(std::size_t ebene) const {
     if (ebene >= indexIntervals_.size()) throw std::out_of_range("invalid vector<T> subscript");

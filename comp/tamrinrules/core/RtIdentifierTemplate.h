@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "tamrinrules/base/IndexKonstanten.h"
 #include "tamrinrules/base/RtInternalIdentifier.h"
 #include "tamrinrules/base/RuntimeInterfaces.h"
 
@@ -89,7 +90,35 @@ public:
     bool isFeldname() const { return nameArt_ == 1; }
     bool isEmpty() const { return nameArt_ == 0; }
 
+    // The most index levels whose probe is worked out with the template.
+    static const std::size_t SONDEN_EBENEN = 6;
+    // The sub-area and indices of the occurrence that resolveIdentifier
+    // (RtIdentifierTemplateFunktionen.h) builds at the state, from a plan
+    // worked out once with the template, when that occurrence has no semantic
+    // index: false for a template with a semantic-index template of a kind,
+    // a range or a semantic level or index, one deeper than SONDEN_EBENEN
+    // levels, and for a state holding -4 where the template takes the
+    // state's index. `indizes` has room for SONDEN_EBENEN entries.
+    bool loeseSchlicht(const IterationState& state, int* indizes, int& usb) const {
+        if (!schlicht_) return false;
+        const IndexVektor& ebenen = state.getIndizes();
+        const std::size_t vorhanden = ebenen.size();
+        for (std::size_t i = 0; i < anzahlVorgaben_; ++i) {
+            int index = vorgaben_[i];
+            if (index == INDEX_AKTUELL) {
+                index = i + 1 < vorhanden ? ebenen[i + 1] : INDEX_NICHT_GESETZT;
+                if (index == INDEX_SEMANTISCH) return false;
+            }
+            indizes[i] = index;
+        }
+        usb = usbVorgabe_ != INDEX_AKTUELL ? usbVorgabe_ : (vorhanden != 0 ? ebenen[0] : INDEX_NICHT_GESETZT);
+        return true;
+    }
+    std::size_t getAnzahlEbenen() const { return indexIntervals_.size(); }
+
 private:
+    void planeSonde();
+
     std::string name_;
     IndexInterval usbInterval_;
     std::vector<IndexInterval> indexIntervals_;
@@ -99,6 +128,11 @@ private:
     IterationFilter* filter_;
     int nameArt_;
     std::size_t nameHash_;
+    // The probe plan: per level the fixed index or INDEX_AKTUELL.
+    bool schlicht_;
+    std::size_t anzahlVorgaben_;
+    int usbVorgabe_;
+    int vorgaben_[SONDEN_EBENEN];
 };
 
 class SemanticIndexTemplate {

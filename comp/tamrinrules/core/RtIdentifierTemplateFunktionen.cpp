@@ -60,22 +60,6 @@ RtInternalIdentifier resolveIdentifier(const RtIdentifierTemplate& vorlage, cons
                                 indexSpec);
 }
 
-bool resolveSchlicht(const RtIdentifierTemplate& vorlage, const IterationState& state, IndexVektor& indizes, int& usb) {
-    const SemanticIndexTemplate* semantik = vorlage.getSemanticIndexTemplate();
-    if (semantik != nullptr && semantik->getArt() != 0) return false;
-    const std::vector<IndexInterval>& intervalle = vorlage.getIndexIntervals();
-    indizes.resize(intervalle.size());
-    for (std::size_t i = 0; i < intervalle.size(); ++i) {
-        const IndexInterval& intervall = intervalle[i];
-        if (intervall.isBereich()) return false;
-        const int index = ebenenIndex(intervall.getVon(), state.getIndex(int(i) + 1));
-        if (index == INDEX_SEMANTISCH) return false;
-        indizes[i] = index;
-    }
-    usb = ebenenIndex(vorlage.getUsbInterval().getVon(), state.getIndex(0));
-    return true;
-}
-
 RtInternalIdentifier createInternalIdentifier(const std::string& name, const IterationState& state) {
     return createInternalIdentifier(name, state, std::string(), SemanticIndexSpec());
 }

@@ -31,11 +31,6 @@ namespace tamrinrules_37_0 {
 // std::invalid_argument.
 RtInternalIdentifier resolveIdentifier(const RtIdentifierTemplate& vorlage, const IterationState& state);
 
-// The indices and the USB number of that occurrence, when it has no semantic
-// index (no -6 or -4 among its indices, no semantic-index template of a
-// kind); false when it has one and for a repeatable index level.
-bool resolveSchlicht(const RtIdentifierTemplate& vorlage, const IterationState& state, IndexVektor& indizes, int& usb);
-
 // The occurrence of a named field at the state: USB from level 0, indices
 // from the levels after it; the first -6 becomes -4 with a semantic index
 // named by the state's semantic value, unless a semantic index of kind 1 or 2 is given.

@@ -81,19 +81,21 @@ std::atomic<bool> schnelleProbenAn(true);
 
 void RuntimeController::setSchnelleProben(bool an) { schnelleProbenAn.store(an); }
 
-bool RuntimeController::schnelleProbe(const IterationState& state, const RtIdentifierTemplate& vorlage, bool usbModus,
-                                      IndexVektor& indizes, int& usb) const {
+bool RuntimeController::schnelleAntworten(bool usbModus) const {
     // Without marks and outside a partial phase the validity test of a plain
     // occurrence gives 1, unless the group test applies.
     if (!schnelleProbenAn.load(std::memory_order_relaxed) || !daten_->isSchlicht()) return false;
-    if (usbModus && !meta_->isFeldnamenEindeutig()) return false;
-    return resolveSchlicht(vorlage, state, indizes, usb);
+    return !usbModus || meta_->isFeldnamenEindeutig();
+}
+
+bool RuntimeController::schnelleProbe(const IterationState& state, const RtIdentifierTemplate& vorlage, bool usbModus,
+                                      int* indizes, int& usb) const {
+    return schnelleAntworten(usbModus) && vorlage.loeseSchlicht(state, indizes, usb);
 }
 
 bool RuntimeController::isSchnelleMenge(const OccurrenceSet& menge, const RtIdentifierTemplate& vorlage,
                                         bool usbModus) const {
-    if (!schnelleProbenAn.load(std::memory_order_relaxed) || !daten_->isSchlicht()) return false;
-    if (usbModus && !meta_->isFeldnamenEindeutig()) return false;
+    if (!schnelleAntworten(usbModus)) return false;
     const SemanticIndexTemplate* semantik = vorlage.getSemanticIndexTemplate();
     if (semantik != nullptr && semantik->getArt() != 0) return false;
     const IndexRange& range = menge.getRange();
@@ -118,11 +120,11 @@ int RuntimeController::praesenzBei(const IterationState& kombination, const RtId
 }
 
 int RuntimeController::praesenz(const IterationState& state, const RtIdentifierTemplate& vorlage, bool usbModus) const {
-    IndexVektor indizes;
+    int indizes[RtIdentifierTemplate::SONDEN_EBENEN];
     int usb = 0;
     if (schnelleProbe(state, vorlage, usbModus, indizes, usb))
-        return daten_->findeSchlicht(vorlage.getName(), vorlage.getNameHash(), indizes.data(), indizes.size(), usb) !=
-                       nullptr
+        return daten_->findeSchlicht(vorlage.getName(), vorlage.getNameHash(), indizes, vorlage.getAnzahlEbenen(),
+                                     usb) != nullptr
                    ? 0
                    : 1;
     return praesenz(::tamrinrules_37_0::resolveIdentifier(vorlage, state), usbModus);
@@ -142,12 +144,12 @@ OXAString& RuntimeController::getStringWert(OXAString& out, const RtInternalIden
 
 OXAString& RuntimeController::getStringWert(OXAString& out, const IterationState& state,
                                             const RtIdentifierTemplate& vorlage) const {
-    IndexVektor indizes;
+    int indizes[RtIdentifierTemplate::SONDEN_EBENEN];
     int usb = 0;
     // A category replaces the text by its category value: today's path.
     if (vorlage.getEnumerationCategory().empty() && schnelleProbe(state, vorlage, false, indizes, usb)) {
         const std::string* wert =
-            daten_->findeSchlicht(vorlage.getName(), vorlage.getNameHash(), indizes.data(), indizes.size(), usb);
+            daten_->findeSchlicht(vorlage.getName(), vorlage.getNameHash(), indizes, vorlage.getAnzahlEbenen(), usb);
         out = wert == nullptr || wert->empty() ? STRING_FEHLEND : OXAString(*wert, false, false);
         return out;
     }

@@ -477,8 +477,11 @@ private:
     // The parts of a plain occurrence of a non-repeatable template, when the
     // run lets the store answer for it without the validity test; false when
     // the probe must take today's path.
-    bool schnelleProbe(const IterationState& state, const RtIdentifierTemplate& vorlage, bool usbModus,
-                       IndexVektor& indizes, int& usb) const;
+    // `indizes` has room for RtIdentifierTemplate::SONDEN_EBENEN entries.
+    bool schnelleProbe(const IterationState& state, const RtIdentifierTemplate& vorlage, bool usbModus, int* indizes,
+                       int& usb) const;
+    // Whether the run lets the store answer for plain occurrences directly.
+    bool schnelleAntworten(bool usbModus) const;
 };
 
 }  // namespace tamrinrules_37_0

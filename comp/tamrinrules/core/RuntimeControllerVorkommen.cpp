@@ -16,6 +16,7 @@
 #include "tamrinrules/core/RtIdentifierTemplateFunktionen.h"
 #include "tamrinrules/core/RuntimeController.h"
 #include "tamrinrules/core/RuntimeDataStore.h"
+#include "tamrinrules/core/SchlichteWerte.h"
 #include "tamrinrules/formats/DatumBereich.h"
 #include "tamrinrules/formats/FormatDefinitionVordefiniert.h"
 #include "tamrinrules/formats/FormatViewHelpers.h"
@@ -56,30 +57,102 @@ bool besuche(const IterationState& state, const Vorlagen& vorlagen, const Vorber
     return false;
 }
 
-// As besuche, with the presence of each occurrence (the plain test, or with
-// usbModus the USB-aware one). The rule context may answer a non-repeatable
-// template's occurrence and a plain set's combinations without identifiers;
-// the visit order is the same either way.
+// Whether the stored occurrences of the set's field, as the data store lays
+// them out, stand for the walk over its range: a set the rule context may
+// probe directly (no semantic level or index) and without a filter, whose
+// combinations the table can hold.
+bool isListenMenge(const RuntimeController& kontext, const OccurrenceSet& menge, const RtIdentifierTemplate& vorlage,
+                   bool usbModus) {
+    const IndexRange& range = menge.getRange();
+    return range.getAnzahlEbenen() >= 1 && range.getFilter() == nullptr &&
+           SchlichteWerte::passt(static_cast<std::size_t>(range.getAnzahlEbenen() - 1)) &&
+           kontext.isSchnelleMenge(menge, vorlage, usbModus);
+}
+
+// Visits the stored occurrences of such a set's field that lie inside its
+// range, in the order the walk over the range meets them, until the visitor
+// returns true; then the result is true.
 template <typename Besucher>
+bool besucheGespeicherte(const RuntimeDataStore& daten, const OccurrenceSet& menge, const RtIdentifierTemplate& vorlage,
+                         Besucher&& besucher) {
+    const IndexRange& range = menge.getRange();
+    const std::size_t ebenen = static_cast<std::size_t>(range.getAnzahlEbenen());
+    const SchlichteWerte::Liste liste =
+        daten.getSchlichteWerte().liste(menge.getName(), vorlage.getNameHash(), ebenen - 1);
+    const int* unten = range.getLower().data();
+    const int* oben = range.getUpper().data();
+    const SchlichteWerte::Vorkommen* v =
+        std::partition_point(liste.anfang, liste.ende, [&](const SchlichteWerte::Vorkommen& x) {
+            return std::lexicographical_compare(x.ebenen, x.ebenen + ebenen, unten, unten + ebenen);
+        });
+    for (; v != liste.ende; ++v) {
+        // Past the upper corner no later occurrence lies inside.
+        if (std::lexicographical_compare(oben, oben + ebenen, v->ebenen, v->ebenen + ebenen)) break;
+        bool innen = true;
+        for (std::size_t e = 0; e < ebenen && innen; ++e) innen = unten[e] <= v->ebenen[e] && v->ebenen[e] <= oben[e];
+        if (innen && besucher(*v)) return true;
+    }
+    return false;
+}
+
+// As besuche, with the presence of each occurrence (the plain test, or with
+// usbModus the USB-aware one): the walk stops at the first occurrence whose
+// presence `haelt` accepts, calls `entscheidet` with its template and gives
+// true. `haelt` may depend on the presence only. The rule context may
+// answer a non-repeatable template's occurrence without an identifier, and a
+// plain set from the stored occurrences inside its range: where only valid
+// occurrences exist, the walk over a range stops at a present one exactly
+// when one is stored inside, and at an absent one (unpruned) exactly when
+// fewer are stored inside than the range has combinations.
+template <typename Haelt, typename Entscheidet>
 bool besuchePraesenzen(const RuntimeController& kontext, bool usbModus, const IterationState& state,
-                       const Vorlagen& vorlagen, const Vorbereitung& vorbereiten, Besucher&& besucher) {
+                       const Vorlagen& vorlagen, const Vorbereitung& vorbereiten, Haelt&& haelt,
+                       Entscheidet&& entscheidet) {
     for (const RtIdentifierTemplate& vorlage : vorlagen) {
         if (!vorlage.isRepeatable()) {
-            if (besucher(kontext.praesenz(state, vorlage, usbModus), vorlage)) return true;
-            continue;
+            if (!haelt(kontext.praesenz(state, vorlage, usbModus))) continue;
+            entscheidet(vorlage);
+            return true;
         }
         OccurrenceSet menge(vorlage, state);
         if (vorbereiten) vorbereiten(menge, vorlage);
+        const IndexRange& range = menge.getRange();
+        const bool beiAbwesend = haelt(1);
+        if (isListenMenge(kontext, menge, vorlage, usbModus) && (!beiAbwesend || range.getOrakel() == nullptr)) {
+            const long long kombinationen = range.getAnzahlKombinationen();
+            bool haeltHier = false;
+            if (kombinationen > 0 && haelt(0) && beiAbwesend) {
+                haeltHier = true;
+            } else if (haelt(0)) {
+                haeltHier = besucheGespeicherte(*kontext.getRuntimeDataStore(), menge, vorlage,
+                                                [](const SchlichteWerte::Vorkommen&) { return true; });
+            } else if (beiAbwesend) {
+                long long gespeichert = 0;
+                besucheGespeicherte(*kontext.getRuntimeDataStore(), menge, vorlage,
+                                    [&gespeichert](const SchlichteWerte::Vorkommen&) {
+                                        ++gespeichert;
+                                        return false;
+                                    });
+                haeltHier = gespeichert < kombinationen;
+            }
+            if (!haeltHier) continue;
+            entscheidet(vorlage);
+            return true;
+        }
         if (kontext.isSchnelleMenge(menge, vorlage, usbModus)) {
             IterationState kombination;
-            for (IndexRangeIterator it = menge.getRange().iterator(); it.hasNext();) {
+            for (IndexRangeIterator it = range.iterator(); it.hasNext();) {
                 it.next(kombination);
-                if (besucher(kontext.praesenzBei(kombination, vorlage), vorlage)) return true;
+                if (!haelt(kontext.praesenzBei(kombination, vorlage))) continue;
+                entscheidet(vorlage);
+                return true;
             }
             continue;
         }
         for (OccurrenceIterator it = menge.iterator(); it.hasNext();) {
-            if (besucher(kontext.praesenz(it.next(), usbModus), vorlage)) return true;
+            if (!haelt(kontext.praesenz(it.next(), usbModus))) continue;
+            entscheidet(vorlage);
+            return true;
         }
     }
     return false;
@@ -142,8 +215,8 @@ bool RuntimeController::begrenzeAufDaten(OccurrenceSet& menge, bool usbModus) co
 int& RuntimeController::alleVorhanden(int& out, const IterationState& state, const Vorlagen& vorlagen) const {
     // The walk stops at the first occurrence that is not present, so over a
     // wide interval it visits no more than the present ones and one more.
-    const bool fehlt = besuchePraesenzen(*this, false, state, vorlagen, nullptr,
-                                         [](int p, const RtIdentifierTemplate&) { return p != 0; });
+    const bool fehlt = besuchePraesenzen(
+        *this, false, state, vorlagen, nullptr, [](int p) { return p != 0; }, [](const RtIdentifierTemplate&) {});
     out = fehlt ? 2 : (einerGefiltert(vorlagen) ? 1 : 0);
     return out;
 }
@@ -157,7 +230,7 @@ int& RuntimeController::alleNichtVorhanden(int& out, const IterationState& state
             begrenzeAufDaten(menge, true);
             if (darfUeberspringen(menge, vorlage, *daten_)) menge.enablePruning(*daten_);
         },
-        [](int p, const RtIdentifierTemplate&) { return p != 1; });
+        [](int p) { return p != 1; }, [](const RtIdentifierTemplate&) {});
     out = nichtAbwesend ? 2 : 1;
     return out;
 }
@@ -171,11 +244,8 @@ int& RuntimeController::mindestensEinerVorhanden(int& out, const IterationState&
             begrenzeAufDaten(menge, false);
             menge.enablePruning(*daten_);
         },
-        [&out](int p, const RtIdentifierTemplate& vorlage) {
-            if (p != 0) return false;
-            out = isGefiltert(vorlage) ? 1 : 0;
-            return true;
-        });
+        [](int p) { return p == 0; },
+        [&out](const RtIdentifierTemplate& vorlage) { out = isGefiltert(vorlage) ? 1 : 0; });
     return out;
 }
 
@@ -184,8 +254,8 @@ int& RuntimeController::mindestensEinerNichtVorhanden(int& out, const IterationS
     // Unclamped: an occurrence beyond the data's highest indices is absent.
     // The walk stops at the first absent one; in a full validation only the
     // present and the marked occurrences lie before it.
-    const bool abwesend = besuchePraesenzen(*this, true, state, vorlagen, nullptr,
-                                            [](int p, const RtIdentifierTemplate&) { return p == 1; });
+    const bool abwesend = besuchePraesenzen(
+        *this, true, state, vorlagen, nullptr, [](int p) { return p == 1; }, [](const RtIdentifierTemplate&) {});
     out = abwesend ? 1 : 2;
     return out;
 }
@@ -362,6 +432,22 @@ OXARationalNumber& RuntimeController::aggregat(OXARationalNumber& out, const Ite
         // the data only; each one skipped is absent and leaves the result open,
         // as the walk over every number would.
         if (darfUeberspringen(menge, vorlage, *daten_)) menge.enablePruning(*daten_);
+        // Where every occurrence is valid, the walk meets the stored values
+        // inside the range in their order and leaves the result open when
+        // fewer values than combinations are given; a category reads other
+        // texts than the stored ones.
+        if (vorlage.getEnumerationCategory().empty() && isListenMenge(*this, menge, vorlage, false)) {
+            long long gegeben = 0;
+            besucheGespeicherte(*daten_, menge, vorlage, [&](const SchlichteWerte::Vorkommen& v) {
+                if (v.wert->empty()) return false;
+                ++gegeben;
+                akkumulator = combiner.kombiniere(akkumulator, OXARationalNumber(*v.wert), erster);
+                erster = false;
+                return false;
+            });
+            if (gegeben < menge.getAnzahlKombinationen()) offen = true;
+            continue;
+        }
         long long besucht = 0;
         for (OccurrenceIterator it = menge.iterator(); it.hasNext(); ++besucht) {
             const RtInternalIdentifier id = it.next();

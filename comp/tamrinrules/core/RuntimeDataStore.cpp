@@ -236,8 +236,21 @@ struct SchluesselteileGleich {
 
 }  // namespace
 
+void RuntimeDataStore::baueSchlichteWerte() const {
+    schlichteWerte_.neu(werte_.size());
+    for (const auto& eintrag : werte_) {
+        const RtInternalIdentifier& id = eintrag.first;
+        if (!id.getSemanticIndex().isNone()) continue;
+        const std::vector<int>& indizes = id.getIndizes();
+        schlichteWerte_.fuege(id.getPfad(), indizes.data(), indizes.size(), id.getUsb(), &eintrag.second.second);
+    }
+    schlichteWerte_.schliesse();
+    schlichtStand_ = werte_.size();
+}
+
 const std::string* RuntimeDataStore::findeSchlicht(const std::string& pfad, std::size_t pfadHash, const int* indizes,
                                                    std::size_t anzahl, int usb) const {
+    if (SchlichteWerte::passt(anzahl)) return getSchlichteWerte().finde(pfad, pfadHash, indizes, anzahl, usb);
     const auto it = werte_.find(Schluesselteile{pfad, pfadHash, indizes, anzahl, usb}, SchluesselteileHash(),
                                 SchluesselteileGleich());
     return it == werte_.end() ? nullptr : &it->second.second;

@@ -35,6 +35,7 @@
 #include "tamrinrules/base/RuntimeInterfaces.h"
 #include "tamrinrules/core/FeldInstanzStore.h"
 #include "tamrinrules/core/PrefixIndex.h"
+#include "tamrinrules/core/SchlichteWerte.h"
 #include "tamrinrules/core/UsbMapping.h"
 
 namespace tamrinrules_37_0 {
@@ -99,6 +100,12 @@ public:
     // `pfadHash` is std::hash of the path.
     const std::string* findeSchlicht(const std::string& pfad, std::size_t pfadHash, const int* indizes,
                                      std::size_t anzahl, int usb) const;
+    // The plain values laid out for probes and walks (SchlichteWerte.h):
+    // built on first use after loading, and again when values were added.
+    const SchlichteWerte& getSchlichteWerte() const {
+        if (schlichtStand_ != werte_.size()) baueSchlichteWerte();
+        return schlichteWerte_;
+    }
     // No occurrence is marked and no partial phase runs, so the validity test
     // of every plain occurrence without the group test gives 1. Preliminary
     // rules may mark occurrences while the rules run: ask at each probe.
@@ -234,6 +241,10 @@ private:
     const FeldTabelle* feldTabelle_;
     // By the number of the form in the field table; null until first needed.
     std::vector<InstanzenJeUsb*> instanzenJeForm_;
+    void baueSchlichteWerte() const;
+    mutable SchlichteWerte schlichteWerte_;
+    // The number of values the table was built from.
+    mutable std::size_t schlichtStand_ = static_cast<std::size_t>(-1);
 };
 
 }  // namespace tamrinrules_37_0

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -173,10 +174,32 @@ TEST(ResolveIdentifier, AtAnIterationPosition) {
         {"levels beyond the state are not set", kz("f").addIndex(-1).addIndex(-1).addIndex(-1).build(),
          IterationState(Indizes{1, 2}, ""), "f@-2@2@-2@-2 #none"},
         {"the empty template", RtIdentifierTemplate(), state, "@0 #none"},
+        {"a state holding the semantic index where the template takes it", kz("f").addIndex(-1).addIndex(1).build(),
+         IterationState(Indizes{1, -4}, "Sem"), "f@-2@-4@1 #name 'Sem'"},
+        {"the marker of a semantic level taken from the state",
+         RtIdentifierTemplateBuilder().setName("f").setUsb(-1).addIndex(-1).build(),
+         IterationState(Indizes{-6, -6}, ""), "f@-6@-6 #none"},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
-        EXPECT_EQ(text(resolveIdentifier(f.vorlage, f.state)), f.erwartet);
+        const RtInternalIdentifier id = resolveIdentifier(f.vorlage, f.state);
+        EXPECT_EQ(text(id), f.erwartet);
+        // The probe plan names the same plain occurrence, or declines where
+        // the occurrence has a semantic index or a -4 (which the store
+        // resolves), also in copies of the template.
+        RtIdentifierTemplate kopie;
+        kopie = f.vorlage;
+        const RtIdentifierTemplate* beide[] = {&f.vorlage, &kopie};
+        for (const RtIdentifierTemplate* t : beide) {
+            int indizes[RtIdentifierTemplate::SONDEN_EBENEN];
+            int usb = 0;
+            const bool plain = id.getSemanticIndex().isNone() &&
+                               std::find(id.getIndizes().begin(), id.getIndizes().end(), -4) == id.getIndizes().end();
+            ASSERT_EQ(t->loeseSchlicht(f.state, indizes, usb), plain);
+            if (!plain) continue;
+            EXPECT_EQ(usb, id.getUsb());
+            EXPECT_EQ(Indizes(indizes, indizes + t->getAnzahlEbenen()), id.getIndizes());
+        }
     }
     const RtInternalIdentifier mitFeld =
         resolveIdentifier(kz("f").addIndex(-6).setSemanticIndexTemplate(feld).build(), state);

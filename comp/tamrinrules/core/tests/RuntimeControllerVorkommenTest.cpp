@@ -279,6 +279,51 @@ TEST_F(VorkommenTest, SumsAndAbsenceOverEveryNumberFollowTheData) {
     EXPECT_EQ(2, k().alleNichtVorhanden(r, EINS, {alleOhg("P")}));
 }
 
+// The walks over a range that the store answers from its stored occurrences
+// give what the walk over every combination gives, for ranges that cut the
+// stored occurrences at every level (sub-areas, instances, rows) and for an
+// empty value inside.
+TEST_F(VorkommenTest, WalksFromTheStoredOccurrencesGiveTheResultsOfTheWalkOverEveryCombination) {
+    for (int usb : {2, 5, 9}) lauf.wert("E", {1, 1}, std::to_string(usb), usb);
+    for (int i : {2, 3, 6}) lauf.wert("O", {i, 1}, std::to_string(10 * i));
+    lauf.wert("Z", {1, 2}, "7");
+    lauf.wert("Z", {1, 3}, "");
+    lauf.wert("Z", {1, 4}, "5");
+    const std::vector<Vorlagen> listen = {
+        {vorlage("E", {{1, 1}, {1, 1}}, IndexInterval(2, 5))},
+        {vorlage("E", {{1, 1}, {1, 1}}, IndexInterval(3, 4))},
+        {vorlage("E", {{1, 1}, {1, 1}}, IndexInterval(5, 9))},
+        {vorlage("E", {{1, 1}, {1, 1}}, IndexInterval(6, 8))},
+        {vorlage("O", {{2, 3}, {1, 1}})},
+        {vorlage("O", {{3, 6}, {1, 1}})},
+        {vorlage("O", {{4, 5}, {1, 1}})},
+        {vorlage("O", {{1, 99999}, {1, 1}})},
+        {vorlage("Z", {{1, 1}, {2, 4}})},
+        {vorlage("Z", {{1, 1}, {2, 2}}), vorlage("Z", {{1, 1}, {4, 5}})},
+        {vorlage("Z", {{1, 1}, {1, 99}})},
+        {einzeln("A"), vorlage("O", {{2, 2}, {1, 1}})},
+    };
+    const auto ergebnisse = [&](const Vorlagen& l) {
+        int r1 = -1, r2 = -1, r3 = -1, r4 = -1;
+        OXARationalNumber s(ZAHL_UNGUELTIG), m(ZAHL_UNGUELTIG);
+        return std::to_string(k().alleVorhanden(r1, EINS, l)) + std::to_string(k().alleNichtVorhanden(r2, EINS, l)) +
+               std::to_string(k().mindestensEinerVorhanden(r3, EINS, l)) +
+               std::to_string(k().mindestensEinerNichtVorhanden(r4, EINS, l)) + " " + zeige(k().summe(s, EINS, l)) +
+               " " + zeige(k().maxWert(m, EINS, l));
+    };
+    for (std::size_t i = 0; i < listen.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::string schnell = ergebnisse(listen[i]);
+        RuntimeController::setSchnelleProben(false);
+        const std::string langsam = ergebnisse(listen[i]);
+        RuntimeController::setSchnelleProben(true);
+        EXPECT_EQ(schnell, langsam);
+    }
+    // Spot checks of what both give.
+    EXPECT_EQ(ergebnisse(listen[0]), "2201 7 G K 5 G");
+    EXPECT_EQ(ergebnisse(listen[8]), "0202 12 G K 7 G");
+}
+
 TEST_F(VorkommenTest, ClampingASetToTheData) {
     for (int i : {1, 2, 3}) lauf.wert("O", {i, 1}, "x");
     lauf.wert("E", {1, 1}, "x", 1);

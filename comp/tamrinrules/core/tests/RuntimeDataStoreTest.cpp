@@ -78,6 +78,47 @@ TEST_F(RuntimeDataStoreTest, TheFirstPairOfTextsOfAnIdentifierWins) {
     EXPECT_EQ(store->getGegebenenWert(id("G1", {1, 2})), "");
 }
 
+// The flat table answers as the values table does, lists a field's
+// occurrences in the order a walk meets them, and follows values added after
+// it was first asked.
+TEST_F(RuntimeDataStoreTest, PlainValuesAnswerAsTheValuesTableAndListInWalkOrder) {
+    const std::vector<std::pair<RtInternalIdentifier, std::string>> werte = {
+        {id("E1", {3, 1}, 2), "c"},       {id("E1", {1, 1}, 7), "d"},
+        {id("E1", {2, 1}, 2), "b"},       {id("E1", {12, 1}, 2), "e"},
+        {id("G1", {1, 1}), ""},           {id("T", {1, 1, 4}), "t"},
+        {id("E1", {1, 1, 1}, 2), "tief"}, {id("E1", {1, 1, 1, 1, 1}, 2), "zu tief"},
+    };
+    for (const auto& w : werte) store->addValue(w.first, w.second, w.second);
+    const auto finde = [this](const RtInternalIdentifier& i) {
+        return store->findeSchlicht(i.getPfad(), std::hash<std::string>()(i.getPfad()), i.getIndizes().data(),
+                                    i.getIndizes().size(), i.getUsb());
+    };
+    const std::vector<RtInternalIdentifier> proben = {
+        id("E1", {3, 1}, 2),          id("E1", {3, 1}, 7), id("E1", {1, 1}, 7), id("E1", {1, 1, 1}, 2),
+        id("E1", {1, 1, 1, 1, 1}, 2), id("E1", {1}, 2),    id("G1", {1, 1}),    id("G1", {1, 1}, 1),
+        id("T", {1, 1, 4}),           id("T", {1, 1, 5}),  id("X", {1, 1}),     id("E", {3, 1}, 2)};
+    for (const RtInternalIdentifier& probe : proben) {
+        SCOPED_TRACE(probe.getPfad() + " " + std::to_string(probe.getIndizes().size()));
+        const std::string* wert = finde(probe);
+        ASSERT_EQ(wert != nullptr, store->hasValue(probe));
+        if (wert != nullptr) {
+            EXPECT_EQ(*wert, store->getWert(probe));
+        }
+    }
+    const std::string e1 = "E1";
+    const SchlichteWerte::Liste liste = store->getSchlichteWerte().liste(e1, std::hash<std::string>()(e1), 2);
+    std::vector<std::string> reihenfolge;
+    for (const SchlichteWerte::Vorkommen* v = liste.anfang; v != liste.ende; ++v) reihenfolge.push_back(*v->wert);
+    EXPECT_EQ(reihenfolge, (std::vector<std::string>{"b", "c", "e", "d"}));
+    EXPECT_TRUE(store->getSchlichteWerte().liste(e1, std::hash<std::string>()(e1), 1).empty());
+    EXPECT_EQ(store->getSchlichteWerte().liste(e1, std::hash<std::string>()(e1), 3).size(), 1u);
+
+    store->addValue(id("E1", {5, 1}, 2), "neu", "neu");
+    ASSERT_NE(finde(id("E1", {5, 1}, 2)), nullptr);
+    EXPECT_EQ(*finde(id("E1", {5, 1}, 2)), "neu");
+    EXPECT_EQ(store->getSchlichteWerte().liste(e1, std::hash<std::string>()(e1), 2).size(), 5u);
+}
+
 TEST_F(RuntimeDataStoreTest, RecordsRowsIndicesSubAreasAndInstances) {
     // Unique by name: the last index is a row and does not count as a level.
     store->addValue(id("G1", {3, 1, 7}), "x", "x");
