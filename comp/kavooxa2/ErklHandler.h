@@ -117,6 +117,17 @@ protected:
     // The same into `target`, replacing its text (or appended to it), so that
     // the handler's strings keep their buffers from element to element.
     void transcodeInto(std::string& target, const XMLCh* chars, int length, bool anhaengen = false);
+    // Whether a local name from the parser is that ASCII name of the
+    // vocabulary, compared unit by unit without transcoding.
+    static bool istName(const XMLCh* name, const std::string& vokabel);
+    // A local name into one of the handler's name buffers.
+    void leseName(std::string& target, const XMLCh* localname);
+    // Whether the text of the element now open is read: in the
+    // NutzdatenHeader and in the Vorsatz.
+    bool textWirdGelesen() const;
+    // Inside the Jahressteuererklaerung of a Nutzdatenblock, outside its
+    // Vorsatz: where a format's field elements stand.
+    bool imDatenteil() const;
 
     // 1: the level's own element (entered now), 2: a child of the level,
     // 0: neither (warned about unless quiet). maximum 0 means no limit.
@@ -175,6 +186,10 @@ protected:
     struct FeldPfad {
         bool bekannt;
         std::string pfad;
+        // The entry of the field's occurrence stored last, the hint for its
+        // next one.
+        OXADaten::Werte::iterator letzter;
+        bool hatLetzten;
     };
     std::unordered_map<std::string, FeldPfad> feldPfade_;
 };

@@ -48,24 +48,26 @@ void ErklZwsHandler::startFeld(const std::string& name, const Attributes& attrib
     bool hatLfdNr = false;
     bool hatNr = false;
     bool hatWert = false;
-    for (XMLSize_t i = 0; i < attributes.getLength(); ++i) {
-        const std::string attribut = attributeName(attributes, i);
-        if (attribut == v::ATTR_INDEX) {
+    const XMLSize_t anzahl = attributes.getLength();
+    for (XMLSize_t i = 0; i < anzahl; ++i) {
+        const XMLCh* const attribut = attributes.getLocalName(i);
+        if (istName(attribut, v::ATTR_INDEX)) {
             attributeValueInto(indexText_, attributes, i);
             hatIndex = true;
-        } else if (attribut == v::ATTR_LFD_NR) {
+        } else if (istName(attribut, v::ATTR_LFD_NR)) {
             attributeValueInto(lfdNrText_, attributes, i);
             hatLfdNr = true;
-        } else if (attribut == v::ATTR_NR) {
+        } else if (istName(attribut, v::ATTR_NR)) {
             attributeValueInto(nrText_, attributes, i);
             hatNr = true;
-        } else if (attribut == v::ATTR_WERT) {
+        } else if (istName(attribut, v::ATTR_WERT)) {
             attributeValueInto(wertText_, attributes, i);
             hatWert = true;
-        } else if (attribut == v::ATTR_ALIAS) {
+        } else if (istName(attribut, v::ATTR_ALIAS)) {
             attributeValueInto(aliasText_, attributes, i);
-        } else if (!isXsiAttribute(attributes, i)) {
-            logWarning("Unbekanntes Feldattribut " + attribut + "  wird ignoriert");
+        } else {
+            const std::string name = attributeName(attributes, i);
+            if (!isXsiAttribute(attributes, i)) logWarning("Unbekanntes Feldattribut " + name + "  wird ignoriert");
         }
     }
     if (!hatIndex) raiseError(iface::RC_XML_FEHLER, "Feld " + nrText_ + " hat kein Attribut index.");

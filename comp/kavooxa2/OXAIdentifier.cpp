@@ -34,6 +34,15 @@ OXAIdentifier::OXAIdentifier(const std::string& name, const std::vector<long>& i
     pruefe();
 }
 
+OXAIdentifier::OXAIdentifier(const std::string& name, int lfdNr, int index, int usb) : name_(name), usb_(usb) {
+    indices_.reserve(2);
+    indices_.push_back(lfdNr);
+    indices_.push_back(index);
+    indizes_.reserve(2);
+    indizes_.push_back(lfdNr);
+    indizes_.push_back(index);
+}
+
 OXAIdentifier::OXAIdentifier(const std::string& pfad, bool proEbene) : name_(pfad), usb_(USB_KEINER) {
     setzeIndices(proEbene ? eineEinsProEbene(pfad) : std::vector<long>{1, 1});
 }

@@ -37,6 +37,8 @@ public:
     // Checked.
     OXAIdentifier(const std::string& name, const std::vector<long>& indices);
     OXAIdentifier(const std::string& name, const std::vector<long>& indices, int usb);
+    // The two indices of a read field occurrence; checked by construction.
+    OXAIdentifier(const std::string& name, int lfdNr, int index, int usb);
     // Unchecked: with proEbene one index 1 for every "/" of the path, else [1, 1].
     // (A braced single number such as {1} converts to bool and picks this
     // constructor; spell index vectors as std::vector<long>.)

@@ -249,6 +249,16 @@ TEST_F(ReaderTest, ZwsFields) {
          dokument(FELD + FELD),
          610301006,
          {{4, "XML Reader: Zeile 1 (Spalte 266): Feld 4000101 lfdNr 1 Index 1 doppelt vorhanden"}}},
+        {"field twice with other fields between",
+         false,
+         dokument(FELD + "<Feld nr=\"4000101\" lfdNr=\"2\" index=\"1\" wert=\"y\"/>" + FELD),
+         610301006,
+         {{4, "XML Reader: Zeile 1 (Spalte 315): Feld 4000101 lfdNr 1 Index 1 doppelt vorhanden"}}},
+        {"field twice, the numbers spelt differently",
+         false,
+         dokument(FELD + "<Feld nr=\"4000101\" lfdNr=\"01\" index=\"+1\" wert=\"y\"/>"),
+         610301006,
+         {{4, "XML Reader: Zeile 1 (Spalte 268): Feld 4000101 lfdNr 01 Index +1 doppelt vorhanden"}}},
         {"field twice in one sub-area",
          false,
          dokument("<Usb nr=\"3\">" + FELD + "</Usb><Usb nr=\"3\">" + FELD + "</Usb>"),
@@ -459,6 +469,54 @@ TEST_F(ReaderTest, ValuesAndSubAreas) {
         }
         EXPECT_EQ(fall.nichtLesbar, nichtLesbar);
     }
+}
+
+TEST_F(ReaderTest, FieldsInAnyOrderAreHeldInTheOrderOfTheirIdentifiers) {
+    // Occurrences out of order, interleaved, in and out of sub-areas, known and
+    // unknown fields: the read keeps each under its identifier, in the order of
+    // the identifiers (name, then sub-area, then indices as numbers).
+    const Gelesen gelesen =
+        lese(context.get(),
+             dokument("<Feld nr=\"4000201\" lfdNr=\"3\" index=\"1\" wert=\"a\"/>"
+                      "<Feld nr=\"4000101\" lfdNr=\"2\" index=\"10\" wert=\"b\"/>"
+                      "<Feld nr=\"4000201\" lfdNr=\"1\" index=\"1\" wert=\"c\"/>"
+                      "<Feld nr=\"9999999\" lfdNr=\"1\" index=\"1\" wert=\"d\"/>"
+                      "<Feld nr=\"4000101\" lfdNr=\"2\" index=\"2\" wert=\"e\"/>"
+                      "<Usb nr=\"2\"><Feld nr=\"4000101\" lfdNr=\"1\" index=\"1\" wert=\"f\"/></Usb>"
+                      "<Usb nr=\"1\"><Feld nr=\"4000101\" lfdNr=\"3\" index=\"1\" wert=\"g\"/>"
+                      "<Feld nr=\"4000101\" lfdNr=\"1\" index=\"1\" wert=\"h\"/></Usb>"
+                      "<Feld nr=\"4000201\" lfdNr=\"2\" index=\"1\" wert=\"i\"/>"
+                      "<Feld nr=\"4000101\" lfdNr=\"2\" index=\"3\" wert=\"j\"/>"
+                      "<Feld nr=\"4000101\" lfdNr=\"-1\" index=\"1\" wert=\"k\"/>"),
+             false);
+    ASSERT_EQ(0, gelesen.rc);
+    std::vector<std::string> werte;
+    for (const auto& eintrag : gelesen.erklaerung()->getWerte()) {
+        werte.push_back(getKurzform(eintrag.first) + "=" + eintrag.second);
+    }
+    EXPECT_EQ((std::vector<std::string>{"4000101/-1.1=k", "4000101/2.2=e", "4000101/2.3=j", "4000101/2.10=b",
+                                        "4000101/1.1@1=h", "4000101/3.1@1=g", "4000101/1.1@2=f", "4000201/1.1=c",
+                                        "4000201/2.1=i", "4000201/3.1=a", "9999999/1.1=d"}),
+              werte);
+}
+
+TEST_F(ReaderTest, CharactersOfEveryLengthAreReadAsGiven) {
+    // UTF-8 of one to four bytes at the edges of each length, as value, as
+    // Vorsatz text and as alias.
+    const std::string zeichen =
+        "a\x7F \xC2\x80 \xC3\x9F \xDF\xBF \xE0\xA0\x80 \xED\x9F\xBF \xEE\x80\x80 \xEF\xBF\xBD "
+        "\xF0\x90\x80\x80 \xF0\x9F\x98\x80 \xF4\x8F\xBF\xBF z";
+    const Gelesen gelesen = lese(context.get(),
+                                 dokument("<Vorsatz><StNr>" + zeichen +
+                                          "</StNr></Vorsatz><Feld nr=\"4000101\" lfdNr=\"1\" index=\"1\" "
+                                          "wert=\"" +
+                                          zeichen + "\" alias=\"" + zeichen + "\"/>"),
+                                 false);
+    ASSERT_EQ(0, gelesen.rc);
+    const OXAIdentifier feld("/GewSt1A/Allgemeine_Angaben/4000101", std::vector<long>{1, 1});
+    EXPECT_EQ(zeichen, gelesen.erklaerung()->getWert(feld));
+    EXPECT_EQ(zeichen, gelesen.erklaerung()->getPrivateKennnummer(feld));
+    EXPECT_EQ(zeichen, gelesen.erklaerung()->getStNr());
 }
 
 TEST_F(ReaderTest, EnvelopeValuesAndAliases) {
