@@ -586,32 +586,30 @@ void ErklHandler::storeFeld() {
             metaFeld = boost::any_cast<const tamrinrules_37_0::IMetaFeld*>(
                 metadaten_->getWertParams("MetaFeld", {boost::any(nrText_)}));
         }
-        FeldPfad eintrag{metaFeld != nullptr, std::string(), erklDaten_.getWerte().end(), false};
+        FeldPfad eintrag{metaFeld != nullptr, std::string(), nullptr, OXADaten::Werte::iterator(), false};
         if (metaFeld != nullptr) {
             const boost::any& pfadName = metaFeld->getWert("PfadName");
             if (!pfadName.empty()) eintrag.pfad = boost::any_cast<std::string>(pfadName);
         }
+        // Unknown fields keep their number as name.
+        eintrag.name = std::make_shared<const std::string>(eintrag.pfad.empty() ? nrText_ : eintrag.pfad);
         bekannt = feldPfade_.emplace(nrText_, std::move(eintrag)).first;
     }
-    // Unknown fields keep their number as name.
-    const std::string* name = &nrText_;
-    if (!bekannt->second.bekannt) {
+    FeldPfad& feld = bekannt->second;
+    if (!feld.bekannt) {
         logWarning("Feld " + nrText_ + " unbekannt");
-    } else if (bekannt->second.pfad.empty()) {
+    } else if (feld.pfad.empty()) {
         logWarning("Feldwert-Typ vom Feld " + nrText_ + " unbekannt");
-    } else {
-        name = &bekannt->second.pfad;
     }
 
     if (notParsable) {
-        const OXAIdentifier identifier(*name, lfdNr, index, usb);
+        const OXAIdentifier identifier(feld.name, lfdNr, index, usb);
         erklDaten_.addNotParsableUntersachbereich(identifier, usbText_);
         if (!aliasText_.empty()) erklDaten_.setPrivateKennnummer(identifier, aliasText_);
         return;
     }
-    FeldPfad& feld = bekannt->second;
     OXADaten::Werte& werte = erklDaten_.getWerte();
-    const auto gespeichert = erklDaten_.insertWert(*name, lfdNr, index, usb, wertText_,
+    const auto gespeichert = erklDaten_.insertWert(feld.name, lfdNr, index, usb, wertText_,
                                                    feld.hatLetzten ? std::next(feld.letzter) : werte.end());
     if (!gespeichert.second) {
         raiseError(iface::RC_XML_FEHLER, "Feld " + nrText_ + (usbText_.empty() ? "" : "Usb " + usbText_) + " lfdNr " +

@@ -27,6 +27,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -186,6 +187,9 @@ protected:
     struct FeldPfad {
         bool bekannt;
         std::string pfad;
+        // The name its occurrences are stored under (the path, else the
+        // number), one text for them all.
+        std::shared_ptr<const std::string> name;
         // The entry of the field's occurrence stored last, the hint for its
         // next one.
         OXADaten::Werte::iterator letzter;

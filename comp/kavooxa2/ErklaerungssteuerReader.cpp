@@ -168,6 +168,8 @@ int ErklaerungssteuerReader::readErklXmlDaten(OXAErklDaten& daten, bool isNds, c
 
     std::unique_ptr<xc::MemBufInputSource> quelle(
         new xc::MemBufInputSource(reinterpret_cast<const XMLByte*>(text.data()), text.size(), SYSTEM_ID, false));
+    // The text outlives the parse: the parser reads it in place.
+    quelle->setCopyBufToStream(false);
 
     try {
         xmlReader->parse(*quelle);

@@ -56,8 +56,9 @@ bool OXADaten::insertWert(const OXAIdentifier& feld, const std::string& wert) {
     return werte_.emplace(feld, wert).second;
 }
 
-std::pair<OXADaten::Werte::iterator, bool> OXADaten::insertWert(const std::string& name, int lfdNr, int index, int usb,
-                                                                const std::string& wert, Werte::iterator hinweis) {
+std::pair<OXADaten::Werte::iterator, bool> OXADaten::insertWert(const std::shared_ptr<const std::string>& name,
+                                                                int lfdNr, int index, int usb, const std::string& wert,
+                                                                Werte::iterator hinweis) {
     const std::size_t vorher = werte_.size();
     const Werte::iterator eintrag = werte_.emplace_hint(
         hinweis, std::piecewise_construct, std::forward_as_tuple(name, lfdNr, index, usb), std::forward_as_tuple(wert));
