@@ -46,8 +46,19 @@ GewStDataProcessingService::GewStDataProcessingService(std::unique_ptr<iface::IP
       vorlageLaenge_(vorlageLaenge),
       vorlageInfo_(&vorlageInfo) {}
 
+oxa2::FeldAuskunft* GewStDataProcessingService::feldAuskunft() {
+    // Without metadata there is nothing to keep; the operation fails on its
+    // own terms.
+    const tamrinrules_37_0::IMetaDatenartVZApp* aktuelle = validator_->getMetaDatenart();
+    if (aktuelle == nullptr) return nullptr;
+    if (!feldAuskunft_ || feldAuskunft_->getMetadaten() != aktuelle)
+        feldAuskunft_.reset(new oxa2::FeldAuskunft(aktuelle));
+    return feldAuskunft_.get();
+}
+
 int GewStDataProcessingService::read(iface::IProcessingRequest* request, bool nds) {
     oxa2::ErklaerungssteuerReader reader(context_);
+    reader.setFeldAuskunft(feldAuskunft());
     iface::IProcessingRequest& r = anfrage(request);
     return nds ? reader.readNds(r, &metadaten(*validator_)) : reader.readZws(r, &metadaten(*validator_));
 }
@@ -77,7 +88,7 @@ int GewStDataProcessingService::process(iface::IProcessingRequest* request, ifac
         iface::IProcessingRequest& r = anfrage(request);
         iface::IProcessingOptions* options = r.getOptions();
         if (options == nullptr) throw std::invalid_argument("Die Anfrage hat keine Optionen");
-        GewStProcessingSteps steps(validator_, options->getDatenart(), &oxa2::getPdfFileName);
+        GewStProcessingSteps steps(validator_, options->getDatenart(), &oxa2::getPdfFileName, feldAuskunft());
         const oxa2::ProcessingContext kontext(context_, hostServices, messageTexts);
         oxa2::ResultCollector collector = oxa2::ResultCollector::readResultDocument(ergebnisDokument);
         const int rc = steps.process(r, kontext, collector);

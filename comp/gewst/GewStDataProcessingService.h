@@ -24,7 +24,9 @@
 //
 // The service owns the host context; the validator (the process-wide one),
 // the template bytes and the descriptor are borrowed and must outlive it.
-// Operations keep nothing between calls; one call at a time per service.
+// Operations keep nothing of a request between calls, only what the
+// validator's metadata answers about fields (it never changes); one call at a
+// time per service.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +36,7 @@
 #include "kavoapi/ITamrinDataProcessingService.h"
 #include "kavooxa2/BasePluginService.h"
 #include "kavooxa2/DruckvorlageInfo.h"
+#include "kavooxa2/FeldAuskunft.h"
 #include "tamrinrules/base/ITRValidator.h"
 
 namespace kavo::gewst {
@@ -64,11 +67,15 @@ public:
 
 private:
     int read(kavo::plugin2::iface::IProcessingRequest* request, bool nds);
+    // Of the validator's metadata: what it says about fields, kept from call
+    // to call; null without metadata.
+    kavo::oxa2::FeldAuskunft* feldAuskunft();
 
     tamrinrules_37_0::ITRValidator* validator_;
     const unsigned char* vorlageDaten_;
     std::uint32_t vorlageLaenge_;
     const kavo::oxa2::DruckvorlageInfo* vorlageInfo_;
+    std::unique_ptr<kavo::oxa2::FeldAuskunft> feldAuskunft_;
 };
 
 }  // namespace kavo::gewst

@@ -40,7 +40,8 @@ oxa2::OXAIdentifier feld(const std::string& feldkennung, const tamrinrules_37_0:
 }  // namespace
 
 GewStProcessingSteps::GewStProcessingSteps(tamrinrules_37_0::ITRValidator* validator, const std::string& datenart,
-                                           const oxa2::PdfFileNameFunction& pdfFileName)
+                                           const oxa2::PdfFileNameFunction& pdfFileName,
+                                           oxa2::FeldAuskunft* feldAuskunft)
     : steps_(datenart + "-Verarbeitung") {
     const tamrinrules_37_0::IMetaDatenartVZApp& metadaten = metadatenVon(validator);
 
@@ -68,7 +69,7 @@ GewStProcessingSteps::GewStProcessingSteps(tamrinrules_37_0::ITRValidator* valid
     jeBlock->add(oxa2::createCheckVorsatz(&metadaten));
     jeBlock->add(oxa2::createCheckNotParsableUntersachbereiche());
     jeBlock->add(boost::make_shared<oxa2::ErklProcessingStepAdapter>(vorsatzChecks));
-    jeBlock->add(oxa2::createCheckEingefuegtKennzeichen(&metadaten));
+    jeBlock->add(oxa2::createCheckEingefuegtKennzeichen(&metadaten, feldAuskunft));
     jeBlock->add(
         oxa2::createAnreichernContent(&oxa2::OXADaten::getEmpfaenger, feld("Bundesfinanzamtsnummer", metadaten)));
     jeBlock->add(plausibilitaet);

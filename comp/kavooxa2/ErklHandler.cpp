@@ -543,6 +543,12 @@ void ErklHandler::endRueckuebermittlungChild(const std::string& text) {
     }
 }
 
+FeldAuskunft& ErklHandler::feldAuskunft() {
+    if (auskunft_ != nullptr && auskunft_->getMetadaten() == metadaten_) return *auskunft_;
+    if (!eigeneAuskunft_) eigeneAuskunft_.reset(new FeldAuskunft(metadaten_));
+    return *eigeneAuskunft_;
+}
+
 void ErklHandler::storeFeld() {
     if (progress_ != nullptr && (feld_.anzahl - 1) % FELDER_JE_FORTSCHRITT == 0) {
         progress_->reportProgress(PROGRESS_PHASE_LESEN, static_cast<int>(startOffset_), textLength_);
@@ -581,24 +587,18 @@ void ErklHandler::storeFeld() {
 
     auto bekannt = feldPfade_.find(nrText_);
     if (bekannt == feldPfade_.end()) {
-        const tamrinrules_37_0::IMetaFeld* metaFeld = nullptr;
-        if (metadaten_ != nullptr) {
-            metaFeld = boost::any_cast<const tamrinrules_37_0::IMetaFeld*>(
-                metadaten_->getWertParams("MetaFeld", {boost::any(nrText_)}));
-        }
-        FeldPfad eintrag{metaFeld != nullptr, std::string(), nullptr, OXADaten::Werte::iterator(), false};
-        if (metaFeld != nullptr) {
-            const boost::any& pfadName = metaFeld->getWert("PfadName");
-            if (!pfadName.empty()) eintrag.pfad = boost::any_cast<std::string>(pfadName);
-        }
+        FeldAuskunft& auskunft = feldAuskunft();
+        const FeldAuskunft::Feld& info = auskunft.feld(nrText_);
+        FeldPfad eintrag{info.metaFeld != nullptr, false, nullptr, OXADaten::Werte::iterator(), false};
+        if (eintrag.bekannt) eintrag.ohnePfad = auskunft.pfad(info).empty();
         // Unknown fields keep their number as name.
-        eintrag.name = std::make_shared<const std::string>(eintrag.pfad.empty() ? nrText_ : eintrag.pfad);
+        eintrag.name = auskunft.name(nrText_, info);
         bekannt = feldPfade_.emplace(nrText_, std::move(eintrag)).first;
     }
     FeldPfad& feld = bekannt->second;
     if (!feld.bekannt) {
         logWarning("Feld " + nrText_ + " unbekannt");
-    } else if (feld.pfad.empty()) {
+    } else if (feld.ohnePfad) {
         logWarning("Feldwert-Typ vom Feld " + nrText_ + " unbekannt");
     }
 

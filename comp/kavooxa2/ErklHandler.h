@@ -38,6 +38,7 @@
 
 #include "kavoapi/HostErrorCodes.h"
 #include "kavoapi/IProgressReporter.h"
+#include "kavooxa2/FeldAuskunft.h"
 #include "kavooxa2/OXAErklDaten.h"
 #include "tamrinrules/base/MetaInterfaces.h"
 #include "util/xml/UnicodeTranscoder.h"
@@ -68,6 +69,9 @@ public:
     ErklHandler& operator=(const ErklHandler&) = delete;
 
     void setMetadaten(const tamrinrules_37_0::IMetaDatenartVZApp* metadaten) { metadaten_ = metadaten; }
+    // The answers about fields to use when they are of the same metadata
+    // (borrowed); without, the handler asks the metadata once per parse.
+    void setFeldAuskunft(FeldAuskunft* auskunft) { auskunft_ = auskunft; }
     // The length of the input's byte-order mark, which the parser leaves out
     // of its offsets; the data range counts from the first byte of the input.
     void setMarkLength(std::int64_t markLength) { markLength_ = markLength; }
@@ -183,10 +187,14 @@ protected:
     std::string usbText_;
     std::string wertText_;
     std::string aliasText_;
-    // Field number -> path (or why there is none), looked up once per parse.
+    FeldAuskunft& feldAuskunft();
+
+    FeldAuskunft* auskunft_ = nullptr;
+    std::unique_ptr<FeldAuskunft> eigeneAuskunft_;
+    // Field number -> what the metadata says of it, looked up once per parse.
     struct FeldPfad {
         bool bekannt;
-        std::string pfad;
+        bool ohnePfad;
         // The name its occurrences are stored under (the path, else the
         // number), one text for them all.
         std::shared_ptr<const std::string> name;

@@ -149,6 +149,7 @@ int ErklaerungssteuerReader::readErklXmlDaten(OXAErklDaten& daten, bool isNds, c
         handler.reset(new ErklZwsHandler(daten, textLength, progress.get(), xmlReader.get()));
     }
     handler->setMetadaten(metadaten);
+    handler->setFeldAuskunft(auskunft_);
     handler->setMarkLength(static_cast<std::int64_t>(util::xml::byteOrderMarkLength(text.data(), text.size())));
 
     xmlReader->setFeature(xc::XMLUni::fgSAX2CoreValidation, false);

@@ -24,6 +24,7 @@
 
 #include "kavoapi/IPluginContext.h"
 #include "kavoapi/IProcessingRequest.h"
+#include "kavooxa2/FeldAuskunft.h"
 #include "kavooxa2/OXAErklDaten.h"
 #include "tamrinrules/base/MetaInterfaces.h"
 
@@ -32,6 +33,9 @@ namespace kavo::oxa2 {
 class ErklaerungssteuerReader {
 public:
     explicit ErklaerungssteuerReader(kavo::plugin2::iface::IPluginContext* context);
+    // Answers about fields kept by the caller (borrowed), used when they are
+    // of the metadata of the read.
+    void setFeldAuskunft(FeldAuskunft* auskunft) { auskunft_ = auskunft; }
 
     int readZws(kavo::plugin2::iface::IProcessingRequest& request,
                 const tamrinrules_37_0::IMetaDatenartVZApp* metadaten);
@@ -52,6 +56,7 @@ private:
     std::int64_t dataStart_;
     std::int64_t dataEnd_;
     std::string errorText_;
+    FeldAuskunft* auskunft_ = nullptr;
 };
 
 }  // namespace kavo::oxa2

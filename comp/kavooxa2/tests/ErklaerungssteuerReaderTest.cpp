@@ -53,20 +53,29 @@ protected:
     }
 
     // A read that fails leaves the request without data list and range.
+    // Every case is read with answers about fields of its own and with
+    // answers kept from all cases before, as a service keeps them.
     void pruefeFaelle(const std::vector<Fall>& faelle) {
+        FeldAuskunft behalten(&test::TestMetadaten::gewSt2018());
         for (const Fall& fall : faelle) {
-            SCOPED_TRACE(fall.beschreibung);
-            leereLog();
-            const Gelesen gelesen = lese(context.get(), fall.text, fall.nds);
-            EXPECT_EQ(fall.rc, gelesen.rc);
-            EXPECT_EQ(fall.meldungen, meldungen());
-            if (fall.rc == 0) {
-                EXPECT_NE(nullptr, gelesen.erklaerung());
-                EXPECT_TRUE(gelesen.request->hasQuellBereich());
-            } else {
-                EXPECT_EQ(nullptr, gelesen.request->getNutzdaten());
-                EXPECT_FALSE(gelesen.request->hasQuellBereich());
+            for (FeldAuskunft* auskunft : {static_cast<FeldAuskunft*>(nullptr), &behalten}) {
+                SCOPED_TRACE(std::string(fall.beschreibung) + (auskunft == nullptr ? "" : ", kept answers"));
+                pruefeFall(fall, auskunft);
             }
+        }
+    }
+
+    void pruefeFall(const Fall& fall, FeldAuskunft* auskunft) {
+        leereLog();
+        const Gelesen gelesen = lese(context.get(), fall.text, fall.nds, &test::TestMetadaten::gewSt2018(), auskunft);
+        EXPECT_EQ(fall.rc, gelesen.rc);
+        EXPECT_EQ(fall.meldungen, meldungen());
+        if (fall.rc == 0) {
+            EXPECT_NE(nullptr, gelesen.erklaerung());
+            EXPECT_TRUE(gelesen.request->hasQuellBereich());
+        } else {
+            EXPECT_EQ(nullptr, gelesen.request->getNutzdaten());
+            EXPECT_FALSE(gelesen.request->hasQuellBereich());
         }
     }
 };
@@ -451,23 +460,27 @@ TEST_F(ReaderTest, ValuesAndSubAreas) {
          {{"StNr/1.1", "  9181081508155 "}, {"4000101/1.1", " a & b "}, {"4000201/1.1", ""}},
          {}},
     };
+    FeldAuskunft behalten(&test::TestMetadaten::gewSt2018());
     for (const WerteFall& fall : faelle) {
-        SCOPED_TRACE(fall.beschreibung);
-        const Gelesen gelesen = lese(context.get(), fall.text, fall.nds);
-        ASSERT_EQ(0, gelesen.rc);
-        std::vector<Wert> werte;
-        for (const auto& eintrag : gelesen.erklaerung()->getWerte())
-            werte.push_back({getKurzform(eintrag.first), eintrag.second});
-        ASSERT_EQ(fall.werte.size(), werte.size());
-        for (const Wert& w : fall.werte) {
-            EXPECT_NE(werte.end(), std::find(werte.begin(), werte.end(), w)) << w.kurzform << " = " << w.wert;
+        for (FeldAuskunft* auskunft : {static_cast<FeldAuskunft*>(nullptr), &behalten, &behalten}) {
+            SCOPED_TRACE(std::string(fall.beschreibung) + (auskunft == nullptr ? "" : ", kept answers"));
+            const Gelesen gelesen =
+                lese(context.get(), fall.text, fall.nds, &test::TestMetadaten::gewSt2018(), auskunft);
+            ASSERT_EQ(0, gelesen.rc);
+            std::vector<Wert> werte;
+            for (const auto& eintrag : gelesen.erklaerung()->getWerte())
+                werte.push_back({getKurzform(eintrag.first), eintrag.second});
+            ASSERT_EQ(fall.werte.size(), werte.size());
+            for (const Wert& w : fall.werte) {
+                EXPECT_NE(werte.end(), std::find(werte.begin(), werte.end(), w)) << w.kurzform << " = " << w.wert;
+            }
+            std::vector<std::string> nichtLesbar;
+            for (const auto& e : gelesen.erklaerung()->getNotParsableUntersachbereiche()) {
+                EXPECT_EQ(-2, e.first.getUsb());
+                nichtLesbar.push_back(getKurzform(e.first) + "=" + e.second);
+            }
+            EXPECT_EQ(fall.nichtLesbar, nichtLesbar);
         }
-        std::vector<std::string> nichtLesbar;
-        for (const auto& e : gelesen.erklaerung()->getNotParsableUntersachbereiche()) {
-            EXPECT_EQ(-2, e.first.getUsb());
-            nichtLesbar.push_back(getKurzform(e.first) + "=" + e.second);
-        }
-        EXPECT_EQ(fall.nichtLesbar, nichtLesbar);
     }
 }
 
