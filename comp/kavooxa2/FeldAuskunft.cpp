@@ -1,6 +1,10 @@
 #include "kavooxa2/FeldAuskunft.h"
 
+#include <exception>
+
 #include <boost/any.hpp>
+
+#include "kavooxa2/OXAIdentifier.h"
 
 namespace kavo::oxa2 {
 
@@ -49,6 +53,17 @@ bool FeldAuskunft::istEingefuegt(const Feld& feld) {
         feld.eingefuegt = kennzeichen == "J" || kennzeichen == "P" ? 2 : 1;
     }
     return feld.eingefuegt == 2;
+}
+
+std::string FeldAuskunft::pfadName(const std::string& kennung) {
+    if (metadaten_ == nullptr) throw std::invalid_argument("FeldAuskunft ohne Meta-Informationen");
+    try {
+        const Feld& info = feld(kennung);
+        if (info.metaFeld != nullptr && !pfad(info).empty()) return info.pfad;
+    } catch (const std::exception&) {
+        // getPfadName asks again and says what is wrong in its own words.
+    }
+    return getPfadName(kennung, *metadaten_);
 }
 
 }  // namespace kavo::oxa2

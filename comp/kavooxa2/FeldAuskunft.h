@@ -49,6 +49,9 @@ public:
     const std::shared_ptr<const std::string>& name(const std::string& kennung, const Feld& feld);
     // Only for a known field.
     bool istEingefuegt(const Feld& feld);
+    // What getPfadName answers for the Feldkennung: the kept path, or, where
+    // there is none to keep, getPfadName's own answer or exception.
+    std::string pfadName(const std::string& kennung);
 
 private:
     const tamrinrules_37_0::IMetaDatenartVZApp* metadaten_;
