@@ -66,6 +66,19 @@ std::string ErklHandler::transcode(const XMLCh* chars, int length) {
 
 void ErklHandler::transcodeInto(std::string& target, const XMLCh* chars, int length, bool anhaengen) {
     if (!anhaengen) target.clear();
+    if (length < 0) {
+        // A short ASCII name or value (nearly every one) in one pass.
+        char kurz[32];
+        std::size_t n = 0;
+        while (n < sizeof kurz && chars[n] != 0 && chars[n] < 0x80) {
+            kurz[n] = static_cast<char>(chars[n]);
+            ++n;
+        }
+        if (chars[n] == 0) {
+            target.append(kurz, n);
+            return;
+        }
+    }
     const XMLCh* const ende =
         chars + (length < 0 ? XERCES_CPP_NAMESPACE::XMLString::stringLen(chars) : static_cast<XMLSize_t>(length));
     // Names, numbers and most values are ASCII, the rest nearly always
@@ -441,7 +454,7 @@ void ErklHandler::endElement(const XMLCh*, const XMLCh* localname, const XMLCh*)
 void ErklHandler::leseName(std::string& target, const XMLCh* localname) {
     // The field element, by far the most frequent, needs no transcoding.
     if (istName(localname, v::FELD)) {
-        target = v::FELD;
+        if (target != v::FELD) target = v::FELD;
     } else {
         transcodeInto(target, localname, -1);
     }

@@ -119,8 +119,11 @@ void ErklNdsHandler::startFeld(const std::string& name, const Attributes& attrib
 
 void ErklNdsHandler::endElement(const XMLCh* uri, const XMLCh* localname, const XMLCh* qname) {
     ErklHandler::endElement(uri, localname, qname);
-    const std::string text = takeText();
-    if (endEnvelopeElement()) return;
+    // Only an element holding a value reads its text; every end empties it.
+    if (endEnvelopeElement()) {
+        textBuffer_.clear();
+        return;
+    }
     if (endedElementName_ == v::VORDRUCK) {
         vordruck_.innen = false;
         lfdNrText_.clear();
@@ -135,8 +138,10 @@ void ErklNdsHandler::endElement(const XMLCh* uri, const XMLCh* localname, const 
     } else if (endedElementName_ == v::KZ) {
         kz_.innen = false;
     } else {
-        endTextElement(text);
+        endTextElement(takeText());
+        return;
     }
+    textBuffer_.clear();
 }
 
 }  // namespace kavo::oxa2

@@ -91,8 +91,11 @@ void ErklZwsHandler::startFeld(const std::string& name, const Attributes& attrib
 
 void ErklZwsHandler::endElement(const XMLCh* uri, const XMLCh* localname, const XMLCh* qname) {
     ErklHandler::endElement(uri, localname, qname);
-    const std::string text = takeText();
-    if (endEnvelopeElement()) return;
+    // Only an element holding a value reads its text; every end empties it.
+    if (endEnvelopeElement()) {
+        textBuffer_.clear();
+        return;
+    }
     if (endedElementName_ == v::USB) {
         usbText_.clear();
         usb_.innen = false;
@@ -104,8 +107,10 @@ void ErklZwsHandler::endElement(const XMLCh* uri, const XMLCh* localname, const 
         aliasText_.clear();
         wertText_.clear();
     } else {
-        endTextElement(text);
+        endTextElement(takeText());
+        return;
     }
+    textBuffer_.clear();
 }
 
 }  // namespace kavo::oxa2
