@@ -59,6 +59,7 @@ oxa2::FeldAuskunft* GewStDataProcessingService::feldAuskunft() {
 int GewStDataProcessingService::read(iface::IProcessingRequest* request, bool nds) {
     oxa2::ErklaerungssteuerReader reader(context_);
     reader.setFeldAuskunft(feldAuskunft());
+    reader.setParser(&parser_);
     iface::IProcessingRequest& r = anfrage(request);
     return nds ? reader.readNds(r, &metadaten(*validator_)) : reader.readZws(r, &metadaten(*validator_));
 }

@@ -25,8 +25,8 @@
 // The service owns the host context; the validator (the process-wide one),
 // the template bytes and the descriptor are borrowed and must outlive it.
 // Operations keep nothing of a request between calls, only what the
-// validator's metadata answers about fields (it never changes); one call at a
-// time per service.
+// validator's metadata answers about fields (it never changes) and the
+// reader's parser; one call at a time per service.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +36,7 @@
 #include "kavoapi/ITamrinDataProcessingService.h"
 #include "kavooxa2/BasePluginService.h"
 #include "kavooxa2/DruckvorlageInfo.h"
+#include "kavooxa2/ErklaerungssteuerReader.h"
 #include "kavooxa2/FeldAuskunft.h"
 #include "tamrinrules/base/ITRValidator.h"
 
@@ -76,6 +77,8 @@ private:
     std::uint32_t vorlageLaenge_;
     const kavo::oxa2::DruckvorlageInfo* vorlageInfo_;
     std::unique_ptr<kavo::oxa2::FeldAuskunft> feldAuskunft_;
+    // The reader's parser, kept from read to read.
+    kavo::oxa2::ErklParser parser_;
 };
 
 }  // namespace kavo::gewst

@@ -53,21 +53,24 @@ protected:
     }
 
     // A read that fails leaves the request without data list and range.
-    // Every case is read with answers about fields of its own and with
-    // answers kept from all cases before, as a service keeps them.
+    // Every case is read with a parser and answers about fields of its own and
+    // with the parser and the answers kept from all cases before (failed reads
+    // among them), as a service keeps them.
     void pruefeFaelle(const std::vector<Fall>& faelle) {
         FeldAuskunft behalten(&test::TestMetadaten::gewSt2018());
+        ErklParser parser;
         for (const Fall& fall : faelle) {
-            for (FeldAuskunft* auskunft : {static_cast<FeldAuskunft*>(nullptr), &behalten}) {
-                SCOPED_TRACE(std::string(fall.beschreibung) + (auskunft == nullptr ? "" : ", kept answers"));
-                pruefeFall(fall, auskunft);
+            for (bool gehalten : {false, true}) {
+                SCOPED_TRACE(std::string(fall.beschreibung) + (gehalten ? ", kept parser and answers" : ""));
+                pruefeFall(fall, gehalten ? &behalten : nullptr, gehalten ? &parser : nullptr);
             }
         }
     }
 
-    void pruefeFall(const Fall& fall, FeldAuskunft* auskunft) {
+    void pruefeFall(const Fall& fall, FeldAuskunft* auskunft, ErklParser* parser) {
         leereLog();
-        const Gelesen gelesen = lese(context.get(), fall.text, fall.nds, &test::TestMetadaten::gewSt2018(), auskunft);
+        const Gelesen gelesen =
+            lese(context.get(), fall.text, fall.nds, &test::TestMetadaten::gewSt2018(), auskunft, parser);
         EXPECT_EQ(fall.rc, gelesen.rc);
         EXPECT_EQ(fall.meldungen, meldungen());
         if (fall.rc == 0) {
@@ -461,11 +464,12 @@ TEST_F(ReaderTest, ValuesAndSubAreas) {
          {}},
     };
     FeldAuskunft behalten(&test::TestMetadaten::gewSt2018());
+    ErklParser parser;
     for (const WerteFall& fall : faelle) {
         for (FeldAuskunft* auskunft : {static_cast<FeldAuskunft*>(nullptr), &behalten, &behalten}) {
             SCOPED_TRACE(std::string(fall.beschreibung) + (auskunft == nullptr ? "" : ", kept answers"));
-            const Gelesen gelesen =
-                lese(context.get(), fall.text, fall.nds, &test::TestMetadaten::gewSt2018(), auskunft);
+            const Gelesen gelesen = lese(context.get(), fall.text, fall.nds, &test::TestMetadaten::gewSt2018(),
+                                         auskunft, auskunft == nullptr ? nullptr : &parser);
             ASSERT_EQ(0, gelesen.rc);
             std::vector<Wert> werte;
             for (const auto& eintrag : gelesen.erklaerung()->getWerte())
@@ -607,14 +611,19 @@ TEST_F(ReaderTest, DataRangeOfTheRequest) {
          "\xEF\xBB\xBF<T><Kopf/><DatenTeil>\n  <Nutzdatenblock><Nutzdaten/></Nutzdatenblock>\n</DatenTeil></T>",
          "\n  <Nutzdatenblock><Nutzdaten/></Nutzdatenblock>", true},
     };
+    // The offsets of a kept parser start anew with every document.
+    ErklParser parser;
     for (const BereichFall& fall : faelle) {
-        SCOPED_TRACE(fall.beschreibung);
-        const Gelesen gelesen = lese(context.get(), fall.text, false);
-        ASSERT_EQ(0, gelesen.rc);
-        ASSERT_NE(nullptr, gelesen.erklaerung());
-        EXPECT_EQ(fall.gesetzt, gelesen.request->hasQuellBereich());
-        EXPECT_TRUE(gelesen.request->isQuellBereichGueltig());
-        EXPECT_EQ(fall.bereich, gelesen.request->getQuellBereichText());
+        for (ErklParser* p : {static_cast<ErklParser*>(nullptr), &parser}) {
+            SCOPED_TRACE(std::string(fall.beschreibung) + (p == nullptr ? "" : ", kept parser"));
+            const Gelesen gelesen =
+                lese(context.get(), fall.text, false, &test::TestMetadaten::gewSt2018(), nullptr, p);
+            ASSERT_EQ(0, gelesen.rc);
+            ASSERT_NE(nullptr, gelesen.erklaerung());
+            EXPECT_EQ(fall.gesetzt, gelesen.request->hasQuellBereich());
+            EXPECT_TRUE(gelesen.request->isQuellBereichGueltig());
+            EXPECT_EQ(fall.bereich, gelesen.request->getQuellBereichText());
+        }
     }
     const Gelesen leer = lese(context.get(), "<T/>", true);
     ASSERT_EQ(0, leer.rc);
