@@ -26,9 +26,12 @@
 // the template bytes and the descriptor are borrowed and must outlive it.
 // Operations keep nothing of a request between calls, only what the
 // validator's metadata answers about fields (it never changes) and the
-// reader's parser; one call at a time per service.
+// reader's parser. Those are lent to one call at a time: a call that finds
+// them lent, because the host calls one service from several threads at
+// once, makes its own for that call, so concurrent calls stay safe.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -68,8 +71,11 @@ public:
 
 private:
     int read(kavo::plugin2::iface::IProcessingRequest* request, bool nds);
+    // What a call borrows of the kept answers and parser; null pointers when
+    // another call has them.
+    class Leihe;
     // Of the validator's metadata: what it says about fields, kept from call
-    // to call; null without metadata.
+    // to call; null without metadata. Only under a Leihe.
     kavo::oxa2::FeldAuskunft* feldAuskunft();
 
     tamrinrules_37_0::ITRValidator* validator_;
@@ -79,6 +85,7 @@ private:
     std::unique_ptr<kavo::oxa2::FeldAuskunft> feldAuskunft_;
     // The reader's parser, kept from read to read.
     kavo::oxa2::ErklParser parser_;
+    std::atomic<bool> verliehen_{false};
 };
 
 }  // namespace kavo::gewst
