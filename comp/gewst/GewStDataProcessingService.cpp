@@ -46,8 +46,38 @@ GewStDataProcessingService::GewStDataProcessingService(std::unique_ptr<iface::IP
       vorlageLaenge_(vorlageLaenge),
       vorlageInfo_(&vorlageInfo) {}
 
+class GewStDataProcessingService::Leihe {
+public:
+    explicit Leihe(GewStDataProcessingService& service)
+        : service_(service.verliehen_.exchange(true, std::memory_order_acquire) ? nullptr : &service) {}
+    ~Leihe() {
+        if (service_ != nullptr) service_->verliehen_.store(false, std::memory_order_release);
+    }
+    Leihe(const Leihe&) = delete;
+    Leihe& operator=(const Leihe&) = delete;
+
+    oxa2::FeldAuskunft* feldAuskunft() const { return service_ != nullptr ? service_->feldAuskunft() : nullptr; }
+    oxa2::ErklParser* parser() const { return service_ != nullptr ? &service_->parser_ : nullptr; }
+
+private:
+    GewStDataProcessingService* service_;
+};
+
+oxa2::FeldAuskunft* GewStDataProcessingService::feldAuskunft() {
+    // Without metadata there is nothing to keep; the operation fails on its
+    // own terms.
+    const tamrinrules_37_0::IMetaDatenartVZApp* aktuelle = validator_->getMetaDatenart();
+    if (aktuelle == nullptr) return nullptr;
+    if (!feldAuskunft_ || feldAuskunft_->getMetadaten() != aktuelle)
+        feldAuskunft_.reset(new oxa2::FeldAuskunft(aktuelle));
+    return feldAuskunft_.get();
+}
+
 int GewStDataProcessingService::read(iface::IProcessingRequest* request, bool nds) {
+    const Leihe leihe(*this);
     oxa2::ErklaerungssteuerReader reader(context_);
+    reader.setFeldAuskunft(leihe.feldAuskunft());
+    reader.setParser(leihe.parser());
     iface::IProcessingRequest& r = anfrage(request);
     return nds ? reader.readNds(r, &metadaten(*validator_)) : reader.readZws(r, &metadaten(*validator_));
 }
@@ -77,7 +107,8 @@ int GewStDataProcessingService::process(iface::IProcessingRequest* request, ifac
         iface::IProcessingRequest& r = anfrage(request);
         iface::IProcessingOptions* options = r.getOptions();
         if (options == nullptr) throw std::invalid_argument("Die Anfrage hat keine Optionen");
-        GewStProcessingSteps steps(validator_, options->getDatenart(), &oxa2::getPdfFileName);
+        const Leihe leihe(*this);
+        GewStProcessingSteps steps(validator_, options->getDatenart(), &oxa2::getPdfFileName, leihe.feldAuskunft());
         const oxa2::ProcessingContext kontext(context_, hostServices, messageTexts);
         oxa2::ResultCollector collector = oxa2::ResultCollector::readResultDocument(ergebnisDokument);
         const int rc = steps.process(r, kontext, collector);

@@ -24,9 +24,14 @@
 //
 // The service owns the host context; the validator (the process-wide one),
 // the template bytes and the descriptor are borrowed and must outlive it.
-// Operations keep nothing between calls; one call at a time per service.
+// Operations keep nothing of a request between calls, only what the
+// validator's metadata answers about fields (it never changes) and the
+// reader's parser. Those are lent to one call at a time: a call that finds
+// them lent, because the host calls one service from several threads at
+// once, makes its own for that call, so concurrent calls stay safe.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,6 +39,8 @@
 #include "kavoapi/ITamrinDataProcessingService.h"
 #include "kavooxa2/BasePluginService.h"
 #include "kavooxa2/DruckvorlageInfo.h"
+#include "kavooxa2/ErklaerungssteuerReader.h"
+#include "kavooxa2/FeldAuskunft.h"
 #include "tamrinrules/base/ITRValidator.h"
 
 namespace kavo::gewst {
@@ -64,11 +71,21 @@ public:
 
 private:
     int read(kavo::plugin2::iface::IProcessingRequest* request, bool nds);
+    // What a call borrows of the kept answers and parser; null pointers when
+    // another call has them.
+    class Leihe;
+    // Of the validator's metadata: what it says about fields, kept from call
+    // to call; null without metadata. Only under a Leihe.
+    kavo::oxa2::FeldAuskunft* feldAuskunft();
 
     tamrinrules_37_0::ITRValidator* validator_;
     const unsigned char* vorlageDaten_;
     std::uint32_t vorlageLaenge_;
     const kavo::oxa2::DruckvorlageInfo* vorlageInfo_;
+    std::unique_ptr<kavo::oxa2::FeldAuskunft> feldAuskunft_;
+    // The reader's parser, kept from read to read.
+    kavo::oxa2::ErklParser parser_;
+    std::atomic<bool> verliehen_{false};
 };
 
 }  // namespace kavo::gewst

@@ -33,14 +33,19 @@ const tamrinrules_37_0::IMetaDatenartVZApp& metadatenVon(tamrinrules_37_0::ITRVa
     return *metadaten;
 }
 
-oxa2::OXAIdentifier feld(const std::string& feldkennung, const tamrinrules_37_0::IMetaDatenartVZApp& metadaten) {
+oxa2::OXAIdentifier feld(const std::string& feldkennung, const tamrinrules_37_0::IMetaDatenartVZApp& metadaten,
+                         oxa2::FeldAuskunft* auskunft) {
+    if (auskunft != nullptr && auskunft->getMetadaten() == &metadaten) {
+        return oxa2::OXAIdentifier(auskunft->pfadName(feldkennung), false);
+    }
     return oxa2::OXAIdentifier(oxa2::getPfadName(feldkennung, metadaten), false);
 }
 
 }  // namespace
 
 GewStProcessingSteps::GewStProcessingSteps(tamrinrules_37_0::ITRValidator* validator, const std::string& datenart,
-                                           const oxa2::PdfFileNameFunction& pdfFileName)
+                                           const oxa2::PdfFileNameFunction& pdfFileName,
+                                           oxa2::FeldAuskunft* feldAuskunft)
     : steps_(datenart + "-Verarbeitung") {
     const tamrinrules_37_0::IMetaDatenartVZApp& metadaten = metadatenVon(validator);
 
@@ -57,20 +62,20 @@ GewStProcessingSteps::GewStProcessingSteps(tamrinrules_37_0::ITRValidator* valid
 
     const auto anreicherungen = boost::make_shared<oxa2::ErklProcessingSteps>("Anreicherungen für die GewSt");
     anreicherungen->add(oxa2::createAnreichernTeleNummer(false));
-    anreicherungen->add(
-        oxa2::createAnreichernDrucksteuernummer(feld("4001504", metadaten), feld("4001505", metadaten)));
+    anreicherungen->add(oxa2::createAnreichernDrucksteuernummer(feld("4001504", metadaten, feldAuskunft),
+                                                                feld("4001505", metadaten, feldAuskunft)));
     anreicherungen->add(
         oxa2::createAnreichernOrdnungsbegriff(boost::make_shared<GewStOrdnungsmerkmal>(metadaten), false));
-    anreicherungen->add(oxa2::createAnreichernESt1A(&metadaten));
+    anreicherungen->add(oxa2::createAnreichernESt1A(&metadaten, feldAuskunft));
 
     const auto jeBlock = boost::make_shared<oxa2::NutzdatenProcessingSteps>();
-    jeBlock->add(oxa2::createCheckAuthentification(feld("4000013", metadaten)));
+    jeBlock->add(oxa2::createCheckAuthentification(feld("4000013", metadaten, feldAuskunft)));
     jeBlock->add(oxa2::createCheckVorsatz(&metadaten));
     jeBlock->add(oxa2::createCheckNotParsableUntersachbereiche());
     jeBlock->add(boost::make_shared<oxa2::ErklProcessingStepAdapter>(vorsatzChecks));
-    jeBlock->add(oxa2::createCheckEingefuegtKennzeichen(&metadaten));
-    jeBlock->add(
-        oxa2::createAnreichernContent(&oxa2::OXADaten::getEmpfaenger, feld("Bundesfinanzamtsnummer", metadaten)));
+    jeBlock->add(oxa2::createCheckEingefuegtKennzeichen(&metadaten, feldAuskunft));
+    jeBlock->add(oxa2::createAnreichernContent(&oxa2::OXADaten::getEmpfaenger,
+                                               feld("Bundesfinanzamtsnummer", metadaten, feldAuskunft)));
     jeBlock->add(plausibilitaet);
     jeBlock->add(boost::make_shared<oxa2::ErklProcessingStepAdapter>(anreicherungen));
     steps_.add(boost::make_shared<oxa2::LoopNutzdaten>(jeBlock));

@@ -30,6 +30,7 @@
 
 #include <string>
 
+#include "kavooxa2/FeldAuskunft.h"
 #include "kavooxa2/ProcessingSteps.h"
 #include "kavooxa2/RequestChecks.h"
 #include "tamrinrules/base/ITRValidator.h"
@@ -38,8 +39,11 @@ namespace kavo::gewst {
 
 class GewStProcessingSteps : public kavo::oxa2::IProcessingStep {
 public:
+    // The answers about fields (borrowed, may be null) serve the steps that
+    // ask about the declaration's fields.
     GewStProcessingSteps(tamrinrules_37_0::ITRValidator* validator, const std::string& datenart,
-                         const kavo::oxa2::PdfFileNameFunction& pdfFileName);
+                         const kavo::oxa2::PdfFileNameFunction& pdfFileName,
+                         kavo::oxa2::FeldAuskunft* feldAuskunft = nullptr);
 
     int process(kavo::plugin2::iface::IProcessingRequest& request, const kavo::oxa2::ProcessingContext& context,
                 kavo::oxa2::ResultCollector& collector) override;

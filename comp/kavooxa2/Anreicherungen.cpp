@@ -128,8 +128,11 @@ int AnreichernESt1A::process(iface::IProcessingOptions&, OXAErklDaten& erklaerun
     if (metadaten_ == nullptr) {
         throw std::runtime_error("Es liegen keine Meta-Informationen zu den Feldern der ESt1A vor");
     }
+    FeldAuskunft* auskunft = auskunft_ != nullptr && auskunft_->getMetadaten() == metadaten_ ? auskunft_ : nullptr;
     const auto setze = [&](const char* kennzahl, const std::string& wert) {
-        erklaerung.setWert(OXAIdentifier(getPfadName(kennzahl, *metadaten_), false), wert);
+        const std::string pfad =
+            auskunft != nullptr ? auskunft->pfadName(kennzahl) : getPfadName(kennzahl, *metadaten_);
+        erklaerung.setWert(OXAIdentifier(pfad, false), wert);
     };
 
     setze(KZ_TELENUMMER, erklaerung.getTeleNummer());
@@ -207,8 +210,9 @@ boost::shared_ptr<IErklProcessingStep> createAnreichernOrdnungsbegriff(
     return boost::shared_ptr<IErklProcessingStep>(new AnreichernOrdnungsbegriff(ordnungsbegriff, alsFeld));
 }
 
-boost::shared_ptr<IErklProcessingStep> createAnreichernESt1A(const tamrinrules_37_0::IMetaDatenartVZApp* metadaten) {
-    return boost::shared_ptr<IErklProcessingStep>(new AnreichernESt1A(metadaten));
+boost::shared_ptr<IErklProcessingStep> createAnreichernESt1A(const tamrinrules_37_0::IMetaDatenartVZApp* metadaten,
+                                                             FeldAuskunft* auskunft) {
+    return boost::shared_ptr<IErklProcessingStep>(new AnreichernESt1A(metadaten, auskunft));
 }
 
 boost::shared_ptr<IProcessingStep> createAnreichernControlData(AnreichernControlData::Setter setter,

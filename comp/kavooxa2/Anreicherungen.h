@@ -46,6 +46,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "kavoapi/IProcessingOptions.h"
+#include "kavooxa2/FeldAuskunft.h"
 #include "kavooxa2/IOrdnungsbegriff.h"
 #include "kavooxa2/OXAIdentifier.h"
 #include "kavooxa2/ProcessingSteps.h"
@@ -105,7 +106,10 @@ private:
 
 class AnreichernESt1A : public IErklProcessingStep {
 public:
-    explicit AnreichernESt1A(const tamrinrules_37_0::IMetaDatenartVZApp* metadaten) : metadaten_(metadaten) {}
+    // The answers about fields (borrowed, may be null) are used when they are
+    // of the same metadata.
+    explicit AnreichernESt1A(const tamrinrules_37_0::IMetaDatenartVZApp* metadaten, FeldAuskunft* auskunft = nullptr)
+        : metadaten_(metadaten), auskunft_(auskunft) {}
     // Throws std::runtime_error when the metadata is missing or does not know
     // one of the ESt1A Kennzahlen.
     int process(kavo::plugin2::iface::IProcessingOptions& options, OXAErklDaten& erklaerung,
@@ -113,6 +117,7 @@ public:
 
 private:
     const tamrinrules_37_0::IMetaDatenartVZApp* metadaten_;
+    FeldAuskunft* auskunft_;
 };
 
 class AnreichernControlData : public IProcessingStep {
@@ -147,7 +152,8 @@ boost::shared_ptr<IErklProcessingStep> createAnreichernDrucksteuernummer(const O
                                                                          const OXAIdentifier& ziel);
 boost::shared_ptr<IErklProcessingStep> createAnreichernOrdnungsbegriff(
     const boost::shared_ptr<IOrdnungsbegriff>& ordnungsbegriff, bool alsFeld);
-boost::shared_ptr<IErklProcessingStep> createAnreichernESt1A(const tamrinrules_37_0::IMetaDatenartVZApp* metadaten);
+boost::shared_ptr<IErklProcessingStep> createAnreichernESt1A(const tamrinrules_37_0::IMetaDatenartVZApp* metadaten,
+                                                             FeldAuskunft* auskunft = nullptr);
 boost::shared_ptr<IProcessingStep> createAnreichernControlData(AnreichernControlData::Setter setter,
                                                                const std::string& text);
 boost::shared_ptr<IProcessingStep> createAnreichernEmpfaenger();

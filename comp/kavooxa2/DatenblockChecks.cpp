@@ -5,7 +5,6 @@
 #include <stdexcept>
 #include <string>
 
-#include <boost/any.hpp>
 #include <boost/lexical_cast.hpp>
 
 #include "kavoapi/HostErrorCodes.h"
@@ -105,13 +104,14 @@ int CheckErklEmpfaenger::process(iface::IProcessingOptions&, OXAErklDaten& erkla
 int CheckEingefuegtKennzeichen::process(iface::IProcessingOptions&, OXADaten& block, const ProcessingContext&,
                                         ResultCollector&) {
     const std::unique_ptr<tamrinrules_37_0::IDatenIterator> it(block.createIterator());
+    FeldAuskunft eigene(metadaten_);
+    FeldAuskunft& auskunft = auskunft_ != nullptr && auskunft_->getMetadaten() == metadaten_ ? *auskunft_ : eigene;
     bool gefunden = false;
     // The iterator yields the occurrences of one field one after another:
-    // its metadata answer is asked once for them all.
-    std::string letzterName;
+    // its answer is looked up once for them all.
+    const std::string* letzterName = nullptr;
     const tamrinrules_37_0::IMetaFeld* letztesMetaFeld = nullptr;
     bool letztesEingefuegt = false;
-    bool hatLetzten = false;
     for (; it->isValid(); it->next()) {
         const tamrinrules_37_0::IIdentifier* feld = it->getIdentifier();
         if (feld == nullptr) {
@@ -123,19 +123,13 @@ int CheckEingefuegtKennzeichen::process(iface::IProcessingOptions&, OXADaten& bl
             if (metadaten_ == nullptr) {
                 throw std::runtime_error("Es liegen keine Meta-Informationen vor");
             }
-            if (!hatLetzten || name != letzterName) {
-                letztesMetaFeld = boost::any_cast<const tamrinrules_37_0::IMetaFeld*>(
-                    metadaten_->getWertParams("MetaFeld", {boost::any(name)}));
-                letztesEingefuegt = false;
-                if (letztesMetaFeld != nullptr) {
-                    // A field without the mark answers an empty value; any
-                    // other type is a fault of the metadata.
-                    const boost::any& wert = letztesMetaFeld->getWert("EingefuegtKennzeichen");
-                    const std::string kennzeichen = wert.empty() ? std::string() : boost::any_cast<std::string>(wert);
-                    letztesEingefuegt = kennzeichen == "J" || kennzeichen == "P";
-                }
-                letzterName = name;
-                hatLetzten = true;
+            if (letzterName == nullptr || name != *letzterName) {
+                letzterName = nullptr;
+                const FeldAuskunft::Feld& info = auskunft.feld(name);
+                letztesMetaFeld = info.metaFeld;
+                letztesEingefuegt = letztesMetaFeld != nullptr && auskunft.istEingefuegt(info);
+                // The block's identifiers stay while the iterator walks it.
+                letzterName = &name;
             }
             if (letztesMetaFeld == nullptr) {
                 logToHost(LOG_STUFE_WARNUNG, "Unbekanntes Feld " + zitiert(name) +
@@ -170,8 +164,8 @@ boost::shared_ptr<IErklProcessingStep> createCheckErklEmpfaenger() {
 }
 
 boost::shared_ptr<INutzdatenProcessingStep> createCheckEingefuegtKennzeichen(
-    const tamrinrules_37_0::IMetaDatenartVZApp* metadaten) {
-    return boost::shared_ptr<INutzdatenProcessingStep>(new CheckEingefuegtKennzeichen(metadaten));
+    const tamrinrules_37_0::IMetaDatenartVZApp* metadaten, FeldAuskunft* auskunft) {
+    return boost::shared_ptr<INutzdatenProcessingStep>(new CheckEingefuegtKennzeichen(metadaten, auskunft));
 }
 
 }  // namespace kavo::oxa2

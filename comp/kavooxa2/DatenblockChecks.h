@@ -34,6 +34,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include "kavooxa2/FeldAuskunft.h"
 #include "kavooxa2/OXAIdentifier.h"
 #include "kavooxa2/ProcessingSteps.h"
 #include "tamrinrules/base/MetaInterfaces.h"
@@ -70,19 +71,23 @@ public:
 
 class CheckEingefuegtKennzeichen : public INutzdatenProcessingStep {
 public:
-    explicit CheckEingefuegtKennzeichen(const tamrinrules_37_0::IMetaDatenartVZApp* metadaten)
-        : metadaten_(metadaten) {}
+    // The answers about fields (borrowed, may be null) are used when they are
+    // of the same metadata; without, the step asks the metadata once per run.
+    explicit CheckEingefuegtKennzeichen(const tamrinrules_37_0::IMetaDatenartVZApp* metadaten,
+                                        FeldAuskunft* auskunft = nullptr)
+        : metadaten_(metadaten), auskunft_(auskunft) {}
     int process(kavo::plugin2::iface::IProcessingOptions& options, OXADaten& block, const ProcessingContext& context,
                 ResultCollector& collector) override;
 
 private:
     const tamrinrules_37_0::IMetaDatenartVZApp* metadaten_;
+    FeldAuskunft* auskunft_;
 };
 
 boost::shared_ptr<INutzdatenProcessingStep> createCheckAuthentification(const OXAIdentifier& signiertFeld);
 boost::shared_ptr<INutzdatenProcessingStep> createCheckNotParsableUntersachbereiche();
 boost::shared_ptr<IErklProcessingStep> createCheckErklEmpfaenger();
 boost::shared_ptr<INutzdatenProcessingStep> createCheckEingefuegtKennzeichen(
-    const tamrinrules_37_0::IMetaDatenartVZApp* metadaten);
+    const tamrinrules_37_0::IMetaDatenartVZApp* metadaten, FeldAuskunft* auskunft = nullptr);
 
 }  // namespace kavo::oxa2

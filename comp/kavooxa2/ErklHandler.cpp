@@ -1,6 +1,7 @@
 #include "kavooxa2/ErklHandler.h"
 
 #include <climits>
+#include <iterator>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -64,31 +65,72 @@ std::string ErklHandler::transcode(const XMLCh* chars, int length) {
 }
 
 void ErklHandler::transcodeInto(std::string& target, const XMLCh* chars, int length, bool anhaengen) {
-    // Names, numbers and most values are ASCII: one byte per code unit, no
-    // transcoder and no string of its own.
-    const XMLCh* ende = chars;
-    bool ascii = true;
-    if (length < 0) {
-        for (; *ende != 0; ++ende) ascii = ascii && *ende < 0x80;
-    } else {
-        for (const XMLCh* grenze = chars + length; ende != grenze; ++ende) ascii = ascii && *ende < 0x80;
-    }
     if (!anhaengen) target.clear();
-    if (ascii) {
-        // Byte by byte into the target's own storage: appending the code
-        // units as a range would build a temporary string first.
-        const std::size_t alt = target.size();
-        target.resize(alt + static_cast<std::size_t>(ende - chars));
-        char* ziel = &target[alt];
-        for (const XMLCh* c = chars; c != ende; ++c) *ziel++ = static_cast<char>(*c);
-        return;
+    if (length < 0) {
+        // A short ASCII name or value (nearly every one) in one pass.
+        char kurz[32];
+        std::size_t n = 0;
+        while (n < sizeof kurz && chars[n] != 0 && chars[n] < 0x80) {
+            kurz[n] = static_cast<char>(chars[n]);
+            ++n;
+        }
+        if (chars[n] == 0) {
+            target.append(kurz, n);
+            return;
+        }
     }
-    try {
-        target += util::xml::transcodeToString(chars, static_cast<int>(ende - chars), transcoder_,
-                                               util::xml::TRANSCODE_THROW);
-    } catch (const std::runtime_error& e) {
-        raiseError(iface::RC_XML_FEHLER, e.what());
+    const XMLCh* const ende =
+        chars + (length < 0 ? XERCES_CPP_NAMESPACE::XMLString::stringLen(chars) : static_cast<XMLSize_t>(length));
+    // Names, numbers and most values are ASCII, the rest nearly always
+    // whole characters: encoded here through a buffer on the stack, so that
+    // the target only ever grows by appending. A unit that belongs to no
+    // character (a lone surrogate) leaves the whole text to the transcoder,
+    // whose verdict stands.
+    const std::size_t alt = target.size();
+    char puffer[64];
+    std::size_t n = 0;
+    for (const XMLCh* c = chars; c != ende; ++c) {
+        if (n + 4 > sizeof puffer) {
+            target.append(puffer, n);
+            n = 0;
+        }
+        const unsigned int u = *c;
+        if (u < 0x80) {
+            puffer[n++] = static_cast<char>(u);
+        } else if (u < 0x800) {
+            puffer[n++] = static_cast<char>(0xC0 | (u >> 6));
+            puffer[n++] = static_cast<char>(0x80 | (u & 0x3F));
+        } else if (u < 0xD800 || u > 0xDFFF) {
+            puffer[n++] = static_cast<char>(0xE0 | (u >> 12));
+            puffer[n++] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            puffer[n++] = static_cast<char>(0x80 | (u & 0x3F));
+        } else if (u <= 0xDBFF && c + 1 != ende && c[1] >= 0xDC00 && c[1] <= 0xDFFF) {
+            const unsigned int z = 0x10000 + ((u - 0xD800) << 10) + (static_cast<unsigned int>(c[1]) - 0xDC00);
+            ++c;
+            puffer[n++] = static_cast<char>(0xF0 | (z >> 18));
+            puffer[n++] = static_cast<char>(0x80 | ((z >> 12) & 0x3F));
+            puffer[n++] = static_cast<char>(0x80 | ((z >> 6) & 0x3F));
+            puffer[n++] = static_cast<char>(0x80 | (z & 0x3F));
+        } else {
+            target.resize(alt);
+            try {
+                target += util::xml::transcodeToString(chars, static_cast<int>(ende - chars), transcoder_,
+                                                       util::xml::TRANSCODE_THROW);
+            } catch (const std::runtime_error& e) {
+                raiseError(iface::RC_XML_FEHLER, e.what());
+            }
+            return;
+        }
     }
+    target.append(puffer, n);
+}
+
+bool ErklHandler::istName(const XMLCh* name, const std::string& vokabel) {
+    for (const char c : vokabel) {
+        if (*name != static_cast<unsigned char>(c)) return false;
+        ++name;
+    }
+    return *name == 0;
 }
 
 void ErklHandler::logWarning(const std::string& text) { logToHost(LOG_STUFE_WARNUNG, position() + ": " + text); }
@@ -117,7 +159,28 @@ void ErklHandler::startDTD(const XMLCh*, const XMLCh*, const XMLCh*) {
 }
 
 void ErklHandler::characters(const XMLCh* chars, XMLSize_t length) {
-    transcodeInto(textBuffer_, chars, static_cast<int>(length), true);
+    if (textWirdGelesen()) {
+        transcodeInto(textBuffer_, chars, static_cast<int>(length), true);
+        return;
+    }
+    // Text elsewhere (the blanks between the fields) is never read; only a
+    // text the transcoder would refuse still stops the parse.
+    for (XMLSize_t i = 0; i < length; ++i) {
+        if (chars[i] >= 0x80) {
+            std::string verworfen;
+            transcodeInto(verworfen, chars, static_cast<int>(length));
+            return;
+        }
+    }
+}
+
+bool ErklHandler::textWirdGelesen() const {
+    return nutzdatenHeader_.innen || (nutzdaten_.innen && jahressteuererklaerung_.innen && vorsatz_.innen);
+}
+
+bool ErklHandler::imDatenteil() const {
+    return nutzdatenblock_.innen && !nutzdatenHeader_.innen && nutzdaten_.innen && jahressteuererklaerung_.innen &&
+           !vorsatz_.innen;
 }
 
 std::string ErklHandler::takeText() {
@@ -162,8 +225,18 @@ void ErklHandler::startElement(const XMLCh*, const XMLCh* localname, const XMLCh
     if (++tiefe_ > util::xml::MAX_ELEMENT_DEPTH) raiseError(iface::RC_XML_FEHLER, util::xml::ELEMENT_DEPTH_EXCEEDED);
     previousStartOffset_ = startOffset_;
     startOffset_ = static_cast<std::int64_t>(xmlReader_->getSrcOffset()) + markLength_;
-    transcodeInto(elementName_, localname, -1);
+    leseName(elementName_, localname);
     textBuffer_.clear();
+
+    // In the data part every element but the envelope's own goes to the
+    // format's content, as the levels below would send it there.
+    if (imDatenteil() && elementName_ != v::NUTZDATENBLOCK && elementName_ != v::NUTZDATEN_HEADER &&
+        elementName_ != v::NUTZDATEN && elementName_ != v::JAHRESSTEUERERKLAERUNG && elementName_ != v::VORSATZ) {
+        if (!handleNutzdatenInhalt(attributes)) {
+            logWarning("Unbekanntes Element " + elementName_ + " in Jahressteuer wird ignoriert");
+        }
+        return;
+    }
 
     switch (enterElement(v::NUTZDATENBLOCK, nutzdatenblock_, 2, true)) {
         case 1:
@@ -375,7 +448,16 @@ void ErklHandler::endElement(const XMLCh*, const XMLCh* localname, const XMLCh*)
     --tiefe_;
     previousEndOffset_ = endOffset_;
     endOffset_ = static_cast<std::int64_t>(xmlReader_->getSrcOffset()) + markLength_;
-    transcodeInto(endedElementName_, localname, -1);
+    leseName(endedElementName_, localname);
+}
+
+void ErklHandler::leseName(std::string& target, const XMLCh* localname) {
+    // The field element, by far the most frequent, needs no transcoding.
+    if (istName(localname, v::FELD)) {
+        if (target != v::FELD) target = v::FELD;
+    } else {
+        transcodeInto(target, localname, -1);
+    }
 }
 
 bool ErklHandler::endEnvelopeElement() {
@@ -474,14 +556,19 @@ void ErklHandler::endRueckuebermittlungChild(const std::string& text) {
     }
 }
 
+FeldAuskunft& ErklHandler::feldAuskunft() {
+    if (auskunft_ != nullptr && auskunft_->getMetadaten() == metadaten_) return *auskunft_;
+    if (!eigeneAuskunft_) eigeneAuskunft_.reset(new FeldAuskunft(metadaten_));
+    return *eigeneAuskunft_;
+}
+
 void ErklHandler::storeFeld() {
     if (progress_ != nullptr && (feld_.anzahl - 1) % FELDER_JE_FORTSCHRITT == 0) {
         progress_->reportProgress(PROGRESS_PHASE_LESEN, static_cast<int>(startOffset_), textLength_);
     }
-    std::string name = nrText_;
 
-    long lfdNr = 0;
-    long index = 0;
+    int lfdNr = 0;
+    int index = 0;
     try {
         lfdNr = util::fromString<int>(lfdNrText_);
     } catch (const std::bad_cast&) {
@@ -513,34 +600,37 @@ void ErklHandler::storeFeld() {
 
     auto bekannt = feldPfade_.find(nrText_);
     if (bekannt == feldPfade_.end()) {
-        const tamrinrules_37_0::IMetaFeld* metaFeld = nullptr;
-        if (metadaten_ != nullptr) {
-            metaFeld = boost::any_cast<const tamrinrules_37_0::IMetaFeld*>(
-                metadaten_->getWertParams("MetaFeld", {boost::any(nrText_)}));
-        }
-        FeldPfad eintrag{metaFeld != nullptr, std::string()};
-        if (metaFeld != nullptr) {
-            const boost::any& pfadName = metaFeld->getWert("PfadName");
-            if (!pfadName.empty()) eintrag.pfad = boost::any_cast<std::string>(pfadName);
-        }
+        FeldAuskunft& auskunft = feldAuskunft();
+        const FeldAuskunft::Feld& info = auskunft.feld(nrText_);
+        FeldPfad eintrag{info.metaFeld != nullptr, false, nullptr, OXADaten::Werte::iterator(), false};
+        if (eintrag.bekannt) eintrag.ohnePfad = auskunft.pfad(info).empty();
+        // Unknown fields keep their number as name.
+        eintrag.name = auskunft.name(nrText_, info);
         bekannt = feldPfade_.emplace(nrText_, std::move(eintrag)).first;
     }
-    if (!bekannt->second.bekannt) {
+    FeldPfad& feld = bekannt->second;
+    if (!feld.bekannt) {
         logWarning("Feld " + nrText_ + " unbekannt");
-    } else if (bekannt->second.pfad.empty()) {
+    } else if (feld.ohnePfad) {
         logWarning("Feldwert-Typ vom Feld " + nrText_ + " unbekannt");
-    } else {
-        name = bekannt->second.pfad;
     }
 
-    const OXAIdentifier identifier(name, {lfdNr, index}, usb);
     if (notParsable) {
+        const OXAIdentifier identifier(feld.name, lfdNr, index, usb);
         erklDaten_.addNotParsableUntersachbereich(identifier, usbText_);
-    } else if (!erklDaten_.insertWert(identifier, wertText_)) {
+        if (!aliasText_.empty()) erklDaten_.setPrivateKennnummer(identifier, aliasText_);
+        return;
+    }
+    OXADaten::Werte& werte = erklDaten_.getWerte();
+    const auto gespeichert = erklDaten_.insertWert(feld.name, lfdNr, index, usb, wertText_,
+                                                   feld.hatLetzten ? std::next(feld.letzter) : werte.end());
+    if (!gespeichert.second) {
         raiseError(iface::RC_XML_FEHLER, "Feld " + nrText_ + (usbText_.empty() ? "" : "Usb " + usbText_) + " lfdNr " +
                                              lfdNrText_ + " Index " + indexText_ + " doppelt vorhanden");
     }
-    if (!aliasText_.empty()) erklDaten_.setPrivateKennnummer(identifier, aliasText_);
+    feld.letzter = gespeichert.first;
+    feld.hatLetzten = true;
+    if (!aliasText_.empty()) erklDaten_.setPrivateKennnummer(gespeichert.first->first, aliasText_);
 }
 
 }  // namespace kavo::oxa2

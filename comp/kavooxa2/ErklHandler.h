@@ -27,6 +27,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -37,6 +38,7 @@
 
 #include "kavoapi/HostErrorCodes.h"
 #include "kavoapi/IProgressReporter.h"
+#include "kavooxa2/FeldAuskunft.h"
 #include "kavooxa2/OXAErklDaten.h"
 #include "tamrinrules/base/MetaInterfaces.h"
 #include "util/xml/UnicodeTranscoder.h"
@@ -67,6 +69,9 @@ public:
     ErklHandler& operator=(const ErklHandler&) = delete;
 
     void setMetadaten(const tamrinrules_37_0::IMetaDatenartVZApp* metadaten) { metadaten_ = metadaten; }
+    // The answers about fields to use when they are of the same metadata
+    // (borrowed); without, the handler asks the metadata once per parse.
+    void setFeldAuskunft(FeldAuskunft* auskunft) { auskunft_ = auskunft; }
     // The length of the input's byte-order mark, which the parser leaves out
     // of its offsets; the data range counts from the first byte of the input.
     void setMarkLength(std::int64_t markLength) { markLength_ = markLength; }
@@ -117,6 +122,17 @@ protected:
     // The same into `target`, replacing its text (or appended to it), so that
     // the handler's strings keep their buffers from element to element.
     void transcodeInto(std::string& target, const XMLCh* chars, int length, bool anhaengen = false);
+    // Whether a local name from the parser is that ASCII name of the
+    // vocabulary, compared unit by unit without transcoding.
+    static bool istName(const XMLCh* name, const std::string& vokabel);
+    // A local name into one of the handler's name buffers.
+    void leseName(std::string& target, const XMLCh* localname);
+    // Whether the text of the element now open is read: in the
+    // NutzdatenHeader and in the Vorsatz.
+    bool textWirdGelesen() const;
+    // Inside the Jahressteuererklaerung of a Nutzdatenblock, outside its
+    // Vorsatz: where a format's field elements stand.
+    bool imDatenteil() const;
 
     // 1: the level's own element (entered now), 2: a child of the level,
     // 0: neither (warned about unless quiet). maximum 0 means no limit.
@@ -171,10 +187,21 @@ protected:
     std::string usbText_;
     std::string wertText_;
     std::string aliasText_;
-    // Field number -> path (or why there is none), looked up once per parse.
+    FeldAuskunft& feldAuskunft();
+
+    FeldAuskunft* auskunft_ = nullptr;
+    std::unique_ptr<FeldAuskunft> eigeneAuskunft_;
+    // Field number -> what the metadata says of it, looked up once per parse.
     struct FeldPfad {
         bool bekannt;
-        std::string pfad;
+        bool ohnePfad;
+        // The name its occurrences are stored under (the path, else the
+        // number), one text for them all.
+        std::shared_ptr<const std::string> name;
+        // The entry of the field's occurrence stored last, the hint for its
+        // next one.
+        OXADaten::Werte::iterator letzter;
+        bool hatLetzten;
     };
     std::unordered_map<std::string, FeldPfad> feldPfade_;
 };

@@ -58,24 +58,32 @@ bool ErklNdsHandler::handleNutzdatenInhalt(const Attributes& attributes) {
 }
 
 void ErklNdsHandler::readVordruckAttributes(const Attributes& attributes) {
-    for (XMLSize_t i = 0; i < attributes.getLength(); ++i) {
-        const std::string attribut = attributeName(attributes, i);
-        if (attribut == v::ATTR_LFD_NR) {
+    const XMLSize_t anzahl = attributes.getLength();
+    for (XMLSize_t i = 0; i < anzahl; ++i) {
+        const XMLCh* const attribut = attributes.getLocalName(i);
+        if (istName(attribut, v::ATTR_LFD_NR)) {
             attributeValueInto(lfdNrText_, attributes, i);
-        } else if (attribut != v::ATTR_NAME && !isXsiAttribute(attributes, i)) {
-            logToHost(LOG_STUFE_WARNUNG, "Unbekanntes Attribut " + attribut + " in Vordruck wird ignoriert");
+        } else if (!istName(attribut, v::ATTR_NAME)) {
+            const std::string name = attributeName(attributes, i);
+            if (!isXsiAttribute(attributes, i)) {
+                logToHost(LOG_STUFE_WARNUNG, "Unbekanntes Attribut " + name + " in Vordruck wird ignoriert");
+            }
         }
     }
 }
 
 void ErklNdsHandler::readKzAttributes(const Attributes& attributes) {
-    for (XMLSize_t i = 0; i < attributes.getLength(); ++i) {
-        const std::string attribut = attributeName(attributes, i);
-        if (attribut == v::ATTR_KZ_USB) {
+    const XMLSize_t anzahl = attributes.getLength();
+    for (XMLSize_t i = 0; i < anzahl; ++i) {
+        const XMLCh* const attribut = attributes.getLocalName(i);
+        if (istName(attribut, v::ATTR_KZ_USB)) {
             attributeValueInto(usbText_, attributes, i);
-        } else if (attribut != v::ATTR_KZ_NR && attribut != v::ATTR_KZ_SB && attribut != v::ATTR_KZ_WERT &&
-                   !isXsiAttribute(attributes, i)) {
-            logToHost(LOG_STUFE_WARNUNG, "Unbekanntes Attribut " + attribut + " in Kennzahl wird ignoriert");
+        } else if (!istName(attribut, v::ATTR_KZ_NR) && !istName(attribut, v::ATTR_KZ_SB) &&
+                   !istName(attribut, v::ATTR_KZ_WERT)) {
+            const std::string name = attributeName(attributes, i);
+            if (!isXsiAttribute(attributes, i)) {
+                logToHost(LOG_STUFE_WARNUNG, "Unbekanntes Attribut " + name + " in Kennzahl wird ignoriert");
+            }
         }
     }
 }
@@ -85,19 +93,23 @@ void ErklNdsHandler::startFeld(const std::string& name, const Attributes& attrib
     bool hatIndex = false;
     bool hatNr = false;
     bool hatWert = false;
-    for (XMLSize_t i = 0; i < attributes.getLength(); ++i) {
-        const std::string attribut = attributeName(attributes, i);
-        if (attribut == v::ATTR_INDEX) {
+    const XMLSize_t anzahl = attributes.getLength();
+    for (XMLSize_t i = 0; i < anzahl; ++i) {
+        const XMLCh* const attribut = attributes.getLocalName(i);
+        if (istName(attribut, v::ATTR_INDEX)) {
             attributeValueInto(indexText_, attributes, i);
             hatIndex = true;
-        } else if (attribut == v::ATTR_NR) {
+        } else if (istName(attribut, v::ATTR_NR)) {
             attributeValueInto(nrText_, attributes, i);
             hatNr = true;
-        } else if (attribut == v::ATTR_WERT) {
+        } else if (istName(attribut, v::ATTR_WERT)) {
             attributeValueInto(wertText_, attributes, i);
             hatWert = true;
-        } else if (attribut != v::ATTR_FORMAT && !isXsiAttribute(attributes, i)) {
-            logToHost(LOG_STUFE_WARNUNG, "Unbekanntes Feldattribut " + attribut + " wird ignoriert");
+        } else if (!istName(attribut, v::ATTR_FORMAT)) {
+            const std::string name = attributeName(attributes, i);
+            if (!isXsiAttribute(attributes, i)) {
+                logToHost(LOG_STUFE_WARNUNG, "Unbekanntes Feldattribut " + name + " wird ignoriert");
+            }
         }
     }
     if (!hatIndex) raiseError(iface::RC_XML_FEHLER, "Feld " + nrText_ + " hat kein Attribut index.");
@@ -107,8 +119,11 @@ void ErklNdsHandler::startFeld(const std::string& name, const Attributes& attrib
 
 void ErklNdsHandler::endElement(const XMLCh* uri, const XMLCh* localname, const XMLCh* qname) {
     ErklHandler::endElement(uri, localname, qname);
-    const std::string text = takeText();
-    if (endEnvelopeElement()) return;
+    // Only an element holding a value reads its text; every end empties it.
+    if (endEnvelopeElement()) {
+        textBuffer_.clear();
+        return;
+    }
     if (endedElementName_ == v::VORDRUCK) {
         vordruck_.innen = false;
         lfdNrText_.clear();
@@ -123,8 +138,10 @@ void ErklNdsHandler::endElement(const XMLCh* uri, const XMLCh* localname, const 
     } else if (endedElementName_ == v::KZ) {
         kz_.innen = false;
     } else {
-        endTextElement(text);
+        endTextElement(takeText());
+        return;
     }
+    textBuffer_.clear();
 }
 
 }  // namespace kavo::oxa2

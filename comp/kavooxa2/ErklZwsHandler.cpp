@@ -48,25 +48,40 @@ void ErklZwsHandler::startFeld(const std::string& name, const Attributes& attrib
     bool hatLfdNr = false;
     bool hatNr = false;
     bool hatWert = false;
-    for (XMLSize_t i = 0; i < attributes.getLength(); ++i) {
-        const std::string attribut = attributeName(attributes, i);
-        if (attribut == v::ATTR_INDEX) {
-            attributeValueInto(indexText_, attributes, i);
-            hatIndex = true;
-        } else if (attribut == v::ATTR_LFD_NR) {
-            attributeValueInto(lfdNrText_, attributes, i);
-            hatLfdNr = true;
-        } else if (attribut == v::ATTR_NR) {
-            attributeValueInto(nrText_, attributes, i);
-            hatNr = true;
-        } else if (attribut == v::ATTR_WERT) {
-            attributeValueInto(wertText_, attributes, i);
-            hatWert = true;
-        } else if (attribut == v::ATTR_ALIAS) {
-            attributeValueInto(aliasText_, attributes, i);
-        } else if (!isXsiAttribute(attributes, i)) {
-            logWarning("Unbekanntes Feldattribut " + attribut + "  wird ignoriert");
+    const XMLSize_t anzahl = attributes.getLength();
+    for (XMLSize_t i = 0; i < anzahl; ++i) {
+        const XMLCh* const attribut = attributes.getLocalName(i);
+        // The first letter tells the candidate; the whole name decides.
+        switch (attribut[0]) {
+            case u'i':
+                if (!istName(attribut, v::ATTR_INDEX)) break;
+                attributeValueInto(indexText_, attributes, i);
+                hatIndex = true;
+                continue;
+            case u'l':
+                if (!istName(attribut, v::ATTR_LFD_NR)) break;
+                attributeValueInto(lfdNrText_, attributes, i);
+                hatLfdNr = true;
+                continue;
+            case u'n':
+                if (!istName(attribut, v::ATTR_NR)) break;
+                attributeValueInto(nrText_, attributes, i);
+                hatNr = true;
+                continue;
+            case u'w':
+                if (!istName(attribut, v::ATTR_WERT)) break;
+                attributeValueInto(wertText_, attributes, i);
+                hatWert = true;
+                continue;
+            case u'a':
+                if (!istName(attribut, v::ATTR_ALIAS)) break;
+                attributeValueInto(aliasText_, attributes, i);
+                continue;
+            default:
+                break;
         }
+        const std::string name = attributeName(attributes, i);
+        if (!isXsiAttribute(attributes, i)) logWarning("Unbekanntes Feldattribut " + name + "  wird ignoriert");
     }
     if (!hatIndex) raiseError(iface::RC_XML_FEHLER, "Feld " + nrText_ + " hat kein Attribut index.");
     if (!hatLfdNr) raiseError(iface::RC_XML_FEHLER, "Feld " + nrText_ + " hat kein Attribut lfdNr.");
@@ -76,8 +91,11 @@ void ErklZwsHandler::startFeld(const std::string& name, const Attributes& attrib
 
 void ErklZwsHandler::endElement(const XMLCh* uri, const XMLCh* localname, const XMLCh* qname) {
     ErklHandler::endElement(uri, localname, qname);
-    const std::string text = takeText();
-    if (endEnvelopeElement()) return;
+    // Only an element holding a value reads its text; every end empties it.
+    if (endEnvelopeElement()) {
+        textBuffer_.clear();
+        return;
+    }
     if (endedElementName_ == v::USB) {
         usbText_.clear();
         usb_.innen = false;
@@ -89,8 +107,10 @@ void ErklZwsHandler::endElement(const XMLCh* uri, const XMLCh* localname, const 
         aliasText_.clear();
         wertText_.clear();
     } else {
-        endTextElement(text);
+        endTextElement(takeText());
+        return;
     }
+    textBuffer_.clear();
 }
 
 }  // namespace kavo::oxa2

@@ -85,6 +85,35 @@ std::unique_ptr<iface::IProgressReporter> createProgressReporter(iface::IPluginC
 
 }  // namespace
 
+ErklParser::ErklParser() {}
+
+ErklParser::~ErklParser() {}
+
+xc::SAX2XMLReader& ErklParser::get() {
+    if (reader_) return *reader_;
+    util::xml::ensureXercesInitialized();
+    if (!security_) {
+        security_.reset(new xc::SecurityManager());
+        security_->setEntityExpansionLimit(ENTITY_EXPANSION_LIMIT);
+    }
+    std::unique_ptr<xc::SAX2XMLReader> reader(new DoctypeMeldenderReader());
+    reader->setFeature(xc::XMLUni::fgSAX2CoreValidation, false);
+    reader->setFeature(xc::XMLUni::fgSAX2CoreNameSpaces, true);
+    reader->setFeature(xc::XMLUni::fgXercesCalculateSrcOfs, true);
+    reader->setFeature(xc::XMLUni::fgXercesLoadExternalDTD, false);
+    // Input from outside never makes the parser open anything: no schema is
+    // loaded, an entity the resolver does not supply is not fetched, and the
+    // handler refuses every document type declaration as soon as it starts.
+    reader->setFeature(xc::XMLUni::fgXercesSchema, false);
+    reader->setFeature(xc::XMLUni::fgXercesLoadSchema, false);
+    reader->setFeature(xc::XMLUni::fgXercesDisableDefaultEntityResolution, true);
+    reader->setProperty(xc::XMLUni::fgXercesSecurityManager, security_.get());
+    reader_ = std::move(reader);
+    return *reader_;
+}
+
+void ErklParser::verwerfen() { reader_.reset(); }
+
 ErklaerungssteuerReader::ErklaerungssteuerReader(iface::IPluginContext* context)
     : context_(context), dataStart_(0), dataEnd_(0) {}
 
@@ -139,35 +168,41 @@ int ErklaerungssteuerReader::readErklXmlDaten(OXAErklDaten& daten, bool isNds, c
         return iface::RC_XML_FEHLER;
     }
 
-    xc::SecurityManager securityManager;
-    securityManager.setEntityExpansionLimit(ENTITY_EXPANSION_LIMIT);
-    std::unique_ptr<xc::SAX2XMLReader> xmlReader(new DoctypeMeldenderReader());
+    std::unique_ptr<ErklParser> eigenerParser;
+    ErklParser* parser = parser_;
+    if (parser == nullptr) {
+        eigenerParser.reset(new ErklParser());
+        parser = eigenerParser.get();
+    }
+    xc::SAX2XMLReader* const xmlReader = &parser->get();
     std::unique_ptr<ErklHandler> handler;
     if (isNds) {
-        handler.reset(new ErklNdsHandler(daten, textLength, progress.get(), xmlReader.get()));
+        handler.reset(new ErklNdsHandler(daten, textLength, progress.get(), xmlReader));
     } else {
-        handler.reset(new ErklZwsHandler(daten, textLength, progress.get(), xmlReader.get()));
+        handler.reset(new ErklZwsHandler(daten, textLength, progress.get(), xmlReader));
     }
     handler->setMetadaten(metadaten);
+    handler->setFeldAuskunft(auskunft_);
     handler->setMarkLength(static_cast<std::int64_t>(util::xml::byteOrderMarkLength(text.data(), text.size())));
 
-    xmlReader->setFeature(xc::XMLUni::fgSAX2CoreValidation, false);
-    xmlReader->setFeature(xc::XMLUni::fgSAX2CoreNameSpaces, true);
-    xmlReader->setFeature(xc::XMLUni::fgXercesCalculateSrcOfs, true);
-    xmlReader->setFeature(xc::XMLUni::fgXercesLoadExternalDTD, false);
-    // Input from outside never makes the parser open anything: no schema is
-    // loaded, an entity the resolver does not supply is not fetched, and the
-    // handler refuses every document type declaration as soon as it starts.
-    xmlReader->setFeature(xc::XMLUni::fgXercesSchema, false);
-    xmlReader->setFeature(xc::XMLUni::fgXercesLoadSchema, false);
-    xmlReader->setFeature(xc::XMLUni::fgXercesDisableDefaultEntityResolution, true);
-    xmlReader->setProperty(xc::XMLUni::fgXercesSecurityManager, &securityManager);
+    // The handler lives for this read only: a kept parser must not point to it.
+    struct HandlerFreigabe {
+        xc::SAX2XMLReader* reader;
+        ~HandlerFreigabe() {
+            if (reader == nullptr) return;
+            reader->setContentHandler(nullptr);
+            reader->setErrorHandler(nullptr);
+            reader->setLexicalHandler(nullptr);
+        }
+    } freigabe{xmlReader};
     xmlReader->setContentHandler(handler.get());
     xmlReader->setErrorHandler(handler.get());
     xmlReader->setLexicalHandler(handler.get());
 
     std::unique_ptr<xc::MemBufInputSource> quelle(
         new xc::MemBufInputSource(reinterpret_cast<const XMLByte*>(text.data()), text.size(), SYSTEM_ID, false));
+    // The text outlives the parse: the parser reads it in place.
+    quelle->setCopyBufToStream(false);
 
     try {
         xmlReader->parse(*quelle);
@@ -180,6 +215,9 @@ int ErklaerungssteuerReader::readErklXmlDaten(OXAErklDaten& daten, bool isNds, c
         rc = e.getCode();
     } catch (const xc::OutOfMemoryException&) {
         logToHost(LOG_STUFE_FEHLER, std::string(NAME_READ_ERKL) + ": Nicht genuegend Arbeitsspeicher ");
+        // The parser stays marked as parsing after this one failure.
+        freigabe.reader = nullptr;
+        parser->verwerfen();
         throw std::bad_alloc();
     } catch (const xc::XMLException& e) {
         // A failure of the parser itself is a failure to read the document.

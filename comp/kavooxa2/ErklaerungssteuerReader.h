@@ -20,18 +20,52 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include <xercesc/util/XercesDefs.hpp>
 
 #include "kavoapi/IPluginContext.h"
 #include "kavoapi/IProcessingRequest.h"
+#include "kavooxa2/FeldAuskunft.h"
 #include "kavooxa2/OXAErklDaten.h"
 #include "tamrinrules/base/MetaInterfaces.h"
 
+XERCES_CPP_NAMESPACE_BEGIN
+class SAX2XMLReader;
+class SecurityManager;
+XERCES_CPP_NAMESPACE_END
+
 namespace kavo::oxa2 {
+
+// The SAX2 parser of the reader, set up once (built on first use): a caller
+// that reads one declaration after another, one at a time (a service), keeps
+// it, so that no read builds and tears down a parser of its own. The reader
+// sets its handlers for each read and takes them away after it; a parser
+// that ran out of memory is thrown away and built anew.
+class ErklParser {
+public:
+    ErklParser();
+    ~ErklParser();
+    ErklParser(const ErklParser&) = delete;
+    ErklParser& operator=(const ErklParser&) = delete;
+
+    XERCES_CPP_NAMESPACE::SAX2XMLReader& get();
+    void verwerfen();
+
+private:
+    std::unique_ptr<XERCES_CPP_NAMESPACE::SecurityManager> security_;
+    std::unique_ptr<XERCES_CPP_NAMESPACE::SAX2XMLReader> reader_;
+};
 
 class ErklaerungssteuerReader {
 public:
     explicit ErklaerungssteuerReader(kavo::plugin2::iface::IPluginContext* context);
+    // Answers about fields kept by the caller (borrowed), used when they are
+    // of the metadata of the read.
+    void setFeldAuskunft(FeldAuskunft* auskunft) { auskunft_ = auskunft; }
+    // A parser kept by the caller (borrowed); without, each read builds one.
+    void setParser(ErklParser* parser) { parser_ = parser; }
 
     int readZws(kavo::plugin2::iface::IProcessingRequest& request,
                 const tamrinrules_37_0::IMetaDatenartVZApp* metadaten);
@@ -52,6 +86,8 @@ private:
     std::int64_t dataStart_;
     std::int64_t dataEnd_;
     std::string errorText_;
+    FeldAuskunft* auskunft_ = nullptr;
+    ErklParser* parser_ = nullptr;
 };
 
 }  // namespace kavo::oxa2

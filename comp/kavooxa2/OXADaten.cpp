@@ -1,5 +1,7 @@
 #include "kavooxa2/OXADaten.h"
 
+#include <tuple>
+
 #include "kavooxa2/HostLogging.h"
 #include "util/Conversion.h"
 
@@ -52,6 +54,15 @@ bool OXADaten::insertWert(const OXAIdentifier& feld, const std::string& wert) {
     // An unchecked identifier takes the checked copy (which refuses it).
     if (feld.getIndizes().size() < 2) return insertWert(static_cast<const tamrinrules_37_0::IIdentifier&>(feld), wert);
     return werte_.emplace(feld, wert).second;
+}
+
+std::pair<OXADaten::Werte::iterator, bool> OXADaten::insertWert(const std::shared_ptr<const std::string>& name,
+                                                                int lfdNr, int index, int usb, const std::string& wert,
+                                                                Werte::iterator hinweis) {
+    const std::size_t vorher = werte_.size();
+    const Werte::iterator eintrag = werte_.emplace_hint(
+        hinweis, std::piecewise_construct, std::forward_as_tuple(name, lfdNr, index, usb), std::forward_as_tuple(wert));
+    return {eintrag, werte_.size() != vorher};
 }
 
 bool OXADaten::hatWert(const tamrinrules_37_0::IIdentifier& feld) const { return finde(feld) != werte_.end(); }

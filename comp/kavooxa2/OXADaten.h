@@ -15,7 +15,9 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kavoapi/INutzdaten.h"
@@ -55,6 +57,14 @@ public:
     // The same for an identifier of the model's own type (the reader's),
     // copied without going through the interface; checked alike.
     bool insertWert(const OXAIdentifier& feld, const std::string& wert);
+    // The same for a field occurrence given by its parts, whose identifier is
+    // built in its place in the map and shares the name. `hinweis` is where the caller expects
+    // the occurrence: the entry behind the last one it stored of the same
+    // field, or end(); a reader that meets the occurrences of a field in
+    // their order so stores each with a few comparisons. Any hint gives the
+    // same result. The entry, and whether it is new (else the value was kept).
+    std::pair<Werte::iterator, bool> insertWert(const std::shared_ptr<const std::string>& name, int lfdNr, int index,
+                                                int usb, const std::string& wert, Werte::iterator hinweis);
     bool hatWert(const tamrinrules_37_0::IIdentifier& feld) const;
 
     // The value map itself, for the print data, which read, search and

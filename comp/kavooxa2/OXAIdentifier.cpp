@@ -20,31 +20,41 @@ std::vector<long> eineEinsProEbene(const std::string& pfad) {
 
 }  // namespace
 
-OXAIdentifier::OXAIdentifier() : usb_(USB_KEINER) { setzeIndices({1, 1}); }
+OXAIdentifier::OXAIdentifier() : pfad_(&name_), usb_(USB_KEINER) { setzeIndices({1, 1}); }
 
 OXAIdentifier::OXAIdentifier(const std::string& name, const std::vector<long>& indices)
-    : name_(name), usb_(USB_KEINER) {
+    : name_(name), pfad_(&name_), usb_(USB_KEINER) {
     setzeIndices(indices);
     pruefe();
 }
 
 OXAIdentifier::OXAIdentifier(const std::string& name, const std::vector<long>& indices, int usb)
-    : name_(name), usb_(usb) {
+    : name_(name), pfad_(&name_), usb_(usb) {
     setzeIndices(indices);
     pruefe();
 }
 
-OXAIdentifier::OXAIdentifier(const std::string& pfad, bool proEbene) : name_(pfad), usb_(USB_KEINER) {
+OXAIdentifier::OXAIdentifier(const std::shared_ptr<const std::string>& name, int lfdNr, int index, int usb)
+    : geteilterName_(name), pfad_(name ? name.get() : &name_), usb_(usb) {
+    indices_.reserve(2);
+    indices_.push_back(lfdNr);
+    indices_.push_back(index);
+    indizes_.reserve(2);
+    indizes_.push_back(lfdNr);
+    indizes_.push_back(index);
+}
+
+OXAIdentifier::OXAIdentifier(const std::string& pfad, bool proEbene) : name_(pfad), pfad_(&name_), usb_(USB_KEINER) {
     setzeIndices(proEbene ? eineEinsProEbene(pfad) : std::vector<long>{1, 1});
 }
 
 OXAIdentifier::OXAIdentifier(const tamrinrules_37_0::IIdentifier& other)
-    : name_(other.getPfad()), usb_(other.getUsb()) {
+    : name_(other.getPfad()), pfad_(&name_), usb_(other.getUsb()) {
     setzeIndizes(other.getIndizes());
     pruefe();
 }
 
-OXAIdentifier::OXAIdentifier(const tamrinrules_37_0::IIdentifier* other) : usb_(USB_KEINER) {
+OXAIdentifier::OXAIdentifier(const tamrinrules_37_0::IIdentifier* other) : pfad_(&name_), usb_(USB_KEINER) {
     if (other == nullptr) {
         setzeIndices({1, 1});
     } else {
@@ -56,14 +66,38 @@ OXAIdentifier::OXAIdentifier(const tamrinrules_37_0::IIdentifier* other) : usb_(
 }
 
 OXAIdentifier::OXAIdentifier(const std::string& feldkennung, const tamrinrules_37_0::IMetaDatenartVZApp& metadaten)
-    : name_(getPfadName(feldkennung, metadaten)), usb_(USB_KEINER) {
+    : name_(getPfadName(feldkennung, metadaten)), pfad_(&name_), usb_(USB_KEINER) {
     setzeIndices(eineEinsProEbene(name_));
     pruefe();
 }
 
+OXAIdentifier::OXAIdentifier(const OXAIdentifier& other)
+    : tamrinrules_37_0::IIdentifier(other),
+      kavo::plugin2::iface::IPrintIdentifier(other),
+      name_(other.name_),
+      geteilterName_(other.geteilterName_),
+      pfad_(geteilterName_ ? geteilterName_.get() : &name_),
+      indices_(other.indices_),
+      indizes_(other.indizes_),
+      usb_(other.usb_) {}
+
+OXAIdentifier& OXAIdentifier::operator=(const OXAIdentifier& other) {
+    if (&other == this) return *this;
+    name_ = other.name_;
+    geteilterName_ = other.geteilterName_;
+    pfad_ = geteilterName_ ? geteilterName_.get() : &name_;
+    indices_ = other.indices_;
+    indizes_ = other.indizes_;
+    usb_ = other.usb_;
+    return *this;
+}
+
 OXAIdentifier& OXAIdentifier::operator=(const tamrinrules_37_0::IIdentifier& other) {
     if (&other == this) return *this;
+    // The text is copied before a shared one is let go: it may be that one.
     name_ = other.getPfad();
+    geteilterName_.reset();
+    pfad_ = &name_;
     if (&other.getIndizes() != &indizes_) setzeIndizes(other.getIndizes());
     pruefe();
     usb_ = other.getUsb();
@@ -85,11 +119,11 @@ void OXAIdentifier::pruefe() const {
 }
 
 bool OXAIdentifier::operator==(const tamrinrules_37_0::IIdentifier& other) const {
-    return name_ == other.getPfad() && usb_ == other.getUsb() && indizes_ == other.getIndizes();
+    return *pfad_ == other.getPfad() && usb_ == other.getUsb() && indizes_ == other.getIndizes();
 }
 
 bool OXAIdentifier::operator<(const tamrinrules_37_0::IIdentifier& other) const {
-    const int vergleich = name_.compare(other.getPfad());
+    const int vergleich = pfad_->compare(other.getPfad());
     if (vergleich != 0) return vergleich < 0;
     if (usb_ != other.getUsb()) return usb_ < other.getUsb();
     const std::vector<int>& andere = other.getIndizes();
@@ -97,7 +131,8 @@ bool OXAIdentifier::operator<(const tamrinrules_37_0::IIdentifier& other) const 
 }
 
 bool OXAIdentifier::istVor(const OXAIdentifier& other) const {
-    const int vergleich = name_.compare(other.name_);
+    // Occurrences of one read field share their name: no text to compare.
+    const int vergleich = pfad_ == other.pfad_ ? 0 : pfad_->compare(*other.pfad_);
     if (vergleich != 0) return vergleich < 0;
     if (usb_ != other.usb_) return usb_ < other.usb_;
     return std::lexicographical_compare(indizes_.begin(), indizes_.end(), other.indizes_.begin(), other.indizes_.end());

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <climits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ public:
     // Checked.
     OXAIdentifier(const std::string& name, const std::vector<long>& indices);
     OXAIdentifier(const std::string& name, const std::vector<long>& indices, int usb);
+    // The two indices of a read field occurrence; checked by construction.
+    // The name is shared, not copied: a reader gives all occurrences of a
+    // field one text.
+    OXAIdentifier(const std::shared_ptr<const std::string>& name, int lfdNr, int index, int usb);
     // Unchecked: with proEbene one index 1 for every "/" of the path, else [1, 1].
     // (A braced single number such as {1} converts to bool and picks this
     // constructor; spell index vectors as std::vector<long>.)
@@ -48,8 +53,9 @@ public:
     // Checked: the field path from the metadata (getPfadName, which throws
     // std::runtime_error), one index 1 per "/" of that path.
     OXAIdentifier(const std::string& feldkennung, const tamrinrules_37_0::IMetaDatenartVZApp& metadaten);
-    OXAIdentifier(const OXAIdentifier& other) = default;
-    OXAIdentifier& operator=(const OXAIdentifier& other) = default;
+    // A copy shares a shared name.
+    OXAIdentifier(const OXAIdentifier& other);
+    OXAIdentifier& operator=(const OXAIdentifier& other);
     ~OXAIdentifier() override {}
 
     // Copies name and indices, then checks (throwing with name and indices
@@ -64,13 +70,13 @@ public:
     bool istVor(const OXAIdentifier& other) const;
 
     // Runtime side.
-    const std::string& getPfad() const override { return name_; }
+    const std::string& getPfad() const override { return *pfad_; }
     const std::vector<int>& getIndizes() const override { return indizes_; }
     int getUsb() const override { return usb_; }
     OXAIdentifier* clone() const override { return new OXAIdentifier(*this); }
 
     // Print side.
-    const std::string& getName() const override { return name_; }
+    const std::string& getName() const override { return *pfad_; }
     const std::vector<long>& getIndices() const override { return indices_; }
     // "DEFAULT" for every identifier.
     const std::string& getScope() const override;
@@ -80,7 +86,11 @@ private:
     void setzeIndizes(const std::vector<int>& indizes);
     void pruefe() const;
 
+    // The name is either the identifier's own (name_) or shared; pfad_
+    // points to the one in use.
     std::string name_;
+    std::shared_ptr<const std::string> geteilterName_;
+    const std::string* pfad_;
     std::vector<long> indices_;
     // The same indices in the width of the runtime's interface.
     std::vector<int> indizes_;

@@ -129,9 +129,11 @@ int CheckRueckuebermittlung::process(iface::IProcessingOptions& options, OXAErkl
         befunde.fehler("Das Attribut bescheid des Elements <Rueckuebermittlung> weder \"ja\" noch \"nein\"", 10152);
     }
 
-    const int hersteller = util::fromStringOrDefault<int>(options.getHerstellerId(), -1);
+    // The manufacturer matters only for the kind "PK"; reading its id (a
+    // failing conversion for a missing one) is left to that case.
     const bool artZulaessig = (bescheid == "ja" && art == "INTERNET") || (bescheid != "ja" && art.empty()) ||
-                              (art == "PK" && hersteller == readHerstellerPk(context.getPluginContext()));
+                              (art == "PK" && util::fromStringOrDefault<int>(options.getHerstellerId(), -1) ==
+                                                  readHerstellerPk(context.getPluginContext()));
     if (!artZulaessig) {
         befunde.fehler(
             "Falls eine Bescheidabholung gewünscht ist, darf das Element <ArtRueckuebermittlung> nur den "

@@ -148,21 +148,28 @@ protected:
     // One declaration through services of its own.
     Lauf laufe(const Fall& fall, iface::ProcessingInfoServiceGetter info,
                iface::DataProcessingServiceGetter verarbeitung) {
+        std::unique_ptr<iface::ITamrinDataProcessingService> service(verarbeitung(host.createContext()));
+        if (service == nullptr) return Lauf();
+        return laufe(fall, info, *service);
+    }
+
+    // One declaration through the given data-processing service.
+    Lauf laufe(const Fall& fall, iface::ProcessingInfoServiceGetter info,
+               iface::ITamrinDataProcessingService& service) {
         Lauf lauf;
         std::unique_ptr<iface::IProcessingInfoService> infoService(info(host.createContext()));
-        std::unique_ptr<iface::ITamrinDataProcessingService> service(verarbeitung(host.createContext()));
-        if (infoService == nullptr || service == nullptr) return lauf;
+        if (infoService == nullptr) return lauf;
         infoService->getProperty("datenArt", lauf.datenart);
 
         ProcessingRequest request(fall.text);
         request.options().datenart = lauf.datenart;
         iface::IHostServices* dienste = &host.hostServices();
-        lauf.lesen = fall.nds ? service->readNds(&request, dienste) : service->readZws(&request, dienste);
+        lauf.lesen = fall.nds ? service.readNds(&request, dienste) : service.readZws(&request, dienste);
         if (lauf.lesen == iface::RC_OK) {
-            lauf.verarbeiten = service->process(&request, dienste, &host.messageTexts(), lauf.ergebnis, lauf.freitext);
-            lauf.ndsSchreiben = service->writeNds(&request, dienste, &host.messageTexts());
+            lauf.verarbeiten = service.process(&request, dienste, &host.messageTexts(), lauf.ergebnis, lauf.freitext);
+            lauf.ndsSchreiben = service.writeNds(&request, dienste, &host.messageTexts());
             lauf.nds = ohneTelenummer(request.getNdsText());
-            lauf.drucken = service->print(&request, dienste, nullptr);
+            lauf.drucken = service.print(&request, dienste, nullptr);
         }
         request.clearNutzdaten();
         return lauf;
@@ -229,6 +236,51 @@ TEST_F(GleichzeitigeLaeufe, SechzehnThreadsGebenJeDasErgebnisEinesEinzelnenLaufs
     EXPECT_EQ(iface::RC_OK, gleichzeitig[0].verarbeiten) << gleichzeitig[0].ergebnis;
     EXPECT_EQ(iface::RC_FEHLER_GEFUNDEN, gleichzeitig[1].verarbeiten) << gleichzeitig[1].ergebnis;
     EXPECT_NE(iface::RC_OK, gleichzeitig[2].lesen);
+}
+
+// A host may also call one service from several threads at once: each call
+// keeps to its own request, and what the service keeps between calls is
+// lent to one call at a time.
+TEST_F(GleichzeitigeLaeufe, EinDienstFuerAchtThreadsGibtJedemSeinErgebnis) {
+    const std::vector<Fall> alle = faelle();
+    const std::string datentyp = "GewSt_2018";
+    const auto info = getter<iface::ProcessingInfoServiceGetter>(iface::SERVICE_PROCESSING_INFO, datentyp);
+    const auto verarbeitung = getter<iface::DataProcessingServiceGetter>(iface::SERVICE_DATA_PROCESSING, datentyp);
+    ASSERT_NE(nullptr, info);
+    ASSERT_NE(nullptr, verarbeitung);
+    std::unique_ptr<iface::ITamrinDataProcessingService> service(verarbeitung(host.createContext()));
+    ASSERT_NE(nullptr, service);
+    std::vector<Fall> faelleDesTyps;
+    for (const Fall& fall : alle) {
+        if (fall.datentyp == datentyp) faelleDesTyps.push_back(fall);
+    }
+    std::vector<Lauf> einzeln;
+    for (const Fall& fall : faelleDesTyps) einzeln.push_back(laufe(fall, info, *service));
+
+    constexpr int ACHT = 8;
+    constexpr int RUNDEN = 3;
+    std::vector<std::vector<Lauf>> gleichzeitig(ACHT);
+    std::atomic<int> bereit{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < ACHT; ++t) {
+        threads.emplace_back([&, t] {
+            ++bereit;
+            while (bereit.load() < ACHT) std::this_thread::yield();
+            for (int r = 0; r < RUNDEN; ++r) {
+                const Fall& fall = faelleDesTyps[static_cast<std::size_t>(t + r) % faelleDesTyps.size()];
+                gleichzeitig[static_cast<std::size_t>(t)].push_back(laufe(fall, info, *service));
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+
+    for (int t = 0; t < ACHT; ++t) {
+        for (int r = 0; r < RUNDEN; ++r) {
+            const std::size_t f = static_cast<std::size_t>(t + r) % faelleDesTyps.size();
+            SCOPED_TRACE("thread " + std::to_string(t) + ", round " + std::to_string(r) + ": " + faelleDesTyps[f].name);
+            erwarteGleich(einzeln[f], gleichzeitig[static_cast<std::size_t>(t)][static_cast<std::size_t>(r)]);
+        }
+    }
 }
 
 }  // namespace

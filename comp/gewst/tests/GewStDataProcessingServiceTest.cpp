@@ -4,6 +4,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -148,6 +149,51 @@ TEST_F(GewStDataProcessingServiceTest, ProcessWritesTheResultDocumentOnlyWhenThe
         EXPECT_EQ(fall.ausgang, dokument);
         // The free text is set whatever the code.
         EXPECT_EQ("", freitext);
+    }
+}
+
+TEST_F(GewStDataProcessingServiceTest, CheckAfterCheckGivesWhatAFreshServiceGives) {
+    // The service keeps what the metadata says about fields from call to
+    // call: every check, the log included, is that of a service of its own.
+    struct Lauf {
+        int rcLesen;
+        int rc;
+        std::string dokument;
+        std::vector<LogLine> log;
+    };
+    const auto pruefe = [this](GewStDataProcessingService& s, const std::string& text, bool nds) {
+        Lauf lauf;
+        host.clearLog();
+        ProcessingRequest request(text);
+        request.options().datenart = "GewSt";
+        lauf.rcLesen = nds ? s.readNds(&request, nullptr) : s.readZws(&request, nullptr);
+        std::string freitext;
+        lauf.rc = s.process(&request, &host.environment().hostServices(), &host.environment().messageTexts(),
+                            lauf.dokument, freitext);
+        lauf.log = host.log();
+        return lauf;
+    };
+    const std::string zws = beispiel("gewst2018_zws.xml");
+    std::string unbekannt = zws;
+    unbekannt.replace(unbekannt.find("<Feld nr=\"4000402\""), 0,
+                      "<Feld nr=\"4999999\" lfdNr=\"1\" index=\"1\" wert=\"x\"/>");
+    const std::pair<std::string, bool> texte[] = {{zws, false},
+                                                  {beispiel("gewst2018_nds.xml"), true},
+                                                  {beispiel("gewst2018_zws_fehlerhaft.xml"), false},
+                                                  {unbekannt, false}};
+    for (int runde = 0; runde < 2; ++runde) {
+        for (const auto& [text, nds] : texte) {
+            SCOPED_TRACE(std::to_string(runde) + (nds ? " NDS" : " ZWS") + " " + std::to_string(text.size()));
+            GewStDataProcessingService frisch(
+                std::unique_ptr<iface::IPluginContext>(host.environment().createContext()), validator, nullptr, 0,
+                DRUCKVORLAGE_LEER);
+            const Lauf erwartet = pruefe(frisch, text, nds);
+            const Lauf lauf = pruefe(service, text, nds);
+            EXPECT_EQ(erwartet.rcLesen, lauf.rcLesen);
+            EXPECT_EQ(erwartet.rc, lauf.rc);
+            EXPECT_EQ(erwartet.dokument, lauf.dokument);
+            EXPECT_EQ(erwartet.log, lauf.log);
+        }
     }
 }
 

@@ -19,6 +19,7 @@
 
 namespace {
 
+using kavo::oxa2::FeldAuskunft;
 using kavo::oxa2::Finding;
 using kavo::oxa2::OXAErklDaten;
 using kavo::oxa2::OXAIdentifier;
@@ -258,17 +259,24 @@ TEST(CheckEingefuegtKennzeichen, FieldsThatOnlyTheSystemMayInsert) {
          // the library's own text follows; only ours is compared
          {{4, "Unerwarteter Fehler beim Zugriff auf die Meta-Informationen zu \"/B/number\" : "}}},
     };
+    // Each case with answers of its own, with answers kept from the cases
+    // before (twice, so that every answer is also a kept one) and with
+    // answers of other metadata, which the step leaves alone.
+    FeldAuskunft behalten(&metadaten);
+    FeldAuskunft fremd(nullptr);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        kavo::oxa2::testing::StepTestHost host;
-        OXAErklDaten erklaerung;
-        for (const std::string& feld : c.felder) erklaerung.setWert(OXAIdentifier(feld, false), "1");
-        kavo::plugin2::standin::ProcessingOptions options;
-        ResultCollector collector;
-        EXPECT_EQ(c.result, kavo::oxa2::createCheckEingefuegtKennzeichen(&metadaten)
-                                ->process(options, erklaerung, host.context(), collector));
-        EXPECT_EQ(0u, collector.getFehlerAnzahl());
-        kavo::oxa2::test::erwarteLogZeilen(c.log, host.log());
+        for (FeldAuskunft* auskunft : {static_cast<FeldAuskunft*>(nullptr), &behalten, &behalten, &fremd}) {
+            SCOPED_TRACE(std::string(c.name) + (auskunft == nullptr ? "" : auskunft == &fremd ? ", other" : ", kept"));
+            kavo::oxa2::testing::StepTestHost host;
+            OXAErklDaten erklaerung;
+            for (const std::string& feld : c.felder) erklaerung.setWert(OXAIdentifier(feld, false), "1");
+            kavo::plugin2::standin::ProcessingOptions options;
+            ResultCollector collector;
+            EXPECT_EQ(c.result, kavo::oxa2::createCheckEingefuegtKennzeichen(&metadaten, auskunft)
+                                    ->process(options, erklaerung, host.context(), collector));
+            EXPECT_EQ(0u, collector.getFehlerAnzahl());
+            kavo::oxa2::test::erwarteLogZeilen(c.log, host.log());
+        }
     }
 }
 

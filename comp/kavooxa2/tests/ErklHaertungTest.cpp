@@ -97,23 +97,35 @@ TEST_F(HaertungTest, DocumentTypeDeclarationsAreRefusedAndNothingIsOpened) {
         {"empty internal subset", "<!DOCTYPE Tamrin []>" + dokument("")},
 
     };
+    // Also with one parser for every case, as a service keeps it.
+    ErklParser behalten;
     for (const Fall& fall : faelle) {
-        SCOPED_TRACE(fall.beschreibung);
-        // The parser names the declaration once it has read the name and the
-        // external id, at the internal subset or the closing ">".
-        const std::string spalte =
-            std::to_string(fall.text.find_first_of("[>", fall.text.find("<!DOCTYPE")) + (fall.nackt ? 2 : 1));
-        for (bool nds : {false, true}) {
-            leereLog();
-            const Gelesen gelesen = lese(context.get(), fall.text, nds);
-            EXPECT_EQ(610301006, gelesen.rc);
-            EXPECT_EQ(nullptr, gelesen.request->getNutzdaten());
-            EXPECT_EQ((std::vector<std::string>{"XML Reader: Zeile 1 (Spalte " + spalte +
-                                                "): Dokumenttyp-Deklarationen (DOCTYPE) sind nicht erlaubt"}),
-                      logTexte(4));
-            EXPECT_FALSE(datei.wurdeBeruehrt());
+        for (ErklParser* parser : {static_cast<ErklParser*>(nullptr), &behalten}) {
+            SCOPED_TRACE(std::string(fall.beschreibung) + (parser == nullptr ? "" : ", kept parser"));
+            // The parser names the declaration once it has read the name and the
+            // external id, at the internal subset or the closing ">".
+            const std::string spalte =
+                std::to_string(fall.text.find_first_of("[>", fall.text.find("<!DOCTYPE")) + (fall.nackt ? 2 : 1));
+            for (bool nds : {false, true}) {
+                leereLog();
+                const Gelesen gelesen =
+                    lese(context.get(), fall.text, nds, &test::TestMetadaten::gewSt2018(), nullptr, parser);
+                EXPECT_EQ(610301006, gelesen.rc);
+                EXPECT_EQ(nullptr, gelesen.request->getNutzdaten());
+                EXPECT_EQ((std::vector<std::string>{"XML Reader: Zeile 1 (Spalte " + spalte +
+                                                    "): Dokumenttyp-Deklarationen (DOCTYPE) sind nicht erlaubt"}),
+                          logTexte(4));
+                EXPECT_FALSE(datei.wurdeBeruehrt());
+            }
         }
     }
+    // After all those refusals the kept parser reads a declaration as a new one.
+    const std::string gut = dokument("<Feld nr=\"4000101\" lfdNr=\"1\" index=\"1\" wert=\"x\"/>");
+    const Gelesen neu = lese(context.get(), gut, false);
+    const Gelesen danach = lese(context.get(), gut, false, &test::TestMetadaten::gewSt2018(), nullptr, &behalten);
+    ASSERT_EQ(0, danach.rc);
+    EXPECT_EQ(neu.erklaerung()->getWerte(), danach.erklaerung()->getWerte());
+    EXPECT_EQ(neu.request->getQuellBereichText(), danach.request->getQuellBereichText());
 }
 
 // Former fault: deep nesting made the parser's work grow with the square of

@@ -53,20 +53,32 @@ protected:
     }
 
     // A read that fails leaves the request without data list and range.
+    // Every case is read with a parser and answers about fields of its own and
+    // with the parser and the answers kept from all cases before (failed reads
+    // among them), as a service keeps them.
     void pruefeFaelle(const std::vector<Fall>& faelle) {
+        FeldAuskunft behalten(&test::TestMetadaten::gewSt2018());
+        ErklParser parser;
         for (const Fall& fall : faelle) {
-            SCOPED_TRACE(fall.beschreibung);
-            leereLog();
-            const Gelesen gelesen = lese(context.get(), fall.text, fall.nds);
-            EXPECT_EQ(fall.rc, gelesen.rc);
-            EXPECT_EQ(fall.meldungen, meldungen());
-            if (fall.rc == 0) {
-                EXPECT_NE(nullptr, gelesen.erklaerung());
-                EXPECT_TRUE(gelesen.request->hasQuellBereich());
-            } else {
-                EXPECT_EQ(nullptr, gelesen.request->getNutzdaten());
-                EXPECT_FALSE(gelesen.request->hasQuellBereich());
+            for (bool gehalten : {false, true}) {
+                SCOPED_TRACE(std::string(fall.beschreibung) + (gehalten ? ", kept parser and answers" : ""));
+                pruefeFall(fall, gehalten ? &behalten : nullptr, gehalten ? &parser : nullptr);
             }
+        }
+    }
+
+    void pruefeFall(const Fall& fall, FeldAuskunft* auskunft, ErklParser* parser) {
+        leereLog();
+        const Gelesen gelesen =
+            lese(context.get(), fall.text, fall.nds, &test::TestMetadaten::gewSt2018(), auskunft, parser);
+        EXPECT_EQ(fall.rc, gelesen.rc);
+        EXPECT_EQ(fall.meldungen, meldungen());
+        if (fall.rc == 0) {
+            EXPECT_NE(nullptr, gelesen.erklaerung());
+            EXPECT_TRUE(gelesen.request->hasQuellBereich());
+        } else {
+            EXPECT_EQ(nullptr, gelesen.request->getNutzdaten());
+            EXPECT_FALSE(gelesen.request->hasQuellBereich());
         }
     }
 };
@@ -249,6 +261,16 @@ TEST_F(ReaderTest, ZwsFields) {
          dokument(FELD + FELD),
          610301006,
          {{4, "XML Reader: Zeile 1 (Spalte 266): Feld 4000101 lfdNr 1 Index 1 doppelt vorhanden"}}},
+        {"field twice with other fields between",
+         false,
+         dokument(FELD + "<Feld nr=\"4000101\" lfdNr=\"2\" index=\"1\" wert=\"y\"/>" + FELD),
+         610301006,
+         {{4, "XML Reader: Zeile 1 (Spalte 315): Feld 4000101 lfdNr 1 Index 1 doppelt vorhanden"}}},
+        {"field twice, the numbers spelt differently",
+         false,
+         dokument(FELD + "<Feld nr=\"4000101\" lfdNr=\"01\" index=\"+1\" wert=\"y\"/>"),
+         610301006,
+         {{4, "XML Reader: Zeile 1 (Spalte 268): Feld 4000101 lfdNr 01 Index +1 doppelt vorhanden"}}},
         {"field twice in one sub-area",
          false,
          dokument("<Usb nr=\"3\">" + FELD + "</Usb><Usb nr=\"3\">" + FELD + "</Usb>"),
@@ -441,24 +463,77 @@ TEST_F(ReaderTest, ValuesAndSubAreas) {
          {{"StNr/1.1", "  9181081508155 "}, {"4000101/1.1", " a & b "}, {"4000201/1.1", ""}},
          {}},
     };
+    FeldAuskunft behalten(&test::TestMetadaten::gewSt2018());
+    ErklParser parser;
     for (const WerteFall& fall : faelle) {
-        SCOPED_TRACE(fall.beschreibung);
-        const Gelesen gelesen = lese(context.get(), fall.text, fall.nds);
-        ASSERT_EQ(0, gelesen.rc);
-        std::vector<Wert> werte;
-        for (const auto& eintrag : gelesen.erklaerung()->getWerte())
-            werte.push_back({getKurzform(eintrag.first), eintrag.second});
-        ASSERT_EQ(fall.werte.size(), werte.size());
-        for (const Wert& w : fall.werte) {
-            EXPECT_NE(werte.end(), std::find(werte.begin(), werte.end(), w)) << w.kurzform << " = " << w.wert;
+        for (FeldAuskunft* auskunft : {static_cast<FeldAuskunft*>(nullptr), &behalten, &behalten}) {
+            SCOPED_TRACE(std::string(fall.beschreibung) + (auskunft == nullptr ? "" : ", kept answers"));
+            const Gelesen gelesen = lese(context.get(), fall.text, fall.nds, &test::TestMetadaten::gewSt2018(),
+                                         auskunft, auskunft == nullptr ? nullptr : &parser);
+            ASSERT_EQ(0, gelesen.rc);
+            std::vector<Wert> werte;
+            for (const auto& eintrag : gelesen.erklaerung()->getWerte())
+                werte.push_back({getKurzform(eintrag.first), eintrag.second});
+            ASSERT_EQ(fall.werte.size(), werte.size());
+            for (const Wert& w : fall.werte) {
+                EXPECT_NE(werte.end(), std::find(werte.begin(), werte.end(), w)) << w.kurzform << " = " << w.wert;
+            }
+            std::vector<std::string> nichtLesbar;
+            for (const auto& e : gelesen.erklaerung()->getNotParsableUntersachbereiche()) {
+                EXPECT_EQ(-2, e.first.getUsb());
+                nichtLesbar.push_back(getKurzform(e.first) + "=" + e.second);
+            }
+            EXPECT_EQ(fall.nichtLesbar, nichtLesbar);
         }
-        std::vector<std::string> nichtLesbar;
-        for (const auto& e : gelesen.erklaerung()->getNotParsableUntersachbereiche()) {
-            EXPECT_EQ(-2, e.first.getUsb());
-            nichtLesbar.push_back(getKurzform(e.first) + "=" + e.second);
-        }
-        EXPECT_EQ(fall.nichtLesbar, nichtLesbar);
     }
+}
+
+TEST_F(ReaderTest, FieldsInAnyOrderAreHeldInTheOrderOfTheirIdentifiers) {
+    // Occurrences out of order, interleaved, in and out of sub-areas, known and
+    // unknown fields: the read keeps each under its identifier, in the order of
+    // the identifiers (name, then sub-area, then indices as numbers).
+    const Gelesen gelesen =
+        lese(context.get(),
+             dokument("<Feld nr=\"4000201\" lfdNr=\"3\" index=\"1\" wert=\"a\"/>"
+                      "<Feld nr=\"4000101\" lfdNr=\"2\" index=\"10\" wert=\"b\"/>"
+                      "<Feld nr=\"4000201\" lfdNr=\"1\" index=\"1\" wert=\"c\"/>"
+                      "<Feld nr=\"9999999\" lfdNr=\"1\" index=\"1\" wert=\"d\"/>"
+                      "<Feld nr=\"4000101\" lfdNr=\"2\" index=\"2\" wert=\"e\"/>"
+                      "<Usb nr=\"2\"><Feld nr=\"4000101\" lfdNr=\"1\" index=\"1\" wert=\"f\"/></Usb>"
+                      "<Usb nr=\"1\"><Feld nr=\"4000101\" lfdNr=\"3\" index=\"1\" wert=\"g\"/>"
+                      "<Feld nr=\"4000101\" lfdNr=\"1\" index=\"1\" wert=\"h\"/></Usb>"
+                      "<Feld nr=\"4000201\" lfdNr=\"2\" index=\"1\" wert=\"i\"/>"
+                      "<Feld nr=\"4000101\" lfdNr=\"2\" index=\"3\" wert=\"j\"/>"
+                      "<Feld nr=\"4000101\" lfdNr=\"-1\" index=\"1\" wert=\"k\"/>"),
+             false);
+    ASSERT_EQ(0, gelesen.rc);
+    std::vector<std::string> werte;
+    for (const auto& eintrag : gelesen.erklaerung()->getWerte()) {
+        werte.push_back(getKurzform(eintrag.first) + "=" + eintrag.second);
+    }
+    EXPECT_EQ((std::vector<std::string>{"4000101/-1.1=k", "4000101/2.2=e", "4000101/2.3=j", "4000101/2.10=b",
+                                        "4000101/1.1@1=h", "4000101/3.1@1=g", "4000101/1.1@2=f", "4000201/1.1=c",
+                                        "4000201/2.1=i", "4000201/3.1=a", "9999999/1.1=d"}),
+              werte);
+}
+
+TEST_F(ReaderTest, CharactersOfEveryLengthAreReadAsGiven) {
+    // UTF-8 of one to four bytes at the edges of each length, as value, as
+    // Vorsatz text and as alias.
+    const std::string zeichen =
+        "a\x7F \xC2\x80 \xC3\x9F \xDF\xBF \xE0\xA0\x80 \xED\x9F\xBF \xEE\x80\x80 \xEF\xBF\xBD "
+        "\xF0\x90\x80\x80 \xF0\x9F\x98\x80 \xF4\x8F\xBF\xBF z";
+    const Gelesen gelesen = lese(context.get(),
+                                 dokument("<Vorsatz><StNr>" + zeichen +
+                                          "</StNr></Vorsatz><Feld nr=\"4000101\" lfdNr=\"1\" index=\"1\" "
+                                          "wert=\"" +
+                                          zeichen + "\" alias=\"" + zeichen + "\"/>"),
+                                 false);
+    ASSERT_EQ(0, gelesen.rc);
+    const OXAIdentifier feld("/GewSt1A/Allgemeine_Angaben/4000101", std::vector<long>{1, 1});
+    EXPECT_EQ(zeichen, gelesen.erklaerung()->getWert(feld));
+    EXPECT_EQ(zeichen, gelesen.erklaerung()->getPrivateKennnummer(feld));
+    EXPECT_EQ(zeichen, gelesen.erklaerung()->getStNr());
 }
 
 TEST_F(ReaderTest, EnvelopeValuesAndAliases) {
@@ -536,14 +611,19 @@ TEST_F(ReaderTest, DataRangeOfTheRequest) {
          "\xEF\xBB\xBF<T><Kopf/><DatenTeil>\n  <Nutzdatenblock><Nutzdaten/></Nutzdatenblock>\n</DatenTeil></T>",
          "\n  <Nutzdatenblock><Nutzdaten/></Nutzdatenblock>", true},
     };
+    // The offsets of a kept parser start anew with every document.
+    ErklParser parser;
     for (const BereichFall& fall : faelle) {
-        SCOPED_TRACE(fall.beschreibung);
-        const Gelesen gelesen = lese(context.get(), fall.text, false);
-        ASSERT_EQ(0, gelesen.rc);
-        ASSERT_NE(nullptr, gelesen.erklaerung());
-        EXPECT_EQ(fall.gesetzt, gelesen.request->hasQuellBereich());
-        EXPECT_TRUE(gelesen.request->isQuellBereichGueltig());
-        EXPECT_EQ(fall.bereich, gelesen.request->getQuellBereichText());
+        for (ErklParser* p : {static_cast<ErklParser*>(nullptr), &parser}) {
+            SCOPED_TRACE(std::string(fall.beschreibung) + (p == nullptr ? "" : ", kept parser"));
+            const Gelesen gelesen =
+                lese(context.get(), fall.text, false, &test::TestMetadaten::gewSt2018(), nullptr, p);
+            ASSERT_EQ(0, gelesen.rc);
+            ASSERT_NE(nullptr, gelesen.erklaerung());
+            EXPECT_EQ(fall.gesetzt, gelesen.request->hasQuellBereich());
+            EXPECT_TRUE(gelesen.request->isQuellBereichGueltig());
+            EXPECT_EQ(fall.bereich, gelesen.request->getQuellBereichText());
+        }
     }
     const Gelesen leer = lese(context.get(), "<T/>", true);
     ASSERT_EQ(0, leer.rc);

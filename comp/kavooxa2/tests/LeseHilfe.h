@@ -34,10 +34,13 @@ struct Gelesen {
 };
 
 inline Gelesen lese(plugin2::iface::IPluginContext* context, const std::string& text, bool nds,
-                    const tamrinrules_37_0::IMetaDatenartVZApp* metadaten = &TestMetadaten::gewSt2018()) {
+                    const tamrinrules_37_0::IMetaDatenartVZApp* metadaten = &TestMetadaten::gewSt2018(),
+                    FeldAuskunft* auskunft = nullptr, ErklParser* parser = nullptr) {
     Gelesen gelesen;
     gelesen.request.reset(new plugin2::standin::ProcessingRequest(text));
     ErklaerungssteuerReader reader(context);
+    reader.setFeldAuskunft(auskunft);
+    reader.setParser(parser);
     gelesen.rc = nds ? reader.readNds(*gelesen.request, metadaten) : reader.readZws(*gelesen.request, metadaten);
     return gelesen;
 }

@@ -1,6 +1,7 @@
 #include "kavooxa2/OXAIdentifier.h"
 
 #include <climits>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -105,6 +106,42 @@ TEST(OXAIdentifierTest, OrderIsNameThenSubAreaThenIndices) {
     EXPECT_FALSE(OXAIdentifier("/A", {1, 2}) < OXAIdentifier("/A", {1, 2}));
     EXPECT_FALSE(OXAIdentifier("/A", {1, 2}).istVor(OXAIdentifier("/A", {1, 2})));
     EXPECT_TRUE(OXAIdentifier("/A", {1, 2}) == OXAIdentifier("/A", {1, 2}));
+}
+
+TEST(OXAIdentifierTest, ASharedNameOutlivesItsGiverAndIsLetGoOnAssignment) {
+    auto name = std::make_shared<const std::string>("/GewSt1A/Allgemeine_Angaben/4000101");
+    OXAIdentifier gelesen(name, 2, 3, 7);
+    OXAIdentifier kopie(gelesen);
+    OXAIdentifier zugewiesen;
+    zugewiesen = gelesen;
+    name.reset();
+    for (const OXAIdentifier* id : {&gelesen, &kopie, &zugewiesen}) {
+        EXPECT_EQ("/GewSt1A/Allgemeine_Angaben/4000101", id->getPfad());
+        EXPECT_EQ(&id->getPfad(), &id->getName());
+        EXPECT_EQ((std::vector<int>{2, 3}), id->getIndizes());
+        EXPECT_EQ((std::vector<long>{2, 3}), id->getIndices());
+        EXPECT_EQ(7, id->getUsb());
+        EXPECT_TRUE(*id == gelesen);
+    }
+    EXPECT_EQ(&gelesen.getPfad(), &kopie.getPfad()) << "copies share the text";
+
+    // Assigned through the runtime's interface, the identifier takes a text of
+    // its own, also from one that shares its text.
+    const OXAIdentifier anderer("/GewSt1A/Allgemeine_Angaben/4000201", std::vector<long>{1, 1});
+    kopie = static_cast<const tamrinrules_37_0::IIdentifier&>(gelesen);
+    EXPECT_NE(&gelesen.getPfad(), &kopie.getPfad());
+    EXPECT_EQ(gelesen.getPfad(), kopie.getPfad());
+    zugewiesen = static_cast<const tamrinrules_37_0::IIdentifier&>(anderer);
+    EXPECT_EQ("/GewSt1A/Allgemeine_Angaben/4000201", zugewiesen.getPfad());
+    EXPECT_EQ("/GewSt1A/Allgemeine_Angaben/4000101", gelesen.getPfad());
+
+    // Order and equality do not depend on whether the text is shared.
+    const OXAIdentifier eigener("/GewSt1A/Allgemeine_Angaben/4000101", std::vector<long>{2, 3}, 7);
+    EXPECT_FALSE(eigener.istVor(gelesen));
+    EXPECT_FALSE(gelesen.istVor(eigener));
+    EXPECT_TRUE(gelesen.istVor(OXAIdentifier(gelesen.getPfad(), std::vector<long>{2, 4}, 7)));
+    EXPECT_TRUE(OXAIdentifier(std::make_shared<const std::string>(), 1, 1, USB_KEINER).getPfad().empty());
+    EXPECT_TRUE(OXAIdentifier(nullptr, 1, 1, USB_KEINER).getPfad().empty());
 }
 
 TEST(OXAIdentifierTest, TextForms) {
