@@ -1,6 +1,7 @@
 #include "RegelQuelle.h"
 
 #include <cctype>
+#include <limits>
 #include <sstream>
 
 namespace gen {
@@ -465,6 +466,14 @@ std::string trim(const std::string& s) {
 
 bool beginntMit(const std::string& s, const std::string& vorn) { return s.compare(0, vorn.size(), vorn) == 0; }
 
+// The generated bounds are int arrays, so a bound that does not fit is
+// refused here rather than narrowed in the generated code.
+long alsIndex(const Lexer& lex, long wert) {
+    if (wert < std::numeric_limits<int>::min() || wert > std::numeric_limits<int>::max())
+        lex.fehler("a bound within the int range expected before");
+    return wert;
+}
+
 Grenze obereGrenze(Lexer& lex) {
     Grenze g;
     if (lex.nimmFalls("min")) {
@@ -475,7 +484,7 @@ Grenze obereGrenze(Lexer& lex) {
         lex.erwarte(",");
         const Token c = lex.nimm();
         if (c.art != Token::Art::Zahl) lex.fehler("a cap expected before");
-        g.wert = std::stol(c.text);
+        g.wert = alsIndex(lex, std::stol(c.text));
         lex.erwarte(")");
     } else if (lex.nimmFalls("M")) {
         g.art = "M";
@@ -490,7 +499,7 @@ Grenze obereGrenze(Lexer& lex) {
         bool negativ = lex.nimmFalls("-");
         const Token c = lex.nimm();
         if (c.art != Token::Art::Zahl) lex.fehler("an upper bound expected before");
-        g.wert = negativ ? -std::stol(c.text) : std::stol(c.text);
+        g.wert = alsIndex(lex, negativ ? -std::stol(c.text) : std::stol(c.text));
     }
     return g;
 }
@@ -499,7 +508,7 @@ long untereGrenze(Lexer& lex) {
     bool negativ = lex.nimmFalls("-");
     const Token c = lex.nimm();
     if (c.art != Token::Art::Zahl) lex.fehler("a lower bound expected before");
-    return negativ ? -std::stol(c.text) : std::stol(c.text);
+    return alsIndex(lex, negativ ? -std::stol(c.text) : std::stol(c.text));
 }
 
 Grenze fest(long wert) {
@@ -520,7 +529,7 @@ void leseBereich(Lexer& lex, QuellRegel& r) {
         lex.erwarte(")");
         Grenze g;
         g.art = instanzen ? "N0" : "Z";
-        g.wert = std::stol(c.text);
+        g.wert = alsIndex(lex, std::stol(c.text));
         r.oben[instanzen ? 1 : 2] = g;
         return;
     }
@@ -819,8 +828,8 @@ private:
             n0 = n0 || g.art == "N0";
             z = z || g.art == "Z";
         }
-        if (n0) s << "    const long n0 = kontext.getMaxIndex(0);\n";
-        if (z) s << "    const long z = kontext.getMaxZeile();\n";
+        if (n0) s << "    const int n0 = kontext.getMaxIndex(0);\n";
+        if (z) s << "    const int z = kontext.getMaxZeile();\n";
         bool konstant = true;
         for (const Grenze& g : r_.oben) {
             konstant = konstant && g.art.empty();
@@ -829,15 +838,18 @@ private:
               << ")";
             for (const std::string& n : g.namen) s << ".add(" << textLiteral(n) << ")";
             s << ".build();\n";
-            s << "    const long m = kontext.getRuntimeDataStore()->getMaxIndex(mNamen);\n";
+            s << "    const int m = kontext.getRuntimeDataStore()->getMaxIndex(mNamen);\n";
         }
         // Bounds on the stack, never on the heap: the constant ones are built
         // once, the upper bounds that depend on the data afresh on each call
         // (a static patched per call would be shared by concurrent runs).
-        s << "    static const long unten[] = {";
+        // They are int already, as the range keeps them: every bound was
+        // checked against the int range when the source was read, and the
+        // data's maxima are int.
+        s << "    static const int unten[] = {";
         for (std::size_t i = 0; i < r_.unten.size(); ++i) s << (i ? ", " : "") << r_.unten[i];
         s << "};\n";
-        s << (konstant ? "    static const long oben[] = {" : "    const long oben[] = {");
+        s << (konstant ? "    static const int oben[] = {" : "    const int oben[] = {");
         for (std::size_t i = 0; i < r_.oben.size(); ++i) {
             const Grenze& g = r_.oben[i];
             if (i) s << ", ";
@@ -847,7 +859,7 @@ private:
                 s << "m";
             else {
                 const std::string v = g.art == "N0" ? "n0" : "z";
-                s << "(" << v << " < " << g.wert << " ? " << v << " : " << g.wert << "L)";
+                s << "(" << v << " < " << g.wert << " ? " << v << " : " << g.wert << ")";
             }
         }
         s << "};\n";

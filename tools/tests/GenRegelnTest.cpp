@@ -131,6 +131,14 @@ TEST(GenRegeln, RefusesABadRecordWithFileAndLine) {
         {"a bad template in a list",
          KOPF + SATZ + "  wenn alleVorhanden(Zeilen)\n  meldung \"m\"\n\nliste Zeilen = 4999999[1,1]\n",
          "gen_regeln: zz_probe.regeln:6: unknown field 4999999\n"},
+        {"a range bound beyond int",
+         KOPF + "GewSt_40020: fehler \"40020\" auf \"4002807\"; (-2, 1, 1)..(-2, 4294967296, 1); frei\n"
+                "  wenn alleVorhanden(4002807[1,1])\n  meldung \"m\"\n",
+         "zz_probe.regeln:2: a bound within the int range expected"},
+        {"a cap beyond int",
+         KOPF + "GewSt_40020: fehler \"40020\" auf \"4002807\"; instanzen(4294967296); frei\n"
+                "  wenn alleVorhanden(4002807[1,1])\n  meldung \"m\"\n",
+         "zz_probe.regeln:2: a bound within the int range expected"},
         {"a rule in a file of shared lists",
          KOPF,
          "gen_regeln: zz_probe.listen:1: a file of lists holds only lists ('liste')\n",

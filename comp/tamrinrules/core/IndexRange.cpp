@@ -62,6 +62,13 @@ IndexRange::IndexRange(const long* lower, const long* upper, std::size_t anzahl)
     init();
 }
 
+IndexRange::IndexRange(const int* lower, const int* upper, std::size_t anzahl)
+    : orakelEbene_(-1), werteLieferant_(nullptr), orakel_(nullptr), filter_(nullptr) {
+    lower_.assign(lower, lower + anzahl);
+    upper_.assign(upper, upper + anzahl);
+    init();
+}
+
 IndexRange::IndexRange(const IndexVektor& lower, const IndexVektor& upper, const std::vector<std::string>& quellen,
                        RuntimeDataStore* werteLieferant)
     : lower_(lower),

@@ -52,10 +52,11 @@ public:
     // Bounds of long: an entry outside the 32-bit range raises
     // std::runtime_error.
     IndexRange(const std::vector<long>& lower, const std::vector<long>& upper);
-    // The form the generated rules build: two arrays of `anzahl` entries each
-    // (the constant bounds static, the ones that depend on the data on the
-    // stack of the call), checked as above.
+    // Two arrays of `anzahl` entries each, checked as above.
     IndexRange(const long* lower, const long* upper, std::size_t anzahl);
+    // The form the generated rules build (the constant bounds static, the ones
+    // that depend on the data on the stack of the call): taken as they are.
+    IndexRange(const int* lower, const int* upper, std::size_t anzahl);
     IndexRange(const IndexVektor& lower, const IndexVektor& upper, const std::vector<std::string>& quellen,
                RuntimeDataStore* werteLieferant);
     // Pruning from the start, with the level argument of the existence test.

@@ -111,12 +111,17 @@ TEST(IndexRange, RestrictToTheDispatchersInstance) {
         EXPECT_EQ(breit.restrictTo(std::vector<long>(fall.instanzen.begin(), fall.instanzen.end())), fall.passt);
         EXPECT_EQ(breit.getLower(), fall.lower);
         EXPECT_EQ(breit.getUpper(), fall.upper);
-        // And the generated rules' form (two arrays of long).
+        // And the array forms: of long, and of int as the generated rules build it.
         const long unten[] = {-2, 1, 1}, oben[] = {-2, 3, 4};
         IndexRange feld(unten, oben, 3);
         EXPECT_EQ(feld.restrictTo(std::vector<long>(fall.instanzen.begin(), fall.instanzen.end())), fall.passt);
         EXPECT_EQ(feld.getLower(), fall.lower);
         EXPECT_EQ(feld.getUpper(), fall.upper);
+        const int untenInt[] = {-2, 1, 1}, obenInt[] = {-2, 3, 4};
+        IndexRange feldInt(untenInt, obenInt, 3);
+        EXPECT_EQ(feldInt.restrictTo(std::vector<long>(fall.instanzen.begin(), fall.instanzen.end())), fall.passt);
+        EXPECT_EQ(feldInt.getLower(), fall.lower);
+        EXPECT_EQ(feldInt.getUpper(), fall.upper);
     }
 }
 
