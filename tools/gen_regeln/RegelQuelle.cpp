@@ -790,7 +790,7 @@ public:
           << "(MainValidatorController& kontext, const std::vector<long>& instanzen) {\n";
         s << "    const int hinweis = " << (r_.art == "hinweis" ? 1 : 0) << ";\n";
         s << "    static const std::string regel(" << textLiteral(r_.pfad()) << ");\n";
-        s << "    kontext.setAktuelleRegel(regel, hinweis, " << r_.usbFlag << ");\n";
+        s << "    kontext.setAktuelleRegelStatisch(regel, hinweis, " << r_.usbFlag << ");\n";
         s << bereich();
         if (r_.gebunden)
             s << "    if (!bereich.restrictTo(instanzen)) return;\n";

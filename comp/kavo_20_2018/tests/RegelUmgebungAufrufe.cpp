@@ -16,6 +16,8 @@ using namespace tamrinrules_37_0;
     const int hinweis = 0;
     kontext.setAktuelleRegel("/F/S/R", hinweis, 0);
     kontext.setAktuelleRegel("/F/S/R", hinweis, false);
+    static const std::string regel("/F/S/R");
+    kontext.setAktuelleRegelStatisch(regel, hinweis, 0);
 
     // Range and iteration.
     const std::vector<long> unten = VectorBuilder<long>(3).add(-2).add(1).add(1).build();

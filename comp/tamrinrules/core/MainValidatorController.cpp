@@ -71,16 +71,27 @@ bool hatKeineInstanz(const IIdentifier& identifier) {
 MainValidatorController::MainValidatorController(IErgebnis* ergebnis, RuntimeDataStore& daten, ValidationLogger& logger,
                                                  const ValidierungsModus& modus, IMetaDataValidierung* meta,
                                                  CheckCommand* kommando)
-    : RuntimeController(ergebnis, &daten, &logger, &modus, meta), ohneUsb_(0), istHinweis_(0), kommando_(kommando) {}
+    : RuntimeController(ergebnis, &daten, &logger, &modus, meta),
+      aktuelleRegel_(nullptr),
+      ohneUsb_(0),
+      istHinweis_(0),
+      kommando_(kommando) {}
 
 MainValidatorController::~MainValidatorController() {}
 
 void MainValidatorController::regelNichtAusgewertet(const std::string& grund) {
-    logger_->regelNichtAusgewertet(aktuelleRegel_, grund);
+    logger_->regelNichtAusgewertet(getAktuelleRegel(), grund);
 }
 
 void MainValidatorController::setAktuelleRegel(const std::string& pfad, const int& istHinweis, int ohneUsb) {
-    aktuelleRegel_ = pfad;
+    eigeneRegel_ = pfad;
+    aktuelleRegel_ = nullptr;
+    istHinweis_ = istHinweis;
+    ohneUsb_ = ohneUsb;
+}
+
+void MainValidatorController::setAktuelleRegelStatisch(const std::string& pfad, const int& istHinweis, int ohneUsb) {
+    aktuelleRegel_ = &pfad;
     istHinweis_ = istHinweis;
     ohneUsb_ = ohneUsb;
 }
@@ -105,7 +116,7 @@ void MainValidatorController::melde(const std::string& feld, const IterationStat
     const RtExternalIdentifier extern_ = externesFeld(createInternalIdentifier(feld, zustand), zustand);
 
     std::set<RtExternalIdentifier> referenziert;
-    for (const RtInternalIdentifier* referenz : meta_->getReferenzierteFeldIdentifierIntern(aktuelleRegel_)) {
+    for (const RtInternalIdentifier* referenz : meta_->getReferenzierteFeldIdentifierIntern(getAktuelleRegel())) {
         if (referenz == nullptr) continue;
         referenziert.insert(daten_->toExternal(OccurrenceSet(*referenz, zustand).first()));
     }
@@ -119,12 +130,12 @@ void MainValidatorController::melde(const std::string& feld, const IterationStat
 
     if (istHinweis_ != 0) {
         if (logger_->isDebugEnabled()) logger_->debug("Fuege Hinweis ein");
-        ergebnis_->addHinweis(aktuelleRegel_, regelnummer, extern_, text, kategorie, erste, zweite, ohneInstanz);
+        ergebnis_->addHinweis(getAktuelleRegel(), regelnummer, extern_, text, kategorie, erste, zweite, ohneInstanz);
     } else {
         if (logger_->isDebugEnabled()) logger_->debug("Fuege Fehler ein");
-        ergebnis_->addFehler(aktuelleRegel_, regelnummer, extern_, text, kategorie, erste, zweite, ohneInstanz);
+        ergebnis_->addFehler(getAktuelleRegel(), regelnummer, extern_, text, kategorie, erste, zweite, ohneInstanz);
     }
-    logger_->regelFeuert(aktuelleRegel_, extern_, daten_->getDaten());
+    logger_->regelFeuert(getAktuelleRegel(), extern_, daten_->getDaten());
 }
 
 void MainValidatorController::addErgebnis(const std::string& feld, const IterationState& zustand,
@@ -182,7 +193,7 @@ int MainValidatorController::pruefeApplikationsbedingung(const std::string& name
     IApplikationsBed* bedingung = daten_->findApplikationsBedingung(name);
     if (bedingung == nullptr) {
         throw ValidatorException(meta_->getAnwendung(), getVersionsKennung(meta_), meta_->getDatenart(),
-                                 "Applikationsbedingung '" + name + "' für Regel '" + aktuelleRegel_ + "' fehlt");
+                                 "Applikationsbedingung '" + name + "' für Regel '" + getAktuelleRegel() + "' fehlt");
     }
     const std::set<const IIdentifier*> keine;
     std::set<const IIdentifier*> fehlerhaft;
@@ -194,10 +205,10 @@ int MainValidatorController::pruefeApplikationsbedingung(const std::string& name
                                               fehlerhaft, logger_->getLogger());
         return gilt ? 0 : 2;
     } catch (const std::exception& e) {
-        text = "Applikationsbedingung '" + name + "' in Regel '" + aktuelleRegel_ + "' wirft Exception: '" + e.what() +
+        text = "Applikationsbedingung '" + name + "' in Regel '" + getAktuelleRegel() + "' wirft Exception: '" + e.what() +
                "'.";
     } catch (...) {
-        text = "Applikationsbedingung '" + name + "' in Regel '" + aktuelleRegel_ + "' wirft unbekannte Exception";
+        text = "Applikationsbedingung '" + name + "' in Regel '" + getAktuelleRegel() + "' wirft unbekannte Exception";
     }
     if (logger_->isErrorEnabled()) logger_->error(text);
     throw ValidatorException(meta_->getAnwendung(), getVersionsKennung(meta_), meta_->getDatenart(), text);

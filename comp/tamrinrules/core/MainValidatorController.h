@@ -67,7 +67,10 @@ public:
     // sub-area number unchanged; otherwise the sub-area of the occurrence as
     // the input numbers it.
     void setAktuelleRegel(const std::string& pfad, const int& istHinweis, int ohneUsb);
-    const std::string& getAktuelleRegel() const { return aktuelleRegel_; }
+    // The same for a name that outlives the run (the generated rules' static
+    // names): it is referred to, not copied.
+    void setAktuelleRegelStatisch(const std::string& pfad, const int& istHinweis, int ohneUsb);
+    const std::string& getAktuelleRegel() const { return aktuelleRegel_ != nullptr ? *aktuelleRegel_ : eigeneRegel_; }
 
     // A violation of the current rule at the field's occurrence; category 1.
     void addErgebnis(const std::string& feld, const IterationState& zustand, const std::string& regelnummer,
@@ -103,7 +106,10 @@ private:
     void melde(const std::string& feld, const IterationState& zustand, const std::string& regelnummer,
                const std::string& text, int kategorie);
 
-    std::string aktuelleRegel_;
+    // The current rule's name: a lasting one referred to, or null and the
+    // copy below.
+    const std::string* aktuelleRegel_;
+    std::string eigeneRegel_;
     int ohneUsb_;
     int istHinweis_;
     CheckCommand* kommando_;

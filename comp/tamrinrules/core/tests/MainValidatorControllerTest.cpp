@@ -205,6 +205,23 @@ TEST_F(MainValidatorControllerTest, FehlerUndHinweiseMitIhrenLogzeilen) {
     }
 }
 
+// A lasting name is referred to; a name set by copy afterwards replaces it,
+// also in the findings.
+TEST_F(MainValidatorControllerTest, DerNameDerAktuellenRegelInBeidenFormen) {
+    static const std::string bleibend("/F/Abschnitt/R2");
+    kontext->setAktuelleRegelStatisch(bleibend, 0, 0);
+    EXPECT_EQ(&bleibend, &kontext->getAktuelleRegel());
+    kontext->addErgebnis("A", zustand({-2, 1, 3}), "4711", "m");
+    kontext->setAktuelleRegel(std::string("/F/Abschnitt/R1"), 0, 0);
+    EXPECT_EQ("/F/Abschnitt/R1", kontext->getAktuelleRegel());
+    kontext->addErgebnis("A", zustand({-2, 1, 3}), "4712", "m");
+    kontext->setAktuelleRegelStatisch(bleibend, 0, 0);
+    kontext->addErgebnis("A", zustand({-2, 1, 3}), "4713", "m");
+    std::vector<std::string> regeln;
+    for (const Befund& b : ergebnis.getBefunde()) regeln.push_back(b.regel);
+    EXPECT_EQ((std::vector<std::string>{"/F/Abschnitt/R2", "/F/Abschnitt/R1", "/F/Abschnitt/R2"}), regeln);
+}
+
 // The input's sub-areas 3 and 7 are the run's 1 and 2 (see the "#Usb"
 // placeholder above): USB flag 1 names the sub-area as the input numbers it,
 // flag 0 keeps the state's number.
