@@ -63,10 +63,17 @@ IndexRange::IndexRange(const long* lower, const long* upper, std::size_t anzahl)
 }
 
 IndexRange::IndexRange(const int* lower, const int* upper, std::size_t anzahl)
-    : orakelEbene_(-1), werteLieferant_(nullptr), orakel_(nullptr), filter_(nullptr) {
+    : orakelEbene_(-1), semanticLevel_(-1), werteLieferant_(nullptr), orakel_(nullptr), filter_(nullptr) {
+    // Both vectors have their length already, so init's completion has
+    // nothing to do: only the semantic level is looked for.
     lower_.assign(lower, lower + anzahl);
     upper_.assign(upper, upper + anzahl);
-    init();
+    for (std::size_t i = 0; i < anzahl; ++i) {
+        if (lower[i] == INDEX_SEMANTISCHE_EBENE) {
+            semanticLevel_ = static_cast<int>(i);
+            break;
+        }
+    }
 }
 
 IndexRange::IndexRange(const IndexVektor& lower, const IndexVektor& upper, const std::vector<std::string>& quellen,

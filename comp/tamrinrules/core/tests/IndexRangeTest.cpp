@@ -282,6 +282,13 @@ TEST(IndexRange, SemanticLevel) {
     fest.setFixedSemanticValue("A");
     EXPECT_EQ(alle(fest), (Zustaende{{{-2, -6, 1}, "A"}, {{-2, -6, 2}, "A"}}));
     EXPECT_EQ(fest.getSemanticLevel(), 1);
+    // The array forms find the level too: the first -6 of the lower bounds.
+    const int untenInt[] = {-2, -6, -6}, obenInt[] = {-2, -6, -6};
+    EXPECT_EQ(IndexRange(untenInt, obenInt, 3).getSemanticLevel(), 1);
+    EXPECT_EQ(IndexRange(untenInt + 2, obenInt + 2, 1).getSemanticLevel(), 0);
+    EXPECT_EQ(IndexRange(untenInt, obenInt, 1).getSemanticLevel(), -1);
+    const long untenLong[] = {-2, 1, -6}, obenLong[] = {-2, 3, -6};
+    EXPECT_EQ(IndexRange(untenLong, obenLong, 3).getSemanticLevel(), 2);
 
     // Values from the data store: the names of the instances of /A/B under the
     // current instance of /A.
