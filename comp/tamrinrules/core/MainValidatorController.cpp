@@ -205,8 +205,8 @@ int MainValidatorController::pruefeApplikationsbedingung(const std::string& name
                                               fehlerhaft, logger_->getLogger());
         return gilt ? 0 : 2;
     } catch (const std::exception& e) {
-        text = "Applikationsbedingung '" + name + "' in Regel '" + getAktuelleRegel() + "' wirft Exception: '" + e.what() +
-               "'.";
+        text = "Applikationsbedingung '" + name + "' in Regel '" + getAktuelleRegel() + "' wirft Exception: '" +
+               e.what() + "'.";
     } catch (...) {
         text = "Applikationsbedingung '" + name + "' in Regel '" + getAktuelleRegel() + "' wirft unbekannte Exception";
     }
