@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include <boost/any.hpp>
-
 #include "tamrinrules/base/IdentifierFunktionen.h"
 #include "tamrinrules/base/IndexKonstanten.h"
 #include "tamrinrules/base/MetaInterfaces.h"
@@ -38,16 +36,6 @@ std::string ersetze(std::string text, const std::vector<Ersetzung>& ersetzungen)
 }
 
 std::string zahl(long wert) { return int64ToString(wert); }
-
-const std::string& feldtypVon(const IFormatDefinition& format) {
-    const std::string* typ = boost::any_cast<std::string>(&format.getWert("Feldtyp"));
-    return typ != nullptr ? *typ : LEERER_TEXT;
-}
-
-bool pruefftKeineWerte(const IFormatDefinition& format) {
-    const bool* aus = boost::any_cast<bool>(&format.getWert("NoValueValidation"));
-    return aus != nullptr && *aus;
-}
 
 }  // namespace
 
@@ -368,8 +356,8 @@ void CheckCommand::formalePruefung(const std::set<RtInternalIdentifier>* relevan
                         f.maxIndices = &meta_->getMaxIndices(*f.uniqueName);
                         f.format = meta_->getFormatDefinition(*f.uniqueName);
                         f.maxUsb = meta_->getMaxUsb(*f.uniqueName);
-                        f.ohneWertpruefung = f.format != nullptr && pruefftKeineWerte(*f.format);
-                        f.enumeration = f.format != nullptr && feldtypVon(*f.format) == "Enumeration";
+                        f.ohneWertpruefung = pruefftKeineWerte(f.format);
+                        f.enumeration = istEnumeration(f.format);
                     }
                 }
                 letzterPfad = u.getPfad();

@@ -10,19 +10,17 @@
 
 namespace tamrinrules_37_0 {
 
-namespace {
-
-bool flagVon(const IFormatDefinition& format, const char* key) {
-    const bool* wert = boost::any_cast<bool>(&format.getWert(key));
-    return wert != nullptr && *wert;
+bool pruefftKeineWerte(const IFormatDefinition* format) {
+    if (format == nullptr) return false;
+    const bool* aus = boost::any_cast<bool>(&format->getWert("NoValueValidation"));
+    return aus != nullptr && *aus;
 }
 
-bool istEnumeration(const IFormatDefinition& format) {
-    const std::string* typ = boost::any_cast<std::string>(&format.getWert("Feldtyp"));
+bool istEnumeration(const IFormatDefinition* format) {
+    if (format == nullptr) return false;
+    const std::string* typ = boost::any_cast<std::string>(&format->getWert("Feldtyp"));
     return typ != nullptr && *typ == "Enumeration";
 }
-
-}  // namespace
 
 FeldTabelle::FeldTabelle(const IMetaDataValidierung& meta, const std::vector<std::string>& gegebeneNamen) {
     for (const std::string& name : gegebeneNamen) {
@@ -44,8 +42,8 @@ const FeldAngaben* FeldTabelle::erfasse(const IMetaDataValidierung& meta, const 
     feld->maxIndices = &meta.getMaxIndices(uniqueName);
     feld->maxUsb = meta.getMaxUsb(uniqueName);
     feld->format = meta.getFormatDefinition(uniqueName);
-    feld->ohneWertpruefung = feld->format != nullptr && flagVon(*feld->format, "NoValueValidation");
-    feld->enumeration = feld->format != nullptr && istEnumeration(*feld->format);
+    feld->ohneWertpruefung = pruefftKeineWerte(feld->format);
+    feld->enumeration = istEnumeration(feld->format);
     feld->eindeutig = meta.existsFeldEindeutig(uniqueName);
     feld->pfadName = &meta.getPfadName(uniqueName);
     feld->form = getFirstPathElement(*feld->pfadName);

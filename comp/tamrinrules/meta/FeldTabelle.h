@@ -87,6 +87,12 @@ private:
     std::unordered_map<std::string, std::size_t> formNummern_;
 };
 
+// The two flags of a format that the formal phase reads, false without a
+// format: it checks no values ("NoValueValidation"), and its "Feldtyp" is
+// "Enumeration".
+bool pruefftKeineWerte(const IFormatDefinition* format);
+bool istEnumeration(const IFormatDefinition* format);
+
 // The table of a view that has one (the view of a data kind's model); null
 // for any other view, and for every view while the table is switched off.
 const FeldTabelle* feldTabelleVon(const IMetaDataValidierung* meta);
