@@ -7,6 +7,7 @@
 #include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -20,10 +21,11 @@
 #include <utility>
 #include <vector>
 
-#include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
-#include <xercesc/parsers/XercesDOMParser.hpp>
-#include <xercesc/sax/HandlerBase.hpp>
+#include <xercesc/sax2/Attributes.hpp>
+#include <xercesc/sax2/DefaultHandler.hpp>
+#include <xercesc/sax2/SAX2XMLReader.hpp>
+#include <xercesc/sax2/XMLReaderFactory.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/SecurityManager.hpp>
 #include <xercesc/util/TransService.hpp>
@@ -76,49 +78,50 @@ std::string ausXerces(const XMLCh* text) {
     return ergebnis;
 }
 
-// The DOM copied into Elements without recursion, so that neither the copy
-// nor the Elements' destruction (recursive, but then within the bound) can
-// exhaust the stack; false for a template nested deeper than the bound.
-bool uebernimm(const xc::DOMElement& wurzelKnoten, Element& wurzel) {
-    struct Offen {
-        const xc::DOMElement* knoten;
-        Element* element;
-        int tiefe;
-    };
-    std::vector<Offen> stapel{{&wurzelKnoten, &wurzel, 1}};
-    while (!stapel.empty()) {
-        const Offen offen = stapel.back();
-        stapel.pop_back();
-        Element& element = *offen.element;
-        element.name = ausXerces(offen.knoten->getTagName());
-        const xc::DOMNamedNodeMap* attribute = offen.knoten->getAttributes();
-        for (XMLSize_t i = 0; attribute != nullptr && i < attribute->getLength(); ++i) {
-            const xc::DOMNode* a = attribute->item(i);
-            element.attribute[ausXerces(a->getNodeName())] = ausXerces(a->getNodeValue());
+// Builds the Elements while the parser reads, and stops it at the first
+// element nested deeper than the bound: a hostile template costs no more
+// than its first levels.
+class VorlagenLeser : public xc::DefaultHandler {
+public:
+    struct ZuTief {};
+    struct Fehler {};
+
+    explicit VorlagenLeser(Element& wurzel) : wurzel_(wurzel) {}
+
+    void startElement(const XMLCh*, const XMLCh*, const XMLCh* name, const xc::Attributes& attribute) override {
+        if (offen_.size() >= static_cast<std::size_t>(VORLAGE_MAX_TIEFE)) throw ZuTief{};
+        Element* element = &wurzel_;
+        if (!offen_.empty()) {
+            // Only the innermost open element grows: the open ones above it
+            // stay where they are.
+            offen_.back()->kinder.emplace_back();
+            element = &offen_.back()->kinder.back();
+        } else if (begonnen_) {
+            throw Fehler{};
         }
-        std::vector<const xc::DOMElement*> kinder;
-        for (const xc::DOMNode* kind = offen.knoten->getFirstChild(); kind != nullptr; kind = kind->getNextSibling()) {
-            if (kind->getNodeType() == xc::DOMNode::ELEMENT_NODE) {
-                kinder.push_back(static_cast<const xc::DOMElement*>(kind));
-            } else if (kind->getNodeType() == xc::DOMNode::TEXT_NODE ||
-                       kind->getNodeType() == xc::DOMNode::CDATA_SECTION_NODE) {
-                element.text += ausXerces(kind->getNodeValue());
-            }
-        }
-        if (kinder.empty()) continue;
-        if (offen.tiefe >= VORLAGE_MAX_TIEFE) {
-            logZeile(4,
-                     "Die Druckvorlage ist tiefer als " + std::to_string(VORLAGE_MAX_TIEFE) + " Ebenen verschachtelt");
-            return false;
-        }
-        // Sized once: the children stay where they are while the stack
-        // points at them.
-        element.kinder.resize(kinder.size());
-        for (std::size_t i = kinder.size(); i-- > 0;)
-            stapel.push_back({kinder[i], &element.kinder[i], offen.tiefe + 1});
+        begonnen_ = true;
+        element->name = ausXerces(name);
+        for (XMLSize_t i = 0; i < attribute.getLength(); ++i)
+            element->attribute[ausXerces(attribute.getQName(i))] = ausXerces(attribute.getValue(i));
+        offen_.push_back(element);
     }
-    return true;
-}
+    void endElement(const XMLCh*, const XMLCh*, const XMLCh*) override {
+        if (!offen_.empty()) offen_.pop_back();
+    }
+    void characters(const XMLCh* text, const XMLSize_t laenge) override {
+        if (offen_.empty() || laenge == 0) return;
+        xc::TranscodeToStr utf8(text, laenge, "UTF-8");
+        offen_.back()->text.append(reinterpret_cast<const char*>(utf8.str()), utf8.length());
+    }
+    void startDTD(const XMLCh*, const XMLCh*, const XMLCh*) override { throw Fehler{}; }
+    void error(const xc::SAXParseException&) override { throw Fehler{}; }
+    void fatalError(const xc::SAXParseException&) override { throw Fehler{}; }
+
+private:
+    Element& wurzel_;
+    std::vector<Element*> offen_;
+    bool begonnen_ = false;
+};
 
 void initialisiereXerces() {
     static std::once_flag einmal;
@@ -130,31 +133,30 @@ void initialisiereXerces() {
 bool leseVorlage(const std::string& text, Element& wurzel) {
     if (text.empty() || text.find("<!DOCTYPE") != std::string::npos) return false;
     initialisiereXerces();
-    xc::XercesDOMParser parser;
-    parser.setValidationScheme(xc::XercesDOMParser::Val_Never);
-    parser.setDoNamespaces(false);
-    parser.setDoSchema(false);
-    parser.setLoadExternalDTD(false);
-    parser.setSkipDTDValidation(true);
-    parser.setDisableDefaultEntityResolution(true);
-    parser.setCreateEntityReferenceNodes(false);
+    const std::unique_ptr<xc::SAX2XMLReader> parser(xc::XMLReaderFactory::createXMLReader());
+    parser->setFeature(xc::XMLUni::fgSAX2CoreValidation, false);
+    parser->setFeature(xc::XMLUni::fgSAX2CoreNameSpaces, false);
+    parser->setFeature(xc::XMLUni::fgXercesSchema, false);
+    parser->setFeature(xc::XMLUni::fgXercesLoadExternalDTD, false);
+    parser->setFeature(xc::XMLUni::fgXercesSkipDTDValidation, true);
+    parser->setFeature(xc::XMLUni::fgXercesDisableDefaultEntityResolution, true);
     xc::SecurityManager sicherheit;
     sicherheit.setEntityExpansionLimit(100);
-    parser.setSecurityManager(&sicherheit);
-    xc::HandlerBase fehler;
-    parser.setErrorHandler(&fehler);
+    parser->setProperty(xc::XMLUni::fgXercesSecurityManager, &sicherheit);
+    VorlagenLeser leser(wurzel);
+    parser->setContentHandler(&leser);
+    parser->setLexicalHandler(&leser);
+    parser->setErrorHandler(&leser);
     xc::MemBufInputSource quelle(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "druckvorlage");
     try {
-        parser.parse(quelle);
+        parser->parse(quelle);
+    } catch (const VorlagenLeser::ZuTief&) {
+        logZeile(4, "Die Druckvorlage ist tiefer als " + std::to_string(VORLAGE_MAX_TIEFE) + " Ebenen verschachtelt");
+        return false;
     } catch (...) {
         return false;
     }
-    const xc::DOMDocument* dokument = parser.getDocument();
-    if (parser.getErrorCount() != 0 || dokument == nullptr || dokument->getDoctype() != nullptr ||
-        dokument->getDocumentElement() == nullptr) {
-        return false;
-    }
-    return uebernimm(*dokument->getDocumentElement(), wurzel) && wurzel.name == "kavoprint";
+    return wurzel.name == "kavoprint";
 }
 
 const Element* kind(const Element& element, const std::string& name, const std::string& attr = "",
@@ -248,6 +250,9 @@ void ladeSchriften(Schriften& s) {
     cairo_font_options_set_hint_metrics(optionen, CAIRO_HINT_METRICS_OFF);
     pango_cairo_context_set_font_options(s.kontext, optionen);
     cairo_font_options_destroy(optionen);
+    // Glyphs at the places the font's advances give, not at whole points:
+    // at 8 and 9 points rounding makes the letters stand unevenly.
+    pango_context_set_round_glyph_positions(s.kontext, FALSE);
     for (const bool f : {false, true}) {
         PangoFontDescription* beschreibung = neueBeschreibung(f, 10);
         (f ? s.fett : s.normal) = pango_font_map_load_font(s.fontmap, s.kontext, beschreibung);
@@ -278,6 +283,8 @@ constexpr float SEITE_BREITE = 595.0f;
 constexpr float SEITE_HOEHE = 842.0f;
 constexpr float RAND = 50.0f;
 constexpr float UNTEN = 60.0f;
+constexpr float SPALTE_NR = RAND;
+constexpr float SPALTE_TEXT = RAND + 22.0f;
 constexpr float SPALTE_KZ = 340.0f;
 constexpr float SPALTE_WERT = 385.0f;
 constexpr float RECHTS = SEITE_BREITE - RAND;
@@ -501,6 +508,9 @@ private:
     struct Eintrag {
         int usb;
         long zeile;
+        // The first place in the section of the field's line on the form:
+        // the rows of a repeated group stay at their line.
+        std::size_t rang;
         std::size_t position;
         const Element* feldElement;
         DataField* feld;
@@ -511,20 +521,41 @@ private:
     // `koepfe`: the section's headings that may stand before a field.
     void druckeFeld(const Element& feldElement, DataField* feld, const std::string& zeilenText,
                     const std::vector<const Element*>& koepfe);
+    // The signature: room to sign above a line, the texts beneath it.
+    void unterschrift(const Element& element, bool block);
 
     // --- the lines -------------------------------------------------------------
+    // A text, or with the text LINIE a rule from x to `bis`.
     struct Stueck {
         std::uint32_t text;
         std::uint16_t schrift;
         float x;
+        float bis = 0;
     };
+    static constexpr std::uint32_t LINIE = static_cast<std::uint32_t>(-1);
+    static constexpr std::uint32_t KEIN_TEXT = static_cast<std::uint32_t>(-2);
+    static constexpr std::uint32_t UNVERAENDERT = static_cast<std::uint32_t>(-3);
     // One line across the page; `mitNaechster` keeps it on the page of the
-    // line after it.
+    // line after it. Once it is placed, `koepfe` (unless UNVERAENDERT) are
+    // the headings a page break repeats with "(Fortsetzung)": the form
+    // instance's and the sub-area's (KEIN_TEXT ends one), and the outline
+    // entries [gliederung, gliederungBis) point at it. A `trenner` is left
+    // out at the top of a page.
     struct Reihe {
         float hoehe;
         float davor;
         bool mitNaechster;
         std::vector<Stueck> stuecke;
+        std::array<std::uint32_t, 2> koepfe{UNVERAENDERT, UNVERAENDERT};
+        std::size_t gliederung = 0;
+        std::size_t gliederungBis = 0;
+        bool trenner = false;
+    };
+    struct Gliederung {
+        int ebene;
+        std::string titel;
+        std::size_t seite;
+        float y;
     };
     struct Zeile {
         std::uint32_t text;
@@ -570,6 +601,7 @@ private:
         std::uint16_t schrift;
         float x;
         float y;
+        float bis = 0;
     };
     std::vector<std::vector<Gesetzt>> seiten_;
     std::vector<Reihe> wartend_;
@@ -577,8 +609,13 @@ private:
     std::size_t ueberschrift_ = KEINE;
     static constexpr std::size_t KEINE = static_cast<std::size_t>(-1);
     bool seiteLeer_ = true;
+    // The rows of a sub-area wait until it ends, so that it is kept on one
+    // page when it fits.
+    bool blockHalten_ = false;
     float y_ = 0;
-    std::string kopf_;
+    std::array<std::uint32_t, 2> laufend_{KEIN_TEXT, KEIN_TEXT};
+    std::vector<Gliederung> gliederung_;
+    bool entwurf_ = false;
     std::string ersteUeberschrift_;
     int fehlendeKlassen_ = 0;
 };
@@ -706,7 +743,7 @@ void Druck::textZeilen(const std::string& utf8, bool fett, float groesse, float 
 }
 
 void Druck::reihe(Reihe r) {
-    const bool halten = r.mitNaechster;
+    const bool halten = r.mitNaechster || blockHalten_;
     wartend_.push_back(std::move(r));
     if (!halten) setze();
 }
@@ -725,13 +762,21 @@ void Druck::setze() {
             seitenumbruch();
             davor = 0;
         }
-        // Space does not open a page.
-        if (r.stuecke.empty() && seiteLeer_) continue;
+        // Space does not open a page, nor does a rule between two parts.
+        if ((r.stuecke.empty() || r.trenner) && seiteLeer_) continue;
         y_ -= davor + r.hoehe;
         for (const Stueck& s : r.stuecke) {
-            if (!texte_[s.text].empty()) seiten_.back().push_back({s.text, s.schrift, s.x, y_});
+            if (s.text == LINIE || !texte_[s.text].empty())
+                seiten_.back().push_back({s.text, s.schrift, s.x, y_, s.bis});
         }
         if (!r.stuecke.empty()) seiteLeer_ = false;
+        for (std::size_t e = 0; e < laufend_.size(); ++e) {
+            if (r.koepfe[e] != UNVERAENDERT) laufend_[e] = r.koepfe[e];
+        }
+        for (std::size_t g = r.gliederung; g < r.gliederungBis; ++g) {
+            gliederung_[g].seite = seiten_.size() - 1;
+            gliederung_[g].y = y_ + r.hoehe;
+        }
     }
     wartend_.clear();
     ueberschrift_ = KEINE;
@@ -743,8 +788,19 @@ void Druck::neueSeite() {
     y_ = SEITE_HOEHE - RAND;
     const std::uint16_t klein = schrift(false, 8);
     const std::uint16_t hinweisSchrift = schrift(true, 10);
-    const std::vector<Zeile> hinweis =
+    // The print mode's note and, on every page of a test case, its mark:
+    // no page of it passes for a real declaration.
+    std::vector<Zeile> hinweis =
         umbrechen(druckbar(variable("export.druckmodus.hinweis")), hinweisSchrift, (RECHTS - RAND) / 2);
+    if (variable("export.steuerfall.istTestfall") == "ja") {
+        for (const Zeile& z : umbrechen(druckbar("Testfall (Testmerker " + variable("datensatz.testmerker") + ")"),
+                                        hinweisSchrift, (RECHTS - RAND) / 2)) {
+            hinweis.push_back(z);
+        }
+    }
+    hinweis.erase(
+        std::remove_if(hinweis.begin(), hinweis.end(), [&](const Zeile& z) { return texte_[z.text].empty(); }),
+        hinweis.end());
     float frei = RECHTS - RAND;
     for (const Zeile& z : hinweis) frei = std::min(frei, RECHTS - RAND - z.breite - 10);
     const std::vector<Zeile> steuernummer =
@@ -764,11 +820,15 @@ void Druck::neueSeite() {
 
 void Druck::seitenumbruch() {
     neueSeite();
-    if (kopf_.empty()) return;
-    const std::uint16_t s = schrift(true, 9);
-    for (const Zeile& z : umbrechen(druckbar(kopf_ + " (Fortsetzung)"), s, RECHTS - RAND)) {
-        y_ -= 12;
-        seiten_.back().push_back({z.text, s, RAND, y_});
+    // The form instance's heading, then the sub-area's, each as it stood.
+    const float einzug[] = {0, 10};
+    for (std::size_t e = 0; e < laufend_.size(); ++e) {
+        if (laufend_[e] == KEIN_TEXT) continue;
+        const std::uint16_t s = schrift(true, 9);
+        for (const Zeile& z : umbrechen(texte_[laufend_[e]] + " (Fortsetzung)", s, RECHTS - RAND - einzug[e])) {
+            y_ -= 12;
+            seiten_.back().push_back({z.text, s, RAND + einzug[e], y_});
+        }
     }
 }
 std::string Druck::ersetzeVariablen(const std::string& text) const {
@@ -815,7 +875,8 @@ bool Druck::bereite(const Element& wurzel, const std::string& konfiguration, int
     BaseIntrusivePtr<FormatStateVariables> global;
     state_->getVariables(FormatState::SCOPE_GLOBAL, global);
     const auto* options = daten_->getOptions();
-    global->setIntVariable(getKAVOPRINT2_CONTEXT_PRINT_MODE(), options != nullptr && options->isVorschau() ? 1 : 2);
+    entwurf_ = options != nullptr && options->isVorschau();
+    global->setIntVariable(getKAVOPRINT2_CONTEXT_PRINT_MODE(), entwurf_ ? 1 : 2);
     global->setStringVariable("kavo.betriebsmodus", konfiguration == "server" ? "1" : "2");
     global->setStringVariable("kavo.print.kavoPrintVersion", PDF_ENGINE_VERSION);
     if (const Element* variablen = kind(wurzel, "variablen")) {
@@ -894,6 +955,8 @@ void Druck::dokument(const Element& element) {
             textZeilen(inhalt, fett, schriftgroesse(k), RAND, RECHTS - RAND, 0, block);
         } else if (k.name == "leerzeile") {
             leerzeile(8, block);
+        } else if (k.name == "unterschrift") {
+            unterschrift(k, block);
         } else if (k.name == "formular") {
             setze();
             block = false;
@@ -901,6 +964,24 @@ void Druck::dokument(const Element& element) {
         }
     }
     setze();
+}
+
+void Druck::unterschrift(const Element& element, bool block) {
+    std::vector<std::pair<const Element*, std::string>> texte;
+    for (const Element& k : element.kinder) {
+        if (k.name != "text" || !bedingungErfuellt(k)) continue;
+        std::string inhalt = ersetzeVariablen(k.text);
+        if (inhalt.find_first_not_of(" \t\r\n") != std::string::npos) texte.emplace_back(&k, std::move(inhalt));
+    }
+    // Nothing to sign (a declaration sent authenticated): no line either.
+    if (texte.empty()) return;
+    const float platz =
+        std::min(120.0f, std::max(0.0f, static_cast<float>(std::atof(element.attr("platz", "43").c_str()))));
+    const float breite =
+        std::min(RECHTS - RAND, std::max(20.0f, static_cast<float>(std::atof(element.attr("breite", "260").c_str()))));
+    // The room is part of the line's height, so that a page top keeps it.
+    reihe({platz, 0, block, {{LINIE, 0, RAND, RAND + breite}}});
+    for (const auto& [k, inhalt] : texte) textZeilen(inhalt, false, schriftgroesse(*k), RAND, breite, 0, block);
 }
 
 void Druck::gruppiereFelder() {
@@ -920,19 +1001,28 @@ void Druck::formular(const Element& element) {
     if (formularIt == formularFelder_.end()) return;
     const Instanzen& instanzen = formularIt->second;
     // Where each path of the form's sections stands: section and place. A
-    // path a section names twice counts at its first place.
+    // path a section names twice counts at its first place. A field's rank
+    // is the first place of its form line in the section.
     std::unordered_map<std::string, std::vector<std::pair<std::size_t, std::size_t>>> orte;
+    std::vector<std::vector<std::size_t>> raenge(element.kinder.size());
     for (std::size_t a = 0; a < element.kinder.size(); ++a) {
         const Element& k = element.kinder[a];
         if (k.name != "abschnitt") continue;
         std::set<std::string> gesehen;
+        std::map<std::string, std::size_t> ersteStelle;
+        raenge[a].resize(k.kinder.size());
         for (std::size_t i = 0; i < k.kinder.size(); ++i) {
+            const std::string zeile = k.kinder[i].attr("zeile");
+            raenge[a][i] = zeile.empty() ? i : ersteStelle.emplace(zeile, i).first->second;
             if (k.kinder[i].name == "feld" && gesehen.insert(k.kinder[i].attr("pfad")).second) {
                 orte[k.kinder[i].attr("pfad")].emplace_back(a, i);
             }
         }
     }
     vorlagen_.push_back(std::make_unique<Vorlage>(element.attr("name")));
+    // A form starts a page.
+    setze();
+    neueSeite();
     for (const auto& [nummer, felder] : instanzen) {
         std::vector<std::vector<Eintrag>> abschnitte(element.kinder.size());
         for (DataField* feld : felder) {
@@ -940,21 +1030,35 @@ void Druck::formular(const Element& element) {
             if (ort == orte.end()) continue;
             for (const auto& [a, i] : ort->second) {
                 const Element& abschnittElement = element.kinder[a];
-                abschnitte[a].push_back(
-                    {feld->getUntersachbereich(), feld->getIndices().back(), i, &abschnittElement.kinder[i], feld});
+                abschnitte[a].push_back({feld->getUntersachbereich(), feld->getIndices().back(), raenge[a][i], i,
+                                         &abschnittElement.kinder[i], feld});
             }
         }
-        setze();
-        neueSeite();
-        kopf_ = element.attr("titel");
         state_->openContext();
         const BaseIntrusivePtr<Instanz> instanz(new Instanz(vorlagen_.back().get()));
         for (const auto& a : attendants_)
             a->beginTemplateInstance(state_.get(), instanz.get(), static_cast<int>(nummer));
+        // The instances of a form follow one another, each under its
+        // heading and apart from the one before by a rule.
         std::string titel = element.attr("titel");
-        if (instanzen.size() > 1 || nummer > 1)
-            titel += " - " + element.attr("instanztext", "Nr.") + " " + std::to_string(nummer);
-        textZeilen(titel, true, 13, RAND, RECHTS - RAND, 0, true);
+        const bool nummeriert = instanzen.size() > 1 || nummer > 1;
+        if (nummeriert) titel += " - " + element.attr("instanztext", "Nr.") + " " + std::to_string(nummer);
+        const bool erste = nummer == instanzen.begin()->first;
+        if (!erste) {
+            Reihe trenner{10, 8, true, {{LINIE, 0, RAND, RECHTS}}};
+            trenner.trenner = true;
+            reihe(std::move(trenner));
+        }
+        const std::size_t kopfReihe = wartend_.size();
+        textZeilen(titel, true, 13, RAND, RECHTS - RAND, erste ? 0 : 6, true);
+        if (kopfReihe < wartend_.size()) {
+            Reihe& kopf = wartend_[kopfReihe];
+            kopf.koepfe = {text(druckbar(titel)), KEIN_TEXT};
+            kopf.gliederung = gliederung_.size();
+            if (erste) gliederung_.push_back({0, element.attr("titel"), 0, 0});
+            if (nummeriert) gliederung_.push_back({1, titel, 0, 0});
+            kopf.gliederungBis = gliederung_.size();
+        }
         for (std::size_t a = 0; a < element.kinder.size(); ++a) {
             const Element& k = element.kinder[a];
             if (!bedingungErfuellt(k)) continue;
@@ -968,18 +1072,17 @@ void Druck::formular(const Element& element) {
         for (const auto& a : attendants_) a->endTemplateInstance(state_.get(), instanz.get(), static_cast<int>(nummer));
         state_->closeContext();
         setze();
-        kopf_.clear();
+        laufend_ = {KEIN_TEXT, KEIN_TEXT};
     }
 }
 
 void Druck::abschnitt(const Element& element, std::vector<Eintrag>& eintraege) {
-    // The section's fields present in this form instance, by sub-area, row
-    // and their place in the template.
+    // The section's fields present in this form instance, by sub-area, form
+    // line, row and their place in the template.
     if (eintraege.empty()) return;
-    std::set<long> zeilen;
-    for (const Eintrag& e : eintraege) zeilen.insert(e.zeile);
     std::stable_sort(eintraege.begin(), eintraege.end(), [](const Eintrag& a, const Eintrag& b) {
         if (a.usb != b.usb) return a.usb < b.usb;
+        if (a.rang != b.rang) return a.rang < b.rang;
         if (a.zeile != b.zeile) return a.zeile < b.zeile;
         return a.position < b.position;
     });
@@ -990,10 +1093,24 @@ void Druck::abschnitt(const Element& element, std::vector<Eintrag>& eintraege) {
     state_->openContext();
     textZeilen(element.attr("titel"), true, 10.5f, RAND, RECHTS - RAND, 6, true);
     for (const auto& a : attendants_) a->beginIteration(state_.get(), nullptr);
+    // A sub-area goes onto one page when it fits; when it does not, a new
+    // page repeats its heading.
+    const auto beendeUnterbereich = [&] {
+        if (!blockHalten_) return;
+        blockHalten_ = false;
+        if (wartend_.empty()) {
+            laufend_[1] = KEIN_TEXT;
+            return;
+        }
+        wartend_.back().koepfe[1] = KEIN_TEXT;
+        wartend_.back().mitNaechster = false;
+        setze();
+    };
     int usb = -2;
     long zeile = 1;
     for (const Eintrag& e : eintraege) {
         if (e.usb != usb) {
+            beendeUnterbereich();
             usb = e.usb;
             zeile = 1;
             if (usb != -2) {
@@ -1003,9 +1120,12 @@ void Druck::abschnitt(const Element& element, std::vector<Eintrag>& eintraege) {
                 service_->setCurrentDataField(e.feld);
                 const bool mitTitel = bedingungErfuellt(element.attr("usbbedingung"), {}, "usbtitel");
                 service_->setCurrentDataField(nullptr);
+                blockHalten_ = true;
                 if (mitTitel) {
-                    textZeilen(element.attr("usbtitel", "Unterbereich") + " " + std::to_string(usb), true, 9, RAND + 10,
-                               RECHTS - RAND - 10, 3, true);
+                    const std::string titel = element.attr("usbtitel", "Unterbereich") + " " + std::to_string(usb);
+                    const std::size_t kopfReihe = wartend_.size();
+                    textZeilen(titel, true, 9, RAND + 10, RECHTS - RAND - 10, 3, true);
+                    if (kopfReihe < wartend_.size()) wartend_[kopfReihe].koepfe[1] = text(druckbar(titel));
                 }
             }
         }
@@ -1013,8 +1133,12 @@ void Druck::abschnitt(const Element& element, std::vector<Eintrag>& eintraege) {
             zeile = e.zeile;
             for (const auto& a : attendants_) a->beginMzi(state_.get(), nullptr, static_cast<int>(zeile));
         }
-        druckeFeld(*e.feldElement, e.feld, zeilen.size() > 1 ? " (Zeile " + std::to_string(e.zeile) + ")" : "", koepfe);
+        // Only a field of a repeated group names its row: the others stand
+        // once on the form.
+        druckeFeld(*e.feldElement, e.feld,
+                   e.feldElement->attr("gruppe") == "ja" ? " (Zeile " + std::to_string(e.zeile) + ")" : "", koepfe);
     }
+    beendeUnterbereich();
     for (const auto& a : attendants_) a->endIteration(state_.get(), nullptr);
     state_->closeContext();
 }
@@ -1052,7 +1176,9 @@ void Druck::druckeFeld(const Element& feldElement, DataField* feld, const std::s
         const std::uint16_t normal = schrift(false, 9);
         const std::uint16_t kzSchrift = schrift(true, 8);
         const std::vector<Zeile> label =
-            umbrechen(druckbar(feldElement.attr("text") + zeilenText), normal, SPALTE_KZ - RAND - 8);
+            umbrechen(druckbar(feldElement.attr("text") + zeilenText), normal, SPALTE_KZ - SPALTE_TEXT - 8);
+        // The field's line on the form, in a narrow column of its own.
+        const std::string formzeile = druckbar(feldElement.attr("zeile"));
         const std::vector<Zeile> kz =
             hier->hasOwnVariable(getPrintOutput_VAR_FIELD_KZ())
                 ? umbrechen(druckbar(variable(getPrintOutput_VAR_FIELD_KZ())), kzSchrift, SPALTE_WERT - SPALTE_KZ - 5)
@@ -1064,13 +1190,17 @@ void Druck::druckeFeld(const Element& feldElement, DataField* feld, const std::s
         const std::size_t anzahl = std::max({label.size(), kz.size(), werte.size()});
         for (std::size_t i = 0; i < anzahl; ++i) {
             Reihe r{ZEILE_FELD, i == 0 ? platz : 0, i + 1 < anzahl, {}};
-            if (i < label.size()) r.stuecke.push_back({label[i].text, normal, RAND});
+            if (i == 0 && !formzeile.empty()) r.stuecke.push_back({text(formzeile), schrift(false, 8), SPALTE_NR});
+            if (i < label.size()) r.stuecke.push_back({label[i].text, normal, SPALTE_TEXT});
             if (i < kz.size()) r.stuecke.push_back({kz[i].text, kzSchrift, SPALTE_KZ});
             if (i < werte.size()) {
                 r.stuecke.push_back({werte[i].text, normal, rechtsbuendig ? RECHTS - werte[i].breite : SPALTE_WERT});
             }
             reihe(std::move(r));
         }
+        // The field's rows are queued: a later field's space goes before
+        // its own heading, not before this one's.
+        ueberschrift_ = KEINE;
     }
     for (const auto& a : attendants_) a->endDataField(state_.get(), nullptr, feld);
     service_->setCurrentDataField(nullptr);
@@ -1097,7 +1227,10 @@ bool Druck::zeichne(std::string& pdf) {
     const std::string ueberschrift =
         ersteUeberschrift_.empty() ? variable("export.meta.veranlagungszeitraum") : ersteUeberschrift_;
     std::string titel = verbinde({ueberschrift, variable("export.steuernamen")}, " – ");
-    if (!typ.empty()) titel += " (" + typ + ")";
+    // The document type as the template words it; a code alone tells a
+    // reader nothing.
+    const std::string typText = typ.empty() ? std::string() : variable("dokumenttyp.bezeichnung." + typ);
+    if (!typText.empty()) titel += " (" + typText + ")";
     const std::string thema =
         verbinde({variable("steuernummer_oder_ordnungsbegriff_seite1"), variable("export.meta.finanzamtname")}, ", ");
     cairo_pdf_surface_set_metadata(flaeche.get(), CAIRO_PDF_METADATA_TITLE, titel.c_str());
@@ -1140,9 +1273,35 @@ bool Druck::zeichne(std::string& pdf) {
     const std::vector<Zeile> version =
         umbrechen(druckbar(variable("export.meta.programmversion")), fussSchrift, RECHTS - RAND - 80);
     const std::vector<Zeile> fuss = umbrechen(druckbar(variable("export.meta.fusstext")), fussSchrift, RECHTS - RAND);
+    // A draft says so across every page, in light grey behind the text and
+    // as outlines, so that the page's text reads and extracts as it is.
+    const Layout entwurf(entwurf_ ? neuesLayout("Entwurf", schrift(true, 110), 0) : nullptr);
+    const auto zeichneEntwurf = [&] {
+        if (!entwurf) return;
+        int w = 0;
+        int h = 0;
+        pango_layout_get_size(entwurf.get(), &w, &h);
+        cairo_save(cr.get());
+        cairo_translate(cr.get(), SEITE_BREITE / 2, SEITE_HOEHE / 2);
+        cairo_rotate(cr.get(), -std::atan2(SEITE_HOEHE - 2 * UNTEN, SEITE_BREITE - 2 * RAND));
+        cairo_move_to(cr.get(), -static_cast<double>(w) / PANGO_SCALE / 2, -static_cast<double>(h) / PANGO_SCALE / 2);
+        pango_cairo_layout_path(cr.get(), entwurf.get());
+        cairo_set_source_rgb(cr.get(), 0.88, 0.88, 0.88);
+        cairo_fill(cr.get());
+        cairo_restore(cr.get());
+    };
     for (std::size_t i = 0; i < seiten_.size(); ++i) {
-        for (const Gesetzt& g : seiten_[i]) zeige(g.text, g.schrift, g.x, g.y);
+        zeichneEntwurf();
         cairo_set_line_width(cr.get(), 0.5);
+        for (const Gesetzt& g : seiten_[i]) {
+            if (g.text == LINIE) {
+                cairo_move_to(cr.get(), g.x, SEITE_HOEHE - g.y);
+                cairo_line_to(cr.get(), g.bis, SEITE_HOEHE - g.y);
+                cairo_stroke(cr.get());
+            } else {
+                zeige(g.text, g.schrift, g.x, g.y);
+            }
+        }
         cairo_move_to(cr.get(), RAND, SEITE_HOEHE - (UNTEN - 14));
         cairo_line_to(cr.get(), RECHTS, SEITE_HOEHE - (UNTEN - 14));
         cairo_stroke(cr.get());
@@ -1161,6 +1320,17 @@ bool Druck::zeichne(std::string& pdf) {
                 .front();
         zeige(nummer.text, fussSchrift, RECHTS - nummer.breite, UNTEN - 26);
         cairo_show_page(cr.get());
+    }
+    // The outline: each form, and beneath it each of its numbered instances.
+    int formEintrag = CAIRO_PDF_OUTLINE_ROOT;
+    for (const Gliederung& g : gliederung_) {
+        const std::string ziel = "page=" + std::to_string(g.seite + 1) + " pos=[" +
+                                 std::to_string(static_cast<int>(RAND)) + " " +
+                                 std::to_string(static_cast<int>(std::max(0.0f, SEITE_HOEHE - g.y - 4))) + "]";
+        const int eintrag = cairo_pdf_surface_add_outline(
+            flaeche.get(), g.ebene == 0 ? CAIRO_PDF_OUTLINE_ROOT : formEintrag, druckbar(g.titel).c_str(), ziel.c_str(),
+            static_cast<cairo_pdf_outline_flags_t>(0));
+        if (g.ebene == 0) formEintrag = eintrag;
     }
     const cairo_status_t gezeichnet = cairo_status(cr.get());
     cairo_surface_finish(flaeche.get());
