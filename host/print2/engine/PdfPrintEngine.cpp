@@ -339,11 +339,18 @@ struct Glyphenzeile {
     std::vector<cairo_glyph_t> glyphen;
     std::vector<cairo_text_cluster_t> cluster;
     Layout layout;
+    // The line's logical width.
+    float breite = 0;
 };
 
 Glyphenzeile glyphenzeile(Layout layout) {
     Glyphenzeile z;
     PangoLayoutLine* zeile = pango_layout_get_line_readonly(layout.get(), 0);
+    if (zeile != nullptr) {
+        PangoRectangle logisch{};
+        pango_layout_line_get_extents(zeile, nullptr, &logisch);
+        z.breite = static_cast<float>(logisch.width) / PANGO_SCALE;
+    }
     const char* ganz = pango_layout_get_text(layout.get());
     bool einfach = zeile != nullptr;
     double x = 0;
@@ -408,7 +415,7 @@ struct Vorrat {
     std::vector<PangoFontDescription*> beschreibungen;
     std::unordered_map<gunichar, bool> abgedeckt;
     std::unordered_map<std::string, std::vector<std::pair<std::string, float>>> umbrueche;
-    std::unordered_map<std::string, Glyphenzeile> zeilen;
+    std::unordered_map<std::string, std::shared_ptr<const Glyphenzeile>> zeilen;
     std::string vorlageText;
     std::unique_ptr<Element> vorlage;
 
@@ -537,8 +544,8 @@ private:
     static constexpr std::uint32_t UNVERAENDERT = static_cast<std::uint32_t>(-3);
     // One line across the page; `mitNaechster` keeps it on the page of the
     // line after it. Once it is placed, `koepfe` (unless UNVERAENDERT) are
-    // the headings a page break repeats with "(Fortsetzung)": the form
-    // instance's and the sub-area's (KEIN_TEXT ends one), and the outline
+    // the headings a page break repeats with "(Fortsetzung)": the form's,
+    // the form instance's and the sub-area's (KEIN_TEXT ends one), and the outline
     // entries [gliederung, gliederungBis) point at it. A `trenner` is left
     // out at the top of a page.
     struct Reihe {
@@ -546,7 +553,7 @@ private:
         float davor;
         bool mitNaechster;
         std::vector<Stueck> stuecke;
-        std::array<std::uint32_t, 2> koepfe{UNVERAENDERT, UNVERAENDERT};
+        std::array<std::uint32_t, 3> koepfe{UNVERAENDERT, UNVERAENDERT, UNVERAENDERT};
         std::size_t gliederung = 0;
         std::size_t gliederungBis = 0;
         bool trenner = false;
@@ -570,6 +577,10 @@ private:
     // `utf8` (already druckbar) broken into lines no wider than `breite`.
     std::vector<Zeile> umbrechen(const std::string& utf8, std::uint16_t schrift, float breite);
     PangoLayout* neuesLayout(const std::string& utf8, std::uint16_t schrift, float breite);
+    // The single line of text `text` (no line break in it) shaped for
+    // drawing: shaped once for the print, and taken from the shared store
+    // when an earlier print shaped it.
+    const Glyphenzeile& glyphen(std::uint32_t text, std::uint16_t schrift);
     // The rows of a text of the template; `halten` keeps every row with the
     // next one (a heading, or a block that stays together).
     void textZeilen(const std::string& utf8, bool fett, float groesse, float x, float maxBreite, float davor,
@@ -595,6 +606,9 @@ private:
 
     std::vector<std::string> texte_;
     std::unordered_map<std::string, std::uint32_t> textNummer_;
+    std::string schluessel_;
+    // The lines shaped for this print, by text and font.
+    std::unordered_map<std::uint64_t, std::shared_ptr<const Glyphenzeile>> glyphen_;
 
     struct Gesetzt {
         std::uint32_t text;
@@ -613,7 +627,7 @@ private:
     // page when it fits.
     bool blockHalten_ = false;
     float y_ = 0;
-    std::array<std::uint32_t, 2> laufend_{KEIN_TEXT, KEIN_TEXT};
+    std::array<std::uint32_t, 3> laufend_{KEIN_TEXT, KEIN_TEXT, KEIN_TEXT};
     std::vector<Gliederung> gliederung_;
     bool entwurf_ = false;
     std::string ersteUeberschrift_;
@@ -690,10 +704,38 @@ PangoLayout* Druck::neuesLayout(const std::string& utf8, std::uint16_t schrift, 
     return layout;
 }
 
+const Glyphenzeile& Druck::glyphen(std::uint32_t text, std::uint16_t schrift) {
+    auto& eigene = glyphen_[(static_cast<std::uint64_t>(text) << 16) | schrift];
+    if (eigene) return *eigene;
+    const std::string& utf8 = texte_[text];
+    std::string& schluessel = schluessel_;
+    schluessel.assign(utf8);
+    schluessel += '\0';
+    schluessel += std::to_string(schrift);
+    auto& geteilt = vorrat_.zeilen;
+    const auto it = geteilt.find(schluessel);
+    if (it != geteilt.end()) {
+        eigene = it->second;
+    } else {
+        if (geteilt.size() > VORRAT_TEXTE) geteilt.clear();
+        eigene = std::make_shared<const Glyphenzeile>(glyphenzeile(Layout(neuesLayout(utf8, schrift, 0))));
+        geteilt.emplace(schluessel, eigene);
+    }
+    return *eigene;
+}
+
 std::vector<Druck::Zeile> Druck::umbrechen(const std::string& utf8, std::uint16_t schrift, float breite) {
+    // Most texts fit on one line: shaped once, as they are drawn.
+    if (utf8.find('\n') == std::string::npos && (utf8.empty() || utf8.back() != ' ')) {
+        const std::uint32_t nummer = text(utf8);
+        const float weite = glyphen(nummer, schrift).breite;
+        if (breite <= 0 || weite <= breite) return {{nummer, weite}};
+    }
     std::string schluessel = utf8;
     schluessel += '\0';
-    schluessel += std::to_string(schrift) + "/" + std::to_string(breite);
+    // The width in 1/64 points: a whole number is cheaper to write than a
+    // float.
+    schluessel += std::to_string(schrift) + "/" + std::to_string(static_cast<long>(std::lround(breite * 64)));
     if (vorrat_.umbrueche.size() > VORRAT_TEXTE) vorrat_.umbrueche.clear();
     const auto [it, neu] =
         vorrat_.umbrueche.emplace(std::move(schluessel), std::vector<std::pair<std::string, float>>());
@@ -708,13 +750,8 @@ std::vector<Druck::Zeile> Druck::umbrechen(const std::string& utf8, std::uint16_
             PangoRectangle logisch{};
             pango_layout_line_get_extents(zeile, nullptr, &logisch);
             float weite = static_cast<float>(logisch.width) / PANGO_SCALE;
-            if (teil.size() != static_cast<std::size_t>(zeile->length)) {
-                // The blank a line ends at is no part of its width.
-                const Layout ohne(neuesLayout(teil, schrift, 0));
-                int w = 0;
-                pango_layout_get_size(ohne.get(), &w, nullptr);
-                weite = static_cast<float>(w) / PANGO_SCALE;
-            }
+            // The blank a line ends at is no part of its width.
+            if (teil.size() != static_cast<std::size_t>(zeile->length)) weite = glyphen(text(teil), schrift).breite;
             it->second.emplace_back(std::move(teil), weite);
         }
         if (it->second.empty()) it->second.emplace_back(std::string(), 0.0f);
@@ -820,8 +857,9 @@ void Druck::neueSeite() {
 
 void Druck::seitenumbruch() {
     neueSeite();
-    // The form instance's heading, then the sub-area's, each as it stood.
-    const float einzug[] = {0, 10};
+    // The form's title, the instance's heading and the sub-area's, each as
+    // it stood.
+    const float einzug[] = {0, 0, 10};
     for (std::size_t e = 0; e < laufend_.size(); ++e) {
         if (laufend_[e] == KEIN_TEXT) continue;
         const std::uint16_t s = schrift(true, 9);
@@ -1038,26 +1076,39 @@ void Druck::formular(const Element& element) {
         const BaseIntrusivePtr<Instanz> instanz(new Instanz(vorlagen_.back().get()));
         for (const auto& a : attendants_)
             a->beginTemplateInstance(state_.get(), instanz.get(), static_cast<int>(nummer));
-        // The instances of a form follow one another, each under its
-        // heading and apart from the one before by a rule.
-        std::string titel = element.attr("titel");
-        const bool nummeriert = instanzen.size() > 1 || nummer > 1;
-        if (nummeriert) titel += " - " + element.attr("instanztext", "Nr.") + " " + std::to_string(nummer);
+        // The instances of a form follow one another under the form's
+        // title, each under its own heading and apart from the one before by
+        // a rule.
         const bool erste = nummer == instanzen.begin()->first;
-        if (!erste) {
-            Reihe trenner{10, 8, true, {{LINIE, 0, RAND, RECHTS}}};
-            trenner.trenner = true;
-            reihe(std::move(trenner));
+        if (erste) {
+            const std::string titel = element.attr("titel");
+            const std::size_t kopfReihe = wartend_.size();
+            textZeilen(titel, true, 13, RAND, RECHTS - RAND, 0, true);
+            if (kopfReihe < wartend_.size()) {
+                Reihe& kopf = wartend_[kopfReihe];
+                kopf.koepfe = {text(druckbar(titel)), KEIN_TEXT, KEIN_TEXT};
+                kopf.gliederung = gliederung_.size();
+                gliederung_.push_back({0, titel, 0, 0});
+                kopf.gliederungBis = gliederung_.size();
+            }
         }
-        const std::size_t kopfReihe = wartend_.size();
-        textZeilen(titel, true, 13, RAND, RECHTS - RAND, erste ? 0 : 6, true);
-        if (kopfReihe < wartend_.size()) {
-            Reihe& kopf = wartend_[kopfReihe];
-            kopf.koepfe = {text(druckbar(titel)), KEIN_TEXT};
-            kopf.gliederung = gliederung_.size();
-            if (erste) gliederung_.push_back({0, element.attr("titel"), 0, 0});
-            if (nummeriert) gliederung_.push_back({1, titel, 0, 0});
-            kopf.gliederungBis = gliederung_.size();
+        if (instanzen.size() > 1 || nummer > 1) {
+            if (!erste) {
+                Reihe trenner{10, 8, true, {{LINIE, 0, RAND, RECHTS}}};
+                trenner.trenner = true;
+                reihe(std::move(trenner));
+            }
+            const std::string titel = element.attr("instanztext", "Nr.") + " " + std::to_string(nummer);
+            const std::size_t kopfReihe = wartend_.size();
+            textZeilen(titel, true, 11, RAND, RECHTS - RAND, erste ? 2 : 4, true);
+            if (kopfReihe < wartend_.size()) {
+                Reihe& kopf = wartend_[kopfReihe];
+                kopf.koepfe[1] = text(druckbar(titel));
+                kopf.koepfe[2] = KEIN_TEXT;
+                kopf.gliederung = gliederung_.size();
+                gliederung_.push_back({1, titel, 0, 0});
+                kopf.gliederungBis = gliederung_.size();
+            }
         }
         for (std::size_t a = 0; a < element.kinder.size(); ++a) {
             const Element& k = element.kinder[a];
@@ -1072,8 +1123,10 @@ void Druck::formular(const Element& element) {
         for (const auto& a : attendants_) a->endTemplateInstance(state_.get(), instanz.get(), static_cast<int>(nummer));
         state_->closeContext();
         setze();
-        laufend_ = {KEIN_TEXT, KEIN_TEXT};
+        laufend_[1] = KEIN_TEXT;
+        laufend_[2] = KEIN_TEXT;
     }
+    laufend_ = {KEIN_TEXT, KEIN_TEXT, KEIN_TEXT};
 }
 
 void Druck::abschnitt(const Element& element, std::vector<Eintrag>& eintraege) {
@@ -1099,10 +1152,10 @@ void Druck::abschnitt(const Element& element, std::vector<Eintrag>& eintraege) {
         if (!blockHalten_) return;
         blockHalten_ = false;
         if (wartend_.empty()) {
-            laufend_[1] = KEIN_TEXT;
+            laufend_[2] = KEIN_TEXT;
             return;
         }
-        wartend_.back().koepfe[1] = KEIN_TEXT;
+        wartend_.back().koepfe[2] = KEIN_TEXT;
         wartend_.back().mitNaechster = false;
         setze();
     };
@@ -1125,7 +1178,7 @@ void Druck::abschnitt(const Element& element, std::vector<Eintrag>& eintraege) {
                     const std::string titel = element.attr("usbtitel", "Unterbereich") + " " + std::to_string(usb);
                     const std::size_t kopfReihe = wartend_.size();
                     textZeilen(titel, true, 9, RAND + 10, RECHTS - RAND - 10, 3, true);
-                    if (kopfReihe < wartend_.size()) wartend_[kopfReihe].koepfe[1] = text(druckbar(titel));
+                    if (kopfReihe < wartend_.size()) wartend_[kopfReihe].koepfe[2] = text(druckbar(titel));
                 }
             }
         }
@@ -1240,34 +1293,45 @@ bool Druck::zeichne(std::string& pdf) {
 
     // A line is drawn from a layout of its own text; lines that come again
     // (labels, headings) are laid out once.
-    auto& layouts = vorrat_.zeilen;
-    std::string schluessel;
-    std::vector<cairo_glyph_t> glyphen;
+    // The lines of a page are gathered by font and drawn in one call per
+    // font: cairo's cost is mostly per call, not per glyph.
+    struct Sammlung {
+        cairo_scaled_font_t* font;
+        std::string text;
+        std::vector<cairo_glyph_t> glyphen;
+        std::vector<cairo_text_cluster_t> cluster;
+    };
+    std::vector<Sammlung> sammlungen;
     auto zeige = [&](std::uint32_t text, std::uint16_t s, float x, float y) {
-        schluessel = texte_[text];
-        schluessel += '\0';
-        schluessel += std::to_string(s);
-        auto it = layouts.find(schluessel);
-        if (it == layouts.end()) {
-            if (layouts.size() > VORRAT_TEXTE) layouts.clear();
-            it = layouts.emplace(schluessel, glyphenzeile(Layout(neuesLayout(texte_[text], s, 0)))).first;
-        }
-        const Glyphenzeile& z = it->second;
+        const Glyphenzeile& z = glyphen(text, s);
         if (z.layout) {
             cairo_move_to(cr.get(), x, SEITE_HOEHE - y);
             pango_cairo_show_layout_line(cr.get(), pango_layout_get_line_readonly(z.layout.get(), 0));
             return;
         }
         if (z.glyphen.empty()) return;
-        glyphen.assign(z.glyphen.begin(), z.glyphen.end());
-        for (cairo_glyph_t& g : glyphen) {
+        auto it = std::find_if(sammlungen.begin(), sammlungen.end(),
+                               [&](const Sammlung& g) { return g.font == z.font.get(); });
+        if (it == sammlungen.end()) it = sammlungen.insert(sammlungen.end(), Sammlung{z.font.get(), {}, {}, {}});
+        it->text += z.text;
+        for (cairo_glyph_t g : z.glyphen) {
             g.x += x;
             g.y += SEITE_HOEHE - y;
+            it->glyphen.push_back(g);
         }
-        cairo_set_scaled_font(cr.get(), z.font.get());
-        cairo_show_text_glyphs(cr.get(), z.text.data(), static_cast<int>(z.text.size()), glyphen.data(),
-                               static_cast<int>(glyphen.size()), z.cluster.data(), static_cast<int>(z.cluster.size()),
-                               static_cast<cairo_text_cluster_flags_t>(0));
+        it->cluster.insert(it->cluster.end(), z.cluster.begin(), z.cluster.end());
+    };
+    auto zeigeGesammelt = [&] {
+        for (Sammlung& g : sammlungen) {
+            if (g.glyphen.empty()) continue;
+            cairo_set_scaled_font(cr.get(), g.font);
+            cairo_show_text_glyphs(cr.get(), g.text.data(), static_cast<int>(g.text.size()), g.glyphen.data(),
+                                   static_cast<int>(g.glyphen.size()), g.cluster.data(),
+                                   static_cast<int>(g.cluster.size()), static_cast<cairo_text_cluster_flags_t>(0));
+            g.text.clear();
+            g.glyphen.clear();
+            g.cluster.clear();
+        }
     };
     const std::uint16_t fussSchrift = schrift(false, 7);
     const std::vector<Zeile> version =
@@ -1319,6 +1383,7 @@ bool Druck::zeichne(std::string& pdf) {
             umbrechen("Seite " + std::to_string(i + 1) + " von " + std::to_string(seiten_.size()), fussSchrift, 0)
                 .front();
         zeige(nummer.text, fussSchrift, RECHTS - nummer.breite, UNTEN - 26);
+        zeigeGesammelt();
         cairo_show_page(cr.get());
     }
     // The outline: each form, and beneath it each of its numbered instances.

@@ -204,6 +204,12 @@ public:
         for (auto it = std::sregex_iterator(vorlage.begin(), vorlage.end(), fett); it != std::sregex_iterator(); ++it) {
             titel_.insert(entities((*it)[1]));
         }
+        // An instance's heading: its form's instanztext and its number.
+        const std::regex instanz(R"re(instanztext="([^"]*)")re");
+        for (auto it = std::sregex_iterator(vorlage.begin(), vorlage.end(), instanz); it != std::sregex_iterator();
+             ++it) {
+            koepfe_.insert(std::regex_replace(entities((*it)[1]), std::regex(R"([.()])"), R"(\$&)") + R"( \d+)");
+        }
         const std::regex usb(R"re(usbtitel="([^"]*)")re");
         for (auto it = std::sregex_iterator(vorlage.begin(), vorlage.end(), usb); it != std::sregex_iterator(); ++it) {
             unterbereiche_.insert(entities((*it)[1]));
@@ -214,11 +220,11 @@ public:
             koepfe_.insert(std::regex_replace(entities((*it)[1]), std::regex(R"re(\$\{[^}]*\})re"), R"(\S+)"));
         }
     }
-    // A line that is a heading and nothing else (a form title may carry its
-    // instance, a heading that goes on "(Fortsetzung)").
+    // A line that is a heading and nothing else (a heading that goes on
+    // "(Fortsetzung)" too).
     bool ist(std::string zeile) const {
         zeile = std::regex_replace(zeile, std::regex(R"re(^\s+|\s+$)re"), "");
-        zeile = std::regex_replace(zeile, std::regex(R"re(( - [^ ]+ \d+)?( \(Fortsetzung\))?$)re"), "");
+        zeile = std::regex_replace(zeile, std::regex(R"re( \(Fortsetzung\)$)re"), "");
         if (titel_.count(zeile) != 0) return true;
         return unterbereich(zeile) || std::any_of(koepfe_.begin(), koepfe_.end(), [&](const std::string& k) {
                    return std::regex_match(zeile, std::regex(k));
@@ -334,7 +340,9 @@ TEST(PdfEngineTest, TheFilingCopyReadsLikeTheForm) {
     ASSERT_GT(ueberschriften.anzahl(), 20u);
     EXPECT_TRUE(ueberschriften.ist("  Beteiligte(r) 17"));
     EXPECT_TRUE(ueberschriften.ist("  Beteiligte(r) 17 (Fortsetzung)"));
-    EXPECT_TRUE(ueberschriften.ist("Anlage EMU - Beteiligte - Nr. 1 (Fortsetzung)"));
+    EXPECT_TRUE(ueberschriften.ist("Anlage EMU - Beteiligte (Fortsetzung)"));
+    EXPECT_TRUE(ueberschriften.ist("Sparte 12"));
+    EXPECT_TRUE(ueberschriften.ist("Nr. 2 (Fortsetzung)"));
     EXPECT_TRUE(ueberschriften.ist("Unterschrift"));
     EXPECT_TRUE(ueberschriften.ist("Sachbereich 17"));
     EXPECT_FALSE(ueberschriften.ist("Mitwirkung: Name      Berger"));
@@ -458,8 +466,7 @@ TEST(PdfEngineTest, InstancesFollowOnThePageAndTheOutlineNamesThem) {
     std::size_t sparteEintraege = 0;
     std::size_t formEintraege = 0;
     for (const std::string& t : titel) {
-        if (t.rfind("  Anlage zur Gewerbesteuererklärung für Organgesellschaften und Sparten - Sparte ", 0) == 0)
-            ++sparteEintraege;
+        if (std::regex_match(t, std::regex(R"re(  Sparte \d+)re"))) ++sparteEintraege;
         if (t.rfind("  ", 0) != 0) ++formEintraege;
     }
     EXPECT_EQ(2000u, sparteEintraege);
@@ -467,12 +474,23 @@ TEST(PdfEngineTest, InstancesFollowOnThePageAndTheOutlineNamesThem) {
     EXPECT_GE(formEintraege, 4u);
     EXPECT_NE(titel.end(), std::find(titel.begin(), titel.end(),
                                      "Anlage zur Gewerbesteuererklärung für Organgesellschaften und Sparten"));
-    // Every instance's heading is printed once, and a page that continues
-    // an instance names it.
+    // Every instance's heading is printed once, and every page of the form
+    // names the form: the first under its title, the others with it
+    // "(Fortsetzung)".
+    const std::string formular = "Anlage zur Gewerbesteuererklärung für Organgesellschaften und Sparten";
+    EXPECT_NE(std::string::npos, d.text.find(formular + "\nSparte 1\n"));
     std::size_t koepfe = 0;
-    const std::regex kopf(R"re(und Sparten -\s+Sparte \d+( \(Fortsetzung\))?)re");
-    for (auto it = std::sregex_iterator(d.text.begin(), d.text.end(), kopf); it != std::sregex_iterator(); ++it) {
-        if (!(*it)[1].matched) ++koepfe;
+    for (std::size_t s = 0; s < seiten.size(); ++s) {
+        std::istringstream zeilen(seiten[s]);
+        bool sparte = false;
+        for (std::string zeile; std::getline(zeilen, zeile);) {
+            const bool kopf = std::regex_match(zeile, std::regex(R"re(Sparte \d+)re"));
+            koepfe += kopf ? 1 : 0;
+            sparte = sparte || kopf || std::regex_match(zeile, std::regex(R"re(Sparte \d+ \(Fortsetzung\))re"));
+        }
+        if (sparte) {
+            EXPECT_NE(std::string::npos, seiten[s].find(formular)) << "page " << s + 1;
+        }
     }
     EXPECT_EQ(2000u, koepfe);
 }
