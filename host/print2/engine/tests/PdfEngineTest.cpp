@@ -496,7 +496,8 @@ TEST(PdfEngineTest, InstancesFollowOnThePageAndTheOutlineNamesThem) {
 }
 
 // The share of a page's pixels in the light grey of the draft mark, from a
-// rendering without anti-aliasing.
+// rendering without anti-aliasing: none on a page without it, between 3 and
+// 4 per cent on a page with it.
 std::vector<double> grauAnteile(const ScratchDir& ort, const std::string& pdf) {
     const std::string praefix = ort.file("grau");
     runProgram("/usr/bin/pdftoppm", {"-r", "20", "-gray", "-aa", "no", "-aaVector", "no", pdf, praefix});
@@ -557,7 +558,7 @@ TEST(PdfEngineTest, TestCaseAndDraftAreMarkedOnEveryPage) {
         const std::vector<double> grau = grauAnteile(ort, d.pdf);
         ASSERT_EQ(seiten.size(), grau.size());
         for (std::size_t s = 0; s < grau.size(); ++s)
-            EXPECT_EQ(fall.entwurf, grau[s] > 0.03) << s + 1 << ": " << grau[s];
+            EXPECT_EQ(fall.entwurf, grau[s] > 0.01) << s + 1 << ": " << grau[s];
     }
 }
 
