@@ -54,8 +54,9 @@ VORSATZ_TEXTE = """      <text groesse="8">${export.meta.copyright}</text>
 # last: in the sections that hold such fields.
 SACHBEREICH_KOPF = ('        <kopf bedingung="Bedingung_hatKennzahl_istSachbereichswechsel">'
                     "Sachbereich ${feld.ausgabe.sachbereich}</kopf>\n")
-# The sub-area heading, on the documents that show sub-areas.
-USB = ' usbtitel="Beteiligte(r)" usbbedingung="Bedingung_hatUSB"'
+# The sub-area heading: every participant of the EMU form is numbered, on
+# every kind of document.
+USB = ' usbtitel="Beteiligte(r)"'
 
 # A label that says so marks a field the form does not print.
 NICHT_GEDRUCKT = "Feld wird nicht gedruckt"
@@ -78,14 +79,14 @@ KOPF = """<?xml version="1.0" encoding="UTF-8"?>
     <variable name="k_false_drucktext" wert="Nein (${wert})"/>
     <variable name="oberflaechenwertDrucken" wert="ja"/>
     <variable name="jaWert" wert="1"/>
-  </variablen>
+%(bezeichnungen)s  </variablen>
   <fixation klasse="GewStVorbereitung">
     <variable name="feldid.stpfl1.nachname" wert="4000101"/>
     <variable name="stpfl.name.optional" wert="ja"/>
     <variable name="prefix.steuernummer" wert="Steuernummer: "/>
     <variable name="prefix.ordnungsbegriff" wert="Ordnungsbegriff: "/>
     <variable name="schluesselbereich.prefixFuerSteuerIds" wert="Hersteller-ID: "/>
-    <variable name="mitwirkung.berater" wert="Bei der Anfertigung dieser Steuererklärung hat mitgewirkt:"/>
+    <variable name="mitwirkung.berater" wert="%(mitwirkung)s"/>
     <variable name="mitwirkung.telefon.feldid" wert="4001614"/>
     <variable name="mitwirkung.telefon.prefixWennNumerisch" wert="Tel. "/>
     <variable name="block103031_beschreibung_zusatz" wert="Die mit der Steuererklärung angeforderten Unterlagen sind beigefügt."/>
@@ -123,26 +124,42 @@ KOPF = """<?xml version="1.0" encoding="UTF-8"?>
     <text groesse="9" bedingung="Variablenvergleich" param.variablen="export.dokument.typ,export.druckmodus" param.werte="KE,LIVE">Bitte unterschreiben und an das Finanzamt senden.</text>
 """
 
+# The lead-in of the Mitwirkung lines: they print only beneath it, so that
+# the person who helped is never taken for the one who signs.
+MITWIRKUNG = "Bei der Anfertigung dieser Steuererklärung hat mitgewirkt:"
+MIT_BERATER = ('bedingung="Variablenvergleich" param.variablen="export.mitwirkung.berater,export.dokument.typ" '
+               'param.werte="%s,%%s"' % MITWIRKUNG)
+
+# The document types in words, for the title and the signature page.
+DOKUMENTTYPEN = [
+    ("FZD", "Freizeichnungsdokument"),
+    ("FZDoMStB", "Freizeichnungsdokument ohne Mitwirkung eines Steuerberaters"),
+    ("KE", "Komprimierte Steuererklärung"),
+    ("KEeU", "Komprimierte Steuererklärung, elektronisch übermittelt"),
+]
+
 UNTERSCHRIFT = """    <leerzeile/>
     <text groesse="11" fett="ja">Unterschrift</text>
     <text groesse="9">${export.mitwirkung.berater}</text>
-    <text groesse="9" bedingung="Bedingung_istFZDoderKEeU">${export.mitwirkung.nachname.ende} ${export.mitwirkung.vorname.ende}</text>
-    <text groesse="9" bedingung="Bedingung_istFZDoderKEeU">${export.mitwirkung.strasse.ende}</text>
-    <text groesse="9" bedingung="Bedingung_istFZDoderKEeU">${export.mitwirkung.ort.ende}</text>
-    <text groesse="9" bedingung="Bedingung_istFZDoderKEeU" param.negiert="ja">${export.mitwirkung.nachname} ${export.mitwirkung.vorname}</text>
-    <text groesse="9" bedingung="Bedingung_istFZDoderKEeU" param.negiert="ja">${export.mitwirkung.strasse}</text>
-    <text groesse="9" bedingung="Bedingung_istFZDoderKEeU" param.negiert="ja">${export.mitwirkung.ort}</text>
-    <text groesse="9">${export.mitwirkung.aufbereiteteTelefonNr} ${export.mitwirkung.aufbereiteteTelefonNr.ende}</text>
+    <text groesse="9" %(fzd)s>${export.mitwirkung.vorname.ende} ${export.mitwirkung.nachname.ende}</text>
+    <text groesse="9" %(fzd)s>${export.mitwirkung.strasse.ende}</text>
+    <text groesse="9" %(fzd)s>${export.mitwirkung.ort.ende}</text>
+    <text groesse="9" %(ohne)s>${export.mitwirkung.vorname} ${export.mitwirkung.nachname}</text>
+    <text groesse="9" %(ohne)s>${export.mitwirkung.strasse}</text>
+    <text groesse="9" %(ohne)s>${export.mitwirkung.ort}</text>
+    <text groesse="9" %(fzd)s>${export.mitwirkung.aufbereiteteTelefonNr} ${export.mitwirkung.aufbereiteteTelefonNr.ende}</text>
+    <text groesse="9" %(ohne)s>${export.mitwirkung.aufbereiteteTelefonNr} ${export.mitwirkung.aufbereiteteTelefonNr.ende}</text>
     <text groesse="9">${export.block103031.beschreibung.zusatz}</text>
     <text groesse="9" bedingung="Variablenvergleich" param.variablen="export.block103031.beschreibung" param.werte="-" param.negiert="ja">${export.block103031.beschreibung}</text>
     <text groesse="9">${export.block103031.beschreibung.1} ${export.block103031.beschreibung.2} ${export.block103031.beschreibung.3}</text>
+    <unterschrift platz="43" breite="260">
+      <text>${export.unterschriftendatumMitOrt}</text>
+      <text>${export.block1030.unterschriftlinie}</text>
+      <text groesse="8">${export.block1030.unterschriftlinie.zeile2}</text>
+    </unterschrift>
     <leerzeile/>
-    <text groesse="9">${export.unterschriftendatumMitOrt}</text>
-    <text groesse="9">${export.block1030.unterschriftlinie}</text>
-    <text groesse="8">${export.block1030.unterschriftlinie.zeile2}</text>
-    <leerzeile/>
-    <text groesse="7">${export.schluesselbereich.herstellerid}  Dokumenttyp: ${export.dokument.typ}</text>
-"""
+    <text groesse="7">${export.schluesselbereich.herstellerid}</text>
+%(typen)s"""
 
 FUSS = """  </dokument>
 </kavoprint>
@@ -160,15 +177,31 @@ def titel(pfad):
     return pfad.rsplit("/", 1)[1].replace("_", " ").replace("ue", "ü").replace("Koerper", "Körper")
 
 
+def formzeile(feld):
+    """The field's line on the official form as a sort key: "16a" after "16",
+    before "17"; a field of no line (0) keeps its place before the others."""
+    zeile = feld["zeile"].strip()
+    ziffern = len(zeile) - len(zeile.lstrip("0123456789"))
+    return (int(zeile[:ziffern]) if ziffern else 0, zeile[ziffern:])
+
+
 def abschnitt(titel_text, felder, usb="", mit_sachbereich=False):
     teile = ["      <abschnitt titel=%s%s>\n" % (quoteattr(titel_text), usb)]
     if mit_sachbereich:
         teile.append(SACHBEREICH_KOPF)
-    for feld in felder:
+    # In the form's line order (stable: fields of one line keep the table's
+    # order), so that the print can be read beside the form.
+    for feld in sorted(felder, key=formzeile):
         if NICHT_GEDRUCKT in feld["druckText"]:
             continue
-        teile.append("        <feld pfad=%s text=%s/>\n" % (quoteattr(feld["container"] + "/" + feld["name"]),
-                                                             quoteattr(feld["druckText"])))
+        zeile = feld["zeile"].strip()
+        attribute = ""
+        if zeile not in ("", "0"):
+            attribute += " zeile=%s" % quoteattr(zeile)
+        if int(feld["maxZeile"] or "1") > 1:
+            attribute += ' gruppe="ja"'
+        teile.append("        <feld pfad=%s text=%s%s/>\n" % (quoteattr(feld["container"] + "/" + feld["name"]),
+                                                               quoteattr(feld["druckText"]), attribute))
     teile.append("      </abschnitt>\n")
     return "".join(teile)
 
@@ -192,7 +225,11 @@ def main(argumente):
     nach_container = {}
     for feld in felder:
         nach_container.setdefault(feld["container"], []).append(feld)
-    teile = [KOPF]
+    teile = [KOPF % {
+        "bezeichnungen": "".join('    <variable name="dokumenttyp.bezeichnung.%s" wert=%s/>\n' % (code, quoteattr(text))
+                                 for code, text in DOKUMENTTYPEN),
+        "mitwirkung": MITWIRKUNG,
+    }]
     for name, formular_titel, instanztext in FORMULARE:
         teile.append("    <formular name=%s titel=%s instanztext=%s>\n" % (quoteattr(name), quoteattr(formular_titel),
                                                                           quoteattr(instanztext)))
@@ -206,7 +243,12 @@ def main(argumente):
             teile.append(abschnitt(titel(pfad), nach_container[pfad], usb, sachbereich))
         teile.append("    </formular>\n")
         if name == "GewSt1A":
-            teile.append(UNTERSCHRIFT)
+            teile.append(UNTERSCHRIFT % {
+                "fzd": MIT_BERATER % "FZD",
+                "ohne": MIT_BERATER % "",
+                "typen": "".join('    <text groesse="7" bedingung="Variablenvergleich" param.variablen="export.dokument.typ" '
+                                 'param.werte="%s">%s</text>\n' % (code, escape(text)) for code, text in DOKUMENTTYPEN),
+            })
     teile.append(FUSS)
     with open(optionen.ziel, "w", encoding="utf-8", newline="\n") as ziel:
         ziel.write("".join(teile))

@@ -107,6 +107,22 @@ Handler text(std::string Invocation::*member) {
     };
 }
 
+// A real date and time of the Gregorian calendar written YYYYMMDDhhmmss.
+bool isTransmissionTime(const std::string& value) {
+    if (value.size() != 14) return false;
+    for (const char c : value) {
+        if (c < '0' || c > '9') return false;
+    }
+    const auto number = [&](std::size_t from, std::size_t length) { return std::stoi(value.substr(from, length)); };
+    const int year = number(0, 4);
+    const int month = number(4, 2);
+    const int day = number(6, 2);
+    if (year < 1 || month < 1 || month > 12 || day < 1) return false;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    const int days[] = {31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return day <= days[month - 1] && number(8, 2) < 24 && number(10, 2) < 60 && number(12, 2) < 60;
+}
+
 const std::vector<OptionSpec>& optionSpecs() {
     static const std::vector<OptionSpec> specs = {
         {"plugin", 0, true, FOR_PLUGIN_COMMANDS, text(&Invocation::pluginPath)},
@@ -157,7 +173,15 @@ const std::vector<OptionSpec>& optionSpecs() {
         {"manufacturer", 0, true, FOR_CHECK | FOR_PRINT, text(&Invocation::manufacturerId)},
         {"send-mode", 0, true, FOR_CHECK | FOR_PRINT, text(&Invocation::sendMode)},
         {"preview", 0, false, FOR_PRINT, flag(&Invocation::preview)},
-        {"transmitted", 0, true, FOR_PRINT, text(&Invocation::transmissionTime)},
+        {"transmitted", 0, true, FOR_PRINT,
+         [](Invocation& inv, const std::string& value, std::string& error) {
+             if (!isTransmissionTime(value)) {
+                 error = "--transmitted takes a date and time YYYYMMDDhhmmss, not \"" + value + "\"";
+                 return false;
+             }
+             inv.transmissionTime = value;
+             return true;
+         }},
         {"output", 'o', true, FOR_CONVERT | FOR_SCHEMA | FOR_PRINT, text(&Invocation::outputFile)},
         {"output-dir", 0, true, FOR_CONVERT | FOR_SCHEMA | FOR_PRINT, text(&Invocation::outputDirectory)},
     };

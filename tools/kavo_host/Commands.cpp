@@ -372,8 +372,10 @@ ExitStatus runPrint(HostSession& session, const Invocation& invocation, std::ost
         const int check = service->process(&request, &session.environment().hostServices(),
                                            &session.environment().messageTexts(), ergebnis, freitext);
         out << "Check: " << resultCodeText(session, check) << '\n';
+        // Hints are shown as errors are: the print goes on, but the user
+        // sees what the check found.
+        if (check == iface::RC_FEHLER_GEFUNDEN || check == iface::RC_HINWEISE_GEFUNDEN) printText(out, ergebnis);
         if (check != iface::RC_OK && check != iface::RC_HINWEISE_GEFUNDEN) {
-            if (check == iface::RC_FEHLER_GEFUNDEN) printText(out, ergebnis);
             request.clearNutzdaten();
             return exitStatusForResultCode(check);
         }

@@ -458,6 +458,21 @@ TEST(KavoHostEdgeTest, OutsideInputIsTakenOrRefusedClearly) {
                           {},
                           ""});
     }
+    // A time of transmission is a real date and time, or the print is not
+    // made: the page would state a day that never was.
+    for (const std::string& time : {std::string("20190230143000"), std::string("20190229000000"), std::string("abc"),
+                                    std::string("20190305240000"), std::string("2019030514300"),
+                                    std::string("201903051430001"), std::string("00000305143000")}) {
+        probes.push_back({"transmitted at " + time,
+                          {"print", "--transmitted", time, "-o", scratch.file("transmitted.pdf"), comment},
+                          {},
+                          3,
+                          "",
+                          "kavo-host: --transmitted takes a date and time YYYYMMDDhhmmss, not \"" + time +
+                              "\"\nTry \"kavo-host --help\".\n",
+                          {},
+                          ""});
+    }
     runProbes(scratch.path(), probes);
 }
 

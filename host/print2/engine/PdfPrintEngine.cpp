@@ -7,6 +7,7 @@
 #include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -20,10 +21,11 @@
 #include <utility>
 #include <vector>
 
-#include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
-#include <xercesc/parsers/XercesDOMParser.hpp>
-#include <xercesc/sax/HandlerBase.hpp>
+#include <xercesc/sax2/Attributes.hpp>
+#include <xercesc/sax2/DefaultHandler.hpp>
+#include <xercesc/sax2/SAX2XMLReader.hpp>
+#include <xercesc/sax2/XMLReaderFactory.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/SecurityManager.hpp>
 #include <xercesc/util/TransService.hpp>
@@ -76,49 +78,50 @@ std::string ausXerces(const XMLCh* text) {
     return ergebnis;
 }
 
-// The DOM copied into Elements without recursion, so that neither the copy
-// nor the Elements' destruction (recursive, but then within the bound) can
-// exhaust the stack; false for a template nested deeper than the bound.
-bool uebernimm(const xc::DOMElement& wurzelKnoten, Element& wurzel) {
-    struct Offen {
-        const xc::DOMElement* knoten;
-        Element* element;
-        int tiefe;
-    };
-    std::vector<Offen> stapel{{&wurzelKnoten, &wurzel, 1}};
-    while (!stapel.empty()) {
-        const Offen offen = stapel.back();
-        stapel.pop_back();
-        Element& element = *offen.element;
-        element.name = ausXerces(offen.knoten->getTagName());
-        const xc::DOMNamedNodeMap* attribute = offen.knoten->getAttributes();
-        for (XMLSize_t i = 0; attribute != nullptr && i < attribute->getLength(); ++i) {
-            const xc::DOMNode* a = attribute->item(i);
-            element.attribute[ausXerces(a->getNodeName())] = ausXerces(a->getNodeValue());
+// Builds the Elements while the parser reads, and stops it at the first
+// element nested deeper than the bound: a hostile template costs no more
+// than its first levels.
+class VorlagenLeser : public xc::DefaultHandler {
+public:
+    struct ZuTief {};
+    struct Fehler {};
+
+    explicit VorlagenLeser(Element& wurzel) : wurzel_(wurzel) {}
+
+    void startElement(const XMLCh*, const XMLCh*, const XMLCh* name, const xc::Attributes& attribute) override {
+        if (offen_.size() >= static_cast<std::size_t>(VORLAGE_MAX_TIEFE)) throw ZuTief{};
+        Element* element = &wurzel_;
+        if (!offen_.empty()) {
+            // Only the innermost open element grows: the open ones above it
+            // stay where they are.
+            offen_.back()->kinder.emplace_back();
+            element = &offen_.back()->kinder.back();
+        } else if (begonnen_) {
+            throw Fehler{};
         }
-        std::vector<const xc::DOMElement*> kinder;
-        for (const xc::DOMNode* kind = offen.knoten->getFirstChild(); kind != nullptr; kind = kind->getNextSibling()) {
-            if (kind->getNodeType() == xc::DOMNode::ELEMENT_NODE) {
-                kinder.push_back(static_cast<const xc::DOMElement*>(kind));
-            } else if (kind->getNodeType() == xc::DOMNode::TEXT_NODE ||
-                       kind->getNodeType() == xc::DOMNode::CDATA_SECTION_NODE) {
-                element.text += ausXerces(kind->getNodeValue());
-            }
-        }
-        if (kinder.empty()) continue;
-        if (offen.tiefe >= VORLAGE_MAX_TIEFE) {
-            logZeile(4,
-                     "Die Druckvorlage ist tiefer als " + std::to_string(VORLAGE_MAX_TIEFE) + " Ebenen verschachtelt");
-            return false;
-        }
-        // Sized once: the children stay where they are while the stack
-        // points at them.
-        element.kinder.resize(kinder.size());
-        for (std::size_t i = kinder.size(); i-- > 0;)
-            stapel.push_back({kinder[i], &element.kinder[i], offen.tiefe + 1});
+        begonnen_ = true;
+        element->name = ausXerces(name);
+        for (XMLSize_t i = 0; i < attribute.getLength(); ++i)
+            element->attribute[ausXerces(attribute.getQName(i))] = ausXerces(attribute.getValue(i));
+        offen_.push_back(element);
     }
-    return true;
-}
+    void endElement(const XMLCh*, const XMLCh*, const XMLCh*) override {
+        if (!offen_.empty()) offen_.pop_back();
+    }
+    void characters(const XMLCh* text, const XMLSize_t laenge) override {
+        if (offen_.empty() || laenge == 0) return;
+        xc::TranscodeToStr utf8(text, laenge, "UTF-8");
+        offen_.back()->text.append(reinterpret_cast<const char*>(utf8.str()), utf8.length());
+    }
+    void startDTD(const XMLCh*, const XMLCh*, const XMLCh*) override { throw Fehler{}; }
+    void error(const xc::SAXParseException&) override { throw Fehler{}; }
+    void fatalError(const xc::SAXParseException&) override { throw Fehler{}; }
+
+private:
+    Element& wurzel_;
+    std::vector<Element*> offen_;
+    bool begonnen_ = false;
+};
 
 void initialisiereXerces() {
     static std::once_flag einmal;
@@ -130,31 +133,30 @@ void initialisiereXerces() {
 bool leseVorlage(const std::string& text, Element& wurzel) {
     if (text.empty() || text.find("<!DOCTYPE") != std::string::npos) return false;
     initialisiereXerces();
-    xc::XercesDOMParser parser;
-    parser.setValidationScheme(xc::XercesDOMParser::Val_Never);
-    parser.setDoNamespaces(false);
-    parser.setDoSchema(false);
-    parser.setLoadExternalDTD(false);
-    parser.setSkipDTDValidation(true);
-    parser.setDisableDefaultEntityResolution(true);
-    parser.setCreateEntityReferenceNodes(false);
+    const std::unique_ptr<xc::SAX2XMLReader> parser(xc::XMLReaderFactory::createXMLReader());
+    parser->setFeature(xc::XMLUni::fgSAX2CoreValidation, false);
+    parser->setFeature(xc::XMLUni::fgSAX2CoreNameSpaces, false);
+    parser->setFeature(xc::XMLUni::fgXercesSchema, false);
+    parser->setFeature(xc::XMLUni::fgXercesLoadExternalDTD, false);
+    parser->setFeature(xc::XMLUni::fgXercesSkipDTDValidation, true);
+    parser->setFeature(xc::XMLUni::fgXercesDisableDefaultEntityResolution, true);
     xc::SecurityManager sicherheit;
     sicherheit.setEntityExpansionLimit(100);
-    parser.setSecurityManager(&sicherheit);
-    xc::HandlerBase fehler;
-    parser.setErrorHandler(&fehler);
+    parser->setProperty(xc::XMLUni::fgXercesSecurityManager, &sicherheit);
+    VorlagenLeser leser(wurzel);
+    parser->setContentHandler(&leser);
+    parser->setLexicalHandler(&leser);
+    parser->setErrorHandler(&leser);
     xc::MemBufInputSource quelle(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "druckvorlage");
     try {
-        parser.parse(quelle);
+        parser->parse(quelle);
+    } catch (const VorlagenLeser::ZuTief&) {
+        logZeile(4, "Die Druckvorlage ist tiefer als " + std::to_string(VORLAGE_MAX_TIEFE) + " Ebenen verschachtelt");
+        return false;
     } catch (...) {
         return false;
     }
-    const xc::DOMDocument* dokument = parser.getDocument();
-    if (parser.getErrorCount() != 0 || dokument == nullptr || dokument->getDoctype() != nullptr ||
-        dokument->getDocumentElement() == nullptr) {
-        return false;
-    }
-    return uebernimm(*dokument->getDocumentElement(), wurzel) && wurzel.name == "kavoprint";
+    return wurzel.name == "kavoprint";
 }
 
 const Element* kind(const Element& element, const std::string& name, const std::string& attr = "",
@@ -248,6 +250,9 @@ void ladeSchriften(Schriften& s) {
     cairo_font_options_set_hint_metrics(optionen, CAIRO_HINT_METRICS_OFF);
     pango_cairo_context_set_font_options(s.kontext, optionen);
     cairo_font_options_destroy(optionen);
+    // Glyphs at the places the font's advances give, not at whole points:
+    // at 8 and 9 points rounding makes the letters stand unevenly.
+    pango_context_set_round_glyph_positions(s.kontext, FALSE);
     for (const bool f : {false, true}) {
         PangoFontDescription* beschreibung = neueBeschreibung(f, 10);
         (f ? s.fett : s.normal) = pango_font_map_load_font(s.fontmap, s.kontext, beschreibung);
@@ -278,6 +283,8 @@ constexpr float SEITE_BREITE = 595.0f;
 constexpr float SEITE_HOEHE = 842.0f;
 constexpr float RAND = 50.0f;
 constexpr float UNTEN = 60.0f;
+constexpr float SPALTE_NR = RAND;
+constexpr float SPALTE_TEXT = RAND + 22.0f;
 constexpr float SPALTE_KZ = 340.0f;
 constexpr float SPALTE_WERT = 385.0f;
 constexpr float RECHTS = SEITE_BREITE - RAND;
@@ -332,11 +339,18 @@ struct Glyphenzeile {
     std::vector<cairo_glyph_t> glyphen;
     std::vector<cairo_text_cluster_t> cluster;
     Layout layout;
+    // The line's logical width.
+    float breite = 0;
 };
 
 Glyphenzeile glyphenzeile(Layout layout) {
     Glyphenzeile z;
     PangoLayoutLine* zeile = pango_layout_get_line_readonly(layout.get(), 0);
+    if (zeile != nullptr) {
+        PangoRectangle logisch{};
+        pango_layout_line_get_extents(zeile, nullptr, &logisch);
+        z.breite = static_cast<float>(logisch.width) / PANGO_SCALE;
+    }
     const char* ganz = pango_layout_get_text(layout.get());
     bool einfach = zeile != nullptr;
     double x = 0;
@@ -401,7 +415,7 @@ struct Vorrat {
     std::vector<PangoFontDescription*> beschreibungen;
     std::unordered_map<gunichar, bool> abgedeckt;
     std::unordered_map<std::string, std::vector<std::pair<std::string, float>>> umbrueche;
-    std::unordered_map<std::string, Glyphenzeile> zeilen;
+    std::unordered_map<std::string, std::shared_ptr<const Glyphenzeile>> zeilen;
     std::string vorlageText;
     std::unique_ptr<Element> vorlage;
 
@@ -501,6 +515,9 @@ private:
     struct Eintrag {
         int usb;
         long zeile;
+        // The first place in the section of the field's line on the form:
+        // the rows of a repeated group stay at their line.
+        std::size_t rang;
         std::size_t position;
         const Element* feldElement;
         DataField* feld;
@@ -511,20 +528,41 @@ private:
     // `koepfe`: the section's headings that may stand before a field.
     void druckeFeld(const Element& feldElement, DataField* feld, const std::string& zeilenText,
                     const std::vector<const Element*>& koepfe);
+    // The signature: room to sign above a line, the texts beneath it.
+    void unterschrift(const Element& element, bool block);
 
     // --- the lines -------------------------------------------------------------
+    // A text, or with the text LINIE a rule from x to `bis`.
     struct Stueck {
         std::uint32_t text;
         std::uint16_t schrift;
         float x;
+        float bis = 0;
     };
+    static constexpr std::uint32_t LINIE = static_cast<std::uint32_t>(-1);
+    static constexpr std::uint32_t KEIN_TEXT = static_cast<std::uint32_t>(-2);
+    static constexpr std::uint32_t UNVERAENDERT = static_cast<std::uint32_t>(-3);
     // One line across the page; `mitNaechster` keeps it on the page of the
-    // line after it.
+    // line after it. Once it is placed, `koepfe` (unless UNVERAENDERT) are
+    // the headings a page break repeats with "(Fortsetzung)": the form's,
+    // the form instance's and the sub-area's (KEIN_TEXT ends one), and the outline
+    // entries [gliederung, gliederungBis) point at it. A `trenner` is left
+    // out at the top of a page.
     struct Reihe {
         float hoehe;
         float davor;
         bool mitNaechster;
         std::vector<Stueck> stuecke;
+        std::array<std::uint32_t, 3> koepfe{UNVERAENDERT, UNVERAENDERT, UNVERAENDERT};
+        std::size_t gliederung = 0;
+        std::size_t gliederungBis = 0;
+        bool trenner = false;
+    };
+    struct Gliederung {
+        int ebene;
+        std::string titel;
+        std::size_t seite;
+        float y;
     };
     struct Zeile {
         std::uint32_t text;
@@ -539,6 +577,10 @@ private:
     // `utf8` (already druckbar) broken into lines no wider than `breite`.
     std::vector<Zeile> umbrechen(const std::string& utf8, std::uint16_t schrift, float breite);
     PangoLayout* neuesLayout(const std::string& utf8, std::uint16_t schrift, float breite);
+    // The single line of text `text` (no line break in it) shaped for
+    // drawing: shaped once for the print, and taken from the shared store
+    // when an earlier print shaped it.
+    const Glyphenzeile& glyphen(std::uint32_t text, std::uint16_t schrift);
     // The rows of a text of the template; `halten` keeps every row with the
     // next one (a heading, or a block that stays together).
     void textZeilen(const std::string& utf8, bool fett, float groesse, float x, float maxBreite, float davor,
@@ -564,12 +606,16 @@ private:
 
     std::vector<std::string> texte_;
     std::unordered_map<std::string, std::uint32_t> textNummer_;
+    std::string schluessel_;
+    // The lines shaped for this print, by text and font.
+    std::unordered_map<std::uint64_t, std::shared_ptr<const Glyphenzeile>> glyphen_;
 
     struct Gesetzt {
         std::uint32_t text;
         std::uint16_t schrift;
         float x;
         float y;
+        float bis = 0;
     };
     std::vector<std::vector<Gesetzt>> seiten_;
     std::vector<Reihe> wartend_;
@@ -577,8 +623,13 @@ private:
     std::size_t ueberschrift_ = KEINE;
     static constexpr std::size_t KEINE = static_cast<std::size_t>(-1);
     bool seiteLeer_ = true;
+    // The rows of a sub-area wait until it ends, so that it is kept on one
+    // page when it fits.
+    bool blockHalten_ = false;
     float y_ = 0;
-    std::string kopf_;
+    std::array<std::uint32_t, 3> laufend_{KEIN_TEXT, KEIN_TEXT, KEIN_TEXT};
+    std::vector<Gliederung> gliederung_;
+    bool entwurf_ = false;
     std::string ersteUeberschrift_;
     int fehlendeKlassen_ = 0;
 };
@@ -653,10 +704,38 @@ PangoLayout* Druck::neuesLayout(const std::string& utf8, std::uint16_t schrift, 
     return layout;
 }
 
+const Glyphenzeile& Druck::glyphen(std::uint32_t text, std::uint16_t schrift) {
+    auto& eigene = glyphen_[(static_cast<std::uint64_t>(text) << 16) | schrift];
+    if (eigene) return *eigene;
+    const std::string& utf8 = texte_[text];
+    std::string& schluessel = schluessel_;
+    schluessel.assign(utf8);
+    schluessel += '\0';
+    schluessel += std::to_string(schrift);
+    auto& geteilt = vorrat_.zeilen;
+    const auto it = geteilt.find(schluessel);
+    if (it != geteilt.end()) {
+        eigene = it->second;
+    } else {
+        if (geteilt.size() > VORRAT_TEXTE) geteilt.clear();
+        eigene = std::make_shared<const Glyphenzeile>(glyphenzeile(Layout(neuesLayout(utf8, schrift, 0))));
+        geteilt.emplace(schluessel, eigene);
+    }
+    return *eigene;
+}
+
 std::vector<Druck::Zeile> Druck::umbrechen(const std::string& utf8, std::uint16_t schrift, float breite) {
+    // Most texts fit on one line: shaped once, as they are drawn.
+    if (utf8.find('\n') == std::string::npos && (utf8.empty() || utf8.back() != ' ')) {
+        const std::uint32_t nummer = text(utf8);
+        const float weite = glyphen(nummer, schrift).breite;
+        if (breite <= 0 || weite <= breite) return {{nummer, weite}};
+    }
     std::string schluessel = utf8;
     schluessel += '\0';
-    schluessel += std::to_string(schrift) + "/" + std::to_string(breite);
+    // The width in 1/64 points: a whole number is cheaper to write than a
+    // float.
+    schluessel += std::to_string(schrift) + "/" + std::to_string(static_cast<long>(std::lround(breite * 64)));
     if (vorrat_.umbrueche.size() > VORRAT_TEXTE) vorrat_.umbrueche.clear();
     const auto [it, neu] =
         vorrat_.umbrueche.emplace(std::move(schluessel), std::vector<std::pair<std::string, float>>());
@@ -671,13 +750,8 @@ std::vector<Druck::Zeile> Druck::umbrechen(const std::string& utf8, std::uint16_
             PangoRectangle logisch{};
             pango_layout_line_get_extents(zeile, nullptr, &logisch);
             float weite = static_cast<float>(logisch.width) / PANGO_SCALE;
-            if (teil.size() != static_cast<std::size_t>(zeile->length)) {
-                // The blank a line ends at is no part of its width.
-                const Layout ohne(neuesLayout(teil, schrift, 0));
-                int w = 0;
-                pango_layout_get_size(ohne.get(), &w, nullptr);
-                weite = static_cast<float>(w) / PANGO_SCALE;
-            }
+            // The blank a line ends at is no part of its width.
+            if (teil.size() != static_cast<std::size_t>(zeile->length)) weite = glyphen(text(teil), schrift).breite;
             it->second.emplace_back(std::move(teil), weite);
         }
         if (it->second.empty()) it->second.emplace_back(std::string(), 0.0f);
@@ -706,7 +780,7 @@ void Druck::textZeilen(const std::string& utf8, bool fett, float groesse, float 
 }
 
 void Druck::reihe(Reihe r) {
-    const bool halten = r.mitNaechster;
+    const bool halten = r.mitNaechster || blockHalten_;
     wartend_.push_back(std::move(r));
     if (!halten) setze();
 }
@@ -725,13 +799,21 @@ void Druck::setze() {
             seitenumbruch();
             davor = 0;
         }
-        // Space does not open a page.
-        if (r.stuecke.empty() && seiteLeer_) continue;
+        // Space does not open a page, nor does a rule between two parts.
+        if ((r.stuecke.empty() || r.trenner) && seiteLeer_) continue;
         y_ -= davor + r.hoehe;
         for (const Stueck& s : r.stuecke) {
-            if (!texte_[s.text].empty()) seiten_.back().push_back({s.text, s.schrift, s.x, y_});
+            if (s.text == LINIE || !texte_[s.text].empty())
+                seiten_.back().push_back({s.text, s.schrift, s.x, y_, s.bis});
         }
         if (!r.stuecke.empty()) seiteLeer_ = false;
+        for (std::size_t e = 0; e < laufend_.size(); ++e) {
+            if (r.koepfe[e] != UNVERAENDERT) laufend_[e] = r.koepfe[e];
+        }
+        for (std::size_t g = r.gliederung; g < r.gliederungBis; ++g) {
+            gliederung_[g].seite = seiten_.size() - 1;
+            gliederung_[g].y = y_ + r.hoehe;
+        }
     }
     wartend_.clear();
     ueberschrift_ = KEINE;
@@ -743,8 +825,19 @@ void Druck::neueSeite() {
     y_ = SEITE_HOEHE - RAND;
     const std::uint16_t klein = schrift(false, 8);
     const std::uint16_t hinweisSchrift = schrift(true, 10);
-    const std::vector<Zeile> hinweis =
+    // The print mode's note and, on every page of a test case, its mark:
+    // no page of it passes for a real declaration.
+    std::vector<Zeile> hinweis =
         umbrechen(druckbar(variable("export.druckmodus.hinweis")), hinweisSchrift, (RECHTS - RAND) / 2);
+    if (variable("export.steuerfall.istTestfall") == "ja") {
+        for (const Zeile& z : umbrechen(druckbar("Testfall (Testmerker " + variable("datensatz.testmerker") + ")"),
+                                        hinweisSchrift, (RECHTS - RAND) / 2)) {
+            hinweis.push_back(z);
+        }
+    }
+    hinweis.erase(
+        std::remove_if(hinweis.begin(), hinweis.end(), [&](const Zeile& z) { return texte_[z.text].empty(); }),
+        hinweis.end());
     float frei = RECHTS - RAND;
     for (const Zeile& z : hinweis) frei = std::min(frei, RECHTS - RAND - z.breite - 10);
     const std::vector<Zeile> steuernummer =
@@ -764,11 +857,16 @@ void Druck::neueSeite() {
 
 void Druck::seitenumbruch() {
     neueSeite();
-    if (kopf_.empty()) return;
-    const std::uint16_t s = schrift(true, 9);
-    for (const Zeile& z : umbrechen(druckbar(kopf_ + " (Fortsetzung)"), s, RECHTS - RAND)) {
-        y_ -= 12;
-        seiten_.back().push_back({z.text, s, RAND, y_});
+    // The form's title, the instance's heading and the sub-area's, each as
+    // it stood.
+    const float einzug[] = {0, 0, 10};
+    for (std::size_t e = 0; e < laufend_.size(); ++e) {
+        if (laufend_[e] == KEIN_TEXT) continue;
+        const std::uint16_t s = schrift(true, 9);
+        for (const Zeile& z : umbrechen(texte_[laufend_[e]] + " (Fortsetzung)", s, RECHTS - RAND - einzug[e])) {
+            y_ -= 12;
+            seiten_.back().push_back({z.text, s, RAND + einzug[e], y_});
+        }
     }
 }
 std::string Druck::ersetzeVariablen(const std::string& text) const {
@@ -815,7 +913,8 @@ bool Druck::bereite(const Element& wurzel, const std::string& konfiguration, int
     BaseIntrusivePtr<FormatStateVariables> global;
     state_->getVariables(FormatState::SCOPE_GLOBAL, global);
     const auto* options = daten_->getOptions();
-    global->setIntVariable(getKAVOPRINT2_CONTEXT_PRINT_MODE(), options != nullptr && options->isVorschau() ? 1 : 2);
+    entwurf_ = options != nullptr && options->isVorschau();
+    global->setIntVariable(getKAVOPRINT2_CONTEXT_PRINT_MODE(), entwurf_ ? 1 : 2);
     global->setStringVariable("kavo.betriebsmodus", konfiguration == "server" ? "1" : "2");
     global->setStringVariable("kavo.print.kavoPrintVersion", PDF_ENGINE_VERSION);
     if (const Element* variablen = kind(wurzel, "variablen")) {
@@ -894,6 +993,8 @@ void Druck::dokument(const Element& element) {
             textZeilen(inhalt, fett, schriftgroesse(k), RAND, RECHTS - RAND, 0, block);
         } else if (k.name == "leerzeile") {
             leerzeile(8, block);
+        } else if (k.name == "unterschrift") {
+            unterschrift(k, block);
         } else if (k.name == "formular") {
             setze();
             block = false;
@@ -901,6 +1002,24 @@ void Druck::dokument(const Element& element) {
         }
     }
     setze();
+}
+
+void Druck::unterschrift(const Element& element, bool block) {
+    std::vector<std::pair<const Element*, std::string>> texte;
+    for (const Element& k : element.kinder) {
+        if (k.name != "text" || !bedingungErfuellt(k)) continue;
+        std::string inhalt = ersetzeVariablen(k.text);
+        if (inhalt.find_first_not_of(" \t\r\n") != std::string::npos) texte.emplace_back(&k, std::move(inhalt));
+    }
+    // Nothing to sign (a declaration sent authenticated): no line either.
+    if (texte.empty()) return;
+    const float platz =
+        std::min(120.0f, std::max(0.0f, static_cast<float>(std::atof(element.attr("platz", "43").c_str()))));
+    const float breite =
+        std::min(RECHTS - RAND, std::max(20.0f, static_cast<float>(std::atof(element.attr("breite", "260").c_str()))));
+    // The room is part of the line's height, so that a page top keeps it.
+    reihe({platz, 0, block, {{LINIE, 0, RAND, RAND + breite}}});
+    for (const auto& [k, inhalt] : texte) textZeilen(inhalt, false, schriftgroesse(*k), RAND, breite, 0, block);
 }
 
 void Druck::gruppiereFelder() {
@@ -920,19 +1039,28 @@ void Druck::formular(const Element& element) {
     if (formularIt == formularFelder_.end()) return;
     const Instanzen& instanzen = formularIt->second;
     // Where each path of the form's sections stands: section and place. A
-    // path a section names twice counts at its first place.
+    // path a section names twice counts at its first place. A field's rank
+    // is the first place of its form line in the section.
     std::unordered_map<std::string, std::vector<std::pair<std::size_t, std::size_t>>> orte;
+    std::vector<std::vector<std::size_t>> raenge(element.kinder.size());
     for (std::size_t a = 0; a < element.kinder.size(); ++a) {
         const Element& k = element.kinder[a];
         if (k.name != "abschnitt") continue;
         std::set<std::string> gesehen;
+        std::map<std::string, std::size_t> ersteStelle;
+        raenge[a].resize(k.kinder.size());
         for (std::size_t i = 0; i < k.kinder.size(); ++i) {
+            const std::string zeile = k.kinder[i].attr("zeile");
+            raenge[a][i] = zeile.empty() ? i : ersteStelle.emplace(zeile, i).first->second;
             if (k.kinder[i].name == "feld" && gesehen.insert(k.kinder[i].attr("pfad")).second) {
                 orte[k.kinder[i].attr("pfad")].emplace_back(a, i);
             }
         }
     }
     vorlagen_.push_back(std::make_unique<Vorlage>(element.attr("name")));
+    // A form starts a page.
+    setze();
+    neueSeite();
     for (const auto& [nummer, felder] : instanzen) {
         std::vector<std::vector<Eintrag>> abschnitte(element.kinder.size());
         for (DataField* feld : felder) {
@@ -940,21 +1068,48 @@ void Druck::formular(const Element& element) {
             if (ort == orte.end()) continue;
             for (const auto& [a, i] : ort->second) {
                 const Element& abschnittElement = element.kinder[a];
-                abschnitte[a].push_back(
-                    {feld->getUntersachbereich(), feld->getIndices().back(), i, &abschnittElement.kinder[i], feld});
+                abschnitte[a].push_back({feld->getUntersachbereich(), feld->getIndices().back(), raenge[a][i], i,
+                                         &abschnittElement.kinder[i], feld});
             }
         }
-        setze();
-        neueSeite();
-        kopf_ = element.attr("titel");
         state_->openContext();
         const BaseIntrusivePtr<Instanz> instanz(new Instanz(vorlagen_.back().get()));
         for (const auto& a : attendants_)
             a->beginTemplateInstance(state_.get(), instanz.get(), static_cast<int>(nummer));
-        std::string titel = element.attr("titel");
-        if (instanzen.size() > 1 || nummer > 1)
-            titel += " - " + element.attr("instanztext", "Nr.") + " " + std::to_string(nummer);
-        textZeilen(titel, true, 13, RAND, RECHTS - RAND, 0, true);
+        // The instances of a form follow one another under the form's
+        // title, each under its own heading and apart from the one before by
+        // a rule.
+        const bool erste = nummer == instanzen.begin()->first;
+        if (erste) {
+            const std::string titel = element.attr("titel");
+            const std::size_t kopfReihe = wartend_.size();
+            textZeilen(titel, true, 13, RAND, RECHTS - RAND, 0, true);
+            if (kopfReihe < wartend_.size()) {
+                Reihe& kopf = wartend_[kopfReihe];
+                kopf.koepfe = {text(druckbar(titel)), KEIN_TEXT, KEIN_TEXT};
+                kopf.gliederung = gliederung_.size();
+                gliederung_.push_back({0, titel, 0, 0});
+                kopf.gliederungBis = gliederung_.size();
+            }
+        }
+        if (instanzen.size() > 1 || nummer > 1) {
+            if (!erste) {
+                Reihe trenner{10, 8, true, {{LINIE, 0, RAND, RECHTS}}};
+                trenner.trenner = true;
+                reihe(std::move(trenner));
+            }
+            const std::string titel = element.attr("instanztext", "Nr.") + " " + std::to_string(nummer);
+            const std::size_t kopfReihe = wartend_.size();
+            textZeilen(titel, true, 11, RAND, RECHTS - RAND, erste ? 2 : 4, true);
+            if (kopfReihe < wartend_.size()) {
+                Reihe& kopf = wartend_[kopfReihe];
+                kopf.koepfe[1] = text(druckbar(titel));
+                kopf.koepfe[2] = KEIN_TEXT;
+                kopf.gliederung = gliederung_.size();
+                gliederung_.push_back({1, titel, 0, 0});
+                kopf.gliederungBis = gliederung_.size();
+            }
+        }
         for (std::size_t a = 0; a < element.kinder.size(); ++a) {
             const Element& k = element.kinder[a];
             if (!bedingungErfuellt(k)) continue;
@@ -968,18 +1123,19 @@ void Druck::formular(const Element& element) {
         for (const auto& a : attendants_) a->endTemplateInstance(state_.get(), instanz.get(), static_cast<int>(nummer));
         state_->closeContext();
         setze();
-        kopf_.clear();
+        laufend_[1] = KEIN_TEXT;
+        laufend_[2] = KEIN_TEXT;
     }
+    laufend_ = {KEIN_TEXT, KEIN_TEXT, KEIN_TEXT};
 }
 
 void Druck::abschnitt(const Element& element, std::vector<Eintrag>& eintraege) {
-    // The section's fields present in this form instance, by sub-area, row
-    // and their place in the template.
+    // The section's fields present in this form instance, by sub-area, form
+    // line, row and their place in the template.
     if (eintraege.empty()) return;
-    std::set<long> zeilen;
-    for (const Eintrag& e : eintraege) zeilen.insert(e.zeile);
     std::stable_sort(eintraege.begin(), eintraege.end(), [](const Eintrag& a, const Eintrag& b) {
         if (a.usb != b.usb) return a.usb < b.usb;
+        if (a.rang != b.rang) return a.rang < b.rang;
         if (a.zeile != b.zeile) return a.zeile < b.zeile;
         return a.position < b.position;
     });
@@ -990,10 +1146,24 @@ void Druck::abschnitt(const Element& element, std::vector<Eintrag>& eintraege) {
     state_->openContext();
     textZeilen(element.attr("titel"), true, 10.5f, RAND, RECHTS - RAND, 6, true);
     for (const auto& a : attendants_) a->beginIteration(state_.get(), nullptr);
+    // A sub-area goes onto one page when it fits; when it does not, a new
+    // page repeats its heading.
+    const auto beendeUnterbereich = [&] {
+        if (!blockHalten_) return;
+        blockHalten_ = false;
+        if (wartend_.empty()) {
+            laufend_[2] = KEIN_TEXT;
+            return;
+        }
+        wartend_.back().koepfe[2] = KEIN_TEXT;
+        wartend_.back().mitNaechster = false;
+        setze();
+    };
     int usb = -2;
     long zeile = 1;
     for (const Eintrag& e : eintraege) {
         if (e.usb != usb) {
+            beendeUnterbereich();
             usb = e.usb;
             zeile = 1;
             if (usb != -2) {
@@ -1003,9 +1173,12 @@ void Druck::abschnitt(const Element& element, std::vector<Eintrag>& eintraege) {
                 service_->setCurrentDataField(e.feld);
                 const bool mitTitel = bedingungErfuellt(element.attr("usbbedingung"), {}, "usbtitel");
                 service_->setCurrentDataField(nullptr);
+                blockHalten_ = true;
                 if (mitTitel) {
-                    textZeilen(element.attr("usbtitel", "Unterbereich") + " " + std::to_string(usb), true, 9, RAND + 10,
-                               RECHTS - RAND - 10, 3, true);
+                    const std::string titel = element.attr("usbtitel", "Unterbereich") + " " + std::to_string(usb);
+                    const std::size_t kopfReihe = wartend_.size();
+                    textZeilen(titel, true, 9, RAND + 10, RECHTS - RAND - 10, 3, true);
+                    if (kopfReihe < wartend_.size()) wartend_[kopfReihe].koepfe[2] = text(druckbar(titel));
                 }
             }
         }
@@ -1013,8 +1186,12 @@ void Druck::abschnitt(const Element& element, std::vector<Eintrag>& eintraege) {
             zeile = e.zeile;
             for (const auto& a : attendants_) a->beginMzi(state_.get(), nullptr, static_cast<int>(zeile));
         }
-        druckeFeld(*e.feldElement, e.feld, zeilen.size() > 1 ? " (Zeile " + std::to_string(e.zeile) + ")" : "", koepfe);
+        // Only a field of a repeated group names its row: the others stand
+        // once on the form.
+        druckeFeld(*e.feldElement, e.feld,
+                   e.feldElement->attr("gruppe") == "ja" ? " (Zeile " + std::to_string(e.zeile) + ")" : "", koepfe);
     }
+    beendeUnterbereich();
     for (const auto& a : attendants_) a->endIteration(state_.get(), nullptr);
     state_->closeContext();
 }
@@ -1052,7 +1229,9 @@ void Druck::druckeFeld(const Element& feldElement, DataField* feld, const std::s
         const std::uint16_t normal = schrift(false, 9);
         const std::uint16_t kzSchrift = schrift(true, 8);
         const std::vector<Zeile> label =
-            umbrechen(druckbar(feldElement.attr("text") + zeilenText), normal, SPALTE_KZ - RAND - 8);
+            umbrechen(druckbar(feldElement.attr("text") + zeilenText), normal, SPALTE_KZ - SPALTE_TEXT - 8);
+        // The field's line on the form, in a narrow column of its own.
+        const std::string formzeile = druckbar(feldElement.attr("zeile"));
         const std::vector<Zeile> kz =
             hier->hasOwnVariable(getPrintOutput_VAR_FIELD_KZ())
                 ? umbrechen(druckbar(variable(getPrintOutput_VAR_FIELD_KZ())), kzSchrift, SPALTE_WERT - SPALTE_KZ - 5)
@@ -1064,13 +1243,17 @@ void Druck::druckeFeld(const Element& feldElement, DataField* feld, const std::s
         const std::size_t anzahl = std::max({label.size(), kz.size(), werte.size()});
         for (std::size_t i = 0; i < anzahl; ++i) {
             Reihe r{ZEILE_FELD, i == 0 ? platz : 0, i + 1 < anzahl, {}};
-            if (i < label.size()) r.stuecke.push_back({label[i].text, normal, RAND});
+            if (i == 0 && !formzeile.empty()) r.stuecke.push_back({text(formzeile), schrift(false, 8), SPALTE_NR});
+            if (i < label.size()) r.stuecke.push_back({label[i].text, normal, SPALTE_TEXT});
             if (i < kz.size()) r.stuecke.push_back({kz[i].text, kzSchrift, SPALTE_KZ});
             if (i < werte.size()) {
                 r.stuecke.push_back({werte[i].text, normal, rechtsbuendig ? RECHTS - werte[i].breite : SPALTE_WERT});
             }
             reihe(std::move(r));
         }
+        // The field's rows are queued: a later field's space goes before
+        // its own heading, not before this one's.
+        ueberschrift_ = KEINE;
     }
     for (const auto& a : attendants_) a->endDataField(state_.get(), nullptr, feld);
     service_->setCurrentDataField(nullptr);
@@ -1097,7 +1280,10 @@ bool Druck::zeichne(std::string& pdf) {
     const std::string ueberschrift =
         ersteUeberschrift_.empty() ? variable("export.meta.veranlagungszeitraum") : ersteUeberschrift_;
     std::string titel = verbinde({ueberschrift, variable("export.steuernamen")}, " – ");
-    if (!typ.empty()) titel += " (" + typ + ")";
+    // The document type as the template words it; a code alone tells a
+    // reader nothing.
+    const std::string typText = typ.empty() ? std::string() : variable("dokumenttyp.bezeichnung." + typ);
+    if (!typText.empty()) titel += " (" + typText + ")";
     const std::string thema =
         verbinde({variable("steuernummer_oder_ordnungsbegriff_seite1"), variable("export.meta.finanzamtname")}, ", ");
     cairo_pdf_surface_set_metadata(flaeche.get(), CAIRO_PDF_METADATA_TITLE, titel.c_str());
@@ -1107,42 +1293,79 @@ bool Druck::zeichne(std::string& pdf) {
 
     // A line is drawn from a layout of its own text; lines that come again
     // (labels, headings) are laid out once.
-    auto& layouts = vorrat_.zeilen;
-    std::string schluessel;
-    std::vector<cairo_glyph_t> glyphen;
+    // The lines of a page are gathered by font and drawn in one call per
+    // font: cairo's cost is mostly per call, not per glyph.
+    struct Sammlung {
+        cairo_scaled_font_t* font;
+        std::string text;
+        std::vector<cairo_glyph_t> glyphen;
+        std::vector<cairo_text_cluster_t> cluster;
+    };
+    std::vector<Sammlung> sammlungen;
     auto zeige = [&](std::uint32_t text, std::uint16_t s, float x, float y) {
-        schluessel = texte_[text];
-        schluessel += '\0';
-        schluessel += std::to_string(s);
-        auto it = layouts.find(schluessel);
-        if (it == layouts.end()) {
-            if (layouts.size() > VORRAT_TEXTE) layouts.clear();
-            it = layouts.emplace(schluessel, glyphenzeile(Layout(neuesLayout(texte_[text], s, 0)))).first;
-        }
-        const Glyphenzeile& z = it->second;
+        const Glyphenzeile& z = glyphen(text, s);
         if (z.layout) {
             cairo_move_to(cr.get(), x, SEITE_HOEHE - y);
             pango_cairo_show_layout_line(cr.get(), pango_layout_get_line_readonly(z.layout.get(), 0));
             return;
         }
         if (z.glyphen.empty()) return;
-        glyphen.assign(z.glyphen.begin(), z.glyphen.end());
-        for (cairo_glyph_t& g : glyphen) {
+        auto it = std::find_if(sammlungen.begin(), sammlungen.end(),
+                               [&](const Sammlung& g) { return g.font == z.font.get(); });
+        if (it == sammlungen.end()) it = sammlungen.insert(sammlungen.end(), Sammlung{z.font.get(), {}, {}, {}});
+        it->text += z.text;
+        for (cairo_glyph_t g : z.glyphen) {
             g.x += x;
             g.y += SEITE_HOEHE - y;
+            it->glyphen.push_back(g);
         }
-        cairo_set_scaled_font(cr.get(), z.font.get());
-        cairo_show_text_glyphs(cr.get(), z.text.data(), static_cast<int>(z.text.size()), glyphen.data(),
-                               static_cast<int>(glyphen.size()), z.cluster.data(), static_cast<int>(z.cluster.size()),
-                               static_cast<cairo_text_cluster_flags_t>(0));
+        it->cluster.insert(it->cluster.end(), z.cluster.begin(), z.cluster.end());
+    };
+    auto zeigeGesammelt = [&] {
+        for (Sammlung& g : sammlungen) {
+            if (g.glyphen.empty()) continue;
+            cairo_set_scaled_font(cr.get(), g.font);
+            cairo_show_text_glyphs(cr.get(), g.text.data(), static_cast<int>(g.text.size()), g.glyphen.data(),
+                                   static_cast<int>(g.glyphen.size()), g.cluster.data(),
+                                   static_cast<int>(g.cluster.size()), static_cast<cairo_text_cluster_flags_t>(0));
+            g.text.clear();
+            g.glyphen.clear();
+            g.cluster.clear();
+        }
     };
     const std::uint16_t fussSchrift = schrift(false, 7);
     const std::vector<Zeile> version =
         umbrechen(druckbar(variable("export.meta.programmversion")), fussSchrift, RECHTS - RAND - 80);
     const std::vector<Zeile> fuss = umbrechen(druckbar(variable("export.meta.fusstext")), fussSchrift, RECHTS - RAND);
+    // A draft says so across every page, in light grey behind the text and
+    // as outlines, so that the page's text reads and extracts as it is.
+    const Layout entwurf(entwurf_ ? neuesLayout("Entwurf", schrift(true, 110), 0) : nullptr);
+    const auto zeichneEntwurf = [&] {
+        if (!entwurf) return;
+        int w = 0;
+        int h = 0;
+        pango_layout_get_size(entwurf.get(), &w, &h);
+        cairo_save(cr.get());
+        cairo_translate(cr.get(), SEITE_BREITE / 2, SEITE_HOEHE / 2);
+        cairo_rotate(cr.get(), -std::atan2(SEITE_HOEHE - 2 * UNTEN, SEITE_BREITE - 2 * RAND));
+        cairo_move_to(cr.get(), -static_cast<double>(w) / PANGO_SCALE / 2, -static_cast<double>(h) / PANGO_SCALE / 2);
+        pango_cairo_layout_path(cr.get(), entwurf.get());
+        cairo_set_source_rgb(cr.get(), 0.88, 0.88, 0.88);
+        cairo_fill(cr.get());
+        cairo_restore(cr.get());
+    };
     for (std::size_t i = 0; i < seiten_.size(); ++i) {
-        for (const Gesetzt& g : seiten_[i]) zeige(g.text, g.schrift, g.x, g.y);
+        zeichneEntwurf();
         cairo_set_line_width(cr.get(), 0.5);
+        for (const Gesetzt& g : seiten_[i]) {
+            if (g.text == LINIE) {
+                cairo_move_to(cr.get(), g.x, SEITE_HOEHE - g.y);
+                cairo_line_to(cr.get(), g.bis, SEITE_HOEHE - g.y);
+                cairo_stroke(cr.get());
+            } else {
+                zeige(g.text, g.schrift, g.x, g.y);
+            }
+        }
         cairo_move_to(cr.get(), RAND, SEITE_HOEHE - (UNTEN - 14));
         cairo_line_to(cr.get(), RECHTS, SEITE_HOEHE - (UNTEN - 14));
         cairo_stroke(cr.get());
@@ -1160,7 +1383,19 @@ bool Druck::zeichne(std::string& pdf) {
             umbrechen("Seite " + std::to_string(i + 1) + " von " + std::to_string(seiten_.size()), fussSchrift, 0)
                 .front();
         zeige(nummer.text, fussSchrift, RECHTS - nummer.breite, UNTEN - 26);
+        zeigeGesammelt();
         cairo_show_page(cr.get());
+    }
+    // The outline: each form, and beneath it each of its numbered instances.
+    int formEintrag = CAIRO_PDF_OUTLINE_ROOT;
+    for (const Gliederung& g : gliederung_) {
+        const std::string ziel = "page=" + std::to_string(g.seite + 1) + " pos=[" +
+                                 std::to_string(static_cast<int>(RAND)) + " " +
+                                 std::to_string(static_cast<int>(std::max(0.0f, SEITE_HOEHE - g.y - 4))) + "]";
+        const int eintrag = cairo_pdf_surface_add_outline(
+            flaeche.get(), g.ebene == 0 ? CAIRO_PDF_OUTLINE_ROOT : formEintrag, druckbar(g.titel).c_str(), ziel.c_str(),
+            static_cast<cairo_pdf_outline_flags_t>(0));
+        if (g.ebene == 0) formEintrag = eintrag;
     }
     const cairo_status_t gezeichnet = cairo_status(cr.get());
     cairo_surface_finish(flaeche.get());

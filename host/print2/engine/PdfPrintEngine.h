@@ -8,17 +8,20 @@
 //
 // Text breaks at blanks and, where a word is wider than its column, inside
 // the word, so nothing printed leaves the page. A heading stays on the page
-// of the line that follows it.
+// of the line that follows it, a sub-area on one page when it fits; a page
+// that continues a form instance or a sub-area repeats its heading. The
+// instances of a form follow one another on its pages, and the PDF's
+// outline lists forms and numbered instances.
 //
 // The PDF is made in memory and written with the host's safe file writer
 // (a temporary file beside the target, renamed into place), so a target is
 // never left half-written. The target is the print data's file name and
 // nothing else: no template or declaration text names a file. Codes: 0
 // written; PRINT_RC_VORLAGE_UNGUELTIG for an empty, unreadable or too deeply
-// nested template (a DOCTYPE is refused too), PRINT_RC_KLASSE_UNBEKANNT for
-// a class the factory cannot make, PRINT_RC_PDF_FEHLER when the font is
-// missing or the PDF cannot be made or written. Exceptions of the print
-// classes pass.
+// nested template (a DOCTYPE is refused too; the depth is bounded while the
+// template is read), PRINT_RC_KLASSE_UNBEKANNT for a class the factory
+// cannot make, PRINT_RC_PDF_FEHLER when the font is missing or the PDF
+// cannot be made or written. Exceptions of the print classes pass.
 //
 // Logs through the host's logger (service 8) when it has one. Prints of all
 // engines of a process run one after the other (they share the fonts).

@@ -112,6 +112,7 @@ protected:
                                "<t:Testmerker xmlns:t=\"urn:kavo:tamrin:transfer:11\"> 700000009 </t:Testmerker>"));
         schreibe("fzd_echt.xml", mitTestmerker(beispiel, "<Testmerker>000000000</Testmerker>"));
         schreibe("ke.xml", ke);
+        schreibe("ke_mitwirkung.xml", mitTestmerker(ohneFelder(beispiel, {"4002002"}), ""));
         schreibe("fzd_signiert.xml", mitFeldern(beispiel, "4000201", SIGNIERT));
         schreibe("ke_signiert.xml", mitFeldern(ke, "4000201", SIGNIERT));
         schreibe("fonds.xml", mitFeldern(beispiel, "4050101", FONDS));
@@ -166,8 +167,8 @@ TEST_F(DruckbildTest, EachKindOfDocumentSaysWhatItIs) {
         {"FZD: the sample, a test case prepared with an advisor",
          "fzd.xml",
          {},
-         {"Testfall (Testmerker 700000004)", "Dokumenttyp: FZD",
-          "Bei der Anfertigung dieser Steuererklärung hat mitgewirkt:", "Berger Thomas", "Marienplatz 8",
+         {"Testfall (Testmerker 700000004)", "Freizeichnungsdokument",
+          "Bei der Anfertigung dieser Steuererklärung hat mitgewirkt:", "Thomas Berger", "Marienplatz 8",
           "Ich versichere, die Angaben in dieser Steuererklärung", "Angaben zum Datensatz",
           "(C) 2019 Musterverlag Steuersoftware", "Name des Absenders|Steuerberatung Berger",
           "Straße des Absenders|Marienplatz 8", "Postleitzahl des Absenders|80331", "Ort des Absenders|München",
@@ -181,37 +182,47 @@ TEST_F(DruckbildTest, EachKindOfDocumentSaysWhatItIs) {
          {"Testfall (Testmerker 700000009)"},
          {},
          false},
-        {"FZD with the marker of a real case", "fzd_echt.xml", {}, {"Dokumenttyp: FZD"}, {"Testfall"}, false},
+        {"FZD with the marker of a real case", "fzd_echt.xml", {}, {"Freizeichnungsdokument"}, {"Testfall"}, false},
         {"KE: no advisor, no test marker, printed for real",
          "ke.xml",
          {},
-         {"Dokumenttyp: KE", "Bitte unterschreiben und an das Finanzamt senden.",
+         {"Komprimierte Steuererklärung", "Bitte unterschreiben und an das Finanzamt senden.",
           "Die mit der Steuererklärung angeforderten Unterlagen sind beigefügt.", "Datum, Unterschrift"},
          {"Testfall", "nicht an das Finanzamt senden", "mitgewirkt:"},
+         true},
+        // The advisor's lines of the signature block stand only under their
+        // lead-in; the values print in the form's section all the same.
+        {"KE with the Mitwirkung values but without the advisor's flag",
+         "ke_mitwirkung.xml",
+         {},
+         {"Komprimierte Steuererklärung", "Mitwirkung: Name|Berger", "Mitwirkung: Vorname|Thomas",
+          "Datum, Unterschrift"},
+         {"Thomas Berger", "Berger Thomas", "mitgewirkt:"},
          true},
         {"KE draft",
          "ke.xml",
          {"--preview"},
-         {"*** Entwurf ***", "Ausdruck für Ihre Unterlagen - nicht an das Finanzamt senden.", "Dokumenttyp: KE"},
+         {"*** Entwurf ***", "Ausdruck für Ihre Unterlagen - nicht an das Finanzamt senden.",
+          "Komprimierte Steuererklärung"},
          {"Bitte unterschreiben", "Testfall"},
          true},
         {"KE printed as a test case by the host",
          "ke.xml",
          {"--test-case"},
-         {"Testfall (Testmerker 1)", "Dokumenttyp: KE"},
+         {"Testfall (Testmerker 1)", "Komprimierte Steuererklärung"},
          {},
          true},
         {"FZD signed and transmitted",
          "fzd_signiert.xml",
          {"--signed", "--transmitted", "20190305143000"},
-         {"Authentifiziert übermittelt am 05.03.2019 um 14:30:00", "Dokumenttyp: FZD",
+         {"Authentifiziert übermittelt am 05.03.2019 um 14:30:00", "Freizeichnungsdokument",
           "Diese Steuererklärung wurde authentifiziert übermittelt. Eine Unterschrift ist nicht erforderlich."},
          {"digital signiert", "Datum, Unterschrift"},
          false},
         {"FZDoMStB: signed without an advisor",
          "ke_signiert.xml",
          {"--signed"},
-         {"Dokumenttyp: FZDoMStB",
+         {"Freizeichnungsdokument ohne Mitwirkung eines Steuerberaters",
           "Diese Steuererklärung wurde authentifiziert übermittelt. Eine Unterschrift ist nicht erforderlich."},
          {"digital signiert", "Bitte unterschreiben"},
          false},
@@ -253,8 +264,8 @@ TEST_F(DruckbildTest, EachKindOfDocumentSaysWhatItIs) {
 
 // A Sachbereich gets its heading at the first field with a Kennzahl that
 // follows another Sachbereich, and only where Kennzahlen print; a sub-area
-// its heading only on documents that show sub-areas. Each heading stands
-// directly above the line of the field it belongs to.
+// (a participant) its heading on every kind of document. Each heading
+// stands directly above the line of the field it belongs to.
 TEST_F(DruckbildTest, SachbereichAndSubAreaHeadingsWhereTheirConditionsHold) {
     struct Kopffall {
         std::string name;
@@ -278,8 +289,14 @@ TEST_F(DruckbildTest, SachbereichAndSubAreaHeadingsWhereTheirConditionsHold) {
           {"Sachbereich 17", "Anna Kaufmann"},
           // The same Sachbereich goes on in the next sub-area.
           {"Beteiligte(r) 2", "Peter Kaufmann"}}},
-        {"FZD: no Kennzahlen, no sub-areas", "fzd.xml", {}, {}},
-        {"FZDoMStB: no Kennzahlen, no sub-areas", "ke_signiert.xml", {"--signed"}, {}},
+        {"FZD: no Kennzahlen",
+         "fzd.xml",
+         {},
+         {{"Beteiligte(r) 1", "Anna Kaufmann"}, {"Beteiligte(r) 2", "Peter Kaufmann"}}},
+        {"FZDoMStB: no Kennzahlen",
+         "ke_signiert.xml",
+         {"--signed"},
+         {{"Beteiligte(r) 1", "Anna Kaufmann"}, {"Beteiligte(r) 2", "Peter Kaufmann"}}},
     };
     const std::regex kopf(R"re(^\s*((Sachbereich|Beteiligte\(r\)) \d+)\s*$)re");
     for (const Kopffall& fall : faelle) {

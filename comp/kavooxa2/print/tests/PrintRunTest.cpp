@@ -234,7 +234,7 @@ TEST_F(PrintRunTest, TheSamplePrintsAsAReadablePdf) {
     for (const char* erwartet :
          {"Kaufmann & Söhne KG", "Kommanditgesellschaft", "185.000", "12.500", "Berger", "Thomas",
           "Steuernummer: 181/815/08155", "An das Finanzamt München", "Immobilien Sendling GbR", "(Zeile 2)",
-          "Peter Kaufmann", "gedruckt mit KAVO-Print 2.4.0/kavoplugin_gewst2018 32.1.6", "Dokumenttyp: FZD",
+          "Peter Kaufmann", "gedruckt mit KAVO-Print 2.4.0/kavoplugin_gewst2018 32.1.6", "Freizeichnungsdokument",
           "Großhandel mit Bürobedarf", "Nein (2)", "Ja (1)"}) {
         EXPECT_NE(std::string::npos, text.find(erwartet)) << erwartet;
     }
