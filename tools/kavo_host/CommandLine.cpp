@@ -416,6 +416,11 @@ processing pipeline and prints, for each file:
   ==> FILE <==
   Read as ZWS: <result code of the read>
   <the result document KavoBearbeiteVorgang>
+  Findings:                       (when the document holds errors or hints)
+    1. error <number> (rule <rule name>)
+       <form> #<instance>, line <form line>: "<field label>" (field <field
+       number>, row <row>)
+       <the message, field references replaced by the field's label>
   Receiver: <kind> <value>        (when the plug-in set one)
   Free text: <text>               (when the plug-in returned one)
   Result code: <result code of the processing run>

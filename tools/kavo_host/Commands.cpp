@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "FindingList.h"
 #include "OutputTargets.h"
 #include "kavoapi/HostErrorCodes.h"
 #include "kavoapi/IPluginRegistry.h"
@@ -466,6 +467,7 @@ ExitStatus runCheck(HostSession& session, const Invocation& invocation, std::ost
                                } else if (std::ostream* shown = report.report()) {
                                    printText(*shown, ergebnis);
                                }
+                               if (std::ostream* shown = report.report()) *shown << readableFindings(ergebnis);
                                if (!options.empfaengerArt.empty() || !options.empfaenger.empty()) {
                                    report.line("Receiver: " + options.empfaengerArt +
                                                (options.empfaenger.empty() ? std::string() : " " + options.empfaenger));

@@ -46,6 +46,14 @@ const std::string FORMFEHLER = fehlerDokument({
     "<Text>Das Datum im Feld '$4002103/1.1$' ist nicht gültig. (Erforderliches Format: TT.MM.JJJJ).</Text>",
 });
 
+// The same finding as the report lists it after the document.
+const std::string FORMFEHLER_LISTE =
+    "Findings:\n"
+    "  1. error datumFormatFalsch (rule formalePruefung)\n"
+    "     GewSt1A #1, line 21: \"Die werbende Tätigkeit wurde begonnen am\" (field 4002103, row 1)\n"
+    "     Das Datum im Feld 'Die werbende Tätigkeit wurde begonnen am' ist nicht gültig. (Erforderliches Format: "
+    "TT.MM.JJJJ).\n";
+
 const std::string FEHLER_GEFUNDEN = "Result code: 610001002 (Bei der Prüfung der Daten wurden Fehler gefunden.)\n";
 const std::string XML_ABGELEHNT =
     "Read as ZWS: 610301006 (Die Eingabedaten sind kein gültiges XML des Übertragungsformats.)\n"
@@ -85,7 +93,7 @@ const std::vector<CheckCase>& checkCases() {
          ""},
         {DATA + "/gewst2018_zws_formfehler.xml",
          {},
-         "Read as ZWS: 0\n" + FORMFEHLER + "Receiver: L BY\n" + FEHLER_GEFUNDEN,
+         "Read as ZWS: 0\n" + FORMFEHLER + FORMFEHLER_LISTE + "Receiver: L BY\n" + FEHLER_GEFUNDEN,
          1,
          ""},
         {EXAMPLES + "/gewst2018_zws.xml", {}, "Read as ZWS: 0\n" + ERFOLG + "Receiver: L BY\nResult code: 0\n", 0, ""},

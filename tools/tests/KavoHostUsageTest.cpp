@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "FindingList.h"
 #include "HostRun.h"
 
 namespace {
@@ -24,6 +25,20 @@ const std::string EXAMPLES = KAVO_EXAMPLES_DIR;
 const std::string SOURCE = KAVO_SOURCE_DIR;
 const std::string ZWS = EXAMPLES + "/gewst2018_zws.xml";
 const std::string FEHLERHAFT = EXAMPLES + "/gewst2018_zws_fehlerhaft.xml";
+
+// The findings of the faulty sample as the report lists them after its
+// result document (or after "Written:").
+const std::string FEHLERHAFT_LISTE =
+    "Findings:\n"
+    "  1. error 40037 (rule /GewSt1A/Allgemeine_Angaben/GewSt_2018_40037)\n"
+    "     GewSt1A #1, line 31: \"Das Unternehmen ist Organgesellschaft.\" (field 4001501, row 1)\n"
+    "     Nur Kapitalgesellschaften und vergleichbare ausländische Rechtsformen können Organgesellschaften sein. Im "
+    "vorliegenden Fall liegt keine dieser Rechtsformen vor.\n"
+    "  2. error 40351 (rule /GewSt1A/Gewinn_aus_Gewerbebetrieb/GewSt_2017_40351)\n"
+    "     GewSt1A #1, line 35: \"Der Gewerbebetrieb ist partiell von der Gewerbesteuer befreit nach § 3 Nummer ... "
+    "GewStG\" (field 4003504, row 1)\n"
+    "     Der von der Gewerbesteuer befreite Anteil am Gewinn aus Gewerbebetrieb und die Nummer des § 3 GewStG müssen "
+    "gemeinsam angegeben werden.\n";
 
 HostRun runHost(std::vector<std::string> arguments, RunOptions options = RunOptions()) {
     arguments.insert(arguments.end(), {"--plugin", PLUGIN});
@@ -110,8 +125,8 @@ TEST(KavoHostUsageTest, CheckWritesTheResultDocumentToAFile) {
     const std::string named = scratch.file("neu/ergebnis.xml");
     const HostRun toFile = runHost({"check", "-o", named, FEHLERHAFT});
     EXPECT_EQ(1, toFile.exitStatus) << toFile.err;
-    EXPECT_EQ("==> " + FEHLERHAFT + " <==\nRead as ZWS: 0\nWritten: " + named +
-                  "\nReceiver: L BY\nResult code: 610001002 (Bei der Prüfung der Daten wurden Fehler gefunden.)\n",
+    EXPECT_EQ("==> " + FEHLERHAFT + " <==\nRead as ZWS: 0\nWritten: " + named + "\n" + FEHLERHAFT_LISTE +
+                  "Receiver: L BY\nResult code: 610001002 (Bei der Prüfung der Daten wurden Fehler gefunden.)\n",
               toFile.out);
     EXPECT_EQ(document, readWholeFile(named));
 
@@ -236,6 +251,72 @@ TEST(KavoHostUsageTest, MissingOutputFoldersAreMadeAndOneThatCannotBeIsNamed) {
                   "Result code: 610501004 (Die PDF-Datei für den Ausdruck kann nicht angelegt oder beschrieben "
                   "werden.)\n",
               refused.out);
+}
+
+TEST(KavoHostUsageTest, ProgressIsShownOnATerminalOnly) {
+    // script(1) gives the program a terminal; standard output goes elsewhere,
+    // so what comes back is standard error alone.
+    if (!std::filesystem::exists("/usr/bin/script")) GTEST_SKIP() << "no /usr/bin/script";
+    const std::string command = "'" + HOST + "' check --plugin '" + PLUGIN + "' '" + ZWS + "' > /dev/null";
+    const HostRun terminal = runProgram("/usr/bin/script", {"-qec", command, "/dev/null"});
+    EXPECT_EQ(0, terminal.exitStatus) << terminal.out;
+    EXPECT_EQ(0u, terminal.out.find("\rkavo-host: reading 0 %\033[K")) << terminal.out;
+    EXPECT_NE(std::string::npos, terminal.out.find("\rkavo-host: reading 100 %\033[K")) << terminal.out;
+    EXPECT_NE(std::string::npos, terminal.out.find("\rkavo-host: data blocks 100 %\033[K")) << terminal.out;
+    // The line is cleared at the end, so that nothing is left of it.
+    EXPECT_EQ(terminal.out.size() - 4, terminal.out.rfind("\r\033[K")) << terminal.out;
+
+    const HostRun file = runHost({"check", ZWS});
+    EXPECT_EQ(0, file.exitStatus);
+    EXPECT_EQ("", file.err);
+}
+
+TEST(KavoHostUsageTest, FieldReferencesAreResolvedToTheFieldsLabel) {
+    struct Case {
+        std::string message;
+        std::string resolved;
+    } cases[] = {
+        {"Feld '$4001501/1.1$': falsch", "Feld 'Das Unternehmen ist Organgesellschaft.': falsch"},
+        {"$4001501/2.3$ und $4003504/1.1$",
+         "Das Unternehmen ist Organgesellschaft. und Der Gewerbebetrieb ist partiell von der Gewerbesteuer befreit "
+         "nach § 3 Nummer ... GewStG"},
+        // Unknown fields, other kinds of reference and stray dollars stay.
+        {"Feld '$4999999/0.0$'", "Feld '$4999999/0.0$'"},
+        {"'$/GewSt1A/Feld@1$' fehlt", "'$/GewSt1A/Feld@1$' fehlt"},
+        {"5 $ und $4001501/1.1$", "5 $ und Das Unternehmen ist Organgesellschaft."},
+        {"$4001501/1$ $4001501/a.b$ $4001501/1.1.1$", "$4001501/1$ $4001501/a.b$ $4001501/1.1.1$"},
+        {"$4001501/1.1", "$4001501/1.1"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(c.resolved, kavo::cli::resolveFieldReferences(c.message));
+    }
+
+    // A hint with a sub-area and escaped texts, an error of the envelope with
+    // no field, and a field kavo-host does not know.
+    const std::string document =
+        "<?xml version=\"1.0\"?><KavoBearbeiteVorgang>"
+        "<FehlerRegelpruefung><Nutzdatenticket>-</Nutzdatenticket><FachlicheFehlerId>10442</FachlicheFehlerId>"
+        "<Text>Die Erkl&#xE4;rung &amp; &lt;mehr&gt;</Text></FehlerRegelpruefung>"
+        "<FehlerRegelpruefung><Feldidentifikator>4999999</Feldidentifikator><LfdNrVordruck>2</LfdNrVordruck>"
+        "<Text>$4999999/2.1$</Text></FehlerRegelpruefung>"
+        "<Hinweis><Feldidentifikator>4001501</Feldidentifikator><Mehrfachzeilenindex>1</Mehrfachzeilenindex>"
+        "<LfdNrVordruck>1</LfdNrVordruck><Untersachbereich>2</Untersachbereich><RegelName>r</RegelName>"
+        "<FachlicheHinweisId>h1</FachlicheHinweisId><Text>Zu &quot;$4001501/1.1$&quot;</Text></Hinweis>"
+        "</KavoBearbeiteVorgang>";
+    EXPECT_EQ(
+        "Findings:\n"
+        "  1. error 10442\n"
+        "     Die Erklärung & <mehr>\n"
+        "  2. error\n"
+        "     field 4999999 (instance 2, unknown to kavo-host)\n"
+        "     $4999999/2.1$\n"
+        "  3. hint h1 (rule r)\n"
+        "     GewSt1A #1, sub-area 2, line 31: \"Das Unternehmen ist Organgesellschaft.\" (field 4001501, row 1)\n"
+        "     Zu \"Das Unternehmen ist Organgesellschaft.\"\n",
+        kavo::cli::readableFindings(document));
+    EXPECT_EQ("", kavo::cli::readableFindings("<KavoBearbeiteVorgang><Erfolg/></KavoBearbeiteVorgang>"));
 }
 
 // The indented lines of a Markdown file that start with `prefix`, with a
