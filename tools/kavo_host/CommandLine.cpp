@@ -445,6 +445,14 @@ For scripts:
                           by "kavo-host help convert"; the report says
                           "Written: FILE" in place of the document)
 
+  --validate              validate each declaration against the schema of
+                          the envelope (the plug-in's root schema with the
+                          host's base schemas) before it is read: "Schema:
+                          valid", or a "Schema: line L, column C: ..." line
+                          per violation and exit status 1, the declaration
+                          then not read; NDS declarations are not judged by
+                          the root schema, which is that of the ZWS form
+
 Options:
   --format auto|zws|nds   how to read the files (auto: NDS when the first
                           element of the declaration's data is a Vordruck,
@@ -561,7 +569,11 @@ Exit status: 0 when every list was found, 3 otherwise.
 Writes schema files of the transfer envelope that the schema-resolver service
 carries: each named file, or the root schema of the configured schema version
 when no NAME is given. The files are inflated and written under their own
-names into the current directory.
+names into the current directory (or DIR). The root schema comes with every
+file it includes, where it names them, so that the set compiles as written:
+the plug-in's files in a folder named after the data type (GewSt_2018/), the
+base schemas the host carries (transfer header, data-block header) in
+basis/ beside it. With -o only the one file is written.
 
 Options:
   -o, --output FILE       write the one schema file there

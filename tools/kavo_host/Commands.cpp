@@ -1,18 +1,17 @@
 #include "Commands.h"
 
-#include "PdfPrintEngine.h"
-
-#include <zlib.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <system_error>
 #include <vector>
+#include "PdfPrintEngine.h"
 
+#include "EnvelopeSchema.h"
 #include "FindingList.h"
 #include "OutputTargets.h"
 #include "kavoapi/HostErrorCodes.h"
@@ -41,9 +40,6 @@ const char* const PROCESSING_INFO_KEYS[] = {
     "allowTransportSchluessel",
     "isBetaVersion",
 };
-
-// A schema larger than this is no schema of an envelope but a broken answer.
-constexpr int MAX_SCHEMA_SIZE = 64 * 1024 * 1024;
 
 // A code without a text of its own gets the host's text for an unknown
 // number, so that no code is printed bare.
@@ -170,15 +166,17 @@ private:
 // the read's result code (untouched when the file cannot be read).
 bool readDeclaration(HostSession& session, const Invocation& invocation, iface::ITamrinDataProcessingService& service,
                      const std::string& path, standin::ProcessingRequest& request, const FileReport& report,
-                     int* readCode = nullptr) {
+                     int* readCode = nullptr,
+                     const std::function<bool(const std::string&, InputFormat)>& admitText = nullptr) {
     std::string text;
     std::string error;
     if (!readFile(path, text, error)) {
         report.failure("Cannot read the file: " + error);
         return false;
     }
-    request.setDatenText(text);
     const InputFormat format = invocation.format == InputFormat::Auto ? detectInputFormat(text) : invocation.format;
+    if (admitText && !admitText(text, format)) return false;
+    request.setDatenText(text);
     iface::IHostServices* services = &session.environment().hostServices();
     const int rc =
         format == InputFormat::Nds ? service.readNds(&request, services) : service.readZws(&request, services);
@@ -361,6 +359,55 @@ std::string summaryLine(const std::string& path, const int* readCode, const int*
            std::to_string(countElements(document, "Hinweis"));
 }
 
+// The validator of the envelope schema that the data type's resolver names
+// as its root, with the host's base schemas; false after a line on `err`.
+bool loadEnvelopeValidator(HostSession& session, const Invocation& invocation, EnvelopeValidator& validator,
+                           std::ostream& err) {
+    std::unique_ptr<iface::ISchemaResolverService> service(
+        session.loader().createSchemaResolverService(invocation.dataType));
+    if (service == nullptr) {
+        err << "kavo-host: --validate: " << session.loader().lastError() << '\n';
+        return false;
+    }
+    std::string root;
+    if (!service->getRootSchema(root)) {
+        err << "kavo-host: --validate: no root schema for the configured schema version\n";
+        return false;
+    }
+    if (root.compare(0, 2, "./") == 0) root.erase(0, 2);
+    std::vector<SchemaFile> files;
+    std::string error;
+    if (!collectEnvelopeSchema(*service, root, files, error) || !validator.load(files, error)) {
+        err << "kavo-host: --validate: " << error << '\n';
+        return false;
+    }
+    return true;
+}
+
+// The schema's verdict on one declaration's text: a "Schema:" line for a
+// valid one, one per violation (with line and column) for an invalid one,
+// which is then not read. The root schema is that of the ZWS form; a
+// declaration read as NDS is not judged by it.
+bool validateEnvelope(EnvelopeValidator& validator, const std::string& text, InputFormat format,
+                      const FileReport& report, std::size_t& violations) {
+    if (format == InputFormat::Nds) {
+        report.line("Schema: not validated, the root schema is that of the ZWS form");
+        return true;
+    }
+    const std::vector<SchemaViolation> found = validator.validate(text);
+    violations = found.size();
+    if (found.empty()) {
+        report.line("Schema: valid");
+        return true;
+    }
+    for (const SchemaViolation& v : found) {
+        report.failure("Schema: line " + std::to_string(v.line) + ", column " + std::to_string(v.column) + ": " +
+                       v.message);
+    }
+    report.line("Result code: -, the declaration is not valid against the schema");
+    return false;
+}
+
 }  // namespace
 
 InputFormat detectInputFormat(const std::string& text) {
@@ -420,74 +467,118 @@ InputFormat detectInputFormat(const std::string& text) {
     return InputFormat::Zws;
 }
 
+namespace {
+
+// What the check of one file came to, for its summary line.
+struct CheckedFile {
+    bool read = false;
+    int readCode = 0;
+    int runCode = 0;
+    std::size_t violations = 0;  // of the schema, with --validate
+    std::string ergebnis;
+};
+
+// The check of one file with its report; see runCheck.
+class FileCheck {
+public:
+    FileCheck(HostSession& session, const Invocation& invocation, iface::ITamrinDataProcessingService& service,
+              const std::string& dataKind, OutputTargets& targets, EnvelopeValidator* validator, std::ostream& out)
+        : session_(session),
+          invocation_(invocation),
+          service_(service),
+          dataKind_(dataKind),
+          targets_(targets),
+          validator_(validator),
+          out_(out) {}
+
+    ExitStatus run(const std::string& path, const FileReport& report, CheckedFile& checked) {
+        const bool documentOnly = invocation_.outputFile == STANDARD_STREAM;
+        std::string target;
+        if (!documentOnly && (!invocation_.outputFile.empty() || !invocation_.outputDirectory.empty())) {
+            target = invocation_.outputFile.empty() ? outputNameIn(invocation_.outputDirectory, path, ".result.xml")
+                                                    : invocation_.outputFile;
+            std::string error;
+            if (!admitTarget(targets_, target, error)) {
+                report.failure("Cannot write: " + error);
+                return EXIT_STATUS_FAILURE;
+            }
+        }
+        standin::ProcessingRequest request;
+        standin::ProcessingOptions& options = request.options();
+        setRequestOptions(invocation_, dataKind_, options);
+        const auto validate = [&](const std::string& text, InputFormat format) {
+            return validator_ == nullptr || validateEnvelope(*validator_, text, format, report, checked.violations);
+        };
+        checked.read =
+            readDeclaration(session_, invocation_, service_, path, request, report, &checked.readCode, validate);
+        if (checked.violations > 0) return EXIT_STATUS_ERRORS;
+        if (!checked.read) return EXIT_STATUS_FAILURE;
+
+        std::string freitext;
+        checked.runCode = service_.process(&request, &session_.environment().hostServices(),
+                                           &session_.environment().messageTexts(), checked.ergebnis, freitext);
+        request.clearNutzdaten();
+        if (documentOnly) {
+            printText(out_, checked.ergebnis);
+        } else if (!target.empty() && !checked.ergebnis.empty()) {
+            std::string error;
+            if (!targets_.write(target, checked.ergebnis, error)) {
+                report.failure("Cannot write: " + error);
+                return EXIT_STATUS_FAILURE;
+            }
+            report.line("Written: " + target);
+        } else if (std::ostream* shown = report.report()) {
+            printText(*shown, checked.ergebnis);
+        }
+        if (std::ostream* shown = report.report()) *shown << readableFindings(checked.ergebnis);
+        if (!options.empfaengerArt.empty() || !options.empfaenger.empty()) {
+            report.line("Receiver: " + options.empfaengerArt +
+                        (options.empfaenger.empty() ? std::string() : " " + options.empfaenger));
+        }
+        if (!freitext.empty()) report.line("Free text: " + freitext);
+        const ExitStatus status = exitStatusForResultCode(checked.runCode);
+        if (status == EXIT_STATUS_FAILURE) {
+            report.failure("Result code: " + resultCodeText(session_, checked.runCode));
+        } else {
+            report.line("Result code: " + resultCodeText(session_, checked.runCode));
+        }
+        return status;
+    }
+
+private:
+    HostSession& session_;
+    const Invocation& invocation_;
+    iface::ITamrinDataProcessingService& service_;
+    const std::string& dataKind_;
+    OutputTargets& targets_;
+    EnvelopeValidator* validator_;
+    std::ostream& out_;
+};
+
+}  // namespace
+
 ExitStatus runCheck(HostSession& session, const Invocation& invocation, std::ostream& out, std::ostream& err) {
     std::string dataKind;
     std::unique_ptr<iface::ITamrinDataProcessingService> service = checkingService(session, invocation, dataKind, err);
     if (service == nullptr) return EXIT_STATUS_FAILURE;
-    const bool documentOnly = invocation.outputFile == STANDARD_STREAM;
-    const bool toFile = !documentOnly && (!invocation.outputFile.empty() || !invocation.outputDirectory.empty());
+    EnvelopeValidator validator;
+    if (invocation.validate && !loadEnvelopeValidator(session, invocation, validator, err)) return EXIT_STATUS_FAILURE;
     OutputTargets targets = outputTargetsOf(session, invocation, true);
-    return forEachFile(invocation, out, err, documentOnly || invocation.summary,
-                       [&](const std::string& path, const FileReport& report) {
-                           int readCode = 0;
-                           int runCode = 0;
-                           bool read = false;
-                           std::string ergebnis;
-                           const ExitStatus status = [&] {
-                               std::string target;
-                               if (toFile) {
-                                   target = invocation.outputFile.empty()
-                                                ? outputNameIn(invocation.outputDirectory, path, ".result.xml")
-                                                : invocation.outputFile;
-                                   std::string error;
-                                   if (!admitTarget(targets, target, error)) {
-                                       report.failure("Cannot write: " + error);
-                                       return EXIT_STATUS_FAILURE;
-                                   }
-                               }
-                               standin::ProcessingRequest request;
-                               standin::ProcessingOptions& options = request.options();
-                               setRequestOptions(invocation, dataKind, options);
-                               read = readDeclaration(session, invocation, *service, path, request, report, &readCode);
-                               if (!read) return EXIT_STATUS_FAILURE;
-
-                               std::string freitext;
-                               runCode = service->process(&request, &session.environment().hostServices(),
-                                                          &session.environment().messageTexts(), ergebnis, freitext);
-                               request.clearNutzdaten();
-                               if (documentOnly) {
-                                   printText(out, ergebnis);
-                               } else if (!target.empty() && !ergebnis.empty()) {
-                                   std::string error;
-                                   if (!targets.write(target, ergebnis, error)) {
-                                       report.failure("Cannot write: " + error);
-                                       return EXIT_STATUS_FAILURE;
-                                   }
-                                   report.line("Written: " + target);
-                               } else if (std::ostream* shown = report.report()) {
-                                   printText(*shown, ergebnis);
-                               }
-                               if (std::ostream* shown = report.report()) *shown << readableFindings(ergebnis);
-                               if (!options.empfaengerArt.empty() || !options.empfaenger.empty()) {
-                                   report.line("Receiver: " + options.empfaengerArt +
-                                               (options.empfaenger.empty() ? std::string() : " " + options.empfaenger));
-                               }
-                               if (!freitext.empty()) report.line("Free text: " + freitext);
-                               const ExitStatus runStatus = exitStatusForResultCode(runCode);
-                               if (runStatus == EXIT_STATUS_FAILURE) {
-                                   report.failure("Result code: " + resultCodeText(session, runCode));
-                               } else {
-                                   report.line("Result code: " + resultCodeText(session, runCode));
-                               }
-                               return runStatus;
-                           }();
-                           if (invocation.summary) {
-                               out << summaryLine(path, read || readCode != 0 ? &readCode : nullptr,
-                                                  read ? &runCode : nullptr, ergebnis)
-                                   << '\n';
-                           }
-                           return status;
-                       });
+    FileCheck check(session, invocation, *service, dataKind, targets, invocation.validate ? &validator : nullptr, out);
+    const bool quiet = invocation.outputFile == STANDARD_STREAM || invocation.summary;
+    return forEachFile(invocation, out, err, quiet, [&](const std::string& path, const FileReport& report) {
+        CheckedFile checked;
+        const ExitStatus status = check.run(path, report, checked);
+        if (!invocation.summary) return status;
+        if (checked.violations > 0) {
+            out << path << "\t-\t-\t" << checked.violations << "\t0\n";
+        } else {
+            out << summaryLine(path, checked.read || checked.readCode != 0 ? &checked.readCode : nullptr,
+                               checked.read ? &checked.runCode : nullptr, checked.ergebnis)
+                << '\n';
+        }
+        return status;
+    });
 }
 
 ExitStatus runPrint(HostSession& session, const Invocation& invocation, std::ostream& out, std::ostream& err) {
@@ -688,52 +779,47 @@ ExitStatus runSchema(HostSession& session, const Invocation& invocation, std::os
         names.push_back(root);
     }
 
+    // The root schema is written with every file it includes where it names
+    // them, so that the set compiles as it stands: the plug-in's files in a
+    // folder named after the data type, the host's base schemas in basis/
+    // beside it. -o names the one file written.
+    const bool wholeSet = invocation.arguments.empty() && invocation.outputFile.empty();
     OutputTargets targets = outputTargetsOf(session, invocation, false);
     ExitStatus status = EXIT_STATUS_SUCCESS;
     for (const std::string& requested : names) {
         // The root schema is named relative to the schema directory; the
         // resolver knows its files by their bare names.
         const std::string name = requested.compare(0, 2, "./") == 0 ? requested.substr(2) : requested;
-        const unsigned char* data = nullptr;
-        int inflatedSize = 0;
-        int compressedLength = 0;
-        if (!service->resolveSchema(name, data, inflatedSize, compressedLength)) {
-            out << "No schema file " << name << '\n';
+        std::vector<SchemaFile> files(1);
+        std::string error;
+        if (wholeSet ? !collectEnvelopeSchema(*service, name, files, error)
+                     : !inflatedSchema(*service, name, files.front().content, error)) {
+            out << error << '\n';
             status = EXIT_STATUS_FAILURE;
             continue;
         }
-        if (data == nullptr || compressedLength <= 0 || inflatedSize < 0 || inflatedSize > MAX_SCHEMA_SIZE) {
-            out << "Schema file " << name << ": unusable answer (" << compressedLength << " compressed bytes, "
-                << inflatedSize << " inflated)\n";
-            status = EXIT_STATUS_FAILURE;
-            continue;
-        }
-        std::string content(static_cast<std::size_t>(inflatedSize), '\0');
-        uLongf length = static_cast<uLongf>(inflatedSize);
-        const int zrc =
-            uncompress(reinterpret_cast<Bytef*>(content.data()), &length, data, static_cast<uLong>(compressedLength));
-        if (zrc != Z_OK || length != static_cast<uLongf>(inflatedSize)) {
-            out << "Schema file " << name << ": the compressed bytes do not inflate to " << inflatedSize << " bytes\n";
-            status = EXIT_STATUS_FAILURE;
-            continue;
-        }
+        files.front().location = name;
         if (invocation.outputFile.empty() && !isPlainFileName(name)) {
             out << "Schema file " << name << ": not a plain file name, not written\n";
             status = EXIT_STATUS_FAILURE;
             continue;
         }
-        const std::string target =
-            !invocation.outputFile.empty()
-                ? invocation.outputFile
-                : (std::filesystem::path(invocation.outputDirectory.empty() ? "." : invocation.outputDirectory) / name)
-                      .string();
-        std::string error;
-        if (!makeFoldersOf(target, error) || !targets.write(target, content, error)) {
-            out << "Schema file " << name << " not written: " << error << '\n';
-            status = EXIT_STATUS_FAILURE;
-            continue;
+        const std::filesystem::path directory(invocation.outputDirectory.empty() ? "." : invocation.outputDirectory);
+        const std::filesystem::path first = !invocation.outputFile.empty()
+                                                ? std::filesystem::path(invocation.outputFile)
+                                            : wholeSet ? directory / invocation.dataType / name
+                                                       : directory / name;
+        for (const SchemaFile& file : files) {
+            const std::string target =
+                wholeSet ? (first.parent_path() / file.location).lexically_normal().string() : first.string();
+            if (!makeFoldersOf(target, error) || !targets.write(target, file.content, error)) {
+                out << "Schema file " << file.location << " not written: " << error << '\n';
+                status = EXIT_STATUS_FAILURE;
+                continue;
+            }
+            out << "Schema file " << file.location << ": written to " << target << " (" << file.content.size()
+                << " bytes)\n";
         }
-        out << "Schema file " << name << ": written to " << target << " (" << inflatedSize << " bytes)\n";
     }
     return status;
 }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,77 @@ TEST(KavoHostUsageTest, MissingOutputFoldersAreMadeAndOneThatCannotBeIsNamed) {
               refused.out);
 }
 
+TEST(KavoHostUsageTest, ValidateChecksTheEnvelopeAgainstTheSchemaFirst) {
+    ScratchDir scratch;
+    const std::string sample = readWholeFile(ZWS);
+    const auto variant = [&](const std::string& name, const std::string& from, const std::string& to) {
+        std::string text = sample;
+        const std::string::size_type at = text.find(from);
+        if (at == std::string::npos) throw std::runtime_error("no " + from + " in the sample");
+        text.replace(at, from.size(), to);
+        writeWholeFile(scratch.file(name), text);
+        return scratch.file(name);
+    };
+    const std::string vorsatz =
+        variant("vorsatz.xml", "<Zeitraum>2018</Zeitraum>", "<Zeitraum>2018</Zeitraum><Unbekannt>1</Unbekannt>");
+    const std::string feld = variant("feld.xml", "<Feld nr=\"4000201\" lfdNr=\"1\" index=\"1\"",
+                                     "<Feld nr=\"4000201\" lfdNr=\"1\" index=\"1\" farbe=\"rot\"");
+    const std::string entity = std::string(KAVO_TOOLS_TEST_DATA_DIR) + "/gewst2018_zws_entity.xml";
+    const std::string notValid = "Result code: -, the declaration is not valid against the schema\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;  // after the "==> FILE <==" line; the whole output with --summary
+        std::string err;
+        int exitStatus;
+    } cases[] = {
+        {{"check", "--validate", vorsatz},
+         "Schema: line 26, column 49: no declaration found for element 'Unbekannt'\n"
+         "Schema: line 35, column 21: element 'Unbekannt' is not allowed for content model "
+         "'All(StNr?,ID?,IDEhefrau?,Zeitraum?,Erstelldatum?,Erstellzeit?,AbsName?,AbsStr?,AbsPlz?,AbsOrt?,Copyright?,"
+         "Rueckuebermittlung?)'\n" +
+             notValid,
+         "",
+         1},
+        {{"check", "--validate", feld},
+         "Schema: line 37, column 96: attribute 'farbe' is not declared for element 'Feld'\n" + notValid,
+         "",
+         1},
+        // A document type declaration is refused before any entity is looked at.
+        {{"check", "--validate", entity},
+         "Schema: line 2, column 18: document type declarations are not accepted\n" + notValid,
+         "",
+         1},
+        {{"check", "--validate", "--summary", feld, ZWS},
+         feld + "\t-\t-\t1\t0\n" + ZWS + "\t0\t0\t0\t0\n",
+         "kavo-host: " + feld + ": Schema: line 37, column 96: attribute 'farbe' is not declared for element 'Feld'\n",
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const HostRun run = runHost(c.args);
+        EXPECT_EQ(c.exitStatus, run.exitStatus);
+        const bool summary = std::find(c.args.begin(), c.args.end(), "--summary") != c.args.end();
+        EXPECT_EQ(summary ? c.out : "==> " + c.args.back() + " <==\n" + c.out, run.out);
+        EXPECT_EQ(c.err, run.err);
+    }
+
+    // The samples are valid, and their check goes on as without --validate;
+    // the NDS form is not judged by the ZWS schema.
+    for (const std::string& name : {std::string("/gewst2018_zws.xml"), std::string("/gewst2018_zws_fehlerhaft.xml"),
+                                    std::string("/gewst2018_zws_signiert.xml"), std::string("/gewst2018_nds.xml")}) {
+        SCOPED_TRACE(name);
+        const std::string file = EXAMPLES + name;
+        const HostRun plain = runHost({"check", file});
+        const HostRun validated = runHost({"check", "--validate", file});
+        EXPECT_EQ(plain.exitStatus, validated.exitStatus);
+        const std::string header = "==> " + file + " <==\n";
+        const std::string verdict = name.find("nds") != std::string::npos
+                                        ? "Schema: not validated, the root schema is that of the ZWS form\n"
+                                        : "Schema: valid\n";
+        EXPECT_EQ(header + verdict + plain.out.substr(header.size()), validated.out);
+    }
+}
+
 TEST(KavoHostUsageTest, ProgressIsShownOnATerminalOnly) {
     // script(1) gives the program a terminal; standard output goes elsewhere,
     // so what comes back is standard error alone.
@@ -319,14 +391,18 @@ TEST(KavoHostUsageTest, FieldReferencesAreResolvedToTheFieldsLabel) {
     EXPECT_EQ("", kavo::cli::readableFindings("<KavoBearbeiteVorgang><Erfolg/></KavoBearbeiteVorgang>"));
 }
 
-// The indented lines of a Markdown file that start with `prefix`, with a
-// trailing "# comment" (a '#' after two blanks) taken off.
-std::vector<std::string> exampleLines(const std::string& markdown, const std::string& prefix) {
+// The indented lines of a Markdown file that start with one of `prefixes`,
+// in order, with a trailing "# comment" (a '#' after two blanks) taken off.
+std::vector<std::string> exampleLines(const std::string& markdown, const std::vector<std::string>& prefixes) {
     std::vector<std::string> lines;
     std::istringstream in(markdown);
     std::string line;
     while (std::getline(in, line)) {
-        if (line.compare(0, 4 + prefix.size(), "    " + prefix) != 0) continue;
+        if (std::none_of(prefixes.begin(), prefixes.end(), [&](const std::string& prefix) {
+                return line.compare(0, 4 + prefix.size(), "    " + prefix) == 0;
+            })) {
+            continue;
+        }
         line.erase(0, 4);
         const std::string::size_type comment = line.find("  #");
         if (comment != std::string::npos) line.erase(comment);
@@ -356,13 +432,16 @@ TEST(KavoHostUsageTest, EveryExampleCommandOfTheReadmesRunsAsWritten) {
          0},
         {"build/tools/kavo-host services", 0},
         {"build/tools/kavo-host selectlist", 0},
+        {"build/tools/kavo-host check --validate examples/gewst2018_zws.xml", 0},
         {"build/tools/kavo-host schema --output-dir out/schema", 0},
+        {"xmllint --noout --schema out/schema/GewSt_2018/tamrin11_zws_000002_extern.xsd examples/gewst2018_zws.xml", 0},
         {"build/tools/kavo-host --version", 0},
         {"build/tools/kavo-host check --settings examples/kavo-host.settings examples/gewst2018_zws_fehlerhaft.xml", 1},
     };
     std::vector<std::string> commands;
     for (const char* readme : {"/README.md", "/host/README.md"}) {
-        for (const std::string& line : exampleLines(readWholeFile(SOURCE + readme), "build/tools/kavo-host")) {
+        for (const std::string& line :
+             exampleLines(readWholeFile(SOURCE + readme), {"build/tools/kavo-host ", "xmllint "})) {
             commands.push_back(line);
         }
     }
@@ -386,6 +465,7 @@ TEST(KavoHostUsageTest, EveryExampleCommandOfTheReadmesRunsAsWritten) {
         const HostRun run = runProgram("/bin/sh", {"-c", command}, inTree);
         EXPECT_EQ(entry->second, run.exitStatus) << run.out << run.err;
         EXPECT_EQ(std::string::npos, run.err.find("kavo-host:")) << run.err;
+        EXPECT_EQ(std::string::npos, run.err.find("fails to validate")) << run.err;
     }
     for (const auto& entry : expected) {
         EXPECT_NE(listed.end(), std::find(listed.begin(), listed.end(), entry.first))
