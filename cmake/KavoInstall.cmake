@@ -29,7 +29,7 @@ install(CODE "
 ")
 
 # The man page is made from "kavo-host --help" and "--version" of the build.
-if(NOT KAVO_FUZZ)
+if(NOT KAVO_FUZZ AND NOT KAVO_TSAN)
   find_program(KAVO_HELP2MAN help2man REQUIRED)
   find_program(KAVO_GZIP gzip REQUIRED)
   set(kavo_man ${PROJECT_BINARY_DIR}/man/kavo-host.1)
