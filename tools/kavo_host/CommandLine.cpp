@@ -436,8 +436,10 @@ For scripts:
   --summary               instead of the report, one line per file: FILE,
                           result code of the read, result code of the run,
                           number of errors, number of hints, separated by
-                          tabs ("-" for what the file did not get to);
-                          failures go to standard error
+                          tabs ("-" for what the file did not get to; a
+                          declaration --validate refuses has its number of
+                          violations as errors); failures go to standard
+                          error
   -o, --output FILE       write the result document of the one FILE there
   --output-dir DIR        write each result document to DIR/<name of FILE
                           without .xml>.result.xml
@@ -445,6 +447,7 @@ For scripts:
                           by "kavo-host help convert"; the report says
                           "Written: FILE" in place of the document)
 
+Options:
   --validate              validate each declaration against the schema of
                           the envelope (the plug-in's root schema with the
                           host's base schemas) before it is read: "Schema:
@@ -452,8 +455,6 @@ For scripts:
                           per violation and exit status 1, the declaration
                           then not read; NDS declarations are not judged by
                           the root schema, which is that of the ZWS form
-
-Options:
   --format auto|zws|nds   how to read the files (auto: NDS when the first
                           element of the declaration's data is a Vordruck,
                           ZWS otherwise)
