@@ -11,7 +11,7 @@ function(run_checked)
   set(out "${out}" PARENT_SCOPE)
 endfunction()
 
-run_checked(cpack --config ${BUILD_DIR}/CPackConfig.cmake -G DEB -B ${SCRATCH})
+run_checked(${CPACK} --config ${BUILD_DIR}/CPackConfig.cmake -G DEB -B ${SCRATCH})
 file(GLOB debs ${SCRATCH}/${PACKAGE}_*.deb)
 list(LENGTH debs count)
 if(NOT count EQUAL 1)
