@@ -206,10 +206,16 @@ int seitenzahl(const std::string& pdf) {
     return count == std::string::npos ? 0 : std::atoi(text.c_str() + count + 7);
 }
 
+// Where the benchmark's scratch files go: TMPDIR, as every tool asks, or /tmp.
+std::string tempPrefix() {
+    const char* tmp = std::getenv("TMPDIR");
+    return std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kavo_bench_" + std::to_string(getpid());
+}
+
 void Drucken(benchmark::State& state, std::size_t i) {
     const Erklaerung& e = erklaerungen()[i];
     const auto service = plugin().service();
-    const std::string pdf = "/tmp/kavo_bench_" + std::to_string(getpid()) + "_" + e.name + ".pdf";
+    const std::string pdf = tempPrefix() + "_" + e.name + ".pdf";
     double sekunden = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -307,9 +313,9 @@ void ErsteNutzung(benchmark::State& state, bool mitPlugin) {
 
 void Speicher(benchmark::State& state, std::size_t i) {
     const Erklaerung& e = erklaerungen()[i];
-    const std::string datei = "/tmp/kavo_bench_" + std::to_string(getpid()) + "_" + e.name + ".xml";
+    const std::string datei = tempPrefix() + "_" + e.name + ".xml";
     std::ofstream(datei, std::ios::binary) << e.text;
-    const std::string hwm = "/tmp/kavo_bench_" + std::to_string(getpid()) + "_hwm";
+    const std::string hwm = tempPrefix() + "_hwm";
     setenv(HWM_UMGEBUNG, hwm.c_str(), 1);
     double kib = 0;
     double parseKib = 0;

@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libpango1.0-dev fonts-liberation2 poppler-utils qpdf
   clang libclang-rt-14-dev clang-format
+  help2man dpkg-dev libxml2-utils
 )
 
 missing=()

@@ -23,7 +23,9 @@ enum : unsigned {
     FOR_SELECTLIST = 1u << 3,
     FOR_SCHEMA = 1u << 4,
     FOR_PRINT = 1u << 5,
-    FOR_PLUGIN_COMMANDS = FOR_CHECK | FOR_CONVERT | FOR_SERVICES | FOR_SELECTLIST | FOR_SCHEMA | FOR_PRINT,
+    FOR_VERSION = 1u << 6,
+    FOR_PLUGIN_COMMANDS =
+        FOR_CHECK | FOR_CONVERT | FOR_SERVICES | FOR_SELECTLIST | FOR_SCHEMA | FOR_PRINT | FOR_VERSION,
 };
 
 unsigned commandBit(Command command) {
@@ -40,6 +42,8 @@ unsigned commandBit(Command command) {
             return FOR_SCHEMA;
         case Command::Print:
             return FOR_PRINT;
+        case Command::Version:
+            return FOR_VERSION;
         case Command::None:
         case Command::Help:
             break;
@@ -182,8 +186,10 @@ const std::vector<OptionSpec>& optionSpecs() {
              inv.transmissionTime = value;
              return true;
          }},
-        {"output", 'o', true, FOR_CONVERT | FOR_SCHEMA | FOR_PRINT, text(&Invocation::outputFile)},
-        {"output-dir", 0, true, FOR_CONVERT | FOR_SCHEMA | FOR_PRINT, text(&Invocation::outputDirectory)},
+        {"summary", 0, false, FOR_CHECK, flag(&Invocation::summary)},
+        {"validate", 0, false, FOR_CHECK, flag(&Invocation::validate)},
+        {"output", 'o', true, FOR_CHECK | FOR_CONVERT | FOR_SCHEMA | FOR_PRINT, text(&Invocation::outputFile)},
+        {"output-dir", 0, true, FOR_CHECK | FOR_CONVERT | FOR_SCHEMA | FOR_PRINT, text(&Invocation::outputDirectory)},
     };
     return specs;
 }
@@ -220,6 +226,8 @@ const char* commandName(Command command) {
             return "schema";
         case Command::Print:
             return "print";
+        case Command::Version:
+            return "--version";
         case Command::None:
             break;
     }
@@ -232,6 +240,7 @@ namespace {
 // option, in order, and each option as it was used.
 struct ReadOptions {
     bool wantsHelp = false;
+    bool wantsVersion = false;
     std::vector<std::string> positional;
     std::vector<const OptionSpec*> used;
 };
@@ -276,6 +285,10 @@ bool readOptions(const std::vector<std::string>& arguments, Invocation& invocati
         }
         if (arg == "--help" || arg == "-h") {
             read.wantsHelp = true;
+            continue;
+        }
+        if (arg == "--version") {
+            read.wantsVersion = true;
             continue;
         }
         std::string shown;
@@ -324,6 +337,8 @@ bool checkCommandArguments(const ReadOptions& read, const Invocation& invocation
             return false;
         }
     }
+    const bool readsFiles = invocation.command == Command::Check || invocation.command == Command::Convert ||
+                            invocation.command == Command::Print;
     switch (invocation.command) {
         case Command::Check:
         case Command::Convert:
@@ -352,6 +367,31 @@ bool checkCommandArguments(const ReadOptions& read, const Invocation& invocation
             return false;
         }
     }
+    const bool toStandardOutput = invocation.outputFile == STANDARD_STREAM;
+    if (toStandardOutput && invocation.command != Command::Check && invocation.command != Command::Convert) {
+        error = std::string(commandName(invocation.command)) + " writes files only; -o - is for check and convert";
+        return false;
+    }
+    if (toStandardOutput && invocation.summary) {
+        error = "--summary and -o - exclude each other";
+        return false;
+    }
+    if (readsFiles) {
+        int fromStandardInput = 0;
+        for (const std::string& path : invocation.arguments) fromStandardInput += path == STANDARD_STREAM ? 1 : 0;
+        if (fromStandardInput > 1) {
+            error = "standard input (\"-\") can be read only once";
+            return false;
+        }
+        if (fromStandardInput > 0 && !invocation.outputDirectory.empty()) {
+            error = "--output-dir cannot name the output of standard input (\"-\"); use -o";
+            return false;
+        }
+        if (fromStandardInput > 0 && invocation.command == Command::Print && invocation.outputFile.empty()) {
+            error = "print of standard input (\"-\") needs -o PDF";
+            return false;
+        }
+    }
     return true;
 }
 
@@ -363,12 +403,20 @@ bool parseCommandLine(const std::vector<std::string>& arguments, Invocation& inv
     if (!readOptions(arguments, invocation, read, error)) return false;
 
     if (read.positional.empty()) {
-        invocation.command = Command::Help;
-        if (!read.wantsHelp && !read.used.empty()) {
-            error = "no command given";
-            return false;
+        if (read.wantsHelp) {
+            invocation.command = Command::Help;
+            return true;
         }
-        return true;
+        if (read.wantsVersion) {
+            invocation.command = Command::Version;
+            return checkCommandArguments(read, invocation, error);
+        }
+        error = "no command given";
+        return false;
+    }
+    if (read.wantsVersion) {
+        error = "--version takes no command";
+        return false;
     }
     invocation.command = commandByName(read.positional.front());
     if (invocation.command == Command::None) {
@@ -392,15 +440,45 @@ processing pipeline and prints, for each file:
   ==> FILE <==
   Read as ZWS: <result code of the read>
   <the result document KavoBearbeiteVorgang>
+  Findings:                       (when the document holds errors or hints)
+    1. error <number> (rule <rule name>)
+       <form> #<instance>, line <form line>: "<field label>" (field <field
+       number>, row <row>)
+       <the message, field references replaced by the field's label>
   Receiver: <kind> <value>        (when the plug-in set one)
   Free text: <text>               (when the plug-in returned one)
   Result code: <result code of the processing run>
 
 A file that cannot be read, or whose read is refused, gets no result document.
 The data kind of the request is the "datenArt" answer of the data type's
-processing-information service.
+processing-information service. FILE "-" is standard input.
+
+For scripts:
+  -o -                    standard output carries only the result document
+                          of the one FILE (for "| xmllint -"); failures go
+                          to standard error, the result is the exit status
+  --summary               instead of the report, one line per file: FILE,
+                          result code of the read, result code of the run,
+                          number of errors, number of hints, separated by
+                          tabs ("-" for what the file did not get to; a
+                          declaration --validate refuses has its number of
+                          violations as errors); failures go to standard
+                          error
+  -o, --output FILE       write the result document of the one FILE there
+  --output-dir DIR        write each result document to DIR/<name of FILE
+                          without .xml>.result.xml
+                          (missing folders are made; files are written as
+                          by "kavo-host help convert"; the report says
+                          "Written: FILE" in place of the document)
 
 Options:
+  --validate              validate each declaration against the schema of
+                          the envelope (the plug-in's root schema with the
+                          host's base schemas) before it is read: "Schema:
+                          valid", or a "Schema: line L, column C: ..." line
+                          per violation and exit status 1, the declaration
+                          then not read; NDS declarations are not judged by
+                          the root schema, which is that of the ZWS form
   --format auto|zws|nds   how to read the files (auto: NDS when the first
                           element of the declaration's data is a Vordruck,
                           ZWS otherwise)
@@ -420,7 +498,9 @@ files the worst of them (failure, then errors, then hints).
 
 Reads each declaration file (ZWS or NDS) with the data-processing service and
 writes it back as NDS XML. Without -o or --output-dir the NDS text is printed
-under a "==> FILE <==" line, followed by the result code.
+under a "==> FILE <==" line, followed by the result code; with -o - standard
+output carries only the NDS text of the one FILE and failures go to standard
+error. FILE "-" is standard input.
 
 The NDS text is the form that goes onward to the receiver: its
 Jahressteuererklaerung has version "1" and it carries no Rueckuebermittlung.
@@ -435,7 +515,7 @@ Options:
 and the plug-in and settings options of "kavo-host --help".
 
 Files are written whole or not at all (through a temporary file beside the
-target). A target that exists and is no regular file, one of the call's
+target); missing folders of a target are made. A target that exists and is no regular file, one of the call's
 inputs (a declaration, the settings file, the plug-in, the log file) or a
 file the call has written already is not written ("Cannot write: ...").
 
@@ -460,8 +540,10 @@ The PDF goes to -o FILE, to DIR/<name of FILE without .xml>.pdf with
 --output-dir, or to <name of FILE without .xml>.pdf in the current directory.
 With several data blocks in one file each block gets its own PDF: every "%t"
 of the name is replaced by the block's Nutzdatenticket, or "_" and the ticket
-go before ".pdf". The print template is the plug-in's own unless the setting
-druck.vorlage names another one (as XML text or as a file).
+go before ".pdf". Missing folders of the PDF's name are made. The print
+template is the plug-in's own unless the setting druck.vorlage names another
+one (as XML text or as a file). A data type whose processing information
+does not answer allowPrinting = true (GewStDueQPX_2018) is not printed.
 
 Options:
   -o, --output PDF        the PDF of the one FILE
@@ -512,7 +594,11 @@ Exit status: 0 when every list was found, 3 otherwise.
 Writes schema files of the transfer envelope that the schema-resolver service
 carries: each named file, or the root schema of the configured schema version
 when no NAME is given. The files are inflated and written under their own
-names into the current directory.
+names into the current directory (or DIR). The root schema comes with every
+file it includes, where it names them, so that the set compiles as written:
+the plug-in's files in a folder named after the data type (GewSt_2018/), the
+base schemas the host carries (transfer header, data-block header) in
+basis/ beside it. With -o only the one file is written.
 
 Options:
   -o, --output FILE       write the one schema file there
@@ -525,6 +611,7 @@ Exit status: 0 when every file was written, 3 otherwise.
 )";
         case Command::None:
         case Command::Help:
+        case Command::Version:
             break;
     }
     return R"(Usage: kavo-host COMMAND [OPTIONS] [ARGUMENTS]
@@ -544,12 +631,18 @@ Commands:
   selectlist [FIELD...]  print the select list of each field, or of all fields
   schema [NAME...]       write schema files (the root schema without NAME)
   help [COMMAND]         explain a command ("kavo-host COMMAND --help" too)
+  --version              the versions of kavo-host and of the plug-in module
+
+A declaration FILE "-" is standard input; "-o -" (check, convert) is
+standard output. Without arguments this text goes to standard error and the
+exit status is 3.
 
 Plug-in options:
   --plugin PATH          the plug-in module (default:
-                         libkavoplugin_gewst2018.so in the library folder
-                         beside this program's when installed, else
-                         ../comp/ from the directory of this program)
+                         libkavoplugin_gewst2018.so in the private folder
+                         lib/<multiarch>/kavo-gewst2018/ beside this
+                         program's bin/ when installed, else ../comp/ from
+                         the directory of this program)
   --data-type NAME       GewSt_2018 (default) or GewStDueQPX_2018
 
 Settings, read by the plug-in and the host through the host's settings:

@@ -5,7 +5,8 @@
 //   kavo-host COMMAND [OPTIONS] [ARGUMENTS]
 //
 // Options may stand anywhere after the program name, as "--name value" or
-// "--name=value"; "--" ends them. Settings given by option override those of
+// "--name=value"; "--" ends them. A file named "-" is standard input, an
+// output named "-" (`-o -`) standard output; standard input is read once. Settings given by option override those of
 // the settings file, in the order given. Parsing checks what can be checked
 // without the plug-in (known command and options, whole numbers where a
 // number is asked for, an output file only for one input) and otherwise
@@ -18,7 +19,7 @@
 
 namespace kavo::cli {
 
-enum class Command { None, Help, Check, Convert, Services, SelectList, Schema, Print };
+enum class Command { None, Help, Version, Check, Convert, Services, SelectList, Schema, Print };
 
 // How a declaration is read: by its content (a "Vordruck" as the first
 // element of its data means NDS), or as the option says.
@@ -49,9 +50,18 @@ struct Invocation {
     bool preview = false;
     std::string transmissionTime;
 
-    std::string outputFile;
+    // check: a line per file for scripts instead of the report, and the
+    // envelope validated against the schema before it is read.
+    bool summary = false;
+    bool validate = false;
+
+    std::string outputFile;  // "-": standard output (check and convert)
     std::string outputDirectory;
 };
+
+// The name that stands for standard input as a file and standard output as
+// an output.
+constexpr const char* STANDARD_STREAM = "-";
 
 // Parses the arguments after the program name. False and a one-line `error`
 // for a call that cannot run.

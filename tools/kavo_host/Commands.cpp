@@ -1,18 +1,18 @@
 #include "Commands.h"
 
-#include "PdfPrintEngine.h"
-
-#include <zlib.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <system_error>
 #include <vector>
+#include "PdfPrintEngine.h"
 
+#include "EnvelopeSchema.h"
+#include "FindingList.h"
 #include "OutputTargets.h"
 #include "kavoapi/HostErrorCodes.h"
 #include "kavoapi/IPluginRegistry.h"
@@ -41,9 +41,6 @@ const char* const PROCESSING_INFO_KEYS[] = {
     "isBetaVersion",
 };
 
-// A schema larger than this is no schema of an envelope but a broken answer.
-constexpr int MAX_SCHEMA_SIZE = 64 * 1024 * 1024;
-
 // A code without a text of its own gets the host's text for an unknown
 // number, so that no code is printed bare.
 std::string resultCodeText(HostSession& session, int code) {
@@ -60,7 +57,8 @@ void printText(std::ostream& out, const std::string& text) {
 }
 
 bool readFile(const std::string& path, std::string& content, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    const bool standardInput = path == STANDARD_STREAM;
+    std::FILE* file = standardInput ? stdin : std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
         error = std::strerror(errno);
         return false;
@@ -71,7 +69,7 @@ bool readFile(const std::string& path, std::string& content, std::string& error)
     while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) content.append(buffer, n);
     const bool failed = std::ferror(file) != 0;
     const int readErrno = errno;
-    std::fclose(file);
+    if (!standardInput) std::fclose(file);
     if (failed) {
         error = std::strerror(readErrno);
         return false;
@@ -126,27 +124,87 @@ bool dataKindOf(HostSession& session, const std::string& dataType, std::string& 
     return true;
 }
 
-// One declaration file read into a request with the service: the header
-// line, the read line; false when there is nothing to go on with.
+// Where the lines about one file go. The report is what a person reads on
+// standard output; when standard output carries only a document (-o -) or a
+// summary there is none, and a failure goes to standard error with the file
+// it belongs to.
+class FileReport {
+public:
+    // The report of every command without -o - or --summary.
+    explicit FileReport(std::ostream& report) : report_(&report) {}
+    // No report; failures to `failures`.
+    FileReport(std::ostream& failures, const std::string& path)
+        : failures_(&failures), prefix_("kavo-host: " + displayName(path) + ": ") {}
+
+    bool hasReport() const { return report_ != nullptr; }
+    std::ostream* report() const { return report_; }
+
+    void line(const std::string& text) const {
+        if (report_ != nullptr) *report_ << text << '\n';
+    }
+    // A line of the report, or of the failures when there is no report.
+    void failure(const std::string& text) const {
+        if (report_ != nullptr) {
+            *report_ << text << '\n';
+        } else {
+            *failures_ << prefix_ << text << '\n';
+        }
+    }
+
+    static std::string displayName(const std::string& path) {
+        return path == STANDARD_STREAM ? std::string("standard input") : path;
+    }
+
+private:
+    std::ostream* report_ = nullptr;
+    std::ostream* failures_ = nullptr;
+    std::string prefix_;
+};
+
+// One declaration file read into a request with the service: the read line,
+// or the failure; false when there is nothing to go on with. `readCode` is
+// the read's result code (untouched when the file cannot be read).
 bool readDeclaration(HostSession& session, const Invocation& invocation, iface::ITamrinDataProcessingService& service,
-                     const std::string& path, standin::ProcessingRequest& request, std::ostream& out) {
+                     const std::string& path, standin::ProcessingRequest& request, const FileReport& report,
+                     int* readCode = nullptr,
+                     const std::function<bool(const std::string&, InputFormat)>& admitText = nullptr) {
     std::string text;
     std::string error;
     if (!readFile(path, text, error)) {
-        out << "Cannot read the file: " << error << '\n';
+        report.failure("Cannot read the file: " + error);
         return false;
     }
-    request.setDatenText(text);
     const InputFormat format = invocation.format == InputFormat::Auto ? detectInputFormat(text) : invocation.format;
+    if (admitText && !admitText(text, format)) return false;
+    request.setDatenText(text);
     iface::IHostServices* services = &session.environment().hostServices();
     const int rc =
         format == InputFormat::Nds ? service.readNds(&request, services) : service.readZws(&request, services);
-    out << "Read as " << formatName(format) << ": " << resultCodeText(session, rc) << '\n';
+    if (readCode != nullptr) *readCode = rc;
+    const std::string readLine = std::string("Read as ") + formatName(format) + ": " + resultCodeText(session, rc);
     if (rc != iface::RC_OK) {
-        out << "Result code: " << resultCodeText(session, rc) << '\n';
+        report.failure(readLine);
+        report.line("Result code: " + resultCodeText(session, rc));
         return false;
     }
+    report.line(readLine);
     return true;
+}
+
+// Whether the data type may be printed, as its processing-information
+// service answers "allowPrinting"; a line on `err` when not. A data type
+// that does not answer may not be printed either.
+bool printingAllowed(HostSession& session, const std::string& dataType, std::ostream& err) {
+    std::unique_ptr<iface::IProcessingInfoService> info(session.loader().createProcessingInfoService(dataType));
+    if (info == nullptr) {
+        err << "kavo-host: " << session.loader().lastError() << '\n';
+        return false;
+    }
+    std::string allowed;
+    if (info->getProperty("allowPrinting", allowed) && allowed == "true") return true;
+    err << "kavo-host: " << dataType << " may not be printed: its processing information answers allowPrinting = "
+        << (allowed.empty() ? std::string("nothing") : allowed) << '\n';
+    return false;
 }
 
 // The data-processing service of the invocation's data type and the data
@@ -205,15 +263,22 @@ void setRequestOptions(const Invocation& invocation, const std::string& dataKind
     options.versandart = invocation.sendMode;
 }
 
+// Runs `each` for every file with the report of that file: under a
+// "==> FILE <==" line on `out`, or, when `quiet`, with no report and the
+// failures on `err`.
 template <class Each>
-ExitStatus forEachFile(const Invocation& invocation, std::ostream& out, Each each) {
+ExitStatus forEachFile(const Invocation& invocation, std::ostream& out, std::ostream& err, bool quiet, Each each) {
     ExitStatus status = EXIT_STATUS_SUCCESS;
     bool first = true;
     for (const std::string& path : invocation.arguments) {
+        if (quiet) {
+            status = worseExitStatus(status, each(path, FileReport(err, path)));
+            continue;
+        }
         if (!first) out << '\n';
         first = false;
-        out << "==> " << path << " <==\n";
-        status = worseExitStatus(status, each(path));
+        out << "==> " << FileReport::displayName(path) << " <==\n";
+        status = worseExitStatus(status, each(path, FileReport(out)));
     }
     return status;
 }
@@ -224,7 +289,9 @@ ExitStatus forEachFile(const Invocation& invocation, std::ostream& out, Each eac
 OutputTargets outputTargetsOf(HostSession& session, const Invocation& invocation, bool declarations) {
     OutputTargets targets;
     if (declarations) {
-        for (const std::string& path : invocation.arguments) targets.addInput(path);
+        for (const std::string& path : invocation.arguments) {
+            if (path != STANDARD_STREAM) targets.addInput(path);
+        }
     }
     targets.addInput(invocation.settingsFile);
     targets.addInput(session.pluginPath());
@@ -246,6 +313,99 @@ std::string outputNameIn(const std::string& directory, const std::string& path, 
     if (name.extension() == ".xml") name.replace_extension();
     name += extension;
     return directory.empty() ? name.string() : (std::filesystem::path(directory) / name).string();
+}
+
+// A user who names out/x.pdf expects out/ to be made: the folders of a
+// target that are missing are made before the target is judged.
+bool makeFoldersOf(const std::string& target, std::string& error) {
+    const std::filesystem::path folder = std::filesystem::path(target).parent_path();
+    std::error_code ec;
+    if (folder.empty() || std::filesystem::is_directory(folder, ec)) return true;
+    std::filesystem::create_directories(folder, ec);
+    if (!ec && !std::filesystem::is_directory(folder, ec)) ec = std::make_error_code(std::errc::not_a_directory);
+    if (!ec) return true;
+    error = target + ": the folder " + folder.string() + " cannot be made: " + ec.message();
+    return false;
+}
+
+// `OutputTargets::admit` after the missing folders are made.
+bool admitTarget(const OutputTargets& targets, const std::string& target, std::string& error) {
+    return makeFoldersOf(target, error) && targets.admit(target, error);
+}
+
+// The number of elements `name` (no prefix, as the plug-in writes them) in
+// a result document. A text cannot hold '<' unescaped, so every "<name"
+// followed by the end of a name starts such an element.
+unsigned countElements(const std::string& document, const std::string& name) {
+    unsigned count = 0;
+    const std::string open = "<" + name;
+    for (std::string::size_type p = document.find(open); p != std::string::npos; p = document.find(open, p + 1)) {
+        const std::string::size_type end = p + open.size();
+        if (end < document.size() && std::string_view(" \t\r\n/>").find(document[end]) != std::string_view::npos) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+// The summary line of one checked file: the file, the read's result code,
+// the run's result code, the numbers of errors and hints in the result
+// document, separated by tabs; "-" for what the file did not get to.
+std::string summaryLine(const std::string& path, const int* readCode, const int* runCode, const std::string& document) {
+    const auto code = [](const int* c) { return c == nullptr ? std::string("-") : std::to_string(*c); };
+    std::string line = path + '\t' + code(readCode) + '\t' + code(runCode) + '\t';
+    if (runCode == nullptr) return line + "-\t-";
+    return line + std::to_string(countElements(document, "FehlerRegelpruefung")) + '\t' +
+           std::to_string(countElements(document, "Hinweis"));
+}
+
+// The validator of the envelope schema that the data type's resolver names
+// as its root, with the host's base schemas; false after a line on `err`.
+bool loadEnvelopeValidator(HostSession& session, const Invocation& invocation, EnvelopeValidator& validator,
+                           std::ostream& err) {
+    std::unique_ptr<iface::ISchemaResolverService> service(
+        session.loader().createSchemaResolverService(invocation.dataType));
+    if (service == nullptr) {
+        err << "kavo-host: --validate: " << session.loader().lastError() << '\n';
+        return false;
+    }
+    std::string root;
+    if (!service->getRootSchema(root)) {
+        err << "kavo-host: --validate: no root schema for the configured schema version\n";
+        return false;
+    }
+    if (root.compare(0, 2, "./") == 0) root.erase(0, 2);
+    std::vector<SchemaFile> files;
+    std::string error;
+    if (!collectEnvelopeSchema(*service, root, files, error) || !validator.load(files, error)) {
+        err << "kavo-host: --validate: " << error << '\n';
+        return false;
+    }
+    return true;
+}
+
+// The schema's verdict on one declaration's text: a "Schema:" line for a
+// valid one, one per violation (with line and column) for an invalid one,
+// which is then not read. The root schema is that of the ZWS form; a
+// declaration read as NDS is not judged by it.
+bool validateEnvelope(EnvelopeValidator& validator, const std::string& text, InputFormat format,
+                      const FileReport& report, std::size_t& violations) {
+    if (format == InputFormat::Nds) {
+        report.line("Schema: not validated, the root schema is that of the ZWS form");
+        return true;
+    }
+    const std::vector<SchemaViolation> found = validator.validate(text);
+    violations = found.size();
+    if (found.empty()) {
+        report.line("Schema: valid");
+        return true;
+    }
+    for (const SchemaViolation& v : found) {
+        report.failure("Schema: line " + std::to_string(v.line) + ", column " + std::to_string(v.column) + ": " +
+                       v.message);
+    }
+    report.line("Result code: -, the declaration is not valid against the schema");
+    return false;
 }
 
 }  // namespace
@@ -307,30 +467,117 @@ InputFormat detectInputFormat(const std::string& text) {
     return InputFormat::Zws;
 }
 
+namespace {
+
+// What the check of one file came to, for its summary line.
+struct CheckedFile {
+    bool read = false;
+    int readCode = 0;
+    int runCode = 0;
+    std::size_t violations = 0;  // of the schema, with --validate
+    std::string ergebnis;
+};
+
+// The check of one file with its report; see runCheck.
+class FileCheck {
+public:
+    FileCheck(HostSession& session, const Invocation& invocation, iface::ITamrinDataProcessingService& service,
+              const std::string& dataKind, OutputTargets& targets, EnvelopeValidator* validator, std::ostream& out)
+        : session_(session),
+          invocation_(invocation),
+          service_(service),
+          dataKind_(dataKind),
+          targets_(targets),
+          validator_(validator),
+          out_(out) {}
+
+    ExitStatus run(const std::string& path, const FileReport& report, CheckedFile& checked) {
+        const bool documentOnly = invocation_.outputFile == STANDARD_STREAM;
+        std::string target;
+        if (!documentOnly && (!invocation_.outputFile.empty() || !invocation_.outputDirectory.empty())) {
+            target = invocation_.outputFile.empty() ? outputNameIn(invocation_.outputDirectory, path, ".result.xml")
+                                                    : invocation_.outputFile;
+            std::string error;
+            if (!admitTarget(targets_, target, error)) {
+                report.failure("Cannot write: " + error);
+                return EXIT_STATUS_FAILURE;
+            }
+        }
+        standin::ProcessingRequest request;
+        standin::ProcessingOptions& options = request.options();
+        setRequestOptions(invocation_, dataKind_, options);
+        const auto validate = [&](const std::string& text, InputFormat format) {
+            return validator_ == nullptr || validateEnvelope(*validator_, text, format, report, checked.violations);
+        };
+        checked.read =
+            readDeclaration(session_, invocation_, service_, path, request, report, &checked.readCode, validate);
+        if (checked.violations > 0) return EXIT_STATUS_ERRORS;
+        if (!checked.read) return EXIT_STATUS_FAILURE;
+
+        std::string freitext;
+        checked.runCode = service_.process(&request, &session_.environment().hostServices(),
+                                           &session_.environment().messageTexts(), checked.ergebnis, freitext);
+        request.clearNutzdaten();
+        if (documentOnly) {
+            printText(out_, checked.ergebnis);
+        } else if (!target.empty() && !checked.ergebnis.empty()) {
+            std::string error;
+            if (!targets_.write(target, checked.ergebnis, error)) {
+                report.failure("Cannot write: " + error);
+                return EXIT_STATUS_FAILURE;
+            }
+            report.line("Written: " + target);
+        } else if (std::ostream* shown = report.report()) {
+            printText(*shown, checked.ergebnis);
+        }
+        if (std::ostream* shown = report.report()) *shown << readableFindings(checked.ergebnis);
+        if (!options.empfaengerArt.empty() || !options.empfaenger.empty()) {
+            report.line("Receiver: " + options.empfaengerArt +
+                        (options.empfaenger.empty() ? std::string() : " " + options.empfaenger));
+        }
+        if (!freitext.empty()) report.line("Free text: " + freitext);
+        const ExitStatus status = exitStatusForResultCode(checked.runCode);
+        if (status == EXIT_STATUS_FAILURE) {
+            report.failure("Result code: " + resultCodeText(session_, checked.runCode));
+        } else {
+            report.line("Result code: " + resultCodeText(session_, checked.runCode));
+        }
+        return status;
+    }
+
+private:
+    HostSession& session_;
+    const Invocation& invocation_;
+    iface::ITamrinDataProcessingService& service_;
+    const std::string& dataKind_;
+    OutputTargets& targets_;
+    EnvelopeValidator* validator_;
+    std::ostream& out_;
+};
+
+}  // namespace
+
 ExitStatus runCheck(HostSession& session, const Invocation& invocation, std::ostream& out, std::ostream& err) {
     std::string dataKind;
     std::unique_ptr<iface::ITamrinDataProcessingService> service = checkingService(session, invocation, dataKind, err);
     if (service == nullptr) return EXIT_STATUS_FAILURE;
-    return forEachFile(invocation, out, [&](const std::string& path) {
-        standin::ProcessingRequest request;
-        standin::ProcessingOptions& options = request.options();
-        setRequestOptions(invocation, dataKind, options);
-        if (!readDeclaration(session, invocation, *service, path, request, out)) return EXIT_STATUS_FAILURE;
-
-        std::string ergebnis;
-        std::string freitext;
-        const int rc = service->process(&request, &session.environment().hostServices(),
-                                        &session.environment().messageTexts(), ergebnis, freitext);
-        request.clearNutzdaten();
-        printText(out, ergebnis);
-        if (!options.empfaengerArt.empty() || !options.empfaenger.empty()) {
-            out << "Receiver: " << options.empfaengerArt;
-            if (!options.empfaenger.empty()) out << ' ' << options.empfaenger;
-            out << '\n';
+    EnvelopeValidator validator;
+    if (invocation.validate && !loadEnvelopeValidator(session, invocation, validator, err)) return EXIT_STATUS_FAILURE;
+    OutputTargets targets = outputTargetsOf(session, invocation, true);
+    FileCheck check(session, invocation, *service, dataKind, targets, invocation.validate ? &validator : nullptr, out);
+    const bool quiet = invocation.outputFile == STANDARD_STREAM || invocation.summary;
+    return forEachFile(invocation, out, err, quiet, [&](const std::string& path, const FileReport& report) {
+        CheckedFile checked;
+        const ExitStatus status = check.run(path, report, checked);
+        if (!invocation.summary) return status;
+        if (checked.violations > 0) {
+            out << path << "\t-\t-\t" << checked.violations << "\t0\n";
+        } else {
+            out << summaryLine(path, checked.read || checked.readCode != 0 ? &checked.readCode : nullptr,
+                               checked.read ? &checked.runCode : nullptr, checked.ergebnis)
+                << '\n';
         }
-        if (!freitext.empty()) out << "Free text: " << freitext << '\n';
-        out << "Result code: " << resultCodeText(session, rc) << '\n';
-        return exitStatusForResultCode(rc);
+        return status;
     });
 }
 
@@ -338,17 +585,18 @@ ExitStatus runPrint(HostSession& session, const Invocation& invocation, std::ost
     std::string dataKind;
     std::unique_ptr<iface::ITamrinDataProcessingService> service = checkingService(session, invocation, dataKind, err);
     if (service == nullptr) return EXIT_STATUS_FAILURE;
+    if (!printingAllowed(session, invocation.dataType, err)) return EXIT_STATUS_FAILURE;
     OutputTargets targets = outputTargetsOf(session, invocation, true);
-    return forEachFile(invocation, out, [&](const std::string& path) {
+    return forEachFile(invocation, out, err, false, [&](const std::string& path, const FileReport& report) {
         const std::string target = invocation.outputFile.empty()
                                        ? outputNameIn(invocation.outputDirectory, path, ".pdf")
                                        : invocation.outputFile;
         // Judged here, before anything is read or printed, so that the print
         // engine is never asked to write where it must not.
         std::string error;
-        if (!targets.admit(target, error)) {
-            out << "Cannot write: " << error << '\n';
-            out << "Result code: " << resultCodeText(session, iface::RC_PDF_NICHT_BESCHREIBBAR) << '\n';
+        if (!admitTarget(targets, target, error)) {
+            report.failure("Cannot write: " + error);
+            report.line("Result code: " + resultCodeText(session, iface::RC_PDF_NICHT_BESCHREIBBAR));
             return EXIT_STATUS_FAILURE;
         }
         standin::ProcessingRequest request;
@@ -358,7 +606,7 @@ ExitStatus runPrint(HostSession& session, const Invocation& invocation, std::ost
         options.pdfDateiname = target;
         options.vorschau = invocation.preview;
         options.uebermittlungszeitpunkt = invocation.transmissionTime;
-        if (!readDeclaration(session, invocation, *service, path, request, out)) return EXIT_STATUS_FAILURE;
+        if (!readDeclaration(session, invocation, *service, path, request, report)) return EXIT_STATUS_FAILURE;
         // The print marks a test case by the marker: the declaration's, or
         // one that counts as a test case when --test-case says it is one.
         options.testmerker = transferTestmarker(request.getDatenText());
@@ -371,7 +619,7 @@ ExitStatus runPrint(HostSession& session, const Invocation& invocation, std::ost
         std::string freitext;
         const int check = service->process(&request, &session.environment().hostServices(),
                                            &session.environment().messageTexts(), ergebnis, freitext);
-        out << "Check: " << resultCodeText(session, check) << '\n';
+        report.line("Check: " + resultCodeText(session, check));
         // Hints are shown as errors are: the print goes on, but the user
         // sees what the check found.
         if (check == iface::RC_FEHLER_GEFUNDEN || check == iface::RC_HINWEISE_GEFUNDEN) printText(out, ergebnis);
@@ -384,9 +632,9 @@ ExitStatus runPrint(HostSession& session, const Invocation& invocation, std::ost
         request.clearNutzdaten();
         for (const std::string& written : engine.getWrittenFiles()) {
             targets.written(written);
-            out << "Written: " << written << '\n';
+            report.line("Written: " + written);
         }
-        out << "Result code: " << resultCodeText(session, rc) << '\n';
+        report.line("Result code: " + resultCodeText(session, rc));
         return rc == iface::RC_OK ? EXIT_STATUS_SUCCESS : EXIT_STATUS_FAILURE;
     });
 }
@@ -399,36 +647,54 @@ ExitStatus runConvert(HostSession& session, const Invocation& invocation, std::o
         return EXIT_STATUS_FAILURE;
     }
     OutputTargets targets = outputTargetsOf(session, invocation, true);
-    return forEachFile(invocation, out, [&](const std::string& path) {
-        std::string target = invocation.outputFile;
+    const bool ndsOnly = invocation.outputFile == STANDARD_STREAM;
+    return forEachFile(invocation, out, err, ndsOnly, [&](const std::string& path, const FileReport& report) {
+        std::string target = ndsOnly ? std::string() : invocation.outputFile;
         if (target.empty() && !invocation.outputDirectory.empty()) {
             target = outputNameIn(invocation.outputDirectory, path, ".nds.xml");
         }
         std::string error;
-        if (!target.empty() && !targets.admit(target, error)) {
-            out << "Cannot write: " << error << '\n';
+        if (!target.empty() && !admitTarget(targets, target, error)) {
+            report.failure("Cannot write: " + error);
             return EXIT_STATUS_FAILURE;
         }
         standin::ProcessingRequest request;
-        if (!readDeclaration(session, invocation, *service, path, request, out)) return EXIT_STATUS_FAILURE;
+        if (!readDeclaration(session, invocation, *service, path, request, report)) return EXIT_STATUS_FAILURE;
         const int rc =
             service->writeNds(&request, &session.environment().hostServices(), &session.environment().messageTexts());
         request.clearNutzdaten();
         if (rc == iface::RC_OK) {
-            if (target.empty()) {
+            if (ndsOnly) {
                 printText(out, request.getNdsText());
+            } else if (target.empty()) {
+                printText(*report.report(), request.getNdsText());
             } else if (targets.write(target, request.getNdsText(), error)) {
-                out << "Written: " << target << '\n';
+                report.line("Written: " + target);
             } else {
                 // The conversion succeeded, the call did not: no result code
                 // of the plug-in may make it look otherwise.
-                out << "Cannot write: " << error << '\n';
+                report.failure("Cannot write: " + error);
                 return EXIT_STATUS_FAILURE;
             }
+            report.line("Result code: " + resultCodeText(session, rc));
+            return EXIT_STATUS_SUCCESS;
         }
-        out << "Result code: " << resultCodeText(session, rc) << '\n';
-        return rc == iface::RC_OK ? EXIT_STATUS_SUCCESS : EXIT_STATUS_FAILURE;
+        report.failure("Result code: " + resultCodeText(session, rc));
+        return EXIT_STATUS_FAILURE;
     });
+}
+
+ExitStatus runVersion(HostSession& session, const Invocation&, std::ostream& out, std::ostream&) {
+    const standin::PluginRegistry& registry = session.loader().registry();
+    out << "kavo-host " << KAVO_HOST_VERSION << '\n';
+    out << "Plug-in module: " << session.pluginPath() << '\n';
+    if (registry.versionCalls() == 0) {
+        out << "Plug-in versions: not given\n";
+    } else {
+        out << "Plug-in versions: product \"" << registry.productVersion() << "\", file \"" << registry.fileVersion()
+            << "\", host interface \"" << registry.hostApiVersion() << "\"\n";
+    }
+    return EXIT_STATUS_SUCCESS;
 }
 
 ExitStatus runServices(HostSession& session, const Invocation&, std::ostream& out, std::ostream&) {
@@ -515,52 +781,47 @@ ExitStatus runSchema(HostSession& session, const Invocation& invocation, std::os
         names.push_back(root);
     }
 
+    // The root schema is written with every file it includes where it names
+    // them, so that the set compiles as it stands: the plug-in's files in a
+    // folder named after the data type, the host's base schemas in basis/
+    // beside it. -o names the one file written.
+    const bool wholeSet = invocation.arguments.empty() && invocation.outputFile.empty();
     OutputTargets targets = outputTargetsOf(session, invocation, false);
     ExitStatus status = EXIT_STATUS_SUCCESS;
     for (const std::string& requested : names) {
         // The root schema is named relative to the schema directory; the
         // resolver knows its files by their bare names.
         const std::string name = requested.compare(0, 2, "./") == 0 ? requested.substr(2) : requested;
-        const unsigned char* data = nullptr;
-        int inflatedSize = 0;
-        int compressedLength = 0;
-        if (!service->resolveSchema(name, data, inflatedSize, compressedLength)) {
-            out << "No schema file " << name << '\n';
+        std::vector<SchemaFile> files(1);
+        std::string error;
+        if (wholeSet ? !collectEnvelopeSchema(*service, name, files, error)
+                     : !inflatedSchema(*service, name, files.front().content, error)) {
+            out << error << '\n';
             status = EXIT_STATUS_FAILURE;
             continue;
         }
-        if (data == nullptr || compressedLength <= 0 || inflatedSize < 0 || inflatedSize > MAX_SCHEMA_SIZE) {
-            out << "Schema file " << name << ": unusable answer (" << compressedLength << " compressed bytes, "
-                << inflatedSize << " inflated)\n";
-            status = EXIT_STATUS_FAILURE;
-            continue;
-        }
-        std::string content(static_cast<std::size_t>(inflatedSize), '\0');
-        uLongf length = static_cast<uLongf>(inflatedSize);
-        const int zrc =
-            uncompress(reinterpret_cast<Bytef*>(content.data()), &length, data, static_cast<uLong>(compressedLength));
-        if (zrc != Z_OK || length != static_cast<uLongf>(inflatedSize)) {
-            out << "Schema file " << name << ": the compressed bytes do not inflate to " << inflatedSize << " bytes\n";
-            status = EXIT_STATUS_FAILURE;
-            continue;
-        }
+        files.front().location = name;
         if (invocation.outputFile.empty() && !isPlainFileName(name)) {
             out << "Schema file " << name << ": not a plain file name, not written\n";
             status = EXIT_STATUS_FAILURE;
             continue;
         }
-        const std::string target =
-            !invocation.outputFile.empty()
-                ? invocation.outputFile
-                : (std::filesystem::path(invocation.outputDirectory.empty() ? "." : invocation.outputDirectory) / name)
-                      .string();
-        std::string error;
-        if (!targets.write(target, content, error)) {
-            out << "Schema file " << name << " not written: " << error << '\n';
-            status = EXIT_STATUS_FAILURE;
-            continue;
+        const std::filesystem::path directory(invocation.outputDirectory.empty() ? "." : invocation.outputDirectory);
+        const std::filesystem::path first = !invocation.outputFile.empty()
+                                                ? std::filesystem::path(invocation.outputFile)
+                                            : wholeSet ? directory / invocation.dataType / name
+                                                       : directory / name;
+        for (const SchemaFile& file : files) {
+            const std::string target =
+                wholeSet ? (first.parent_path() / file.location).lexically_normal().string() : first.string();
+            if (!makeFoldersOf(target, error) || !targets.write(target, file.content, error)) {
+                out << "Schema file " << file.location << " not written: " << error << '\n';
+                status = EXIT_STATUS_FAILURE;
+                continue;
+            }
+            out << "Schema file " << file.location << ": written to " << target << " (" << file.content.size()
+                << " bytes)\n";
         }
-        out << "Schema file " << name << ": written to " << target << " (" << inflatedSize << " bytes)\n";
     }
     return status;
 }

@@ -17,6 +17,8 @@
 
 namespace kavo::cli {
 
+// The versions of kavo-host and of the loaded plug-in module.
+ExitStatus runVersion(HostSession& session, const Invocation& invocation, std::ostream& out, std::ostream& err);
 ExitStatus runCheck(HostSession& session, const Invocation& invocation, std::ostream& out, std::ostream& err);
 ExitStatus runConvert(HostSession& session, const Invocation& invocation, std::ostream& out, std::ostream& err);
 ExitStatus runServices(HostSession& session, const Invocation& invocation, std::ostream& out, std::ostream& err);

@@ -60,8 +60,9 @@ private:
     std::vector<std::string> settingWarnings_;
 };
 
-// The plug-in module's default place: ../comp/libkavoplugin_gewst2018.so from
-// the directory of the running executable.
+// The plug-in module's default place: in the private library folder of an
+// install, found relative to the running executable, or else
+// ../comp/libkavoplugin_gewst2018.so from its directory (the build tree).
 std::string defaultPluginPath();
 
 }  // namespace kavo::cli

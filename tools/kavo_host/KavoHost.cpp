@@ -1,8 +1,12 @@
 #include "KavoHost.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <iostream>
 #include <ostream>
 
 #include "CommandLine.h"
@@ -10,6 +14,7 @@
 #include "ExitStatus.h"
 #include "HostSession.h"
 #include "OutputTargets.h"
+#include "kavoapi/IProgressReporter.h"
 
 namespace kavo::cli {
 
@@ -29,6 +34,8 @@ ExitStatus runCommand(HostSession& session, const Invocation& invocation, std::o
             return runSchema(session, invocation, out, err);
         case Command::Print:
             return runPrint(session, invocation, out, err);
+        case Command::Version:
+            return runVersion(session, invocation, out, err);
         case Command::None:
         case Command::Help:
             break;
@@ -49,7 +56,9 @@ bool logFileIsInput(HostSession& session, const Invocation& invocation, const st
     OutputTargets inputs;
     if (invocation.command == Command::Check || invocation.command == Command::Convert ||
         invocation.command == Command::Print) {
-        for (const std::string& path : invocation.arguments) inputs.addInput(path);
+        for (const std::string& path : invocation.arguments) {
+            if (path != STANDARD_STREAM) inputs.addInput(path);
+        }
     }
     inputs.addInput(invocation.settingsFile);
     inputs.addInput(pluginPath);
@@ -59,9 +68,60 @@ bool logFileIsInput(HostSession& session, const Invocation& invocation, const st
     return true;
 }
 
+// The plug-in's progress reports as one line on a terminal, rewritten in
+// place while the numbers change and cleared when the command is done; on
+// anything else (a file, a pipe) nothing, so that no script sees them.
+class ProgressLine {
+public:
+    ProgressLine(HostSession& session, std::ostream& terminal, bool shown) : session_(session), terminal_(terminal) {
+        if (!shown) return;
+        session_.environment().setProgressListener(
+            [this](const plugin2::standin::ProgressReport& report) { show(report); });
+    }
+    ~ProgressLine() {
+        session_.environment().setProgressListener(nullptr);
+        if (written_) terminal_ << "\r\033[K" << std::flush;
+    }
+    ProgressLine(const ProgressLine&) = delete;
+    ProgressLine& operator=(const ProgressLine&) = delete;
+
+private:
+    void show(const plugin2::standin::ProgressReport& report) {
+        if (report.total <= 0 || report.current < 0) return;
+        const long long percent = std::min(100LL, 100LL * report.current / report.total);
+        if (written_ && report.phase == phase_ && percent == percent_) return;
+        phase_ = report.phase;
+        percent_ = percent;
+        written_ = true;
+        terminal_ << "\rkavo-host: " << phaseName(report.phase) << ' ' << percent << " %\033[K" << std::flush;
+    }
+    static const char* phaseName(int phase) {
+        switch (phase) {
+            case plugin2::iface::PROGRESS_PHASE_READ:
+                return "reading";
+            case plugin2::iface::PROGRESS_PHASE_WRITE_NDS:
+                return "writing NDS";
+            case plugin2::iface::PROGRESS_PHASE_BLOCKS:
+                return "data blocks";
+            default:
+                return "working";
+        }
+    }
+
+    HostSession& session_;
+    std::ostream& terminal_;
+    bool written_ = false;
+    int phase_ = 0;
+    long long percent_ = 0;
+};
+
 int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     Invocation invocation;
     std::string error;
+    if (arguments.empty()) {
+        err << helpText(Command::None);
+        return EXIT_STATUS_FAILURE;
+    }
     if (!parseCommandLine(arguments, invocation, error)) {
         err << "kavo-host: " << error << "\nTry \"kavo-host --help\".\n";
         return EXIT_STATUS_FAILURE;
@@ -86,6 +146,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     if (!session.loadPlugin(pluginPath, error)) {
         err << "kavo-host: " << error << '\n';
     } else {
+        ProgressLine progress(session, err, &err == &std::cerr && ::isatty(STDERR_FILENO) == 1);
         status = runCommand(session, invocation, out, err);
     }
     // A log that lost lines is a failed call, whatever the command found.

@@ -18,6 +18,8 @@ struct RunOptions {
     // Standard output goes to this file (opened for writing, not truncated)
     // instead of being kept; `HostRun::out` then stays empty.
     std::string standardOutput;
+    // Standard input comes from this file instead of /dev/null.
+    std::string standardInput;
     bool closeStandardOutput = false;
     // A limit on the size of files the child writes (RLIMIT_FSIZE), with
     // SIGXFSZ ignored, so that a write beyond it fails with EFBIG; negative:

@@ -46,6 +46,14 @@ const std::string FORMFEHLER = fehlerDokument({
     "<Text>Das Datum im Feld '$4002103/1.1$' ist nicht gültig. (Erforderliches Format: TT.MM.JJJJ).</Text>",
 });
 
+// The same finding as the report lists it after the document.
+const std::string FORMFEHLER_LISTE =
+    "Findings:\n"
+    "  1. error datumFormatFalsch (rule formalePruefung)\n"
+    "     GewSt1A #1, line 21: \"Die werbende Tätigkeit wurde begonnen am\" (field 4002103, row 1)\n"
+    "     Das Datum im Feld 'Die werbende Tätigkeit wurde begonnen am' ist nicht gültig. (Erforderliches Format: "
+    "TT.MM.JJJJ).\n";
+
 const std::string FEHLER_GEFUNDEN = "Result code: 610001002 (Bei der Prüfung der Daten wurden Fehler gefunden.)\n";
 const std::string XML_ABGELEHNT =
     "Read as ZWS: 610301006 (Die Eingabedaten sind kein gültiges XML des Übertragungsformats.)\n"
@@ -85,7 +93,7 @@ const std::vector<CheckCase>& checkCases() {
          ""},
         {DATA + "/gewst2018_zws_formfehler.xml",
          {},
-         "Read as ZWS: 0\n" + FORMFEHLER + "Receiver: L BY\n" + FEHLER_GEFUNDEN,
+         "Read as ZWS: 0\n" + FORMFEHLER + FORMFEHLER_LISTE + "Receiver: L BY\n" + FEHLER_GEFUNDEN,
          1,
          ""},
         {EXAMPLES + "/gewst2018_zws.xml", {}, "Read as ZWS: 0\n" + ERFOLG + "Receiver: L BY\nResult code: 0\n", 0, ""},
@@ -318,16 +326,35 @@ TEST(KavoHostGewStTest, SchemaWritesTheInflatedFiles) {
     ScratchDir scratch;
     HostRun root = runProgram(HOST, {"schema", "--plugin", PLUGIN}, scratch.path());
     EXPECT_EQ(0, root.exitStatus) << root.err;
-    const std::string rootFile = readWholeFile(scratch.file("tamrin11_zws_000002_extern.xsd"));
+    // The root schema with what it includes: the plug-in's content schema
+    // beside it and the host's base schemas in ../basis/.
+    const std::string rootFile = readWholeFile(scratch.file("GewSt_2018/tamrin11_zws_000002_extern.xsd"));
+    const auto size = [&](const std::string& name) { return std::to_string(readWholeFile(scratch.file(name)).size()); };
     EXPECT_EQ(
         "Schema version: 000002\n"
         "Root schema: ./tamrin11_zws_000002_extern.xsd\n"
-        "Schema file tamrin11_zws_000002_extern.xsd: written to ./tamrin11_zws_000002_extern.xsd (" +
-            std::to_string(rootFile.size()) + " bytes)\n",
+        "Schema file tamrin11_zws_000002_extern.xsd: written to GewSt_2018/tamrin11_zws_000002_extern.xsd (" +
+            std::to_string(rootFile.size()) +
+            " bytes)\n"
+            "Schema file ../basis/tamrin11_transferheader.xsd: written to basis/tamrin11_transferheader.xsd (" +
+            size("basis/tamrin11_transferheader.xsd") +
+            " bytes)\n"
+            "Schema file ../basis/tamrin11_nutzdatenheader.xsd: written to basis/tamrin11_nutzdatenheader.xsd (" +
+            size("basis/tamrin11_nutzdatenheader.xsd") +
+            " bytes)\n"
+            "Schema file zws_000002_11.xsd: written to GewSt_2018/zws_000002_11.xsd (" +
+            size("GewSt_2018/zws_000002_11.xsd") + " bytes)\n",
         root.out);
     EXPECT_EQ(0u, rootFile.find("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"));
-    // The root schema includes the second file of the resolver.
-    EXPECT_NE(std::string::npos, rootFile.find("zws_000002_11.xsd")) << rootFile;
+    EXPECT_NE(std::string::npos, rootFile.find("\"../basis/tamrin11_transferheader.xsd\"")) << rootFile;
+    // The set compiles as it was written, and the samples are valid against it.
+    for (const char* sample : {"/gewst2018_zws.xml", "/gewst2018_zws_fehlerhaft.xml", "/gewst2018_zws_signiert.xml"}) {
+        SCOPED_TRACE(sample);
+        const HostRun lint = runProgram(
+            "/usr/bin/xmllint",
+            {"--noout", "--schema", scratch.file("GewSt_2018/tamrin11_zws_000002_extern.xsd"), EXAMPLES + sample});
+        EXPECT_EQ(0, lint.exitStatus) << lint.err;
+    }
 
     const std::string target = scratch.file("inhalt.xsd");
     HostRun named = runHost({"schema", "zws_000002_11.xsd", "-o", target});

@@ -119,11 +119,15 @@ TEST(KavoHostTest, ConvertPrintsOrWritesTheNdsText) {
     EXPECT_EQ(0, toFile.exitStatus) << toFile.err;
     EXPECT_EQ("<Nutzdatenblock/>", readWholeFile(named));
 
-    HostRun unwritable = runProgram(HOST, withTestPlugin({"convert", "-o", scratch.file("fehlt/x.xml"), zws}));
+    // A missing folder is made; one that cannot be (a file is in its place)
+    // refuses the target before the file is read.
+    HostRun madeFolder = runProgram(HOST, withTestPlugin({"convert", "-o", scratch.file("neu/x.xml"), zws}));
+    EXPECT_EQ(0, madeFolder.exitStatus) << madeFolder.err;
+    EXPECT_EQ("<Nutzdatenblock/>", readWholeFile(scratch.file("neu/x.xml")));
+    HostRun unwritable = runProgram(HOST, withTestPlugin({"convert", "-o", named + "/x.xml", zws}));
     EXPECT_EQ(3, unwritable.exitStatus);
-    // The conversion succeeded, the call did not: no result code 0 follows.
-    EXPECT_EQ("==> " + zws + " <==\nRead as ZWS: 0\nCannot write: " + scratch.file("fehlt/x.xml") +
-                  " kann nicht geschrieben werden: No such file or directory\n",
+    EXPECT_EQ("==> " + zws + " <==\nCannot write: " + named + "/x.xml: the folder " + named +
+                  " cannot be made: Not a directory\n",
               unwritable.out);
 }
 
@@ -191,7 +195,7 @@ TEST(KavoHostTest, RefusesAWrongCallWithoutLoadingThePlugin) {
         {{"pruefe", "a.xml"}, "kavo-host: unknown command \"pruefe\""},
         {{"check"}, "kavo-host: check needs at least one declaration file"},
         {{"convert", "--format", "xml", "a.xml"}, "kavo-host: --format takes auto, zws or nds, not \"xml\""},
-        {{"check", "--output", "x.xml", "a.xml"}, "kavo-host: --output is not an option of check"},
+        {{"services", "--output", "x.xml"}, "kavo-host: --output is not an option of services"},
         {{"schema", "--test-case"}, "kavo-host: --test-case is not an option of schema"},
         {{"convert", "-o", "x.xml", "a.xml", "b.xml"},
          "kavo-host: --output names one file; use --output-dir for several"},
@@ -224,7 +228,7 @@ TEST(KavoHostTest, RefusesAWrongCallWithoutLoadingThePlugin) {
 TEST(KavoHostTest, HelpExplainsEachCommand) {
     HostRun overview = runProgram(HOST, {"--help"});
     EXPECT_EQ(0, overview.exitStatus);
-    EXPECT_EQ(overview.out, runProgram(HOST, {}).out);
+    EXPECT_EQ(overview.out, runProgram(HOST, {}).err);
     for (const char* command : {"check", "convert", "services", "selectlist", "schema"}) {
         SCOPED_TRACE(command);
         EXPECT_NE(std::string::npos, overview.out.find(std::string("\n  ") + command + " ")) << overview.out;

@@ -86,8 +86,18 @@ std::atomic<int>& HostEnvironment::objectCounter(int factoryId) {
 }
 
 void HostEnvironment::recordProgress(int phase, int current, int total) {
+    std::function<void(const ProgressReport&)> listener;
+    {
+        std::lock_guard<std::mutex> lock(progressMutex_);
+        progress_.push_back(ProgressReport{phase, current, total});
+        listener = progressListener_;
+    }
+    if (listener) listener(ProgressReport{phase, current, total});
+}
+
+void HostEnvironment::setProgressListener(std::function<void(const ProgressReport&)> listener) {
     std::lock_guard<std::mutex> lock(progressMutex_);
-    progress_.push_back(ProgressReport{phase, current, total});
+    progressListener_ = std::move(listener);
 }
 
 std::vector<ProgressReport> HostEnvironment::progressReports() const {

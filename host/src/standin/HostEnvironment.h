@@ -20,6 +20,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -83,7 +84,10 @@ public:
     // deleted.
     int liveObjects(int factoryId) const;
 
+    // Each report is also handed to the listener, if one is set, on the
+    // reporting thread and outside the record's lock.
     void recordProgress(int phase, int current, int total);
+    void setProgressListener(std::function<void(const ProgressReport&)> listener);
     std::vector<ProgressReport> progressReports() const;
     void clearProgressReports();
 
@@ -118,6 +122,7 @@ private:
     std::array<std::atomic<int>, MAX_FACTORY_ID + 1> liveObjects_;
     mutable std::mutex progressMutex_;
     std::vector<ProgressReport> progress_;
+    std::function<void(const ProgressReport&)> progressListener_;
 };
 
 }  // namespace kavo::plugin2::standin
