@@ -1,11 +1,14 @@
 #include "kavo_20_2018/KontextLauf.h"
 
+#include <algorithm>
+#include <functional>
 #include <set>
 
 #include "kavo_20_2018/R_kavo_20_2018.h"
 #include "tamrinrules/base/ValidationLogger.h"
 #include "tamrinrules/core/MainValidatorController.h"
 #include "tamrinrules/core/RuntimeDataStore.h"
+#include "tamrinrules/core/SchlichteWerte.h"
 
 namespace kavo_20_2018 {
 
@@ -45,6 +48,42 @@ std::vector<long> KontextLauf::vorhandeneInstanzen(const std::string& vordruck, 
             if (i >= 1 && i <= hoechsteInstanz) nummern.insert(i);
     vorhanden.assign(nummern.begin(), nummern.end());
     return vorhanden;
+}
+
+bool KontextLauf::findetNichts(const RegelEintrag& regel, const std::vector<long>& instanzen) {
+    const Vorbedingung* vorbedingung = regel.vorbedingung;
+    if (vorbedingung == nullptr || zeitMessen_ || !kontext_.antwortetSchlicht()) return false;
+    // A bound rule dispatched for instance i looks at level 1 = i only; one
+    // dispatched with 0 walks every instance.
+    const long dispatcht = instanzen.empty() ? 0 : instanzen.front();
+    for (std::size_t i = 0; i < vorbedingung->anzahl; ++i) {
+        const VorbedingungsFeld& feld = vorbedingung->felder[i];
+        const long instanz = feld.instanz != 0 ? feld.instanz : (dispatcht > 0 ? dispatcht : -1);
+        // alleVorhanden fails at the first field missing, mindestensEinerVorhanden
+        // holds at the first one stored.
+        if (gespeichert(feld, instanz) != vorbedingung->alle) return vorbedingung->alle;
+    }
+    return !vorbedingung->alle;
+}
+
+bool KontextLauf::gespeichert(const VorbedingungsFeld& feld, long instanz) {
+    if (ersteIndizes_.empty()) {
+        ersteIndizes_.resize(anzahlVorbedingungsFelder);
+        nachgeschlagen_.assign(anzahlVorbedingungsFelder, false);
+    }
+    const std::size_t nummer = static_cast<std::size_t>(feld.nummer);
+    std::vector<int>& erste = ersteIndizes_[nummer];
+    if (!nachgeschlagen_[nummer]) {
+        const std::string name(feld.name);
+        const tamrinrules_37_0::SchlichteWerte::Liste liste = kontext_.getRuntimeDataStore()->getSchlichteWerte().liste(
+            name, std::hash<std::string>()(name), static_cast<std::size_t>(feld.anzahlIndizes));
+        for (const tamrinrules_37_0::SchlichteWerte::Vorkommen* v = liste.anfang; v != liste.ende; ++v)
+            erste.push_back(v->ebenen[1]);
+        std::sort(erste.begin(), erste.end());
+        erste.erase(std::unique(erste.begin(), erste.end()), erste.end());
+        nachgeschlagen_[nummer] = true;
+    }
+    return instanz < 0 ? !erste.empty() : std::binary_search(erste.begin(), erste.end(), static_cast<int>(instanz));
 }
 
 }  // namespace kavo_20_2018

@@ -114,6 +114,65 @@ TEST(KontextLauf, AWalkAsksForTraceOnceWhenItBegins) {
     EXPECT_TRUE(l.logger.getTexte(RecordingLogger::Level::Trace).empty());
 }
 
+namespace {
+
+const kavo_20_2018::RegelEintrag& eintrag(const std::string& id) {
+    for (std::size_t i = 0; i < kavo_20_2018::anzahlRegeln; ++i)
+        if (id == kavo_20_2018::regelEintraege[i].id) return kavo_20_2018::regelEintraege[i];
+    throw std::invalid_argument(id);
+}
+
+}  // namespace
+
+TEST(KontextLauf, ARuleWhoseOpeningPresenceTestCannotHoldIsPassedOver) {
+    // OHG_40850 opens with alleVorhanden(4044901[i,1]), OHG_40852 with
+    // mindestensEinerVorhanden(4045501[i,1], 4045601[i,1], 4045701[i,1],
+    // 4045801[i,1]), BEG_40943 (global, over every BEG instance) with
+    // alleVorhanden(4051201[i,1], 4006201[1,1]); OHG_40822 opens with
+    // alleNichtVorhanden and always runs.
+    const struct {
+        bool mit4006201;
+        const char* regel;
+        long instanz;
+        bool findetNichts;
+    } faelle[] = {
+        {false, "OHG_40850", 3, false}, {false, "OHG_40850", 4, true}, {false, "OHG_40852", 3, false},
+        {false, "OHG_40852", 2, true},  {false, "BEG_40943", 0, true}, {true, "BEG_40943", 0, false},
+        {false, "OHG_40822", 4, false},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(std::string(f.regel) + " " + std::to_string(f.instanz) + (f.mit4006201 ? " mit 4006201" : ""));
+        Lauf l;
+        l.wert("4044901", {3, 1});
+        l.wert("4045701", {3, 1});
+        l.wert("4051201", {2, 1});
+        if (f.mit4006201) l.wert("4006201", {1, 1});
+        KontextLauf lauf(l.kontext, l.dispatcher);
+        EXPECT_EQ(f.findetNichts, lauf.findetNichts(eintrag(f.regel), std::vector<long>(1, f.instanz)));
+    }
+}
+
+TEST(KontextLauf, EveryRuleRunsWhenProbesAreNotAnsweredFromTheValuesTable) {
+    // Switched off, under trace (every rule keeps its timing line), and with
+    // a marked occurrence.
+    const std::vector<long> vier(1, 4);
+    {
+        Lauf l;
+        l.wert("4044901", {3, 1});
+        KontextLauf lauf(l.kontext, l.dispatcher);
+        ASSERT_TRUE(lauf.findetNichts(eintrag("OHG_40850"), vier));
+        RuntimeController::setSchnelleProben(false);
+        EXPECT_FALSE(lauf.findetNichts(eintrag("OHG_40850"), vier));
+        RuntimeController::setSchnelleProben(true);
+        l.daten.markFaulty(RtInternalIdentifier("4044901", {3, 1}, -2));
+        EXPECT_FALSE(lauf.findetNichts(eintrag("OHG_40850"), vier));
+    }
+    Lauf l;
+    l.logger.setEnabled(RecordingLogger::Level::Trace, true);
+    KontextLauf lauf(l.kontext, l.dispatcher);
+    EXPECT_FALSE(lauf.findetNichts(eintrag("OHG_40850"), vier));
+}
+
 TEST(KontextLauf, AFailingRuleReportsOneEvaluationFailureAndTheNextRuleRuns) {
     // Without a check command a formal error cannot be reported: each
     // preliminary rule fails at its report, reports that once at the first

@@ -122,6 +122,10 @@ public:
     // a test can run the same checks through both paths. Thread-safe; meant to
     // be set while no run is in progress.
     static void setSchnelleProben(bool an);
+    // Whether the plain presence test of a plain occurrence is answered from
+    // the store's values table at this moment (switched on, no marks, no
+    // partial phase): the occurrence is present exactly when the table holds it.
+    bool antwortetSchlicht() const { return schnelleAntworten(false); }
 
     // --- values ----------------------------------------------------------------
     OXAString& getStringWert(OXAString& out, const RtInternalIdentifier& identifier) const;
