@@ -1,6 +1,5 @@
 #include "kavo_20_2018/KontextLauf.h"
 
-#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -67,23 +66,24 @@ bool KontextLauf::findetNichts(const RegelEintrag& regel, const std::vector<long
 }
 
 bool KontextLauf::gespeichert(const VorbedingungsFeld& feld, long instanz) {
-    if (ersteIndizes_.empty()) {
-        ersteIndizes_.resize(anzahlVorbedingungsFelder);
-        nachgeschlagen_.assign(anzahlVorbedingungsFelder, false);
-    }
-    const std::size_t nummer = static_cast<std::size_t>(feld.nummer);
-    std::vector<int>& erste = ersteIndizes_[nummer];
-    if (!nachgeschlagen_[nummer]) {
+    if (ersteIndizes_.empty()) ersteIndizes_.resize(anzahlVorbedingungsFelder);
+    ErsteIndizes& erste = ersteIndizes_[static_cast<std::size_t>(feld.nummer)];
+    if (!erste.nachgeschlagen) {
         const std::string name(feld.name);
         const tamrinrules_37_0::SchlichteWerte::Liste liste = kontext_.getRuntimeDataStore()->getSchlichteWerte().liste(
             name, std::hash<std::string>()(name), static_cast<std::size_t>(feld.anzahlIndizes));
-        for (const tamrinrules_37_0::SchlichteWerte::Vorkommen* v = liste.anfang; v != liste.ende; ++v)
-            erste.push_back(v->ebenen[1]);
-        std::sort(erste.begin(), erste.end());
-        erste.erase(std::unique(erste.begin(), erste.end()), erste.end());
-        nachgeschlagen_[nummer] = true;
+        erste.irgendwo = !liste.empty();
+        for (const tamrinrules_37_0::SchlichteWerte::Vorkommen* v = liste.anfang; v != liste.ende; ++v) {
+            const int index = v->ebenen[1];
+            if (index < 0) continue;
+            const std::size_t i = static_cast<std::size_t>(index);
+            if (i >= erste.bei.size()) erste.bei.resize(i + 1, false);
+            erste.bei[i] = true;
+        }
+        erste.nachgeschlagen = true;
     }
-    return instanz < 0 ? !erste.empty() : std::binary_search(erste.begin(), erste.end(), static_cast<int>(instanz));
+    if (instanz < 0) return erste.irgendwo;
+    return static_cast<unsigned long>(instanz) < erste.bei.size() && erste.bei[static_cast<std::size_t>(instanz)];
 }
 
 }  // namespace kavo_20_2018

@@ -53,9 +53,15 @@ private:
     tamrinrules_37_0::MainValidatorController& kontext_;
     R_kavo_20_2018& dispatcher_;
     const bool zeitMessen_;
-    // By field number: its stored first indices, ascending, once looked up.
-    std::vector<std::vector<int>> ersteIndizes_;
-    std::vector<bool> nachgeschlagen_;
+    // Where a field is stored, looked up on first use: at any first index,
+    // and by first index (the negative ones name no instance).
+    struct ErsteIndizes {
+        bool nachgeschlagen = false;
+        bool irgendwo = false;
+        std::vector<bool> bei;
+    };
+    // By field number.
+    std::vector<ErsteIndizes> ersteIndizes_;
 };
 
 }  // namespace kavo_20_2018
