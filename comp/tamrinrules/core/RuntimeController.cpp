@@ -144,16 +144,23 @@ OXAString& RuntimeController::getStringWert(OXAString& out, const RtInternalIden
 
 OXAString& RuntimeController::getStringWert(OXAString& out, const IterationState& state,
                                             const RtIdentifierTemplate& vorlage) const {
-    int indizes[RtIdentifierTemplate::SONDEN_EBENEN];
-    int usb = 0;
-    // A category replaces the text by its category value: today's path.
-    if (vorlage.getEnumerationCategory().empty() && schnelleProbe(state, vorlage, false, indizes, usb)) {
-        const std::string* wert =
-            daten_->findeSchlicht(vorlage.getName(), vorlage.getNameHash(), indizes, vorlage.getAnzahlEbenen(), usb);
+    const std::string* wert = nullptr;
+    if (schlichterWert(state, vorlage, wert)) {
         out = wert == nullptr || wert->empty() ? STRING_FEHLEND : OXAString(*wert, false, false);
         return out;
     }
     return getStringWert(out, ::tamrinrules_37_0::resolveIdentifier(vorlage, state));
+}
+
+bool RuntimeController::schlichterWert(const IterationState& state, const RtIdentifierTemplate& vorlage,
+                                       const std::string*& wert) const {
+    int indizes[RtIdentifierTemplate::SONDEN_EBENEN];
+    int usb = 0;
+    // A category replaces the text by its category value, which only the
+    // resolving path knows.
+    if (!vorlage.getEnumerationCategory().empty() || !schnelleProbe(state, vorlage, false, indizes, usb)) return false;
+    wert = daten_->findeSchlicht(vorlage.getName(), vorlage.getNameHash(), indizes, vorlage.getAnzahlEbenen(), usb);
+    return true;
 }
 
 OXARationalNumber& RuntimeController::getZahlWert(OXARationalNumber& out,
@@ -165,6 +172,13 @@ OXARationalNumber& RuntimeController::getZahlWert(OXARationalNumber& out,
 
 OXARationalNumber& RuntimeController::getZahlWert(OXARationalNumber& out, const IterationState& state,
                                                   const RtIdentifierTemplate& vorlage) const {
+    // The stored digits straight to the number, without a copy of the text.
+    const std::string* wert = nullptr;
+    if (schlichterWert(state, vorlage, wert)) {
+        out = wert == nullptr || wert->empty() ? OXARationalNumber(STRING_FEHLEND)
+                                               : OXARationalNumber(RationalNumber(*wert), false, false, false);
+        return out;
+    }
     OXAString text(STRING_FEHLEND);
     out = OXARationalNumber(getStringWert(text, state, vorlage));
     return out;

@@ -486,6 +486,11 @@ private:
                        int& usb) const;
     // Whether the run lets the store answer for plain occurrences directly.
     bool schnelleAntworten(bool usbModus) const;
+    // The text stored for the occurrence of a template without category, from
+    // the values table (null when none is stored), when the run answers it
+    // directly; false when the read must resolve the identifier.
+    bool schlichterWert(const IterationState& state, const RtIdentifierTemplate& vorlage,
+                        const std::string*& wert) const;
 };
 
 }  // namespace tamrinrules_37_0
