@@ -23,6 +23,7 @@
 #include "tamrinrules/core/MainValidatorController.h"
 #include "tamrinrules/core/RuntimeDataStore.h"
 #include "tamrinrules/formats/KonvertierungsInformation.h"
+#include "tamrinrules/meta/TestSchalter.h"
 #include "testsupport/RecordingErgebnis.h"
 #include "testsupport/RecordingLogger.h"
 
@@ -161,9 +162,9 @@ TEST(KontextLauf, EveryRuleRunsWhenProbesAreNotAnsweredFromTheValuesTable) {
         l.wert("4044901", {3, 1});
         KontextLauf lauf(l.kontext, l.dispatcher);
         ASSERT_TRUE(lauf.findetNichts(eintrag("OHG_40850"), vier));
-        RuntimeController::setSchnelleProben(false);
+        testschalter::setSchnelleProben(false);
         EXPECT_FALSE(lauf.findetNichts(eintrag("OHG_40850"), vier));
-        RuntimeController::setSchnelleProben(true);
+        testschalter::setSchnelleProben(true);
         l.daten.markFaulty(RtInternalIdentifier("4044901", {3, 1}, -2));
         EXPECT_FALSE(lauf.findetNichts(eintrag("OHG_40850"), vier));
     }

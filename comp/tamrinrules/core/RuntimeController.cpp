@@ -14,6 +14,7 @@
 #include "tamrinrules/formats/FormatDefinitionDatum.h"
 #include "tamrinrules/formats/Regex.h"
 #include "tamrinrules/formats/Utf8Zeichen.h"
+#include "tamrinrules/meta/TestSchalter.h"
 
 namespace tamrinrules_37_0 {
 
@@ -79,7 +80,7 @@ std::atomic<bool> schnelleProbenAn(true);
 
 }  // namespace
 
-void RuntimeController::setSchnelleProben(bool an) { schnelleProbenAn.store(an); }
+void testschalter::setSchnelleProben(bool an) { schnelleProbenAn.store(an); }
 
 bool RuntimeController::schnelleAntworten(bool usbModus) const {
     // Without marks and outside a partial phase the validity test of a plain
