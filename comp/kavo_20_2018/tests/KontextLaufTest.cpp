@@ -12,6 +12,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <boost/date_time/posix_time/posix_time.hpp>
@@ -150,6 +151,50 @@ TEST(KontextLauf, ARuleWhoseOpeningPresenceTestCannotHoldIsPassedOver) {
         if (f.mit4006201) l.wert("4006201", {1, 1});
         KontextLauf lauf(l.kontext, l.dispatcher);
         EXPECT_EQ(f.findetNichts, lauf.findetNichts(eintrag(f.regel), std::vector<long>(1, f.instanz)));
+    }
+}
+
+TEST(KontextLauf, TheGeneratedOpeningPresenceTestsNameTheirFields) {
+    // A field: name, number of indices, first index (0 the dispatched
+    // instance). No test: a condition that opens with a disjunction, a range
+    // in a template, another operator.
+    using Feld = std::tuple<std::string, int, int>;
+    const struct {
+        const char* regel;
+        bool hat;
+        bool alle;
+        std::vector<Feld> felder;
+    } faelle[] = {
+        {"OHG_40850", true, true, {Feld{"4044901", 2, 0}}},
+        {"BEG_40943", true, true, {Feld{"4051201", 2, 0}, Feld{"4006201", 2, 1}}},
+        {"OHG_40852",
+         true,
+         false,
+         {Feld{"4045501", 2, 0}, Feld{"4045601", 2, 0}, Feld{"4045701", 2, 0}, Feld{"4045801", 2, 0}}},
+        {"SIG_40636", false, false, {}},
+        {"GewSt_2018_40362", false, false, {}},
+        {"GewSt_40277", false, false, {}},
+        {"GewSt_40551", false, false, {}},
+        {"OHG_40822", false, false, {}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.regel);
+        const kavo_20_2018::Vorbedingung* v = eintrag(f.regel).vorbedingung;
+        ASSERT_EQ(f.hat, v != nullptr);
+        if (v == nullptr) continue;
+        EXPECT_EQ(f.alle, v->alle);
+        std::vector<Feld> felder;
+        for (std::size_t i = 0; i < v->anzahl; ++i)
+            felder.emplace_back(v->felder[i].name, v->felder[i].anzahlIndizes, v->felder[i].instanz);
+        EXPECT_EQ(f.felder, felder);
+    }
+    // Equal fields share one number, and every number has its place.
+    EXPECT_EQ(eintrag("OHG_40852").vorbedingung->felder[0].nummer, eintrag("OHG_40853").vorbedingung->felder[0].nummer);
+    EXPECT_NE(eintrag("OHG_40852").vorbedingung->felder[0].nummer, eintrag("OHG_40852").vorbedingung->felder[1].nummer);
+    for (std::size_t i = 0; i < kavo_20_2018::anzahlRegeln; ++i) {
+        const kavo_20_2018::Vorbedingung* v = kavo_20_2018::regelEintraege[i].vorbedingung;
+        for (std::size_t k = 0; v != nullptr && k < v->anzahl; ++k)
+            EXPECT_LT(static_cast<std::size_t>(v->felder[k].nummer), kavo_20_2018::anzahlVorbedingungsFelder);
     }
 }
 
