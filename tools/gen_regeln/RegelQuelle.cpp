@@ -1133,6 +1133,10 @@ bool ersteVorbedingung(const QuellRegel& regel, Vorbedingung& out) {
     v.alle = k->name == "alleVorhanden";
     for (const Vorlage& t : k->vorlagen) {
         if (!t.istFeldname || !t.kategorie.empty() || t.wiederholbar() || t.indizes.empty()) return false;
+        // A semantic index or marker anywhere is resolved, not probed.
+        if (t.usb.von < -2) return false;
+        for (const Intervall& i : t.indizes)
+            if (i.von < -2) return false;
         const long erster = t.indizes[0].von;
         if (erster != -1 && erster < 1) return false;
         VorbedingungsFeld f;
