@@ -9,6 +9,8 @@
 // when the walk begins: without trace a rule call reads no clock and builds
 // no label (the start time is not-a-date-time, as the logger's own). A rule
 // whose body is not written cannot run.
+// A rule whose condition opens with a presence test of fields that the run
+// does not store where the rule would look is passed over (findetNichts).
 //
 // Lives for one walk; the context and the dispatcher are not owned.
 
@@ -38,11 +40,28 @@ public:
     // The instances that probing every number with vordruckInstanzVorhanden
     // finds, taken from the data store's table of form instances instead.
     std::vector<long> vorhandeneInstanzen(const std::string& vordruck, long hoechsteInstanz) override;
+    // True when the rule's condition opens with a presence test that cannot
+    // hold at the instance, asked of the store's values table while the run
+    // answers probes from it; never while rules are timed, so that every
+    // rule keeps its timing line.
+    bool findetNichts(const RegelEintrag& regel, const std::vector<long>& instanzen) override;
 
 private:
+    // Whether the field is stored at that first index (-1: at any).
+    bool gespeichert(const VorbedingungsFeld& feld, long instanz);
+
     tamrinrules_37_0::MainValidatorController& kontext_;
     R_kavo_20_2018& dispatcher_;
     const bool zeitMessen_;
+    // Where a field is stored, looked up on first use: at any first index,
+    // and by first index (the negative ones name no instance).
+    struct ErsteIndizes {
+        bool nachgeschlagen = false;
+        bool irgendwo = false;
+        std::vector<bool> bei;
+    };
+    // By field number.
+    std::vector<ErsteIndizes> ersteIndizes_;
 };
 
 }  // namespace kavo_20_2018

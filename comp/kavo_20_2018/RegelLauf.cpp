@@ -4,6 +4,12 @@ namespace kavo_20_2018 {
 
 namespace {
 
+// The lists of a full run: every rule whose call could find something.
+void laufeVolleListe(RegelLauf& lauf, const RegelListe& liste, const std::vector<long>& instanzen) {
+    for (const RegelEintrag* regel : liste)
+        if (!lauf.findetNichts(*regel, instanzen)) rufeZeitgemessen(lauf, *regel, instanzen);
+}
+
 void laufeFormgruppe(RegelLauf& lauf, const Formgruppe& gruppe, bool fehler, bool hinweise) {
     const bool mitFehlern = fehler && !gruppe.fehler.empty();
     const bool mitHinweisen = hinweise && !gruppe.hinweise.empty();
@@ -11,8 +17,8 @@ void laufeFormgruppe(RegelLauf& lauf, const Formgruppe& gruppe, bool fehler, boo
     std::vector<long> instanzen(1, 0);
     for (long i : lauf.vorhandeneInstanzen(gruppe.vordruck, gruppe.hoechsteInstanz)) {
         instanzen[0] = i;
-        if (mitFehlern) laufeListe(lauf, gruppe.fehler, instanzen);
-        if (mitHinweisen) laufeListe(lauf, gruppe.hinweise, instanzen);
+        if (mitFehlern) laufeVolleListe(lauf, gruppe.fehler, instanzen);
+        if (mitHinweisen) laufeVolleListe(lauf, gruppe.hinweise, instanzen);
     }
 }
 
@@ -25,6 +31,8 @@ std::vector<long> RegelLauf::vorhandeneInstanzen(const std::string& vordruck, lo
         if (vordruckInstanzVorhanden(vordruck, i) != 2) vorhanden.push_back(i);
     return vorhanden;
 }
+
+bool RegelLauf::findetNichts(const RegelEintrag&, const std::vector<long>&) { return false; }
 
 void rufeZeitgemessen(RegelLauf& lauf, const RegelEintrag& regel, const std::vector<long>& instanzen) {
     const boost::posix_time::ptime start = lauf.jetzt();
@@ -43,8 +51,8 @@ void laufeRegeln(RegelLauf& lauf, int regelart) {
     const bool fehler = regelart != 1;
     const bool hinweise = regelart != 0;
     const std::vector<long> global(1, 0);
-    if (fehler) laufeListe(lauf, globaleFehlerRegeln, global);
-    if (hinweise) laufeListe(lauf, globaleHinweisRegeln, global);
+    if (fehler) laufeVolleListe(lauf, globaleFehlerRegeln, global);
+    if (hinweise) laufeVolleListe(lauf, globaleHinweisRegeln, global);
     for (std::size_t g = 0; g < anzahlFormgruppen; ++g) laufeFormgruppe(lauf, formgruppen[g], fehler, hinweise);
 }
 

@@ -19,7 +19,9 @@
 // are never visited.
 //
 // An exception that leaves a rule ends the walk at once and passes unchanged;
-// the interrupted rule gets no timing line. Nothing here keeps state.
+// the interrupted rule gets no timing line. A full run passes over a rule
+// call that the run knows to find nothing (findetNichts). Nothing here keeps
+// state.
 
 #include <stdexcept>
 #include <string>
@@ -47,6 +49,9 @@ public:
     // By default every number is probed (after one probe with instance 0);
     // a run that can list its instances answers the same without probing.
     virtual std::vector<long> vorhandeneInstanzen(const std::string& vordruck, long hoechsteInstanz);
+    // True when the rule's call with the instance vector cannot find anything,
+    // so that a full run may pass over it untimed. By default every rule runs.
+    virtual bool findetNichts(const RegelEintrag& regel, const std::vector<long>& instanzen);
 };
 
 // The timed call of one rule: start time, the rule, its timing line with the

@@ -13,6 +13,11 @@
 //
 // An entry whose function is null is a rule whose body has not been written:
 // the dispatcher keeps its place in the lists but does not run or time it.
+//
+// An entry may name the opening presence test of its rule's condition
+// (Vorbedingung): when that test cannot hold, the rule evaluates nothing else
+// and finds nothing, so a run that answers probes from the stored values can
+// pass over the call.
 
 #include <cstddef>
 #include <vector>
@@ -31,13 +36,35 @@ enum class RegelArt { Fehler, Hinweis, Vorab };
 // context and the instance vector.
 using RegelFunktion = void (R_kavo_20_2018::*)(tamrinrules_37_0::MainValidatorController&, const std::vector<long>&);
 
+// A field that the opening presence test of a rule asks for, as its
+// template names it: the store's name, the number of indices and the first
+// index (a fixed number; 0 the instance the rule is dispatched for, which a
+// rule dispatched with 0 walks over; -1 any instance). Fields equal in name
+// and number of indices share one `nummer` (0 .. anzahlVorbedingungsFelder - 1).
+struct VorbedingungsFeld {
+    const char* name;
+    int anzahlIndizes;
+    int instanz;
+    int nummer;
+};
+
+// The opening test: alleVorhanden (`alle`; one field not stored there decides
+// it) or mindestensEinerVorhanden (every field must be missing there), over
+// templates without range, semantic index or category.
+struct Vorbedingung {
+    bool alle;
+    const VorbedingungsFeld* felder;
+    std::size_t anzahl;
+};
+
 struct RegelEintrag {
     const char* id;  // the member's name; the label of its timing line
     RegelArt art;
-    const char* vordruck;    // the form the rule belongs to
-    const char* feld;        // the field (Kennzahl or name) at which it reports
-    int interneFeldnummer;   // that field's position in the field table
-    RegelFunktion funktion;  // the rule's member of the dispatcher
+    const char* vordruck;              // the form the rule belongs to
+    const char* feld;                  // the field (Kennzahl or name) at which it reports
+    int interneFeldnummer;             // that field's position in the field table
+    RegelFunktion funktion;            // the rule's member of the dispatcher
+    const Vorbedingung* vorbedingung;  // null when the condition opens otherwise
 };
 
 // An ordered list of entries; iterable with a range-for.
@@ -72,6 +99,9 @@ struct FeldRegeln {
 // form group.
 extern const RegelEintrag regelEintraege[];
 extern const std::size_t anzahlRegeln;
+
+// The number of distinct fields (name, number of indices) of all Vorbedingungen.
+extern const std::size_t anzahlVorbedingungsFelder;
 
 // Lists of the rules that run with the instance vector {0}.
 extern const RegelListe vorabRegeln;

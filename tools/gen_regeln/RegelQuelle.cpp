@@ -1118,4 +1118,35 @@ std::string erzeugeRegelFunktion(const QuellRegel& regel, const std::string& kla
     return Emitter(regel).funktion(klasse);
 }
 
+bool ersteVorbedingung(const QuellRegel& regel, Vorbedingung& out) {
+    const Knoten* k = regel.bedingung.get();
+    while (k != nullptr && k->art == Knoten::Art::Und && !k->kinder.empty()) k = k->kinder[0].get();
+    if (k == nullptr || k->art != Knoten::Art::Praesenz || k->vorlagen.empty()) return false;
+    if (k->name != "alleVorhanden" && k->name != "mindestensEinerVorhanden") return false;
+    // A state's level that can hold a semantic position sends the probe down
+    // the resolving path, which the dispatcher's test does not follow.
+    for (long u : regel.unten)
+        if (u < -2) return false;
+    for (const Grenze& g : regel.oben)
+        if (g.art.empty() && g.wert < -2) return false;
+    Vorbedingung v;
+    v.alle = k->name == "alleVorhanden";
+    for (const Vorlage& t : k->vorlagen) {
+        if (!t.istFeldname || !t.kategorie.empty() || t.wiederholbar() || t.indizes.empty()) return false;
+        // A semantic index or marker anywhere is resolved, not probed.
+        if (t.usb.von < -2) return false;
+        for (const Intervall& i : t.indizes)
+            if (i.von < -2) return false;
+        const long erster = t.indizes[0].von;
+        if (erster != -1 && erster < 1) return false;
+        VorbedingungsFeld f;
+        f.name = t.name;
+        f.anzahlIndizes = t.indizes.size();
+        f.instanz = erster >= 1 ? erster : (regel.gebunden ? 0 : -1);
+        v.felder.push_back(f);
+    }
+    out = v;
+    return true;
+}
+
 }  // namespace gen

@@ -145,4 +145,25 @@ void leseListen(const std::string& datei, const std::string& inhalt, const Namen
 // The definition of the rule's member function of the dispatcher class.
 std::string erzeugeRegelFunktion(const QuellRegel& regel, const std::string& klasse);
 
+// A field of the presence test that opens a condition: its name, number of
+// indices and first index (a fixed number; 0 the instance the rule is
+// dispatched for; -1 any instance).
+struct VorbedingungsFeld {
+    std::string name;
+    std::size_t anzahlIndizes = 0;
+    long instanz = 0;
+};
+
+// The presence test that a false result of ends the rule's evaluation: the
+// first term of a condition that is that term or a conjunction opening with
+// it, alleVorhanden (`alle`) or mindestensEinerVorhanden over field
+// templates without range, category or semantic index, whose first index is
+// fixed or the state's, at states whose levels are all plain numbers. False
+// when the rule has none.
+struct Vorbedingung {
+    bool alle = false;
+    std::vector<VorbedingungsFeld> felder;
+};
+bool ersteVorbedingung(const QuellRegel& regel, Vorbedingung& out);
+
 }  // namespace gen

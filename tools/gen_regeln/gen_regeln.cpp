@@ -78,10 +78,13 @@ public:
         out << "#include " << literal(header) << "\n\n";
         out << "#include <cstddef>\n\n";
         out << "namespace " << nameSpace << " {\n\n";
+        const std::map<std::string, std::string> vorbedingungen = writePreconditions(out);
         out << "const RegelEintrag regelEintraege[] = {\n";
         for (const Regel& r : regeln_) {
+            auto v = vorbedingungen.find(r.id);
             out << "    {" << literal(r.id) << ", " << artSymbol(r.art) << ", " << literal(r.vordruck) << ", "
-                << literal(r.feld) << ", " << r.feldNr << ", &" << klasse_ << "::" << r.id << "},\n";
+                << literal(r.feld) << ", " << r.feldNr << ", &" << klasse_ << "::" << r.id << ", "
+                << (v == vorbedingungen.end() ? "nullptr" : "&" + v->second) << "},\n";
         }
         out << "};\n\n";
         out << "const std::size_t anzahlRegeln = " << regeln_.size() << ";\n\n";
@@ -181,6 +184,35 @@ public:
     }
 
 private:
+    // The opening presence tests of the rules that have one, each field
+    // numbered by its name and number of indices; returns the name of each
+    // rule's record.
+    std::map<std::string, std::string> writePreconditions(std::ostream& out) const {
+        std::map<std::string, std::string> namen;
+        std::map<std::pair<std::string, std::size_t>, int> nummern;
+        out << "namespace {\n\n";
+        for (const Quelle& q : quellen_) {
+            for (const gen::QuellRegel& r : q.regeln) {
+                gen::Vorbedingung v;
+                if (!gen::ersteVorbedingung(r, v)) continue;
+                out << "const VorbedingungsFeld vorbedingungsFelder_" << r.id << "[] = {";
+                for (const gen::VorbedingungsFeld& f : v.felder) {
+                    const auto schluessel = std::make_pair(f.name, f.anzahlIndizes);
+                    const int nummer = nummern.emplace(schluessel, static_cast<int>(nummern.size())).first->second;
+                    out << "{" << literal(f.name) << ", " << f.anzahlIndizes << ", " << f.instanz << ", " << nummer
+                        << "}, ";
+                }
+                out << "};\n";
+                out << "const Vorbedingung vorbedingung_" << r.id << " = {" << (v.alle ? "true" : "false")
+                    << ", vorbedingungsFelder_" << r.id << ", " << v.felder.size() << "};\n";
+                namen[r.id] = "vorbedingung_" + r.id;
+            }
+        }
+        out << "\n} // namespace\n\n";
+        out << "const std::size_t anzahlVorbedingungsFelder = " << nummern.size() << ";\n\n";
+        return namen;
+    }
+
     struct Quelle {
         std::string stamm;
         std::vector<gen::QuellRegel> regeln;

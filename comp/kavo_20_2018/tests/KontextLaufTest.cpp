@@ -12,6 +12,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <boost/date_time/posix_time/posix_time.hpp>
@@ -23,6 +24,7 @@
 #include "tamrinrules/core/MainValidatorController.h"
 #include "tamrinrules/core/RuntimeDataStore.h"
 #include "tamrinrules/formats/KonvertierungsInformation.h"
+#include "tamrinrules/meta/TestSchalter.h"
 #include "testsupport/RecordingErgebnis.h"
 #include "testsupport/RecordingLogger.h"
 
@@ -112,6 +114,109 @@ TEST(KontextLauf, AWalkAsksForTraceOnceWhenItBegins) {
     EXPECT_TRUE(lauf.jetzt().is_not_a_date_time());
     lauf.logRegelDauer(regel, 1, boost::posix_time::microsec_clock::local_time());
     EXPECT_TRUE(l.logger.getTexte(RecordingLogger::Level::Trace).empty());
+}
+
+namespace {
+
+const kavo_20_2018::RegelEintrag& eintrag(const std::string& id) {
+    for (std::size_t i = 0; i < kavo_20_2018::anzahlRegeln; ++i)
+        if (id == kavo_20_2018::regelEintraege[i].id) return kavo_20_2018::regelEintraege[i];
+    throw std::invalid_argument(id);
+}
+
+}  // namespace
+
+TEST(KontextLauf, ARuleWhoseOpeningPresenceTestCannotHoldIsPassedOver) {
+    // OHG_40850 opens with alleVorhanden(4044901[i,1]), OHG_40852 with
+    // mindestensEinerVorhanden(4045501[i,1], 4045601[i,1], 4045701[i,1],
+    // 4045801[i,1]), BEG_40943 (global, over every BEG instance) with
+    // alleVorhanden(4051201[i,1], 4006201[1,1]); OHG_40822 opens with
+    // alleNichtVorhanden and always runs.
+    const struct {
+        bool mit4006201;
+        const char* regel;
+        long instanz;
+        bool findetNichts;
+    } faelle[] = {
+        {false, "OHG_40850", 3, false}, {false, "OHG_40850", 4, true}, {false, "OHG_40852", 3, false},
+        {false, "OHG_40852", 2, true},  {false, "BEG_40943", 0, true}, {true, "BEG_40943", 0, false},
+        {false, "OHG_40822", 4, false},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(std::string(f.regel) + " " + std::to_string(f.instanz) + (f.mit4006201 ? " mit 4006201" : ""));
+        Lauf l;
+        l.wert("4044901", {3, 1});
+        l.wert("4045701", {3, 1});
+        l.wert("4051201", {2, 1});
+        if (f.mit4006201) l.wert("4006201", {1, 1});
+        KontextLauf lauf(l.kontext, l.dispatcher);
+        EXPECT_EQ(f.findetNichts, lauf.findetNichts(eintrag(f.regel), std::vector<long>(1, f.instanz)));
+    }
+}
+
+TEST(KontextLauf, TheGeneratedOpeningPresenceTestsNameTheirFields) {
+    // A field: name, number of indices, first index (0 the dispatched
+    // instance). No test: a condition that opens with a disjunction, a range
+    // in a template, another operator.
+    using Feld = std::tuple<std::string, int, int>;
+    const struct {
+        const char* regel;
+        bool hat;
+        bool alle;
+        std::vector<Feld> felder;
+    } faelle[] = {
+        {"OHG_40850", true, true, {Feld{"4044901", 2, 0}}},
+        {"BEG_40943", true, true, {Feld{"4051201", 2, 0}, Feld{"4006201", 2, 1}}},
+        {"OHG_40852",
+         true,
+         false,
+         {Feld{"4045501", 2, 0}, Feld{"4045601", 2, 0}, Feld{"4045701", 2, 0}, Feld{"4045801", 2, 0}}},
+        {"SIG_40636", false, false, {}},
+        {"GewSt_2018_40362", false, false, {}},
+        {"GewSt_40277", false, false, {}},
+        {"GewSt_40551", false, false, {}},
+        {"OHG_40822", false, false, {}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.regel);
+        const kavo_20_2018::Vorbedingung* v = eintrag(f.regel).vorbedingung;
+        ASSERT_EQ(f.hat, v != nullptr);
+        if (v == nullptr) continue;
+        EXPECT_EQ(f.alle, v->alle);
+        std::vector<Feld> felder;
+        for (std::size_t i = 0; i < v->anzahl; ++i)
+            felder.emplace_back(v->felder[i].name, v->felder[i].anzahlIndizes, v->felder[i].instanz);
+        EXPECT_EQ(f.felder, felder);
+    }
+    // Equal fields share one number, and every number has its place.
+    EXPECT_EQ(eintrag("OHG_40852").vorbedingung->felder[0].nummer, eintrag("OHG_40853").vorbedingung->felder[0].nummer);
+    EXPECT_NE(eintrag("OHG_40852").vorbedingung->felder[0].nummer, eintrag("OHG_40852").vorbedingung->felder[1].nummer);
+    for (std::size_t i = 0; i < kavo_20_2018::anzahlRegeln; ++i) {
+        const kavo_20_2018::Vorbedingung* v = kavo_20_2018::regelEintraege[i].vorbedingung;
+        for (std::size_t k = 0; v != nullptr && k < v->anzahl; ++k)
+            EXPECT_LT(static_cast<std::size_t>(v->felder[k].nummer), kavo_20_2018::anzahlVorbedingungsFelder);
+    }
+}
+
+TEST(KontextLauf, EveryRuleRunsWhenProbesAreNotAnsweredFromTheValuesTable) {
+    // Switched off, under trace (every rule keeps its timing line), and with
+    // a marked occurrence.
+    const std::vector<long> vier(1, 4);
+    {
+        Lauf l;
+        l.wert("4044901", {3, 1});
+        KontextLauf lauf(l.kontext, l.dispatcher);
+        ASSERT_TRUE(lauf.findetNichts(eintrag("OHG_40850"), vier));
+        testschalter::setSchnelleProben(false);
+        EXPECT_FALSE(lauf.findetNichts(eintrag("OHG_40850"), vier));
+        testschalter::setSchnelleProben(true);
+        l.daten.markFaulty(RtInternalIdentifier("4044901", {3, 1}, -2));
+        EXPECT_FALSE(lauf.findetNichts(eintrag("OHG_40850"), vier));
+    }
+    Lauf l;
+    l.logger.setEnabled(RecordingLogger::Level::Trace, true);
+    KontextLauf lauf(l.kontext, l.dispatcher);
+    EXPECT_FALSE(lauf.findetNichts(eintrag("OHG_40850"), vier));
 }
 
 TEST(KontextLauf, AFailingRuleReportsOneEvaluationFailureAndTheNextRuleRuns) {

@@ -27,6 +27,7 @@
 #include "tamrinrules/formats/FormatDefinitionZahl.h"
 #include "tamrinrules/meta/FeldTabelle.h"
 #include "tamrinrules/meta/MetaLokalePflichtInfo.h"
+#include "tamrinrules/meta/TestSchalter.h"
 
 namespace {
 
@@ -298,9 +299,9 @@ TEST(MetaKavo, TheFieldTableAnswersAsTheViewDoesForEveryNameOfEveryField) {
     EXPECT_EQ(nullptr, tabelle->findeGegeben("9999999"));
     EXPECT_EQ(nullptr, tabelle->findeEindeutig("/GewSt1A/Allgemeine_Angaben/4001503"));
 
-    setFeldTabelleAn(false);
+    testschalter::setFeldTabelleAn(false);
     EXPECT_EQ(nullptr, feldTabelleVon(&sicht()));
-    setFeldTabelleAn(true);
+    testschalter::setFeldTabelleAn(true);
     EXPECT_EQ(tabelle, feldTabelleVon(&sicht()));
 }
 

@@ -11,7 +11,7 @@
 #include "kavo_20_2018/GenerierteTabellen.h"
 #include "kavo_20_2018/TRValidator_kavo_20_2018.h"
 #include "tamrinrules/core/RuntimeController.h"
-#include "tamrinrules/meta/FeldTabelle.h"
+#include "tamrinrules/meta/TestSchalter.h"
 #include "testsupport/MapDaten.h"
 #include "testsupport/RecordingErgebnis.h"
 #include "testsupport/RecordingLogger.h"
@@ -179,13 +179,13 @@ std::vector<std::string> waehle(const std::vector<std::string>& befunde, const s
 }
 
 OhneSchnelleProben::OhneSchnelleProben() {
-    tamrinrules_37_0::RuntimeController::setSchnelleProben(false);
-    tamrinrules_37_0::setFeldTabelleAn(false);
+    tamrinrules_37_0::testschalter::setSchnelleProben(false);
+    tamrinrules_37_0::testschalter::setFeldTabelleAn(false);
 }
 
 OhneSchnelleProben::~OhneSchnelleProben() {
-    tamrinrules_37_0::RuntimeController::setSchnelleProben(true);
-    tamrinrules_37_0::setFeldTabelleAn(true);
+    tamrinrules_37_0::testschalter::setSchnelleProben(true);
+    tamrinrules_37_0::testschalter::setFeldTabelleAn(true);
 }
 
 void pruefeFall(const RegelFall& fall, const std::map<std::string, tamrinrules_37_0::IApplikationsBed*>& bedingungen) {

@@ -75,9 +75,10 @@ std::vector<std::string> pruefeTeil(const std::vector<std::string>& daten, const
                                     const std::map<std::string, tamrinrules_37_0::IApplikationsBed*>& bedingungen = {});
 
 // While one lives, the rule context answers no probe straight from the
-// store: every probe resolves its identifier (today's path alone); and the
-// formal phase and the store ask the metadata view about every field
-// instead of reading the data kind's field table.
+// store and the dispatcher passes over no rule: every probe resolves its
+// identifier (the resolving path alone), every rule runs, and the formal
+// phase and the store ask the metadata view about every field instead of
+// reading the data kind's field table (TestSchalter.h).
 struct OhneSchnelleProben {
     OhneSchnelleProben();
     ~OhneSchnelleProben();

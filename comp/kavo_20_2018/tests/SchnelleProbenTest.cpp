@@ -1,9 +1,10 @@
-// The probes that the store answers directly give the findings of today's
-// path: the samples and declarations grown from the ZWS sample (many BEG
-// instances and sub-areas, with gaps in their numbering; valid ones, ones
-// with missing and changed amounts, ones with values that fail their format)
-// are checked in full and in part through both paths, and every finding must
-// be the same. The rule cases are compared the same way in pruefeFall.
+// The probes that the store answers directly, and the rules the dispatcher
+// passes over, give the findings of the resolving path: the samples and
+// declarations grown from the ZWS sample (many BEG instances and sub-areas,
+// with gaps in their numbering; valid ones, ones with missing and changed
+// amounts, ones with values that fail their format) are checked in full and
+// in part through both paths, and every finding must be the same. The rule
+// cases are compared the same way in pruefeFall.
 
 #include <gtest/gtest.h>
 

@@ -77,7 +77,7 @@ RationalNumber ausBreit(Breit z, Breit n) {
     return RationalNumber(std::int64_t(z), std::int64_t(n), true, false);
 }
 
-BreitU zehnHochBreit(int n) {
+constexpr BreitU zehnHochBreit(int n) {
     BreitU f = 1;
     for (int i = 0; i < n; ++i) f *= 10;
     return f;
@@ -152,7 +152,8 @@ RationalNumber::RationalNumber(const std::string& text)
     : zaehler_(0), nenner_(1), gekuerzt_(false), wertUngueltig_(false) {
     // Digits are gathered in 128 bits up to this bound; a literal beyond it
     // cannot have a 64-bit form (after reduction) and becomes invalid.
-    const BreitU grenze = zehnHochBreit(37);
+    // Constants, so that no digit pays for a 128-bit division.
+    static constexpr BreitU grenzeZehntel = zehnHochBreit(37) / 10;
     BreitU z = 0, n = 1;
     int offeneNullen = 0;  // zeros after the separator not yet applied
     bool trenner = false, negativ = false, ueberlauf = false;
@@ -161,7 +162,7 @@ RationalNumber::RationalNumber(const std::string& text)
             if (ueberlauf) continue;
             int ziffer = c - '0';
             if (!trenner) {
-                if (z > grenze / 10) {
+                if (z > grenzeZehntel) {
                     ueberlauf = true;
                     continue;
                 }
@@ -176,7 +177,7 @@ RationalNumber::RationalNumber(const std::string& text)
                 continue;
             }
             for (int i = 0; i <= offeneNullen && !ueberlauf; ++i) {
-                if (z > grenze / 10 || n > grenze / 10) {
+                if (z > grenzeZehntel || n > grenzeZehntel) {
                     ueberlauf = true;
                 } else {
                     z *= 10;
@@ -197,7 +198,7 @@ RationalNumber::RationalNumber(const std::string& text)
     }
     // A zero keeps its scale (0,00 is 0/100); for other values the pending
     // zeros cancel in the reduction, so they are applied only while they fit.
-    for (; offeneNullen > 0 && z <= grenze / 10 && n <= grenze / 10; --offeneNullen) {
+    for (; offeneNullen > 0 && z <= grenzeZehntel && n <= grenzeZehntel; --offeneNullen) {
         z *= 10;
         n *= 10;
     }

@@ -14,6 +14,7 @@
 #include "tamrinrules/formats/FormatDefinitionDatum.h"
 #include "tamrinrules/formats/Regex.h"
 #include "tamrinrules/formats/Utf8Zeichen.h"
+#include "tamrinrules/meta/TestSchalter.h"
 
 namespace tamrinrules_37_0 {
 
@@ -79,7 +80,7 @@ std::atomic<bool> schnelleProbenAn(true);
 
 }  // namespace
 
-void RuntimeController::setSchnelleProben(bool an) { schnelleProbenAn.store(an); }
+void testschalter::setSchnelleProben(bool an) { schnelleProbenAn.store(an); }
 
 bool RuntimeController::schnelleAntworten(bool usbModus) const {
     // Without marks and outside a partial phase the validity test of a plain
@@ -144,16 +145,23 @@ OXAString& RuntimeController::getStringWert(OXAString& out, const RtInternalIden
 
 OXAString& RuntimeController::getStringWert(OXAString& out, const IterationState& state,
                                             const RtIdentifierTemplate& vorlage) const {
-    int indizes[RtIdentifierTemplate::SONDEN_EBENEN];
-    int usb = 0;
-    // A category replaces the text by its category value: today's path.
-    if (vorlage.getEnumerationCategory().empty() && schnelleProbe(state, vorlage, false, indizes, usb)) {
-        const std::string* wert =
-            daten_->findeSchlicht(vorlage.getName(), vorlage.getNameHash(), indizes, vorlage.getAnzahlEbenen(), usb);
+    const std::string* wert = nullptr;
+    if (schlichterWert(state, vorlage, wert)) {
         out = wert == nullptr || wert->empty() ? STRING_FEHLEND : OXAString(*wert, false, false);
         return out;
     }
     return getStringWert(out, ::tamrinrules_37_0::resolveIdentifier(vorlage, state));
+}
+
+bool RuntimeController::schlichterWert(const IterationState& state, const RtIdentifierTemplate& vorlage,
+                                       const std::string*& wert) const {
+    int indizes[RtIdentifierTemplate::SONDEN_EBENEN];
+    int usb = 0;
+    // A category replaces the text by its category value, which only the
+    // resolving path knows.
+    if (!vorlage.getEnumerationCategory().empty() || !schnelleProbe(state, vorlage, false, indizes, usb)) return false;
+    wert = daten_->findeSchlicht(vorlage.getName(), vorlage.getNameHash(), indizes, vorlage.getAnzahlEbenen(), usb);
+    return true;
 }
 
 OXARationalNumber& RuntimeController::getZahlWert(OXARationalNumber& out,
@@ -165,6 +173,13 @@ OXARationalNumber& RuntimeController::getZahlWert(OXARationalNumber& out,
 
 OXARationalNumber& RuntimeController::getZahlWert(OXARationalNumber& out, const IterationState& state,
                                                   const RtIdentifierTemplate& vorlage) const {
+    // The stored digits straight to the number, without a copy of the text.
+    const std::string* wert = nullptr;
+    if (schlichterWert(state, vorlage, wert)) {
+        out = wert == nullptr || wert->empty() ? OXARationalNumber(STRING_FEHLEND)
+                                               : OXARationalNumber(RationalNumber(*wert), false, false, false);
+        return out;
+    }
     OXAString text(STRING_FEHLEND);
     out = OXARationalNumber(getStringWert(text, state, vorlage));
     return out;

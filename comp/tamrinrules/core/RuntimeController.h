@@ -118,10 +118,10 @@ public:
     // The presence of the occurrence of the template's field at a combination
     // of such a set (entry 0 the USB number, then the indices).
     int praesenzBei(const IterationState& kombination, const RtIdentifierTemplate& vorlage) const;
-    // Switches that answer off for the whole process (on by default), so that
-    // a test can run the same checks through both paths. Thread-safe; meant to
-    // be set while no run is in progress.
-    static void setSchnelleProben(bool an);
+    // Whether the plain presence test of a plain occurrence is answered from
+    // the store's values table at this moment (switched on, no marks, no
+    // partial phase): the occurrence is present exactly when the table holds it.
+    bool antwortetSchlicht() const { return schnelleAntworten(false); }
 
     // --- values ----------------------------------------------------------------
     OXAString& getStringWert(OXAString& out, const RtInternalIdentifier& identifier) const;
@@ -476,12 +476,17 @@ private:
     std::string vergleichsWert(const RtInternalIdentifier& identifier, bool alsZahl) const;
     // The parts of a plain occurrence of a non-repeatable template, when the
     // run lets the store answer for it without the validity test; false when
-    // the probe must take today's path.
+    // the probe must take the resolving path.
     // `indizes` has room for RtIdentifierTemplate::SONDEN_EBENEN entries.
     bool schnelleProbe(const IterationState& state, const RtIdentifierTemplate& vorlage, bool usbModus, int* indizes,
                        int& usb) const;
     // Whether the run lets the store answer for plain occurrences directly.
     bool schnelleAntworten(bool usbModus) const;
+    // The text stored for the occurrence of a template without category, from
+    // the values table (null when none is stored), when the run answers it
+    // directly; false when the read must resolve the identifier.
+    bool schlichterWert(const IterationState& state, const RtIdentifierTemplate& vorlage,
+                        const std::string*& wert) const;
 };
 
 }  // namespace tamrinrules_37_0

@@ -140,8 +140,15 @@ void RuntimeDataStore::recordOccurrence(const RtInternalIdentifier& identifier, 
     hebeIndizes(maxIndex_, indizes, anzahl);
     maxUsb_ = std::max(maxUsb_, identifier.getUsb());
     if (mitUsb) hatUsbFeld_ = true;
-    std::set<int>& formInstanzen = (*instanzen)[identifier.getUsb()];
-    if (!indizes.empty()) formInstanzen.insert(indizes.front());
+    // The loading order meets the fields of one form instance one after
+    // another: the instance they share is entered once.
+    const int usb = identifier.getUsb();
+    if (indizes.empty()) {
+        (*instanzen)[usb];
+    } else if (instanzen != zuletzt_.instanzen || usb != zuletzt_.usb || indizes.front() != zuletzt_.instanz) {
+        (*instanzen)[usb].insert(indizes.front());
+        zuletzt_ = ZuletztEingetragen{instanzen, usb, indizes.front()};
+    }
     prefixIndex_.add(identifier);
 }
 

@@ -241,6 +241,14 @@ private:
     const FeldTabelle* feldTabelle_;
     // By the number of the form in the field table; null until first needed.
     std::vector<InstanzenJeUsb*> instanzenJeForm_;
+    // The form instance the occurrence before entered (instanzen_'s entries
+    // never move).
+    struct ZuletztEingetragen {
+        const InstanzenJeUsb* instanzen;
+        int usb;
+        int instanz;
+    };
+    ZuletztEingetragen zuletzt_{nullptr, 0, 0};
     void baueSchlichteWerte() const;
     mutable SchlichteWerte schlichteWerte_;
     // The number of values the table was built from.

@@ -94,10 +94,8 @@ bool pruefftKeineWerte(const IFormatDefinition* format);
 bool istEnumeration(const IFormatDefinition* format);
 
 // The table of a view that has one (the view of a data kind's model); null
-// for any other view, and for every view while the table is switched off.
+// for any other view, and for every view while a test has switched the
+// table off (TestSchalter.h).
 const FeldTabelle* feldTabelleVon(const IMetaDataValidierung* meta);
-// Process-wide, for the tests that compare the runs with and without the
-// table; on by default. A run asks once, when it starts.
-void setFeldTabelleAn(bool an);
 
 }  // namespace tamrinrules_37_0

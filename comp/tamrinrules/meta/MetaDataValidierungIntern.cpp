@@ -5,6 +5,7 @@
 
 #include "tamrinrules/meta/MetaDatenartVZApp.h"
 #include "tamrinrules/meta/MetaSchluessel.h"
+#include "tamrinrules/meta/TestSchalter.h"
 
 namespace tamrinrules_37_0 {
 
@@ -240,7 +241,7 @@ namespace {
 std::atomic<bool> feldTabelleAn(true);
 }  // namespace
 
-void setFeldTabelleAn(bool an) { feldTabelleAn.store(an); }
+void testschalter::setFeldTabelleAn(bool an) { feldTabelleAn.store(an); }
 
 const FeldTabelle* feldTabelleVon(const IMetaDataValidierung* meta) {
     if (!feldTabelleAn.load()) return nullptr;

@@ -13,6 +13,7 @@
 #include "tamrinrules/core/tests/KontextFakes.h"
 #include "tamrinrules/formats/FormatDefinitionDatumBereich.h"
 #include "tamrinrules/formats/FormatDefinitionZahl.h"
+#include "tamrinrules/meta/TestSchalter.h"
 
 using namespace kontexttest;
 
@@ -314,9 +315,9 @@ TEST_F(VorkommenTest, WalksFromTheStoredOccurrencesGiveTheResultsOfTheWalkOverEv
     for (std::size_t i = 0; i < listen.size(); ++i) {
         SCOPED_TRACE(i);
         const std::string schnell = ergebnisse(listen[i]);
-        RuntimeController::setSchnelleProben(false);
+        testschalter::setSchnelleProben(false);
         const std::string langsam = ergebnisse(listen[i]);
-        RuntimeController::setSchnelleProben(true);
+        testschalter::setSchnelleProben(true);
         EXPECT_EQ(schnell, langsam);
     }
     // Spot checks of what both give.
