@@ -121,8 +121,8 @@ TEST(KavoHostTest, ConvertPrintsOrWritesTheNdsText) {
 
     HostRun unwritable = runProgram(HOST, withTestPlugin({"convert", "-o", scratch.file("fehlt/x.xml"), zws}));
     EXPECT_EQ(3, unwritable.exitStatus);
-    // The conversion succeeded, the call did not: no result code 0 follows.
-    EXPECT_EQ("==> " + zws + " <==\nRead as ZWS: 0\nCannot write: " + scratch.file("fehlt/x.xml") +
+    // Refused before anything is read: no temporary can be made there.
+    EXPECT_EQ("==> " + zws + " <==\nCannot write: " + scratch.file("fehlt/x.xml") +
                   " kann nicht geschrieben werden: No such file or directory\n",
               unwritable.out);
 }
