@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <locale>
+#include <new>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -70,6 +71,8 @@ TestDatum leseTestDatum(const ProcessingContext& context, const iface::IProcessi
     }
     try {
         modus.setAktuellesDatumFuerTest(testDatum(wert));
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         logToHost(LOG_STUFE_FEHLER, "Fehler beim Auswerten des Test-Datums '" + wert + "': " + e.what());
         return TestDatum::UNGUELTIG;
