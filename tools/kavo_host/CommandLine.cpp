@@ -158,7 +158,16 @@ const std::vector<OptionSpec>& optionSpecs() {
         {"send-mode", 0, true, FOR_CHECK | FOR_PRINT, text(&Invocation::sendMode)},
         {"preview", 0, false, FOR_PRINT, flag(&Invocation::preview)},
         {"transmitted", 0, true, FOR_PRINT, text(&Invocation::transmissionTime)},
-        {"output", 'o', true, FOR_CONVERT | FOR_SCHEMA | FOR_PRINT, text(&Invocation::outputFile)},
+        {"output", 'o', true, FOR_CONVERT | FOR_SCHEMA | FOR_PRINT,
+         [](Invocation& inv, const std::string& value, std::string& error) {
+             // An empty name would silently mean "no --output".
+             if (value.empty()) {
+                 error = "--output needs a file name";
+                 return false;
+             }
+             inv.outputFile = value;
+             return true;
+         }},
         {"output-dir", 0, true, FOR_CONVERT | FOR_SCHEMA | FOR_PRINT, text(&Invocation::outputDirectory)},
     };
     return specs;

@@ -13,7 +13,9 @@
 #include <system_error>
 #include <vector>
 
+#include "DeclarationHead.h"
 #include "OutputTargets.h"
+#include "Printable.h"
 #include "kavoapi/HostErrorCodes.h"
 #include "kavoapi/IPluginRegistry.h"
 #include "kavoapi/SettingKeys.h"
@@ -133,7 +135,7 @@ bool readDeclaration(HostSession& session, const Invocation& invocation, iface::
     std::string text;
     std::string error;
     if (!readFile(path, text, error)) {
-        out << "Cannot read the file: " << error << '\n';
+        out << "Cannot read the file: " << printable(error) << '\n';
         return false;
     }
     request.setDatenText(text);
@@ -155,43 +157,13 @@ std::unique_ptr<iface::ITamrinDataProcessingService> checkingService(HostSession
                                                                      std::string& dataKind, std::ostream& err) {
     std::string error;
     if (!dataKindOf(session, invocation.dataType, dataKind, error)) {
-        err << "kavo-host: " << error << '\n';
+        err << "kavo-host: " << printable(error) << '\n';
         return nullptr;
     }
     std::unique_ptr<iface::ITamrinDataProcessingService> service(
         session.loader().createDataProcessingService(invocation.dataType));
     if (service == nullptr) err << "kavo-host: " << session.loader().lastError() << '\n';
     return service;
-}
-
-// The test marker of the transfer header: the text of the first element
-// named Testmerker, with or without a prefix, trimmed of blanks; empty when
-// there is none or it is empty. The marker is digits, so no entity is
-// decoded.
-std::string transferTestmarker(const std::string& text) {
-    static const std::string name = "Testmerker";
-    for (std::string::size_type p = text.find(name); p != std::string::npos; p = text.find(name, p + 1)) {
-        const std::string::size_type end = p + name.size();
-        if (p == 0 || end >= text.size() || std::string_view(" \t\r\n/>").find(text[end]) == std::string_view::npos) {
-            continue;
-        }
-        std::string::size_type open = p - 1;
-        if (text[open] == ':') {
-            while (open > 0 && isNameChar(text[open - 1])) --open;
-            if (open == 0 || open == p - 1) continue;
-            --open;
-        }
-        if (text[open] != '<') continue;
-        const std::string::size_type startEnd = text.find('>', end);
-        if (startEnd == std::string::npos || text[startEnd - 1] == '/') return std::string();
-        const std::string::size_type close = text.find('<', startEnd);
-        if (close == std::string::npos) return std::string();
-        const std::string value = text.substr(startEnd + 1, close - startEnd - 1);
-        const std::string::size_type first = value.find_first_not_of(" \t\r\n");
-        if (first == std::string::npos) return std::string();
-        return value.substr(first, value.find_last_not_of(" \t\r\n") - first + 1);
-    }
-    return std::string();
 }
 
 // The request options that check and print take from the command line.
@@ -212,7 +184,7 @@ ExitStatus forEachFile(const Invocation& invocation, std::ostream& out, Each eac
     for (const std::string& path : invocation.arguments) {
         if (!first) out << '\n';
         first = false;
-        out << "==> " << path << " <==\n";
+        out << "==> " << printable(path) << " <==\n";
         status = worseExitStatus(status, each(path));
     }
     return status;
@@ -249,63 +221,6 @@ std::string outputNameIn(const std::string& directory, const std::string& path, 
 }
 
 }  // namespace
-
-InputFormat detectInputFormat(const std::string& text) {
-    static const std::string parent = "Jahressteuererklaerung";
-    const std::string::size_type npos = std::string::npos;
-    // The local names of the elements open at the scan's position.
-    std::vector<std::string> open;
-    // What the parser passes over whole: comments, CDATA sections,
-    // processing instructions and the document type declaration (which the
-    // reader refuses in any case).
-    const struct {
-        const char* start;
-        const char* end;
-    } skipped[] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}, {"<!", ">"}};
-    std::string::size_type p = text.find('<');
-    while (p != npos) {
-        bool skip = false;
-        for (const auto& s : skipped) {
-            if (text.compare(p, std::strlen(s.start), s.start) == 0) {
-                const std::string::size_type end = text.find(s.end, p + std::strlen(s.start));
-                p = end == npos ? npos : text.find('<', end + std::strlen(s.end));
-                skip = true;
-                break;
-            }
-        }
-        if (skip) continue;
-        if (text.compare(p, 2, "</") == 0) {
-            if (!open.empty()) open.pop_back();
-            p = text.find('<', p + 2);
-            continue;
-        }
-        const std::string::size_type nameEnd = text.find_first_of(" \t\r\n/>", p + 1);
-        if (nameEnd == npos) break;
-        std::string name = text.substr(p + 1, nameEnd - p - 1);
-        const std::string::size_type colon = name.rfind(':');
-        if (colon != npos) name.erase(0, colon + 1);
-        if (!open.empty() && open.back() == parent && name != "Vorsatz") {
-            return name == "Vordruck" ? InputFormat::Nds : InputFormat::Zws;
-        }
-        // The tag ends at the first '>' outside a quoted attribute value.
-        std::string::size_type q = nameEnd;
-        char quote = 0;
-        for (; q < text.size(); ++q) {
-            const char c = text[q];
-            if (quote != 0) {
-                if (c == quote) quote = 0;
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (c == '>') {
-                break;
-            }
-        }
-        if (q >= text.size()) break;
-        if (text[q - 1] != '/') open.push_back(name);
-        p = text.find('<', q + 1);
-    }
-    return InputFormat::Zws;
-}
 
 ExitStatus runCheck(HostSession& session, const Invocation& invocation, std::ostream& out, std::ostream& err) {
     std::string dataKind;
@@ -347,7 +262,7 @@ ExitStatus runPrint(HostSession& session, const Invocation& invocation, std::ost
         // engine is never asked to write where it must not.
         std::string error;
         if (!targets.admit(target, error)) {
-            out << "Cannot write: " << error << '\n';
+            out << "Cannot write: " << printable(error) << '\n';
             out << "Result code: " << resultCodeText(session, iface::RC_PDF_NICHT_BESCHREIBBAR) << '\n';
             return EXIT_STATUS_FAILURE;
         }
@@ -361,7 +276,7 @@ ExitStatus runPrint(HostSession& session, const Invocation& invocation, std::ost
         if (!readDeclaration(session, invocation, *service, path, request, out)) return EXIT_STATUS_FAILURE;
         // The print marks a test case by the marker: the declaration's, or
         // one that counts as a test case when --test-case says it is one.
-        options.testmerker = transferTestmarker(request.getDatenText());
+        options.testmerker = readDeclarationHead(request.getDatenText()).testmerker;
         if (invocation.testCase &&
             (options.testmerker.empty() || options.testmerker == "0" || options.testmerker == "000000000")) {
             options.testmerker = "1";
@@ -382,7 +297,7 @@ ExitStatus runPrint(HostSession& session, const Invocation& invocation, std::ost
         request.clearNutzdaten();
         for (const std::string& written : engine.getWrittenFiles()) {
             targets.written(written);
-            out << "Written: " << written << '\n';
+            out << "Written: " << printable(written) << '\n';
         }
         out << "Result code: " << resultCodeText(session, rc) << '\n';
         return rc == iface::RC_OK ? EXIT_STATUS_SUCCESS : EXIT_STATUS_FAILURE;
@@ -404,7 +319,7 @@ ExitStatus runConvert(HostSession& session, const Invocation& invocation, std::o
         }
         std::string error;
         if (!target.empty() && !targets.admit(target, error)) {
-            out << "Cannot write: " << error << '\n';
+            out << "Cannot write: " << printable(error) << '\n';
             return EXIT_STATUS_FAILURE;
         }
         standin::ProcessingRequest request;
@@ -416,11 +331,11 @@ ExitStatus runConvert(HostSession& session, const Invocation& invocation, std::o
             if (target.empty()) {
                 printText(out, request.getNdsText());
             } else if (targets.write(target, request.getNdsText(), error)) {
-                out << "Written: " << target << '\n';
+                out << "Written: " << printable(target) << '\n';
             } else {
                 // The conversion succeeded, the call did not: no result code
                 // of the plug-in may make it look otherwise.
-                out << "Cannot write: " << error << '\n';
+                out << "Cannot write: " << printable(error) << '\n';
                 return EXIT_STATUS_FAILURE;
             }
         }
@@ -523,13 +438,13 @@ ExitStatus runSchema(HostSession& session, const Invocation& invocation, std::os
         int inflatedSize = 0;
         int compressedLength = 0;
         if (!service->resolveSchema(name, data, inflatedSize, compressedLength)) {
-            out << "No schema file " << name << '\n';
+            out << "No schema file " << printable(name) << '\n';
             status = EXIT_STATUS_FAILURE;
             continue;
         }
         if (data == nullptr || compressedLength <= 0 || inflatedSize < 0 || inflatedSize > MAX_SCHEMA_SIZE) {
-            out << "Schema file " << name << ": unusable answer (" << compressedLength << " compressed bytes, "
-                << inflatedSize << " inflated)\n";
+            out << "Schema file " << printable(name) << ": unusable answer (" << compressedLength
+                << " compressed bytes, " << inflatedSize << " inflated)\n";
             status = EXIT_STATUS_FAILURE;
             continue;
         }
@@ -538,12 +453,13 @@ ExitStatus runSchema(HostSession& session, const Invocation& invocation, std::os
         const int zrc =
             uncompress(reinterpret_cast<Bytef*>(content.data()), &length, data, static_cast<uLong>(compressedLength));
         if (zrc != Z_OK || length != static_cast<uLongf>(inflatedSize)) {
-            out << "Schema file " << name << ": the compressed bytes do not inflate to " << inflatedSize << " bytes\n";
+            out << "Schema file " << printable(name) << ": the compressed bytes do not inflate to " << inflatedSize
+                << " bytes\n";
             status = EXIT_STATUS_FAILURE;
             continue;
         }
         if (invocation.outputFile.empty() && !isPlainFileName(name)) {
-            out << "Schema file " << name << ": not a plain file name, not written\n";
+            out << "Schema file " << printable(name) << ": not a plain file name, not written\n";
             status = EXIT_STATUS_FAILURE;
             continue;
         }
@@ -554,11 +470,12 @@ ExitStatus runSchema(HostSession& session, const Invocation& invocation, std::os
                       .string();
         std::string error;
         if (!targets.write(target, content, error)) {
-            out << "Schema file " << name << " not written: " << error << '\n';
+            out << "Schema file " << printable(name) << " not written: " << printable(error) << '\n';
             status = EXIT_STATUS_FAILURE;
             continue;
         }
-        out << "Schema file " << name << ": written to " << target << " (" << inflatedSize << " bytes)\n";
+        out << "Schema file " << printable(name) << ": written to " << printable(target) << " (" << inflatedSize
+            << " bytes)\n";
     }
     return status;
 }

@@ -10,6 +10,7 @@
 #include "ExitStatus.h"
 #include "HostSession.h"
 #include "OutputTargets.h"
+#include "Printable.h"
 
 namespace kavo::cli {
 
@@ -63,7 +64,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     Invocation invocation;
     std::string error;
     if (!parseCommandLine(arguments, invocation, error)) {
-        err << "kavo-host: " << error << "\nTry \"kavo-host --help\".\n";
+        err << "kavo-host: " << printable(error) << "\nTry \"kavo-host --help\".\n";
         return EXIT_STATUS_FAILURE;
     }
     if (invocation.command == Command::Help) {
@@ -73,25 +74,26 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
 
     HostSession session;
     if (!session.configure(invocation.settingsFile, invocation.settings, error)) {
-        err << "kavo-host: " << error << '\n';
+        err << "kavo-host: " << printable(error) << '\n';
         return EXIT_STATUS_FAILURE;
     }
-    for (const std::string& warning : session.settingWarnings()) err << "kavo-host: warning: " << warning << '\n';
+    for (const std::string& warning : session.settingWarnings())
+        err << "kavo-host: warning: " << printable(warning) << '\n';
     const std::string pluginPath = invocation.pluginPath.empty() ? defaultPluginPath() : invocation.pluginPath;
     if (logFileIsInput(session, invocation, pluginPath, error)) {
-        err << "kavo-host: " << error << '\n';
+        err << "kavo-host: " << printable(error) << '\n';
         return EXIT_STATUS_FAILURE;
     }
     ExitStatus status = EXIT_STATUS_FAILURE;
     if (!session.loadPlugin(pluginPath, error)) {
-        err << "kavo-host: " << error << '\n';
+        err << "kavo-host: " << printable(error) << '\n';
     } else {
         status = runCommand(session, invocation, out, err);
     }
     // A log that lost lines is a failed call, whatever the command found.
     const std::string lost = session.environment().logger().writeFailure();
     if (!lost.empty()) {
-        err << "kavo-host: " << lost << '\n';
+        err << "kavo-host: " << printable(lost) << '\n';
         status = EXIT_STATUS_FAILURE;
     }
     return status;
