@@ -15,13 +15,15 @@
 
 #include "DeclarationHead.h"
 #include "OutputTargets.h"
-#include "Printable.h"
 #include "kavoapi/HostErrorCodes.h"
 #include "kavoapi/IPluginRegistry.h"
 #include "kavoapi/SettingKeys.h"
+#include "standin/Printable.h"
 #include "standin/ProcessingObjects.h"
 
 namespace kavo::cli {
+
+using plugin2::standin::printable;
 
 namespace {
 

@@ -10,9 +10,11 @@
 #include "ExitStatus.h"
 #include "HostSession.h"
 #include "OutputTargets.h"
-#include "Printable.h"
+#include "standin/Printable.h"
 
 namespace kavo::cli {
+
+using plugin2::standin::printable;
 
 namespace {
 

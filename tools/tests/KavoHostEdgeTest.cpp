@@ -15,6 +15,7 @@
 #include <iconv.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/times.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -22,9 +23,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -423,6 +426,29 @@ TEST(KavoHostEdgeTest, AnUnprivilegedCallerReplacesNoFileItMayNotWrite) {
               });
 }
 
+// The processor time (user and system, in clock ticks) of the children
+// waited for so far, and of the running process `pid`.
+long childrenTicks() {
+    struct tms times {};
+    ::times(&times);
+    return static_cast<long>(times.tms_cutime + times.tms_cstime);
+}
+
+long ticksOf(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // The fields after the command's name, which is in parentheses and may
+    // hold blanks: utime and stime are the 12th and 13th of them.
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    long ticks = 0;
+    for (int i = 1; i <= 13 && fields >> field; ++i) {
+        if (i >= 12) ticks += std::stol(field);
+    }
+    return ticks;
+}
+
 // Former fault: SIGINT, SIGTERM, SIGHUP and SIGKILL in a print left a hidden
 // temporary beside the target. Each comes in the middle of a large print: the
 // call ends as the signal would, the target is the old one or a complete PDF,
@@ -436,16 +462,22 @@ TEST(KavoHostEdgeTest, ASignalInTheMiddleOfALargePrintLeavesNoTemporary) {
     writeWholeFile(large, kavo::bench::skalierteErklaerung({99, 1000, 500}));
     const std::string target = scratch.file("large.pdf");
     writeWholeFile(target, "vorher");
+    // The middle is told by the processor time the print has taken, which a
+    // busy machine stretches less than the time on the clock.
     const std::string other = scratch.file("other.pdf");
-    const auto start = std::chrono::steady_clock::now();
+    const long before = childrenTicks();
     const HostRun whole = runProgram(HOST, {"print", "-o", other, large, "--plugin", PLUGIN});
-    const auto duration = std::chrono::steady_clock::now() - start;
+    const long half = (childrenTicks() - before) / 2;
     ASSERT_EQ(0, whole.exitStatus) << whole.out << whole.err;
+    ASSERT_GT(half, 2) << "the print is too short to be interrupted in its middle";
     std::vector<Probe> probes;
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
         RunOptions interrupted;
-        interrupted.whileRunning = [sig, duration](pid_t pid) {
-            std::this_thread::sleep_for(duration / 2);
+        interrupted.whileRunning = [sig, half](pid_t pid) {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (ticksOf(pid) < half && std::chrono::steady_clock::now() < until) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
             ::kill(pid, sig);
         };
         probes.push_back(probe(std::string("signal ") + strsignal(sig), {"print", "-o", target, large})

@@ -7,8 +7,8 @@
 
 #include <string>
 
-namespace kavo::cli {
+namespace kavo::plugin2::standin {
 
 std::string printable(const std::string& text);
 
-}  // namespace kavo::cli
+}  // namespace kavo::plugin2::standin

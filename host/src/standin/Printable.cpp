@@ -1,8 +1,8 @@
-#include "Printable.h"
+#include "standin/Printable.h"
 
 #include <cstdio>
 
-namespace kavo::cli {
+namespace kavo::plugin2::standin {
 
 std::string printable(const std::string& text) {
     std::string shown;
@@ -26,4 +26,4 @@ std::string printable(const std::string& text) {
     return shown;
 }
 
-}  // namespace kavo::cli
+}  // namespace kavo::plugin2::standin
