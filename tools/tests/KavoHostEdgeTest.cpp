@@ -292,8 +292,9 @@ TEST(KavoHostEdgeTest, WritesOnlyWhereItMayAndLeavesEverythingElseAsItWas) {
             .exits(3)
             .prints(head + "Read as ZWS: 0\nCheck: 0\nResult code: 610501103 (Die PDF-Datei konnte nicht erstellt oder "
                            "geschrieben werden.)\n")
-            .complains("[4] kavoprint: PDF " + previous + tooLarge +
-                       "[4] Aufruf der PDF-Erstellung ist gescheitert, Fehlercode = 610501103\n"),
+            // A sanitizer's report of its suppressions may follow a print.
+            .complainsOf("[4] kavoprint: PDF " + previous + tooLarge +
+                         "[4] Aufruf der PDF-Erstellung ist gescheitert, Fehlercode = 610501103\n"),
         probe("the longest name", {"convert", "-o", longest, decl})
             .prints(head + "Read as ZWS: 0\nWritten: " + longest + "\nResult code: 0\n")
             .writes({longest}, "<Vordruck"),

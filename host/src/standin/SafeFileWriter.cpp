@@ -75,7 +75,7 @@ void removePendingAndEnd(int sig) {
 
 std::string temporaryName(const std::string& directory) {
     static std::atomic<unsigned> counter{0};
-    static std::random_device seed;
+    std::random_device seed;
     char suffix[32];
     std::snprintf(suffix, sizeof suffix, "%08x%04x", static_cast<unsigned>(seed()), counter.fetch_add(1) & 0xffffU);
     return (directory == "/" ? std::string() : directory) + TEMPORARY_PREFIX + suffix;
@@ -159,6 +159,33 @@ bool acceptResolved(const std::string& target, const std::string& path, std::str
     return true;
 }
 
+// An existing file the caller may not write is not replaced behind its back,
+// which a writable directory would let the rename do.
+bool mayReplace(const std::string& target, const std::string& resolved, std::string& error) {
+    if (::faccessat(AT_FDCWD, resolved.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT) return true;
+    error = target + " kann nicht geschrieben werden: " + reason(errno);
+    return false;
+}
+
+// The rights, and for a privileged caller the owner and group, of the file
+// a temporary replaces; before the rights, which a change of owner may
+// clear.
+void takeOver(int fd, const struct stat& existing) {
+    if (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()) {
+        // Only a privileged caller may give the file away; for anyone else
+        // it stays the caller's, which is no reason to fail the write.
+        const int given = ::fchown(fd, existing.st_uid, existing.st_gid);
+        static_cast<void>(given);
+    }
+    ::fchmod(fd, existing.st_mode & 07777);
+}
+
+void removeNamed(const std::string& name) {
+    const InterruptsHeld held;
+    ::unlink(name.c_str());
+    forget();
+}
+
 }  // namespace
 
 bool resolveWriteTarget(const std::string& target, std::string& resolved, std::string& error) {
@@ -191,37 +218,6 @@ bool resolveWriteTarget(const std::string& target, std::string& resolved, std::s
     error = target + ": " + reason(ELOOP);
     return false;
 }
-
-namespace {
-
-// An existing file the caller may not write is not replaced behind its back,
-// which a writable directory would let the rename do.
-bool mayReplace(const std::string& target, const std::string& resolved, std::string& error) {
-    if (::faccessat(AT_FDCWD, resolved.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT) return true;
-    error = target + " kann nicht geschrieben werden: " + reason(errno);
-    return false;
-}
-
-// The rights, and for a privileged caller the owner and group, of the file
-// a temporary replaces; before the rights, which a change of owner may
-// clear.
-void takeOver(int fd, const struct stat& existing) {
-    // Only a privileged caller may give the file away; for anyone else it
-    // stays the caller's.
-    if ((existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()) &&
-        ::fchown(fd, existing.st_uid, existing.st_gid) != 0) {
-        errno = 0;
-    }
-    ::fchmod(fd, existing.st_mode & 07777);
-}
-
-void removeNamed(const std::string& name) {
-    const InterruptsHeld held;
-    ::unlink(name.c_str());
-    forget();
-}
-
-}  // namespace
 
 bool checkWriteTarget(const std::string& target, std::string& error) {
     std::string resolved;
