@@ -179,6 +179,9 @@ int OxaValidator::process(iface::IProcessingOptions& options, OXADaten& block, c
         }
         fehler = ergebnis.getFehlerAnzahl();
         hinweise = ergebnis.getHinweisAnzahl();
+    } catch (const std::bad_alloc&) {
+        logToHost(LOG_STUFE_FEHLER, "Aufruf des Validators scheiterte: Nicht genuegend Arbeitsspeicher");
+        return iface::RC_INTERNER_FEHLER;
     } catch (const std::exception& e) {
         logToHost(LOG_STUFE_FEHLER, std::string("Aufruf des Validators scheiterte: ") + e.what());
         return iface::RC_INTERNER_FEHLER;
