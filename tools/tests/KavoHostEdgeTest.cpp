@@ -710,9 +710,18 @@ TEST(KavoHostEdgeTest, OutsideInputIsTakenOrRefusedClearly) {
 TEST(KavoHostEdgeTest, ThePrintsTestMarkerIsTheTransferHeaders) {
     ScratchDir scratch;
     const std::string sample = readWholeFile(EXAMPLES + "/gewst2018_zws.xml");
+    // A marker in a comment before the root, or in a CDATA section before
+    // the real one, is text, not the transfer header's marker.
     const std::string live = scratch.file("live.xml");
-    copyOfTheSample(live, "<Testmerker>700000004</Testmerker>",
-                    "<Testmerker>000000000</Testmerker><!-- <Testmerker>700000001</Testmerker> -->");
+    std::string liveText = copyOfTheSample(live, "<Tamrin ", "<!-- <Testmerker>700000001</Testmerker> -->\n<Tamrin ");
+    liveText.replace(liveText.find("700000004"), 9, "000000000");
+    writeWholeFile(live, liveText);
+    const std::string cdata = scratch.file("cdata.xml");
+    copyOfTheSample(cdata,
+                    "<Testmerker>700000004</Testmerker>\n    <HerstellerID>74931</HerstellerID>\n    "
+                    "<DatenLieferant>Steuerberatung Berger, Marienplatz 8, 80331 München</DatenLieferant>",
+                    "<DatenLieferant>Berger<![CDATA[<Testmerker>700000001</Testmerker>]]></DatenLieferant>\n    "
+                    "<Testmerker>000000000</Testmerker>\n    <HerstellerID>74931</HerstellerID>");
     const std::string decoy = scratch.file("decoy.xml");
     copyOfTheSample(decoy, "<Testmerker>", "<!-- <Testmerker>000000000</Testmerker> --><Testmerker>");
     const std::string utf16 = scratch.file("utf16.xml");
@@ -725,10 +734,8 @@ TEST(KavoHostEdgeTest, ThePrintsTestMarkerIsTheTransferHeaders) {
         bool testCase;
     };
     const Marked cases[] = {
-        {live, "000000000", false},
-        {decoy, "700000004", true},
-        {utf16, "700000004", true},
-        {ebcdic, "700000004", true},
+        {live, "000000000", false}, {cdata, "000000000", false}, {decoy, "700000004", true},
+        {utf16, "700000004", true}, {ebcdic, "700000004", true},
     };
     std::vector<Probe> probes;
     for (const Marked& c : cases) {
