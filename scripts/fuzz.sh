@@ -16,7 +16,8 @@ cd "$(dirname "$0")/.."
 
 seconds="${1:-60}"
 shift || true
-all=(zws_read nds_read result_document xml_query service_requests format_check)
+all=(zws_read nds_read result_document xml_query service_requests format_check settings_file print_template
+  declaration_head module_file)
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all[@]}")
 parallel="${FUZZ_PARALLEL:-1}"
@@ -35,6 +36,10 @@ seeds_of() {
     zws_read | nds_read | xml_query) printf '%s\n' "${declarations[@]}" fuzz/seeds/result_document/* ;;
     result_document) printf '%s\n' fuzz/seeds/result_document/* comp/kavooxa2/tests/data/ergebnis_*.xml ;;
     service_requests) printf '%s\n' fuzz/seeds/service_requests/* ;;
+    settings_file) printf '%s\n' tools/tests/data/*.settings fuzz/seeds/settings_file/* ;;
+    print_template) printf '%s\n' resources/2018_20.xml fuzz/seeds/print_template/* ;;
+    declaration_head) printf '%s\n' "${declarations[@]}" fuzz/seeds/declaration_head/* ;;
+    module_file) printf '%s\n' fuzz/seeds/module_file/* ;;
   esac
 }
 

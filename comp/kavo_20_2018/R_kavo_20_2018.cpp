@@ -1,5 +1,6 @@
 #include "kavo_20_2018/R_kavo_20_2018.h"
 
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -19,6 +20,8 @@ R_kavo_20_2018::~R_kavo_20_2018() {}
 tamrinrules_37_0::OXARationalNumber& R_kavo_20_2018::leseVZ(tamrinrules_37_0::OXARationalNumber& out) const {
     try {
         out = tamrinrules_37_0::OXARationalNumber(meta_->getMetaDataValidierung()->getVZ());
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::runtime_error&) {
         throw;
     } catch (const std::exception& e) {

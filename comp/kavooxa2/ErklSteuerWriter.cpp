@@ -29,6 +29,7 @@ using util::xml::XmlStreamWriter;
 namespace {
 
 const std::string ELEMENT_INFO = "Info";
+const char* const ERSTELLDATUM_FALSCH = "Erstelldatum ist falsch und kann im ErklSteuerWriter nicht geparst werden";
 const char* const ERSTELLZEIT_FALSCH = "Erstellzeit ist falsch und kann im ErklSteuerWriter nicht geparst werden";
 constexpr std::size_t MAX_ZUSATZ_INFOS = 10;
 
@@ -171,25 +172,40 @@ void writeVordrucke(iface::IPluginContext* context, const OXADaten& block, const
     if (progress) progress->reportProgress(iface::PROGRESS_PHASE_WRITE_NDS, anzahl, anzahl);
 }
 
+bool nurZiffern(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // The creation date and time are written in their normalised form, which
 // must read back as what the declaration gave: the given digits followed by
-// the zeros of what it left out. A text the lenient reading turns into
+// the zeros of what it left out. Each is read on its own, so that digits of
+// a short date never join the time (Erstelldatum 201903 with Erstellzeit
+// 151200 is not 2019-03-15 12:00). A text the lenient reading turns into
 // something else ("2019-03-15" read as year 2019, month 0, day 3) is refused
-// rather than written as a date the sender never gave.
+// rather than written as a date the sender never gave; the refusal names the
+// value at fault.
 void writeErstellDatumZeit(const OXAErklDaten& erklaerung, XmlStreamWriter& writer) {
     util::KavoDate zeitpunkt;
-    const std::string gegeben = erklaerung.getErstelldatum() + erklaerung.getErstellzeit();
-    if (!erklaerung.getErstelldatum().empty() && !util::parseCompactDateTime(gegeben, zeitpunkt)) {
-        throw std::runtime_error(ERSTELLZEIT_FALSCH);
-    }
-    const std::string datum = zeitpunkt.formatYear() + zeitpunkt.formatMonth() + zeitpunkt.formatDay();
-    const std::string zeit = zeitpunkt.formatHour() + zeitpunkt.formatMinute() + zeitpunkt.formatSecond();
-    if (!erklaerung.getErstelldatum().empty()) {
-        const bool nurZiffern =
-            std::all_of(gegeben.begin(), gegeben.end(), [](char c) { return c >= '0' && c <= '9'; });
-        if (!nurZiffern || (datum + zeit).compare(0, gegeben.size(), gegeben) != 0) {
+    std::string datum = zeitpunkt.formatYear() + zeitpunkt.formatMonth() + zeitpunkt.formatDay();
+    std::string zeit = zeitpunkt.formatHour() + zeitpunkt.formatMinute() + zeitpunkt.formatSecond();
+    const std::string& gegebenesDatum = erklaerung.getErstelldatum();
+    if (!gegebenesDatum.empty()) {
+        util::KavoDate tag;
+        if (gegebenesDatum.size() > 8 || !nurZiffern(gegebenesDatum) ||
+            !util::parseCompactDateTime(gegebenesDatum, tag)) {
+            throw std::runtime_error(ERSTELLDATUM_FALSCH);
+        }
+        datum = tag.formatYear() + tag.formatMonth() + tag.formatDay();
+        if (datum.compare(0, gegebenesDatum.size(), gegebenesDatum) != 0) throw std::runtime_error(ERSTELLDATUM_FALSCH);
+
+        const std::string& gegebeneZeit = erklaerung.getErstellzeit();
+        util::KavoDate uhrzeit;
+        if (gegebeneZeit.size() > 6 || !nurZiffern(gegebeneZeit) ||
+            !util::parseCompactDateTime("00010101" + gegebeneZeit, uhrzeit)) {
             throw std::runtime_error(ERSTELLZEIT_FALSCH);
         }
+        zeit = uhrzeit.formatHour() + uhrzeit.formatMinute() + uhrzeit.formatSecond();
+        if (zeit.compare(0, gegebeneZeit.size(), gegebeneZeit) != 0) throw std::runtime_error(ERSTELLZEIT_FALSCH);
     }
     writer.writeTextElement(v::ERSTELLDATUM, datum);
     writer.writeTextElement(v::ERSTELLZEIT, zeit);

@@ -78,6 +78,95 @@ std::size_t nulCharacterOffset(const std::string& text) {
     return std::string::npos;
 }
 
+// The code unit of the encoding the parser senses from the first bytes, as
+// for nulCharacterOffset; EBCDIC is told by "<?xm" in its code page.
+struct Kodierung {
+    std::size_t unit = 1;
+    bool bigEndian = false;
+    bool ebcdic = false;
+    bool utf8 = true;
+};
+
+Kodierung gespuerteKodierung(const std::string& text) {
+    const auto starts = [&text](const char* bytes, std::size_t n) { return text.compare(0, n, bytes, n) == 0; };
+    Kodierung k;
+    if (starts("\0\0\xFE\xFF", 4) || starts("\0\0\0<", 4)) {
+        k.unit = 4;
+        k.bigEndian = true;
+    } else if (starts("\xFF\xFE\0\0", 4) || starts("<\0\0\0", 4)) {
+        k.unit = 4;
+    } else if (starts("\xFE\xFF", 2) || starts("\0<\0?", 4)) {
+        k.unit = 2;
+        k.bigEndian = true;
+    } else if (starts("\xFF\xFE", 2) || starts("<\0?\0", 4)) {
+        k.unit = 2;
+    } else if (starts("\x4C\x6F\xA7\x94", 4)) {
+        k.ebcdic = true;
+    }
+    if (k.unit != 1 || k.ebcdic) {
+        k.utf8 = false;
+    } else if (starts("<?xml", 5)) {
+        // A declared single-byte encoding has no sequences to complete.
+        const std::string::size_type ende = text.find("?>");
+        const std::string kopf = text.substr(0, ende == std::string::npos ? 0 : ende);
+        const std::string::size_type name = kopf.find("encoding");
+        if (name != std::string::npos) {
+            const std::string::size_type anfang = kopf.find_first_of("\"'", name);
+            if (anfang != std::string::npos) {
+                std::string wert = kopf.substr(anfang + 1, kopf.find(kopf[anfang], anfang + 1) - anfang - 1);
+                for (char& c : wert) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+                k.utf8 = wert == "UTF-8" || wert == "UTF8";
+            }
+        }
+    }
+    return k;
+}
+
+// What the parser passes over silently at the very end of its input, though
+// it leaves the document not well formed: a code unit cut short (an odd byte
+// behind a UTF-16 document), a UTF-8 sequence cut short, or anything but
+// white space behind the last '>' (a lone "<"). Every well-formed document
+// ends with the '>' of its root element, a comment or a processing
+// instruction, then white space at most. The text of the fault, naming its
+// byte, or empty. Asked only of a document the parser took.
+std::string unvollstaendigesEnde(const std::string& text) {
+    const Kodierung k = gespuerteKodierung(text);
+    const std::size_t rest = text.size() % k.unit;
+    if (rest != 0) {
+        return "Unvollstaendiges Zeichen am Ende der Eingabedaten (Byte " + std::to_string(text.size() - rest) + ")";
+    }
+    if (k.utf8) {
+        std::size_t lead = text.size();
+        for (int n = 0; n < 4 && lead > 0; ++n) {
+            const unsigned char c = static_cast<unsigned char>(text[lead - 1]);
+            --lead;
+            if ((c & 0xC0) != 0x80) break;
+        }
+        if (lead < text.size()) {
+            const unsigned char c = static_cast<unsigned char>(text[lead]);
+            const std::size_t laenge = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : 4;
+            if (text.size() - lead < laenge) {
+                return "Unvollstaendiges Zeichen am Ende der Eingabedaten (Byte " + std::to_string(lead) + ")";
+            }
+        }
+    }
+    for (std::size_t i = text.size(); i >= k.unit; i -= k.unit) {
+        const std::size_t at = i - k.unit;
+        unsigned long zeichen = 0;
+        for (std::size_t b = 0; b < k.unit; ++b) {
+            const unsigned char c = static_cast<unsigned char>(text[at + (k.bigEndian ? b : k.unit - 1 - b)]);
+            zeichen = (zeichen << 8) | c;
+        }
+        const bool leer =
+            k.ebcdic ? (zeichen == 0x40 || zeichen == 0x05 || zeichen == 0x0D || zeichen == 0x25 || zeichen == 0x15)
+                     : (zeichen == ' ' || zeichen == '\t' || zeichen == '\r' || zeichen == '\n');
+        if (leer) continue;
+        if (zeichen == (k.ebcdic ? 0x6EUL : static_cast<unsigned long>('>'))) return std::string();
+        return "Unerwartete Zeichen hinter dem Ende des Dokuments (Byte " + std::to_string(at) + ")";
+    }
+    return std::string();
+}
+
 std::unique_ptr<iface::IProgressReporter> createProgressReporter(iface::IPluginContext* context) {
     const iface::ProgressReporterFactoryFunc factory = iface::getFactoryFunc<iface::FACTORY_PROGRESS_REPORTER>();
     return std::unique_ptr<iface::IProgressReporter>(factory == nullptr ? nullptr : factory(context));
@@ -206,6 +295,12 @@ int ErklaerungssteuerReader::readErklXmlDaten(OXAErklDaten& daten, bool isNds, c
 
     try {
         xmlReader->parse(*quelle);
+        const std::string ende = unvollstaendigesEnde(text);
+        if (!ende.empty()) {
+            errorText_ = "XML Reader: " + ende;
+            logToHost(LOG_STUFE_FEHLER, errorText_);
+            return iface::RC_XML_FEHLER;
+        }
         dataStart_ = handler->getDataStart();
         dataEnd_ = handler->getDataEnd();
         if (progress) progress->reportProgress(iface::PROGRESS_PHASE_READ, textLength, textLength);
@@ -219,6 +314,13 @@ int ErklaerungssteuerReader::readErklXmlDaten(OXAErklDaten& daten, bool isNds, c
         freigabe.reader = nullptr;
         parser->verwerfen();
         throw std::bad_alloc();
+    } catch (const std::bad_alloc&) {
+        // Out of memory in a handler: the machine's fault, not the
+        // document's, so it is no read failure of the declaration.
+        logToHost(LOG_STUFE_FEHLER, std::string(NAME_READ_ERKL) + ": Nicht genuegend Arbeitsspeicher ");
+        freigabe.reader = nullptr;
+        parser->verwerfen();
+        throw;
     } catch (const xc::XMLException& e) {
         // A failure of the parser itself is a failure to read the document.
         errorText_ = "XML Reader: " + util::xml::transcodeToString(

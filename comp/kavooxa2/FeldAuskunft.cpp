@@ -1,6 +1,7 @@
 #include "kavooxa2/FeldAuskunft.h"
 
 #include <exception>
+#include <new>
 
 #include <boost/any.hpp>
 
@@ -60,6 +61,8 @@ std::string FeldAuskunft::pfadName(const std::string& kennung) {
     try {
         const Feld& info = feld(kennung);
         if (info.metaFeld != nullptr && !pfad(info).empty()) return info.pfad;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // getPfadName asks again and says what is wrong in its own words.
     }

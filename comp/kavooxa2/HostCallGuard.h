@@ -4,6 +4,10 @@
 //
 //   Unerwarteter Fehler in <name>: <what()>
 //
+// a std::bad_alloc (the machine's memory, never the caller's data) as
+//
+//   Nicht genuegend Arbeitsspeicher in <name>
+//
 // and anything else as "Unbekannte exception in <name>.", and the call then
 // answers `fallback` (610001032, null or false, as the operation's kind of
 // result demands). Never throws itself (a failure to compose the log line is
@@ -12,6 +16,7 @@
 #pragma once
 
 #include <exception>
+#include <new>
 #include <string>
 
 #include "kavooxa2/HostLogging.h"
@@ -19,6 +24,14 @@
 namespace kavo::oxa2 {
 
 namespace detail {
+
+inline void logOutOfMemory(const char* name) noexcept {
+    try {
+        logToHost(LOG_STUFE_FEHLER, std::string("Nicht genuegend Arbeitsspeicher in ") + name);
+    } catch (...) {
+        // Without memory for the line the answer still has to reach the host.
+    }
+}
 
 inline void logHostCallFailure(const char* name, const std::exception* failure) noexcept {
     try {
@@ -38,6 +51,8 @@ template <class R, class F>
 R guardHostCall(const char* name, const R& fallback, F&& operation) noexcept {
     try {
         return operation();
+    } catch (const std::bad_alloc&) {
+        detail::logOutOfMemory(name);
     } catch (const std::exception& failure) {
         detail::logHostCallFailure(name, &failure);
     } catch (...) {
@@ -51,6 +66,8 @@ template <class F>
 void guardHostCall(const char* name, F&& operation) noexcept {
     try {
         operation();
+    } catch (const std::bad_alloc&) {
+        detail::logOutOfMemory(name);
     } catch (const std::exception& failure) {
         detail::logHostCallFailure(name, &failure);
     } catch (...) {

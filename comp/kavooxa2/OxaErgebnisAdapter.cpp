@@ -1,6 +1,7 @@
 #include "kavooxa2/OxaErgebnisAdapter.h"
 
 #include <exception>
+#include <new>
 
 #include <boost/any.hpp>
 
@@ -21,6 +22,8 @@ bool readFeldnamenEindeutig(const tamrinrules_37_0::IMetaDatenartVZApp* metadate
     try {
         const bool* wert = boost::any_cast<bool>(&metadaten->getWert("Feldnamen_Eindeutig"));
         return wert != nullptr && *wert;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // A rule set without the key has no unique field names.
         return false;

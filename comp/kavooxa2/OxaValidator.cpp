@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <locale>
+#include <new>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -70,6 +71,8 @@ TestDatum leseTestDatum(const ProcessingContext& context, const iface::IProcessi
     }
     try {
         modus.setAktuellesDatumFuerTest(testDatum(wert));
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         logToHost(LOG_STUFE_FEHLER, "Fehler beim Auswerten des Test-Datums '" + wert + "': " + e.what());
         return TestDatum::UNGUELTIG;
@@ -176,6 +179,9 @@ int OxaValidator::process(iface::IProcessingOptions& options, OXADaten& block, c
         }
         fehler = ergebnis.getFehlerAnzahl();
         hinweise = ergebnis.getHinweisAnzahl();
+    } catch (const std::bad_alloc&) {
+        logToHost(LOG_STUFE_FEHLER, "Aufruf des Validators scheiterte: Nicht genuegend Arbeitsspeicher");
+        return iface::RC_INTERNER_FEHLER;
     } catch (const std::exception& e) {
         logToHost(LOG_STUFE_FEHLER, std::string("Aufruf des Validators scheiterte: ") + e.what());
         return iface::RC_INTERNER_FEHLER;

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <new>
 #include <stdexcept>
 
 #include <boost/core/demangle.hpp>
@@ -26,6 +27,9 @@ template <class Step, class Call>
 int runGuarded(const Step& step, Call call) {
     try {
         return call();
+    } catch (const std::bad_alloc&) {
+        logToHost(LOG_STUFE_FEHLER,
+                  "Verarbeitungsschritt " + getStepTypeName(typeid(step)) + ": Nicht genuegend Arbeitsspeicher");
     } catch (const std::exception& e) {
         logToHost(LOG_STUFE_FEHLER, "Verarbeitungsschritt " + getStepTypeName(typeid(step)) +
                                         " scheiterte mit einer Ausnahme: " + e.what());

@@ -1,6 +1,7 @@
 #include "kavooxa2/ResultCollector.h"
 
 #include <exception>
+#include <new>
 #include <vector>
 
 #include "kavooxa2/HostLogging.h"
@@ -102,6 +103,8 @@ ResultCollector ResultCollector::readResultDocument(const std::string& document)
     } catch (const XmlResultSet::ParseException& e) {
         logToHost(LOG_STUFE_FEHLER, std::string(LESEFEHLER_LOG) + e.what() + e.getPath());
         throw XmlError(LESEFEHLER);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         // Whatever else the reading meets is a document that cannot be read,
         // not a failure of the whole request.

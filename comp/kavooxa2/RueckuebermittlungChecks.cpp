@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "kavoapi/HostErrorCodes.h"
@@ -59,6 +60,8 @@ int pruefeOeffentlichenSchluessel(const std::string& schluessel, const Processin
     std::string bytes;
     try {
         bytes = util::base64Decode(schluessel);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         logToHost(LOG_STUFE_FEHLER,
                   std::string("Die Daten im Element <SchluesselRueckuebermittlung> liegen nicht in einer gueltigen "

@@ -31,6 +31,17 @@ TEST(HostLogger, WritesLinesFromTheMinimumLevelOnToStandardError) {
     EXPECT_EQ("[2] {{ Einstieg >>a<<\n[4] Fehler mit ümlaut\n", testing::internal::GetCapturedStderr());
 }
 
+// Former fault: a name in a line (a path with a newline or a NUL) split the
+// log's line or hid in it. Captured lines keep it as it came.
+TEST(HostLogger, EveryMessageStaysOneLine) {
+    HostLogger logger;
+    logger.setCapture(true);
+    testing::internal::CaptureStderr();
+    logger.log(4, std::string("PDF /a\nb\x01\t\r\x7f\0c.pdf", 18));
+    EXPECT_EQ("[4] PDF /a\\nb\\x01\\t\\r\\x7F\\x00c.pdf\n", testing::internal::GetCapturedStderr());
+    EXPECT_EQ(std::string("PDF /a\nb\x01\t\r\x7f\0c.pdf", 18), logger.captured().at(0).text);
+}
+
 TEST(HostLogger, AppendsToAFileAndCapturesEveryLevel) {
     TempDir dir;
     const std::string path = dir.file("host.log");

@@ -150,6 +150,21 @@ TEST_F(PluginLoaderTest, ModulesThatAreNoPluginAreRefused) {
     EXPECT_FALSE(loader.isOpen());
 }
 
+// Former fault: an entry point that is data was called and the host ended
+// with SIGSEGV.
+TEST_F(PluginLoaderTest, ExportsThatAreDataAreNeverCalled) {
+    EXPECT_FALSE(loader.open(KAVO_DATA_PLUGIN));
+    EXPECT_EQ(std::string("Plug-in ") + KAVO_DATA_PLUGIN +
+                  " kann nicht geladen werden: kavo_plugin2_initialize ist keine Funktion",
+              loader.lastError());
+    EXPECT_FALSE(loader.isOpen());
+
+    ASSERT_TRUE(loader.open(KAVO_DATA_GETTER_PLUGIN) && loader.initialize()) << loader.lastError();
+    EXPECT_EQ(nullptr, loader.createDataProcessingService("Daten_2018"));
+    EXPECT_EQ("Das Plug-in exportiert data_get_service nicht als Funktion", loader.lastError());
+    loader.close();
+}
+
 // Former fault: a truncated module ended the process with SIGBUS inside
 // dlopen, whose loader maps the segments the file describes.
 TEST_F(PluginLoaderTest, ATruncatedOrForeignModuleIsRefusedBeforeItIsLoaded) {

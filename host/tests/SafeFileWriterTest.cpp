@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <filesystem>
@@ -17,6 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using kavo::plugin2::standin::checkWriteTarget;
+using kavo::plugin2::standin::removeTemporaryOnSignals;
 using kavo::plugin2::standin::sameFile;
 using kavo::plugin2::standin::writeFileSafely;
 
@@ -150,6 +153,55 @@ TEST(SafeFileWriter, TakesTheLongestNameTheFileSystemTakes) {
     EXPECT_FALSE(checkWriteTarget(deep + "/a", error));
     EXPECT_EQ(deep + "/a: File name too long", error);
     EXPECT_TRUE(fs::is_empty(deep));
+}
+
+// Whether process `pid` has a file of `directory` open that is being
+// written: a temporary (unnamed, or named .kavo-tmp-) that holds bytes.
+bool writesInto(pid_t pid, const std::string& directory) {
+    std::error_code ec;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+        const std::string target = fs::read_symlink(fd.path(), ec).string();
+        if (ec || target.compare(0, directory.size() + 1, directory + "/") != 0) continue;
+        struct stat info {};
+        if ((target.find(" (deleted)") != std::string::npos || target.find("/.kavo-tmp-") != std::string::npos) &&
+            ::stat(fd.path().c_str(), &info) == 0 && info.st_size > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Former fault: a signal in the middle of a write left the temporary file
+// beside the target, up to its full size. Whatever ends the writer (SIGKILL
+// included), the directory holds the old file and nothing else.
+TEST(SafeFileWriter, ASignalInTheMiddleOfAWriteLeavesTheOldFileAndNoTemporary) {
+    const std::string big(64 * 1024 * 1024, 'x');
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
+        SCOPED_TRACE(sig);
+        TempDir dir;
+        put(dir.file("erkl.pdf"), "vorher");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            removeTemporaryOnSignals();
+            std::string error;
+            for (;;) writeFileSafely(dir.file("erkl.pdf"), big, error);
+        }
+        bool seen = false;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!seen && std::chrono::steady_clock::now() < until) seen = writesInto(child, dir.path());
+        // Each pass of the child writes the whole file anew, so a signal that
+        // comes late still meets a write.
+        ::kill(child, sig);
+        int status = 0;
+        ASSERT_EQ(child, ::waitpid(child, &status, 0));
+        EXPECT_TRUE(seen);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(sig, WTERMSIG(status));
+        EXPECT_EQ(entries(dir.path()), 1U);
+        const std::string left = slurp(dir.file("erkl.pdf"));
+        EXPECT_TRUE(left == "vorher" || left == big) << left.size();
+    }
 }
 
 }  // namespace

@@ -188,7 +188,16 @@ const std::vector<OptionSpec>& optionSpecs() {
          }},
         {"summary", 0, false, FOR_CHECK, flag(&Invocation::summary)},
         {"validate", 0, false, FOR_CHECK, flag(&Invocation::validate)},
-        {"output", 'o', true, FOR_CHECK | FOR_CONVERT | FOR_SCHEMA | FOR_PRINT, text(&Invocation::outputFile)},
+        {"output", 'o', true, FOR_CHECK | FOR_CONVERT | FOR_SCHEMA | FOR_PRINT,
+         [](Invocation& inv, const std::string& value, std::string& error) {
+             // An empty name would silently mean "no --output".
+             if (value.empty()) {
+                 error = "--output needs a file name";
+                 return false;
+             }
+             inv.outputFile = value;
+             return true;
+         }},
         {"output-dir", 0, true, FOR_CHECK | FOR_CONVERT | FOR_SCHEMA | FOR_PRINT, text(&Invocation::outputDirectory)},
     };
     return specs;

@@ -11,15 +11,19 @@
 #include <vector>
 #include "PdfPrintEngine.h"
 
+#include "DeclarationHead.h"
 #include "EnvelopeSchema.h"
 #include "FindingList.h"
 #include "OutputTargets.h"
 #include "kavoapi/HostErrorCodes.h"
 #include "kavoapi/IPluginRegistry.h"
 #include "kavoapi/SettingKeys.h"
+#include "standin/Printable.h"
 #include "standin/ProcessingObjects.h"
 
 namespace kavo::cli {
+
+using plugin2::standin::printable;
 
 namespace {
 
@@ -140,19 +144,19 @@ public:
     std::ostream* report() const { return report_; }
 
     void line(const std::string& text) const {
-        if (report_ != nullptr) *report_ << text << '\n';
+        if (report_ != nullptr) *report_ << printable(text) << '\n';
     }
     // A line of the report, or of the failures when there is no report.
     void failure(const std::string& text) const {
         if (report_ != nullptr) {
-            *report_ << text << '\n';
+            *report_ << printable(text) << '\n';
         } else {
-            *failures_ << prefix_ << text << '\n';
+            *failures_ << prefix_ << printable(text) << '\n';
         }
     }
 
     static std::string displayName(const std::string& path) {
-        return path == STANDARD_STREAM ? std::string("standard input") : path;
+        return path == STANDARD_STREAM ? std::string("standard input") : printable(path);
     }
 
 private:
@@ -213,43 +217,13 @@ std::unique_ptr<iface::ITamrinDataProcessingService> checkingService(HostSession
                                                                      std::string& dataKind, std::ostream& err) {
     std::string error;
     if (!dataKindOf(session, invocation.dataType, dataKind, error)) {
-        err << "kavo-host: " << error << '\n';
+        err << "kavo-host: " << printable(error) << '\n';
         return nullptr;
     }
     std::unique_ptr<iface::ITamrinDataProcessingService> service(
         session.loader().createDataProcessingService(invocation.dataType));
     if (service == nullptr) err << "kavo-host: " << session.loader().lastError() << '\n';
     return service;
-}
-
-// The test marker of the transfer header: the text of the first element
-// named Testmerker, with or without a prefix, trimmed of blanks; empty when
-// there is none or it is empty. The marker is digits, so no entity is
-// decoded.
-std::string transferTestmarker(const std::string& text) {
-    static const std::string name = "Testmerker";
-    for (std::string::size_type p = text.find(name); p != std::string::npos; p = text.find(name, p + 1)) {
-        const std::string::size_type end = p + name.size();
-        if (p == 0 || end >= text.size() || std::string_view(" \t\r\n/>").find(text[end]) == std::string_view::npos) {
-            continue;
-        }
-        std::string::size_type open = p - 1;
-        if (text[open] == ':') {
-            while (open > 0 && isNameChar(text[open - 1])) --open;
-            if (open == 0 || open == p - 1) continue;
-            --open;
-        }
-        if (text[open] != '<') continue;
-        const std::string::size_type startEnd = text.find('>', end);
-        if (startEnd == std::string::npos || text[startEnd - 1] == '/') return std::string();
-        const std::string::size_type close = text.find('<', startEnd);
-        if (close == std::string::npos) return std::string();
-        const std::string value = text.substr(startEnd + 1, close - startEnd - 1);
-        const std::string::size_type first = value.find_first_not_of(" \t\r\n");
-        if (first == std::string::npos) return std::string();
-        return value.substr(first, value.find_last_not_of(" \t\r\n") - first + 1);
-    }
-    return std::string();
 }
 
 // The request options that check and print take from the command line.
@@ -408,67 +382,6 @@ bool validateEnvelope(EnvelopeValidator& validator, const std::string& text, Inp
     return false;
 }
 
-}  // namespace
-
-InputFormat detectInputFormat(const std::string& text) {
-    static const std::string parent = "Jahressteuererklaerung";
-    const std::string::size_type npos = std::string::npos;
-    // The local names of the elements open at the scan's position.
-    std::vector<std::string> open;
-    // What the parser passes over whole: comments, CDATA sections,
-    // processing instructions and the document type declaration (which the
-    // reader refuses in any case).
-    const struct {
-        const char* start;
-        const char* end;
-    } skipped[] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}, {"<!", ">"}};
-    std::string::size_type p = text.find('<');
-    while (p != npos) {
-        bool skip = false;
-        for (const auto& s : skipped) {
-            if (text.compare(p, std::strlen(s.start), s.start) == 0) {
-                const std::string::size_type end = text.find(s.end, p + std::strlen(s.start));
-                p = end == npos ? npos : text.find('<', end + std::strlen(s.end));
-                skip = true;
-                break;
-            }
-        }
-        if (skip) continue;
-        if (text.compare(p, 2, "</") == 0) {
-            if (!open.empty()) open.pop_back();
-            p = text.find('<', p + 2);
-            continue;
-        }
-        const std::string::size_type nameEnd = text.find_first_of(" \t\r\n/>", p + 1);
-        if (nameEnd == npos) break;
-        std::string name = text.substr(p + 1, nameEnd - p - 1);
-        const std::string::size_type colon = name.rfind(':');
-        if (colon != npos) name.erase(0, colon + 1);
-        if (!open.empty() && open.back() == parent && name != "Vorsatz") {
-            return name == "Vordruck" ? InputFormat::Nds : InputFormat::Zws;
-        }
-        // The tag ends at the first '>' outside a quoted attribute value.
-        std::string::size_type q = nameEnd;
-        char quote = 0;
-        for (; q < text.size(); ++q) {
-            const char c = text[q];
-            if (quote != 0) {
-                if (c == quote) quote = 0;
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (c == '>') {
-                break;
-            }
-        }
-        if (q >= text.size()) break;
-        if (text[q - 1] != '/') open.push_back(name);
-        p = text.find('<', q + 1);
-    }
-    return InputFormat::Zws;
-}
-
-namespace {
-
 // What the check of one file came to, for its summary line.
 struct CheckedFile {
     bool read = false;
@@ -609,7 +522,7 @@ ExitStatus runPrint(HostSession& session, const Invocation& invocation, std::ost
         if (!readDeclaration(session, invocation, *service, path, request, report)) return EXIT_STATUS_FAILURE;
         // The print marks a test case by the marker: the declaration's, or
         // one that counts as a test case when --test-case says it is one.
-        options.testmerker = transferTestmarker(request.getDatenText());
+        options.testmerker = readDeclarationHead(request.getDatenText()).testmerker;
         if (invocation.testCase &&
             (options.testmerker.empty() || options.testmerker == "0" || options.testmerker == "000000000")) {
             options.testmerker = "1";
@@ -796,13 +709,13 @@ ExitStatus runSchema(HostSession& session, const Invocation& invocation, std::os
         std::string error;
         if (wholeSet ? !collectEnvelopeSchema(*service, name, files, error)
                      : !inflatedSchema(*service, name, files.front().content, error)) {
-            out << error << '\n';
+            out << printable(error) << '\n';
             status = EXIT_STATUS_FAILURE;
             continue;
         }
         files.front().location = name;
         if (invocation.outputFile.empty() && !isPlainFileName(name)) {
-            out << "Schema file " << name << ": not a plain file name, not written\n";
+            out << "Schema file " << printable(name) << ": not a plain file name, not written\n";
             status = EXIT_STATUS_FAILURE;
             continue;
         }
@@ -815,12 +728,12 @@ ExitStatus runSchema(HostSession& session, const Invocation& invocation, std::os
             const std::string target =
                 wholeSet ? (first.parent_path() / file.location).lexically_normal().string() : first.string();
             if (!makeFoldersOf(target, error) || !targets.write(target, file.content, error)) {
-                out << "Schema file " << file.location << " not written: " << error << '\n';
+                out << "Schema file " << printable(file.location) << " not written: " << printable(error) << '\n';
                 status = EXIT_STATUS_FAILURE;
                 continue;
             }
-            out << "Schema file " << file.location << ": written to " << target << " (" << file.content.size()
-                << " bytes)\n";
+            out << "Schema file " << printable(file.location) << ": written to " << printable(target) << " ("
+                << file.content.size() << " bytes)\n";
         }
     }
     return status;

@@ -26,11 +26,8 @@ ExitStatus runSelectList(HostSession& session, const Invocation& invocation, std
 ExitStatus runPrint(HostSession& session, const Invocation& invocation, std::ostream& out, std::ostream& err);
 ExitStatus runSchema(HostSession& session, const Invocation& invocation, std::ostream& out, std::ostream& err);
 
-// NDS when the first element of the declaration's data (the first child of
-// the Jahressteuererklaerung besides its Vorsatz, with or without a
-// namespace prefix) is a "Vordruck", ZWS otherwise. Comments, CDATA sections
-// and attribute values do not count: it is the element structure that
-// decides, as the reader will see it.
+// The form of a declaration as readDeclarationHead (DeclarationHead.h) tells
+// it: the element structure decides, decoded as the reader will see it.
 InputFormat detectInputFormat(const std::string& text);
 
 }  // namespace kavo::cli

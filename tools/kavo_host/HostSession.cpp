@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -26,6 +27,29 @@ const char* const NUMERIC_KEYS[] = {
     iface::settingkeys::HERSTELLER_PK,
 };
 
+// The keys someone reads: the plug-in, the host itself, and the rights of a
+// manufacturer under the prefix with its id.
+const char* const KNOWN_KEYS[] = {
+    iface::settingkeys::SCHEMA_VERSION, iface::settingkeys::LOG_DEBUG,  iface::settingkeys::MAX_FEHLER,
+    iface::settingkeys::MAX_HINWEISE,   iface::settingkeys::TEST_DATUM, iface::settingkeys::DRUCKVORLAGE,
+    iface::settingkeys::HERSTELLER_PK,  standin::HOST_KEY_LOG_DATEI,    standin::HOST_KEY_LOG_STUFE,
+};
+
+bool isKnownKey(const std::string& key) {
+    for (const char* known : KNOWN_KEYS) {
+        if (key == known) return true;
+    }
+    const std::string rights = standin::HOST_KEY_HERSTELLER_RECHTE;
+    return key.size() > rights.size() && key.compare(0, rights.size(), rights) == 0;
+}
+
+bool isNumericKey(const std::string& key) {
+    for (const char* numeric : NUMERIC_KEYS) {
+        if (key == numeric) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 HostSession::HostSession() : loader_(environment_) {}
@@ -45,18 +69,32 @@ bool HostSession::configure(const std::string& settingsFile,
     }
     if (!target.has(standin::HOST_KEY_LOG_STUFE)) target.set(standin::HOST_KEY_LOG_STUFE, DEFAULT_LOG_STUFE);
     settingWarnings_.clear();
-    for (const char* key : NUMERIC_KEYS) {
-        int number = 0;
+    // In the order of the file's lines, then those of --set.
+    std::vector<std::pair<long, std::string>> warnings;
+    for (const std::string& key : target.keys()) {
         std::string value;
-        if (target.getInt(key, number) != iface::SETTING_INVALID) continue;
         target.getString(key, value);
+        std::string why;
+        int number = 0;
+        bool truth = false;
+        if (!isKnownKey(key)) {
+            why = "is no key that is read; it has no effect";
+        } else if (isNumericKey(key) && target.getInt(key, number) == iface::SETTING_INVALID) {
+            why = "is no whole number in the 32-bit range; the setting is not used";
+        } else if (key == iface::settingkeys::LOG_DEBUG && target.getBool(key, truth) == iface::SETTING_INVALID) {
+            why = "is no truth value (true/false, ja/nein, 1/0); the default (false) is kept";
+        } else {
+            continue;
+        }
         std::string quelle;
         int zeile = 0;
-        const std::string where = target.origin(key, quelle, zeile) ? quelle + ", line " + std::to_string(zeile) + ": "
-                                                                    : std::string("option --set: ");
-        settingWarnings_.push_back(where + key + " = \"" + value +
-                                   "\" is no whole number in the 32-bit range; the setting is not used");
+        const bool fromFile = target.origin(key, quelle, zeile);
+        const std::string where =
+            fromFile ? quelle + ", line " + std::to_string(zeile) + ": " : std::string("option --set: ");
+        warnings.emplace_back(fromFile ? zeile : 1L << 40, where + key + " = \"" + value + "\" " + why);
     }
+    std::stable_sort(warnings.begin(), warnings.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& warning : warnings) settingWarnings_.push_back(std::move(warning.second));
     if (!environment_.applyLogSettings(error)) return false;
     environment_.install();
     return true;

@@ -38,9 +38,11 @@ public:
     bool configure(const std::string& settingsFile, const std::vector<std::pair<std::string, std::string>>& settings,
                    std::string& error);
 
-    // What `configure` found worth a warning: a value of a key read as a
-    // number that is none, with its file and line ("FILE, line N: KEY =
-    // "VALUE" ..."); its reader then keeps its default.
+    // What `configure` found worth a warning, with its file and line ("FILE,
+    // line N: KEY = "VALUE" ...", in the order of the lines): a key nobody
+    // reads (a misspelt one), a value of a key read as a number that is none,
+    // a truth value that does not read; their readers then keep their
+    // defaults.
     const std::vector<std::string>& settingWarnings() const { return settingWarnings_; }
 
     // Opens the module, keeps it loaded for the rest of the process,

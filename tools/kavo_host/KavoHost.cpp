@@ -15,8 +15,11 @@
 #include "HostSession.h"
 #include "OutputTargets.h"
 #include "kavoapi/IProgressReporter.h"
+#include "standin/Printable.h"
 
 namespace kavo::cli {
+
+using plugin2::standin::printable;
 
 namespace {
 
@@ -123,7 +126,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         return EXIT_STATUS_FAILURE;
     }
     if (!parseCommandLine(arguments, invocation, error)) {
-        err << "kavo-host: " << error << "\nTry \"kavo-host --help\".\n";
+        err << "kavo-host: " << printable(error) << "\nTry \"kavo-host --help\".\n";
         return EXIT_STATUS_FAILURE;
     }
     if (invocation.command == Command::Help) {
@@ -133,18 +136,19 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
 
     HostSession session;
     if (!session.configure(invocation.settingsFile, invocation.settings, error)) {
-        err << "kavo-host: " << error << '\n';
+        err << "kavo-host: " << printable(error) << '\n';
         return EXIT_STATUS_FAILURE;
     }
-    for (const std::string& warning : session.settingWarnings()) err << "kavo-host: warning: " << warning << '\n';
+    for (const std::string& warning : session.settingWarnings())
+        err << "kavo-host: warning: " << printable(warning) << '\n';
     const std::string pluginPath = invocation.pluginPath.empty() ? defaultPluginPath() : invocation.pluginPath;
     if (logFileIsInput(session, invocation, pluginPath, error)) {
-        err << "kavo-host: " << error << '\n';
+        err << "kavo-host: " << printable(error) << '\n';
         return EXIT_STATUS_FAILURE;
     }
     ExitStatus status = EXIT_STATUS_FAILURE;
     if (!session.loadPlugin(pluginPath, error)) {
-        err << "kavo-host: " << error << '\n';
+        err << "kavo-host: " << printable(error) << '\n';
     } else {
         ProgressLine progress(session, err, &err == &std::cerr && ::isatty(STDERR_FILENO) == 1);
         status = runCommand(session, invocation, out, err);
@@ -152,7 +156,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     // A log that lost lines is a failed call, whatever the command found.
     const std::string lost = session.environment().logger().writeFailure();
     if (!lost.empty()) {
-        err << "kavo-host: " << lost << '\n';
+        err << "kavo-host: " << printable(lost) << '\n';
         status = EXIT_STATUS_FAILURE;
     }
     return status;

@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "ExitStatus.h"
 #include "KavoHost.h"
+#include "standin/SafeFileWriter.h"
 
 namespace {
 
@@ -36,6 +38,11 @@ int main(int argc, char** argv) {
         std::cerr << "kavo-host: standard output is closed\n";
         return kavo::cli::EXIT_STATUS_FAILURE;
     }
+    // A write beyond the file-size limit then fails with EFBIG and takes the
+    // error path of every other failed write, instead of ending the program
+    // without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
+    kavo::plugin2::standin::removeTemporaryOnSignals();
     std::vector<std::string> arguments(argv + 1, argv + argc);
     return kavo::cli::runKavoHost(arguments, std::cout, std::cerr);
 }

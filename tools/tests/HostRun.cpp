@@ -1,6 +1,7 @@
 #include "HostRun.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,18 +69,27 @@ HostRun runProgram(const std::string& program, const std::vector<std::string>& a
         if (options.closeStandardOutput) ::close(1);
         if (options.fileSizeLimit >= 0) {
             const rlimit limit{static_cast<rlim_t>(options.fileSizeLimit), static_cast<rlim_t>(options.fileSizeLimit)};
-            if (::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+            if ((!options.fileSizeSignal && ::signal(SIGXFSZ, SIG_IGN) == SIG_ERR) ||
+                ::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                _exit(126);
+            }
         }
+        if (options.group >= 0 && (::setgroups(0, nullptr) != 0 || ::setgid(static_cast<gid_t>(options.group)) != 0)) {
+            _exit(126);
+        }
+        if (options.user >= 0 && ::setuid(static_cast<uid_t>(options.user)) != 0) _exit(126);
         if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0) _exit(126);
         ::execv(program.c_str(), argv.data());
         _exit(127);
     }
+    if (options.whileRunning) options.whileRunning(child);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0) {
         if (errno != EINTR) throw std::runtime_error("waitpid failed");
     }
     HostRun run;
     run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     run.out = readWholeFile(outPath);
     run.err = readWholeFile(errPath);
     return run;

@@ -3,11 +3,15 @@
 // keeps what it wrote to standard output and standard error and how it
 // ended. Also a scratch directory for the files a test writes.
 
+#include <sys/types.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
 struct HostRun {
     int exitStatus = -1;  // the exit status, or -1 when the child did not exit normally
+    int signal = 0;       // the signal that ended the child, if one did
     std::string out;
     std::string err;
 };
@@ -25,6 +29,15 @@ struct RunOptions {
     // SIGXFSZ ignored, so that a write beyond it fails with EFBIG; negative:
     // no limit.
     long long fileSizeLimit = -1;
+    // With the limit, SIGXFSZ left as the child's program finds it instead.
+    bool fileSizeSignal = false;
+    // The child runs as this user and group (and no other group) when not
+    // negative; needs a privileged caller.
+    long long user = -1;
+    long long group = -1;
+    // Called in the parent once the child runs, with its process id (to send
+    // it a signal, say); the run then waits for the child's end.
+    std::function<void(pid_t)> whileRunning;
 };
 
 // Runs `program` with `arguments` in the working directory `directory`

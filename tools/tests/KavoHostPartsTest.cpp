@@ -43,6 +43,16 @@ TEST(KavoHostPartsTest, RecognisesNdsByTheFirstElementOfTheData) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(c.expected, detectInputFormat(c.text));
     }
+    // former fault: the bytes were searched, so another encoding was ZWS
+    const std::string nds = start + "<Vordruck lfdNr=\"1\" name=\"GewSt1A\"/>";
+    std::string utf16le = "\xFF\xFE";
+    std::string utf16be = "\xFE\xFF";
+    for (char c : nds) {
+        utf16le += std::string{c, '\0'};
+        utf16be += std::string{'\0', c};
+    }
+    EXPECT_EQ(InputFormat::Nds, detectInputFormat(utf16le));
+    EXPECT_EQ(InputFormat::Nds, detectInputFormat(utf16be));
 }
 
 TEST(KavoHostPartsTest, FailureOutranksErrorsWhichOutrankHints) {

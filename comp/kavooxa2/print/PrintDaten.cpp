@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
 #include <vector>
 
 #include "kavooxa2/HostLogging.h"
@@ -50,6 +51,8 @@ const boost::any& eigenschaft(const tamrinrules_37_0::IMetaEntity& entity, const
     static const boost::any leer;
     try {
         return entity.getWert(key);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         return leer;
     }
@@ -124,6 +127,8 @@ void PrintDaten::collectContainerIndex(
     try {
         container =
             boost::any_cast<const IMetaContainer*>(metadaten()->getWertParams("MetaContainer", {boost::any(pfad)}));
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         container = nullptr;
     }
@@ -215,6 +220,8 @@ const IMetaFeld* PrintDaten::sucheFeld(const std::string& name) const {
     if (meta == nullptr) return nullptr;
     try {
         return boost::any_cast<const IMetaFeld*>(meta->getWertParams("MetaFeld", {boost::any(name)}));
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         return nullptr;
     }

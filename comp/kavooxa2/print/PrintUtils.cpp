@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <new>
 
 #include <zlib.h>
 
@@ -116,6 +117,12 @@ int PrintUtils::print(iface::IPluginContext* hostContext, iface::IProcessingRequ
         try {
             logToHost(LOG_STUFE_INFO, "Beginn PDF-Erstellung des " + std::to_string(i) + "-ten Nutzdatenblocks");
             rc = engine->createPdf(request, daten.get(), factory, pageDescription, n > 1, 0, 0);
+        } catch (const std::bad_alloc&) {
+            // The machine's memory, not the declaration, is at fault.
+            daten.reset();
+            logToHost(LOG_STUFE_FEHLER, "Nicht genuegend Arbeitsspeicher beim Druck");
+            logToHost(LOG_STUFE_NOTICE, "Beende PDF-Erstellung: Fehler sind aufgetreten");
+            return iface::RC_INTERNER_FEHLER;
         } catch (const std::exception& e) {
             logToHost(LOG_STUFE_FEHLER,
                       std::string("Es wurde eine Ausnahme beim Druck erzeugt und gefangen: ") + e.what());

@@ -289,13 +289,19 @@ TEST_F(ErklSteuerWriterTest, ErstelldatumIsWrittenAsTheMomentItReads) {
         const char* datum;
         const char* zeit;
         int rc;
-        const char* geschrieben;  // Erstelldatum + "/" + Erstellzeit
+        const char* geschrieben;  // Erstelldatum + "/" + Erstellzeit, or the value refused
     };
     const Fall faelle[] = {
         {"", "", 0, "20190704/090503"},
         {"", "235959", 0, "20190704/090503"},
         {"20181231", "235959", 0, "20181231/235959"},
-        {"2019031", "5103000", 0, "20190315/103000"},
+        // former fault: date and time were read glued together, so that
+        // digits of the one completed the other
+        {"2019031", "5103000", 610301001, "Erstelldatum"},
+        {"201903", "151200", 0, "20190300/151200"},
+        {"2019031", "103000", 610301001, "Erstelldatum"},
+        {"201903151", "20000", 610301001, "Erstelldatum"},
+        {"20190315", "20000", 0, "20190315/200000"},
         // former fault: a date whose time is empty or short was refused,
         // though the check accepts it; what is left out is 0
         {"20190315", "", 0, "20190315/000000"},
@@ -304,14 +310,14 @@ TEST_F(ErklSteuerWriterTest, ErstelldatumIsWrittenAsTheMomentItReads) {
         {"20190230", "120000", 0, "20190230/120000"},
         // a date that cannot be read at all, or not as the digits it gives,
         // is refused; former fault: "2019-03-15" was written as 20190003
-        {"x", "", 610301001, nullptr},
-        {"2019-03-15", "", 610301001, nullptr},
-        {"20190315", "10:30:00", 610301001, nullptr},
-        {"20190315", "10300x", 610301001, nullptr},
-        {"20190315", "1030001", 610301001, nullptr},
-        {"+2019031", "5", 610301001, nullptr},
-        {"x", "103000", 610301001, nullptr},
-        {" ", "", 610301001, nullptr},
+        {"x", "", 610301001, "Erstelldatum"},
+        {"2019-03-15", "", 610301001, "Erstelldatum"},
+        {"20190315", "10:30:00", 610301001, "Erstellzeit"},
+        {"20190315", "10300x", 610301001, "Erstellzeit"},
+        {"20190315", "1030001", 610301001, "Erstellzeit"},
+        {"+2019031", "5", 610301001, "Erstelldatum"},
+        {"x", "103000", 610301001, "Erstelldatum"},
+        {" ", "", 610301001, "Erstelldatum"},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(std::string(fall.datum) + "|" + fall.zeit);
@@ -320,10 +326,10 @@ TEST_F(ErklSteuerWriterTest, ErstelldatumIsWrittenAsTheMomentItReads) {
         erklaerung->setErstelldatum(fall.datum);
         erklaerung->setErstellzeit(fall.zeit);
         ASSERT_EQ(fall.rc, schreibe());
-        if (fall.geschrieben == nullptr) {
+        if (fall.rc != 0) {
             EXPECT_EQ("vorher", request.getNdsText());
-            EXPECT_EQ((std::vector<std::string>{"Fehler beim Schreiben der NDS-XML: Erstellzeit ist falsch und kann im "
-                                                "ErklSteuerWriter nicht geparst werden"}),
+            EXPECT_EQ((std::vector<std::string>{"Fehler beim Schreiben der NDS-XML: " + std::string(fall.geschrieben) +
+                                                " ist falsch und kann im ErklSteuerWriter nicht geparst werden"}),
                       logTexte(4));
             continue;
         }

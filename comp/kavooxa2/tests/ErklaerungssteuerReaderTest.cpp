@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,38 @@ TEST_F(ReaderTest, EnvelopeStructure) {
          utf16le("<Nutzdatenblock/>") + std::string("\0\0", 2),
          610301006,
          {{4, "XML Reader: Das Zeichen U+0000 ist in XML nicht erlaubt (Byte 36)"}}},
+        // former faults: the parser passed over what is cut short at the
+        // very end of its input and answered 0
+        {"an odd byte behind UTF-16",
+         false,
+         utf16le("<Nutzdatenblock/>") + "x",
+         610301006,
+         {{4, "XML Reader: Unvollstaendiges Zeichen am Ende der Eingabedaten (Byte 36)"}}},
+        {"a '<' byte behind UTF-16",
+         false,
+         utf16le("<Nutzdatenblock/>") + "<",
+         610301006,
+         {{4, "XML Reader: Unvollstaendiges Zeichen am Ende der Eingabedaten (Byte 36)"}}},
+        {"a UTF-8 sequence cut short at the end",
+         false,
+         "<Nutzdatenblock/>\n\xC3",
+         610301006,
+         {{4, "XML Reader: Unvollstaendiges Zeichen am Ende der Eingabedaten (Byte 18)"}}},
+        {"three bytes of a four-byte sequence at the end",
+         false,
+         "<Nutzdatenblock/>\xF0\x9F\x98",
+         610301006,
+         {{4, "XML Reader: Unvollstaendiges Zeichen am Ende der Eingabedaten (Byte 17)"}}},
+        {"a complete sequence at the end is white space's neighbour only",
+         false,
+         "<Nutzdatenblock/><!-- \xC3\xA4 -->\n",
+         0,
+         {}},
+        {"a declared single-byte encoding has no sequences",
+         false,
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Nutzdatenblock/><!--\xC3-->",
+         0,
+         {}},
     };
     pruefeFaelle(faelle);
 
@@ -659,6 +692,29 @@ TEST_F(ReaderTest, ProgressOfTheReadPhase) {
     host.setServiceOffered(plugin2::iface::FACTORY_PROGRESS_REPORTER, false);
     EXPECT_EQ(0, lese(context.get(), text, false).rc);
     EXPECT_TRUE(host.progressReports().empty());
+}
+
+// Metadata that cannot answer for want of memory.
+class ErschoepfteMetadaten : public test::TestMetadaten {
+public:
+    ErschoepfteMetadaten() : test::TestMetadaten({"GewSt1A"}, {test::TestFeld{"4000101", "/GewSt1A/x/4000101"}}) {}
+    boost::any getWertParams(const std::string&, const std::vector<boost::any>&) const override {
+        throw std::bad_alloc();
+    }
+};
+
+// Former fault: a std::bad_alloc in the handler was taken for a document that
+// is not XML (610301006). It leaves the reader, for the service's guard to
+// answer 610001032, and a kept parser serves the next read.
+TEST_F(ReaderTest, RunningOutOfMemoryIsNoFaultOfTheDocument) {
+    const ErschoepfteMetadaten erschoepft;
+    ErklParser parser;
+    leereLog();
+    EXPECT_THROW(lese(context.get(), dokument(FELD), false, &erschoepft, nullptr, &parser), std::bad_alloc);
+    EXPECT_EQ((std::vector<std::string>{"kavo::oxa2::ErklaerungssteuerReader::readErklXmlDaten: Nicht genuegend "
+                                        "Arbeitsspeicher "}),
+              logTexte(4));
+    EXPECT_EQ(0, lese(context.get(), dokument(FELD), false, &test::TestMetadaten::gewSt2018(), nullptr, &parser).rc);
 }
 
 TEST_F(ReaderTest, WithoutLoggerTheResultIsTheSame) {

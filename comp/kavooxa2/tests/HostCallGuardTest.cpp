@@ -37,6 +37,10 @@ TEST_F(HostCallGuardTest, WhatEscapesIsLoggedAtLevel4AndAnsweredWithTheFallback)
          [] { throw AndereAusnahme(); },
          {{4, "Unerwarteter Fehler in kavo::Dienst::rufe: keine runtime_error"}}},
         {"not a std::exception", [] { throw 42; }, {{4, "Unbekannte exception in kavo::Dienst::rufe."}}},
+        // the machine's memory has a text of its own, whatever the library calls it
+        {"out of memory",
+         [] { throw std::bad_alloc(); },
+         {{4, "Nicht genuegend Arbeitsspeicher in kavo::Dienst::rufe"}}},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);

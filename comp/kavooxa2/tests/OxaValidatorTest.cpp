@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -242,6 +243,11 @@ TEST(OxaValidator, NoExceptionOfTheValidatorLeavesTheStep) {
     const std::vector<Case> cases = {
         {"a runtime error", [] { throw std::runtime_error("Regel GewSt_40001 wirft"); }, false, gescheitert},
         {"a logic error", [] { throw std::logic_error("Regel GewSt_40001 wirft"); }, false, gescheitert},
+        // the machine's memory, not a rule, is at fault
+        {"out of memory",
+         [] { throw std::bad_alloc(); },
+         false,
+         {4, "Aufruf des Validators scheiterte: Nicht genuegend Arbeitsspeicher"}},
         {"something that is no exception",
          [] { throw 7; },
          false,

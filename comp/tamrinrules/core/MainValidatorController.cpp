@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <new>
 #include <vector>
 
 #include "tamrinrules/base/IdentifierFunktionen.h"
@@ -143,6 +144,8 @@ void MainValidatorController::addErgebnis(const std::string& feld, const Iterati
     std::string text;
     try {
         text = ersetzePlatzhalter(meldung, zustand);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         // A placeholder that cannot be expanded (a malformed index, a value of
         // the data that does not convert) must end only this rule, through its
@@ -162,12 +165,16 @@ void MainValidatorController::addAuswertungsfehler(const std::string& feld, cons
     if (!meta_->isEncodingUTF8()) {
         try {
             text = UniversalStringTranscoder().transcode(text);
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception&) {
         }
     }
     std::string ersetzt;
     try {
         ersetzt = ersetzePlatzhalter(text, zustand);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         ersetzt = text;
     }

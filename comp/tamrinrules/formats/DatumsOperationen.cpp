@@ -6,6 +6,7 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 
 #include <exception>
+#include <new>
 #include <string>
 
 namespace tamrinrules_37_0 {
@@ -21,6 +22,8 @@ namespace bpt = boost::posix_time;
 bpt::ptime parseOderUngueltig(const MusterWert& datum) {
     try {
         return parseDatumGeprueft(datum);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         return bpt::ptime(bpt::not_a_date_time);
     }
@@ -88,6 +91,8 @@ bpt::ptime parseDatumMitErgaenzung(const MusterWert& datum, const DatumsErgaenzu
             if (!ergaenzung.isAnfang()) {
                 try {
                     tagText = letzterTagText(MusterWert("01" + trenner + wert, "dd" + trenner + muster));
+                } catch (const std::bad_alloc&) {
+                    throw;
                 } catch (const std::exception&) {
                     return bpt::ptime(bpt::not_a_date_time);
                 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 #include <stdexcept>
 
 namespace tamrinrules_37_0 {
@@ -460,6 +461,8 @@ bool istGueltigesDatum(const std::string& wert, const std::string& muster) {
         }
         const bool schaltjahr = jahr >= 0 && istSchaltjahr(static_cast<unsigned>(jahr));
         return tag >= 1 && static_cast<unsigned long>(tag) <= monatsLaenge(static_cast<unsigned>(monat), schaltjahr);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <new>
 #include <stdexcept>
 
 #include <boost/algorithm/string/predicate.hpp>
@@ -466,6 +467,8 @@ std::string wertTransformationAbfrage(const IMetaFeld& quellFeld, const std::vec
     try {
         const Konvertierung konvertierung(art, konstante, negativAufNull);
         ergebnis = transformation.transformiereWert(wert, konvertierung, &quellFeld, zielFeld);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         throw std::runtime_error("Der Wert '" + wert + "' kann nicht vom Quellfeld '" +
                                  text(&quellFeld, fk::KEY_PfadName) + "' ins Zielfeld '" +

@@ -1446,7 +1446,7 @@ int PdfPrintEngine::createPdf(plugin2::iface::IProcessingRequest*, plugin2::ifac
     }
     std::string fehler;
     if (!plugin2::standin::writeFileSafely(ziel, pdf, fehler)) {
-        logZeile(4, "PDF " + ziel + " kann nicht geschrieben werden: " + fehler);
+        logZeile(4, "PDF " + fehler);
         return PRINT_RC_PDF_FEHLER;
     }
     geschrieben_.push_back(ziel);

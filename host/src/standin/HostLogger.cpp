@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "standin/Printable.h"
+
 namespace kavo::plugin2::standin {
 
 namespace {
@@ -19,8 +21,10 @@ void HostLogger::log(int level, const std::string& text) {
         if (capture_) lines_.push_back(LogLine{level, text});
         if (out_ != nullptr && level >= minLevel_) {
             errno = 0;
+            // One line per message, whatever a name or value in it holds.
+            const std::string shown = printable(text);
             const bool written = std::fprintf(out_, "[%d] ", level) > 0 &&
-                                 std::fwrite(text.data(), 1, text.size(), out_) == text.size() &&
+                                 std::fwrite(shown.data(), 1, shown.size(), out_) == shown.size() &&
                                  std::fputc('\n', out_) != EOF;
             const int writeErrno = errno;
             if (std::fflush(out_) != 0 || !written) noteFailure(written ? errno : writeErrno);

@@ -2,8 +2,10 @@
 // The stand-in host's logger (host service 8). Each line is written as
 //   [<level>] <text>
 // to standard error (the default) or appended to a file, when its level is at
-// least the minimum level (default 0: everything). Lines may also be kept in
-// memory, so that a test can read exactly what reached the host.
+// least the minimum level (default 0: everything), its control characters
+// escaped (standin/Printable.h), so that every message stays one line. Lines
+// may also be kept in memory as they came, so that a test can read exactly
+// what reached the host.
 //
 // `log` is serialised by a mutex and never throws; configuration calls are
 // meant for the time before the logger is handed out. A line that does not

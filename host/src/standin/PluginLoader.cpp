@@ -72,10 +72,9 @@ bool readAt(int fd, void* buffer, std::size_t length, std::uint64_t offset) {
 // the first access. So before a file is given to dlopen, it must be a
 // complete shared object of this machine. Empty when it is (or when it cannot
 // be opened at all, which dlopen then reports).
-std::string moduleFault(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    // The loader says itself, in its words, why a file cannot be opened.
-    if (fd < 0) return std::string();
+}  // namespace
+
+std::string moduleFileFault(int fd) {
     std::string reason;
     struct stat info {};
     ElfW(Ehdr) header{};
@@ -119,8 +118,30 @@ std::string moduleFault(const std::string& path) {
             }
         }
     }
+    return reason;
+}
+
+namespace {
+
+std::string moduleFault(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // The loader says itself, in its words, why a file cannot be opened.
+    if (fd < 0) return std::string();
+    const std::string reason = moduleFileFault(fd);
     ::close(fd);
     return reason;
+}
+
+// A symbol of the module is called only when the module declares it a
+// function: an entry point that is data (`int kavo_plugin2_initialize = 42;`)
+// would be jumped into and crash the host.
+bool isFunction(const void* address) {
+    Dl_info info{};
+    void* entry = nullptr;
+    if (::dladdr1(address, &info, &entry, RTLD_DL_SYMENT) == 0 || entry == nullptr) return false;
+    const auto* symbol = static_cast<const ElfW(Sym)*>(entry);
+    const unsigned type = ELF64_ST_TYPE(symbol->st_info);
+    return type == STT_FUNC || type == STT_GNU_IFUNC;
 }
 
 }  // namespace
@@ -178,6 +199,14 @@ bool PluginLoader::open(const std::string& path) {
         close();
         return false;
     }
+    for (const auto& entry :
+         {std::make_pair(init, iface::EXPORT_INITIALIZE), std::make_pair(types, iface::EXPORT_GET_TYPES)}) {
+        if (!isFunction(entry.first)) {
+            lastError_ = "Plug-in " + path + " kann nicht geladen werden: " + entry.second + " ist keine Funktion";
+            close();
+            return false;
+        }
+    }
     initialize_ = reinterpret_cast<iface::InitializeFunc>(init);
     getTypes_ = reinterpret_cast<iface::GetTypesFunc>(types);
     return true;
@@ -231,6 +260,9 @@ void* PluginLoader::findGetter(int serviceType, const std::string& dataType) {
     void* getter = dlsym(handle_, registration->getterName.c_str());
     if (getter == nullptr) {
         lastError_ = "Das Plug-in exportiert " + registration->getterName + " nicht";
+    } else if (!isFunction(getter)) {
+        lastError_ = "Das Plug-in exportiert " + registration->getterName + " nicht als Funktion";
+        getter = nullptr;
     }
     return getter;
 }

@@ -2,7 +2,10 @@
 // Loads a plug-in module as the host does: dlopen, then
 // `kavo_plugin2_initialize` with the host's registry, `kavo_plugin_get_types`,
 // and, for a service type and data type, the getter export the plug-in
-// registered, called with a new host context of the environment.
+// registered, called with a new host context of the environment. A file
+// that is no complete shared object of this machine is refused before
+// dlopen, an entry point or getter that the module declares as data instead
+// of a function before it is called.
 //
 // Services and every object the plug-in made (a request's data list) must be
 // deleted before the module is closed; closing happens in `close` and in the
@@ -29,6 +32,11 @@ struct ServiceRegistration {
 
 // The registry handed to `kavo_plugin2_initialize`: keeps copies of all it is
 // told, in call order.
+// Why the open file `fd` is no complete shared object of this machine, which
+// dlopen may be given without the risk of a SIGBUS, or empty when it is one.
+// Only reads the file (from offset 0, whatever its position).
+std::string moduleFileFault(int fd);
+
 class PluginRegistry : public iface::IPluginRegistry {
 public:
     bool setVersionInfo(const std::string& productVersion, const std::string& fileVersion,

@@ -158,6 +158,13 @@ void Settings::remove(const std::string& key) {
     herkunft_.erase(key);
 }
 
+std::vector<std::string> Settings::keys() const {
+    std::vector<std::string> all;
+    all.reserve(values_.size());
+    for (const auto& entry : values_) all.push_back(entry.first);
+    return all;
+}
+
 bool Settings::has(const std::string& key) const { return values_.count(key) != 0; }
 
 bool Settings::origin(const std::string& key, std::string& quelle, int& zeile) const {

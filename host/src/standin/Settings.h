@@ -25,6 +25,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "kavoapi/ISettings.h"
 
@@ -49,6 +50,8 @@ public:
     void set(const std::string& key, const std::string& value);
     void remove(const std::string& key);
     bool has(const std::string& key) const;
+    // Every key that holds a value, in byte order.
+    std::vector<std::string> keys() const;
 
     // Where the value of `key` came from: the file (or `quelle`) and the line
     // that gave it. False for a key that is not set or was last set by `set`.

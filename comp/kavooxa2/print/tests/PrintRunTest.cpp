@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -62,6 +63,7 @@ public:
         registriert = factory != nullptr && factory->isRegistered("GewStVorbereitung") &&
                       factory->isRegistered("Bedingung_fuerFABestimmt");
         if (static_cast<int>(dateien.size()) == wirftBei) throw print2::PrintException("kaputt", "x", 1);
+        if (static_cast<int>(dateien.size()) == erschoepftBei) throw std::bad_alloc();
         const std::size_t i = dateien.size() - 1;
         return i < codes.size() ? codes[i] : 0;
     }
@@ -70,6 +72,7 @@ public:
     std::vector<std::string> vorlagen;
     std::vector<int> codes;
     int wirftBei = 0;
+    int erschoepftBei = 0;
     bool mehrereBloecke = false;
     bool registriert = false;
 };
@@ -210,6 +213,14 @@ TEST_F(PrintRunTest, RunLogAndCodesOfEmptyListsAndExceptions) {
     // No template set is no fault: the exception is the only complaint.
     EXPECT_EQ((std::vector<std::string>{"Es wurde eine Ausnahme beim Druck erzeugt und gefangen: kaputt (x:1)"}),
               logTexte(4));
+
+    // Former fault: out of memory was answered as data not in the expected
+    // format (610001001), a fault of the declaration.
+    AufzeichnendeEngine erschoepft;
+    erschoepft.erschoepftBei = 1;
+    leereLog();
+    EXPECT_EQ(610001032, service->print(request.get(), &host.hostServices(), &erschoepft));
+    EXPECT_EQ((std::vector<std::string>{"Nicht genuegend Arbeitsspeicher beim Druck"}), logTexte(4));
 
     request->setNutzdaten(new OXANutzdatenListe());
     AufzeichnendeEngine leer;
