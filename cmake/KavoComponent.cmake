@@ -14,7 +14,12 @@ function(kavo_include_root target dir path)
   if(NOT IS_SYMLINK ${root}/${path})
     file(CREATE_LINK ${dir} ${root}/${path} SYMBOLIC)
   endif()
-  target_include_directories(${target} PUBLIC ${root})
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${root})
+  else()
+    target_include_directories(${target} PUBLIC ${root})
+  endif()
 endfunction()
 
 # kavo_component(<target> DIR <dir> [EXCLUDE <subdir>...] [DEPS <lib>...]
