@@ -14,11 +14,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-configure=()
-if [ "${1:-}" = "--werror" ]; then
-  configure+=(-DKAVO_WERROR=ON)
-  shift
-fi
+# shellcheck source=scripts/werror.sh
+. scripts/werror.sh
 seconds="${1:-60}"
 shift || true
 parallel="${FUZZ_PARALLEL:-1}"
