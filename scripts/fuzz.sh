@@ -1,45 +1,54 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets (clang++, libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer, in build-fuzz/) and runs each for a while.
-#   bash scripts/fuzz.sh [seconds] [target...]
-# seconds: time per target (default 60); targets: names as in fuzz/ (default
+# Builds the fuzz targets (preset fuzz: clang++, libFuzzer, AddressSanitizer
+# and UndefinedBehaviorSanitizer, in build-fuzz/) and runs each for a while.
+#   bash scripts/fuzz.sh [--werror] [seconds] [target...]
+# --werror treats warnings as errors (KAVO_WERROR=ON), as CI does. seconds:
+# time per target (default 60); targets: names as in fuzz/CMakeLists.txt (default
 # all). FUZZ_PARALLEL=n runs n targets at once (default 1); FUZZ_ARGS adds
 # libFuzzer options (for example "-runs=1000000"); FUZZ_INSTANCES=k runs k
 # processes of each target on its one corpus (default 1), and the executions of
-# all k are added up. Each target starts from
-# its seeds (the sample declarations, the test fixtures, fuzz/seeds/) and keeps
-# what it finds in build-fuzz/corpus/<target>. Fails on any crash, leak, hang
-# or sanitizer report; the input that caused it is left in
-# build-fuzz/artifacts/ and the run's log in build-fuzz/logs/.
+# all k are added up. Each target starts from the seed set its line in
+# fuzz/CMakeLists.txt names and keeps what it finds in build-fuzz/corpus/<target>.
+# Fails on any crash, leak, hang or sanitizer report; the input that caused it
+# is left in build-fuzz/artifacts/ and the run's log in build-fuzz/logs/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# shellcheck source=scripts/werror.sh
+. scripts/werror.sh
 seconds="${1:-60}"
 shift || true
-all=(zws_read nds_read result_document xml_query service_requests format_check settings_file print_template
-  declaration_head module_file)
-targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=("${all[@]}")
 parallel="${FUZZ_PARALLEL:-1}"
 build=build-fuzz
 
 bash scripts/install-deps.sh
-werror=()
-if [ "${CI:-}" = "true" ]; then werror=(-DKAVO_WERROR=ON); fi
-cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DKAVO_FUZZ=ON \
-  -DKAVO_BUILD_TESTS=OFF -DKAVO_BUILD_BENCHMARKS=OFF -DKAVO_HEADER_CHECK=OFF "${werror[@]}" >/dev/null
-cmake --build "$build" --target fuzz_targets -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+cmake --preset fuzz "${configure[@]}" >/dev/null
+cmake --build --preset fuzz -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+
+# The targets and their seed sets, as fuzz/CMakeLists.txt declares them.
+declare -A seed_set
+all=()
+while read -r name set; do
+  seed_set[$name]=$set
+  all+=("$name")
+done <"$build/fuzz/targets.txt"
+targets=("$@")
+[ ${#targets[@]} -eq 0 ] && targets=("${all[@]}")
+for t in "${targets[@]}"; do
+  if [ -z "${seed_set[$t]:-}" ]; then
+    echo "fuzz: no target $t (targets: ${all[*]})" >&2
+    exit 2
+  fi
+done
 
 declarations=(examples/*.xml tools/tests/data/*.xml comp/gewst/tests/data/*.xml comp/kavooxa2/tests/data/*.xml)
 seeds_of() {
   case "$1" in
-    zws_read | nds_read | xml_query) printf '%s\n' "${declarations[@]}" fuzz/seeds/result_document/* ;;
-    result_document) printf '%s\n' fuzz/seeds/result_document/* comp/kavooxa2/tests/data/ergebnis_*.xml ;;
-    service_requests) printf '%s\n' fuzz/seeds/service_requests/* ;;
-    settings_file) printf '%s\n' tools/tests/data/*.settings fuzz/seeds/settings_file/* ;;
-    print_template) printf '%s\n' resources/2018_20.xml fuzz/seeds/print_template/* ;;
-    declaration_head) printf '%s\n' "${declarations[@]}" fuzz/seeds/declaration_head/* ;;
-    module_file) printf '%s\n' fuzz/seeds/module_file/* ;;
+    declarations) printf '%s\n' "${declarations[@]}" fuzz/seeds/result_document/* ;;
+    result_documents) printf '%s\n' fuzz/seeds/result_document/* comp/kavooxa2/tests/data/ergebnis_*.xml ;;
+    settings) printf '%s\n' tools/tests/data/*.settings ;;
+    templates) printf '%s\n' resources/2018_20.xml ;;
+    *) printf '%s\n' fuzz/seeds/"$1"/* ;;
   esac
 }
 
@@ -47,12 +56,14 @@ mkdir -p "$build/logs" "$build/artifacts"
 for t in "${targets[@]}"; do
   rm -rf "$build/seeds/$t"
   mkdir -p "$build/seeds/$t" "$build/corpus/$t"
-  if [ "$t" = format_check ]; then
+  if [ "${seed_set[$t]}" = format_values ]; then
     "$build/fuzz/seed_format_check" comp/kavo_20_2018/tables/pruefwerte.tsv "${declarations[@]}" \
       "$build/seeds/$t" >/dev/null
   else
-    seeds_of "$t" | while read -r f; do cp "$f" "$build/seeds/$t/"; done
+    seeds_of "${seed_set[$t]}" | while read -r f; do cp "$f" "$build/seeds/$t/"; done
   fi
+  # A target's own seeds, where it has a folder of them, come on top of its set.
+  if [ "${seed_set[$t]}" != "$t" ] && [ -d "fuzz/seeds/$t" ]; then cp fuzz/seeds/"$t"/* "$build/seeds/$t/"; fi
 done
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"

@@ -10,7 +10,7 @@ packages=(
   libxerces-c-dev libpcre2-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libpango1.0-dev fonts-liberation2 poppler-utils qpdf
-  clang libclang-rt-14-dev clang-format
+  clang libclang-rt-14-dev clang-format clang-tidy
   help2man dpkg-dev libxml2-utils
 )
 

@@ -11,10 +11,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
-# The same configuration as scripts/test.sh, so that both share build/; only
-# the host and the plug-in it loads are built here.
-cmake -S . -B build
-cmake --build build --target kavo-host -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+# The preset of scripts/test.sh, so that both share build/; only the host and
+# the plug-in it loads are built here.
+cmake --preset normal
+cmake --build --preset normal --target kavo-host -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
 echo "+ build/tools/kavo-host check examples/gewst2018_zws.xml"
 status=0

@@ -173,42 +173,23 @@ TEST(PublicKeyChecker, AcceptsOneCompleteDerSequence) {
         int rc;
     };
     const int bad = iface::RC_SCHLUESSEL_UNGUELTIG;
+    // clang-format off
     const Case cases[] = {
-        {std::string("\x30\x03"
-                     "abc",
-                     5),
-         0},
-        {std::string("\x30\x81\x03"
-                     "abc",
-                     6),
-         0},
-        {std::string("\x30\x82\x00\x03"
-                     "abc",
-                     7),
-         0},
+        {std::string("\x30\x03" "abc", 5), 0},
+        {std::string("\x30\x81\x03" "abc", 6), 0},
+        {std::string("\x30\x82\x00\x03" "abc", 7), 0},
         {std::string("\x30\x82\x01\x22", 4) + std::string(290, '\x02'), 0},
         {std::string("\x30\x00", 2), 0},
-        {std::string("\x30\x04"
-                     "abc",
-                     5),
-         bad},  // shorter than announced
-        {std::string("\x30\x02"
-                     "abc",
-                     5),
-         bad},  // bytes after the sequence
-        {std::string("\x31\x03"
-                     "abc",
-                     5),
-         bad},  // not a sequence
-        {std::string("\x30\x80"
-                     "abc",
-                     5),
-         bad},                                                  // indefinite length
+        {std::string("\x30\x04" "abc", 5), bad},  // shorter than announced
+        {std::string("\x30\x02" "abc", 5), bad},  // bytes after the sequence
+        {std::string("\x31\x03" "abc", 5), bad},  // not a sequence
+        {std::string("\x30\x80" "abc", 5), bad},  // indefinite length
         {std::string("\x30\x85\x00\x00\x00\x00\x03", 7), bad},  // length of five bytes
-        {std::string("\x30\x82\x01", 3), bad},                  // length cut short
+        {std::string("\x30\x82\x01", 3), bad},  // length cut short
         {std::string("\x30", 1), bad},
         {std::string(), bad},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.bytes));
         EXPECT_EQ(c.rc, checker->checkPublicKey(c.bytes));

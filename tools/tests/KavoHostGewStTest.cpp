@@ -70,53 +70,36 @@ struct CheckCase {
 };
 
 const std::vector<CheckCase>& checkCases() {
+    // clang-format off
     static const std::vector<CheckCase> cases = {
-        {DATA + "/gewst2018_zws_sauber.xml",
-         {},
-         "Read as ZWS: 0\n" + ERFOLG + "Receiver: L BY\nResult code: 0\n",
-         0,
+        {DATA + "/gewst2018_zws_sauber.xml", {}, "Read as ZWS: 0\n" + ERFOLG + "Receiver: L BY\nResult code: 0\n", 0,
          ""},
-        {DATA + "/gewst2018_nds_sauber.xml",
-         {},
-         "Read as NDS: 0\n" + ERFOLG + "Receiver: L BY\nResult code: 0\n",
-         0,
+        {DATA + "/gewst2018_nds_sauber.xml", {}, "Read as NDS: 0\n" + ERFOLG + "Receiver: L BY\nResult code: 0\n", 0,
          ""},
-        {DATA + "/gewst2018_zws_sauber.xml",
-         {"--data-type", "GewStDueQPX_2018"},
-         "Read as ZWS: 0\n" + ERFOLG + "Receiver: L OP\nResult code: 0\n",
-         0,
-         ""},
-        {DATA + "/gewst2018_nds_sauber.xml",
-         {"--data-type", "GewStDueQPX_2018"},
-         "Read as NDS: 0\n" + ERFOLG + "Receiver: L OP\nResult code: 0\n",
-         0,
-         ""},
-        {DATA + "/gewst2018_zws_formfehler.xml",
-         {},
-         "Read as ZWS: 0\n" + FORMFEHLER + FORMFEHLER_LISTE + "Receiver: L BY\n" + FEHLER_GEFUNDEN,
-         1,
-         ""},
+        {DATA + "/gewst2018_zws_sauber.xml", {"--data-type", "GewStDueQPX_2018"},
+         "Read as ZWS: 0\n" + ERFOLG + "Receiver: L OP\nResult code: 0\n", 0, ""},
+        {DATA + "/gewst2018_nds_sauber.xml", {"--data-type", "GewStDueQPX_2018"},
+         "Read as NDS: 0\n" + ERFOLG + "Receiver: L OP\nResult code: 0\n", 0, ""},
+        {DATA + "/gewst2018_zws_formfehler.xml", {},
+         "Read as ZWS: 0\n" + FORMFEHLER + FORMFEHLER_LISTE + "Receiver: L BY\n" + FEHLER_GEFUNDEN, 1, ""},
         {EXAMPLES + "/gewst2018_zws.xml", {}, "Read as ZWS: 0\n" + ERFOLG + "Receiver: L BY\nResult code: 0\n", 0, ""},
         {EXAMPLES + "/gewst2018_nds.xml", {}, "Read as NDS: 0\n" + ERFOLG + "Receiver: L BY\nResult code: 0\n", 0, ""},
         // An external entity that names a local file, and nested entity
         // expansion: the document type declaration alone refuses both.
         {DATA + "/gewst2018_zws_entity.xml", {}, XML_ABGELEHNT, 3, DOCTYPE_ABGELEHNT},
         {DATA + "/gewst2018_zws_expansion.xml", {}, XML_ABGELEHNT, 3, DOCTYPE_ABGELEHNT},
-        {DATA + "/gewst2018_zws_abgebrochen.xml",
-         {},
-         XML_ABGELEHNT,
-         3,
+        {DATA + "/gewst2018_zws_abgebrochen.xml", {}, XML_ABGELEHNT, 3,
          "[4] XML Reader: Zeile 43 (Spalte 7) : input ended before all started tags were ended; last tag started "
          "is 'Jahressteuererklaerung'\n"},
         // An NDS reading of ZWS data fails at the first Feld outside a Vordruck.
-        {DATA + "/gewst2018_zws_sauber.xml",
-         {"--format", "nds"},
+        {DATA + "/gewst2018_zws_sauber.xml", {"--format", "nds"},
          "Read as NDS: 610301006 (Die Eingabedaten sind kein gültiges XML des Übertragungsformats.)\n"
          "Result code: 610301006 (Die Eingabedaten sind kein gültiges XML des Übertragungsformats.)\n",
          3,
          "[3] Zeile 36 (Spalte 82): Unbekanntes Element Feld in Jahressteuer wird ignoriert\n"
          "[4] XML Reader: Zeile 36 (Spalte 82): lfdNr in Feld  nicht numerisch\n"},
     };
+    // clang-format on
     return cases;
 }
 
@@ -151,6 +134,7 @@ TEST(KavoHostGewStTest, ReportsEachOfSeveralFilesAndEndsWithTheWorstStatus) {
 TEST(KavoHostGewStTest, TheTestDateSettingReachesThePlugin) {
     const std::string file = DATA + "/gewst2018_zws_sauber.xml";
     const std::string clean = "Read as ZWS: 0\n" + ERFOLG + "Receiver: L BY\nResult code: 0\n";
+    // clang-format off
     struct Case {
         std::vector<std::string> options;
         std::string report;
@@ -167,9 +151,9 @@ TEST(KavoHostGewStTest, TheTestDateSettingReachesThePlugin) {
          "zulässig.)\n",
          3},
         {{"--test-case", "--test-date", "2019"},
-         "Read as ZWS: 0\nResult code: 610001861 (Das Test-Datum in den Einstellungen ist ungültig.)\n",
-         3},
+         "Read as ZWS: 0\nResult code: 610001861 (Das Test-Datum in den Einstellungen ist ungültig.)\n", 3},
     };
+    // clang-format on
     for (const Case& c : cases) {
         std::vector<std::string> args = c.options;
         args.insert(args.begin(), "check");

@@ -9,12 +9,12 @@
 
 #include <gtest/gtest.h>
 
-#include "StepTestHost.h"
-#include "TestMetadaten.h"
-#include "ValidatorDoubles.h"
 #include "gewst/PluginKonstanten.h"
 #include "kavooxa2/OXAErklDaten.h"
 #include "kavooxa2/OXANutzdatenListe.h"
+#include "kavooxa2/testhilfen/StepTestHost.h"
+#include "kavooxa2/testhilfen/TestMetadaten.h"
+#include "kavooxa2/testhilfen/ValidatorDoubles.h"
 #include "standin/ProcessingObjects.h"
 
 namespace kavo::gewst {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "DruckUmgebung.h"
+#include "kavooxa2/print/testhilfen/DruckUmgebung.h"
 
 namespace kavo::gewst {
 namespace {

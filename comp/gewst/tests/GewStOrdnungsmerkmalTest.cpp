@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "StepTestHost.h"
 #include "kavooxa2/OXAErklDaten.h"
 #include "kavooxa2/OXAIdentifier.h"
+#include "kavooxa2/testhilfen/StepTestHost.h"
 #include "standin/ProcessingObjects.h"
 #include "testsupport/FakeMetadaten.h"
 

@@ -12,15 +12,15 @@
 
 #include <boost/make_shared.hpp>
 
-#include "LeseHilfe.h"
-#include "StepTestHost.h"
-#include "TestMetadaten.h"
-#include "ValidatorDoubles.h"
 #include "kavo_20_2018/TRValidator_kavo_20_2018.h"
 #include "kavooxa2/OXAErklDaten.h"
 #include "kavooxa2/OXANutzdatenListe.h"
 #include "kavooxa2/OxaValidator.h"
 #include "kavooxa2/ResultCollector.h"
+#include "kavooxa2/testhilfen/LeseHilfe.h"
+#include "kavooxa2/testhilfen/StepTestHost.h"
+#include "kavooxa2/testhilfen/TestMetadaten.h"
+#include "kavooxa2/testhilfen/ValidatorDoubles.h"
 #include "standin/ProcessingObjects.h"
 
 namespace {

@@ -68,28 +68,23 @@ TEST(ServiceRegistrierungTest, PropertyMapTakesOnlyNonEmptyTextAnswers) {
         std::map<std::string, boost::any> antworten;
         iface::PropertyMap erwartet;
     };
+    // clang-format off
     const Fall faelle[] = {
         {"the rule set's answers", {}, GEWST},
         {"not assessment-year based: the application version",
          {{"VZbasiert", false}, {"AppVersion", std::string("3.1")}},
          {{"Datenart", "20"}, {"Label-Information", "2.4"}, {"OXA Runtime-Version", "37_0"}, {"Version", "3.1"}}},
-        {"not assessment-year based, no application version",
-         {{"VZbasiert", false}},
+        {"not assessment-year based, no application version", {{"VZbasiert", false}},
          {{"Datenart", "20"}, {"Label-Information", "2.4"}, {"OXA Runtime-Version", "37_0"}}},
-        {"VZbasiert not a bool: neither entry",
-         {{"VZbasiert", std::string("true")}},
+        {"VZbasiert not a bool: neither entry", {{"VZbasiert", std::string("true")}},
          {{"Datenart", "20"}, {"Label-Information", "2.4"}, {"OXA Runtime-Version", "37_0"}}},
-        {"a branch",
-         {{"BranchUrsprung", std::string("Zweig 7")}},
-         {{"Branch-Information", "Zweig 7"},
-          {"Datenart", "20"},
-          {"Label-Information", "2.4"},
-          {"OXA Runtime-Version", "37_0"},
-          {"Veranlagungszeitraum", "2018"}}},
-        {"empty and non-text answers are left out",
-         {{"Version", std::string()}, {"Datenart", 20}, {"VZ", 2018L}},
+        {"a branch", {{"BranchUrsprung", std::string("Zweig 7")}},
+         {{"Branch-Information", "Zweig 7"}, {"Datenart", "20"}, {"Label-Information", "2.4"},
+          {"OXA Runtime-Version", "37_0"}, {"Veranlagungszeitraum", "2018"}}},
+        {"empty and non-text answers are left out", {{"Version", std::string()}, {"Datenart", 20}, {"VZ", 2018L}},
          {{"OXA Runtime-Version", "37_0"}}},
     };
+    // clang-format on
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
         InfoValidator validator;

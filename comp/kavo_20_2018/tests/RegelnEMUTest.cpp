@@ -49,42 +49,36 @@ const std::vector<std::string> alleRegeln = {"EMU_40701", "EMU_40702", "EMU_4070
 TEST(RegelnEMU, JedeRegelMitIhrerMeldung) {
     const std::vector<std::string> teilnehmer2 = {"4031730[2;1,1]", "4031727[2;1,1]", "4031728[2;1,1]",
                                                   "4030601[2;1,1]", "4031710[2;1,1]"};
+    // clang-format off
     const RegelFall faelle[] = {
-        {"name missing",
-         mit(beteiligte({1}), {"4031710[2;1,1] = 500", "4031728[2;1,1] = 65929970489"}),
+        {"name missing", mit(beteiligte({1}), {"4031710[2;1,1] = 500", "4031728[2;1,1] = 65929970489"}),
          {fehler("4031730", 2, BETEILIGTER, "EMU_40701") + " Wird eine Anlage EMU für einen Beteiligten erklärt, muss "
                                                            "der (Firmen-) Name des Beteiligten angegeben werden."},
-         {"EMU_40701"},
-         teilnehmer2},
-        {"one participant",
-         beteiligte({1}),
+         {"EMU_40701"}, teilnehmer2},
+        {"one participant", beteiligte({1}),
          {fehler("4031730", 1, BETEILIGTER, "EMU_40702") +
           " Wird eine Anlage EMU für Beteiligte erklärt, müssen auch mindestens zwei Beteiligte vorhanden sein."},
          {"EMU_40702"}},
-        {"trade income missing",
-         mit(beteiligte({1}), {"4031730[2;1,1] = B", "4031728[2;1,1] = 65929970489"}),
+        {"trade income missing", mit(beteiligte({1}), {"4031730[2;1,1] = B", "4031728[2;1,1] = 65929970489"}),
          {fehler("4031710", 2, ANGABEN, "EMU_40705") + " Wird eine Anlage EMU für einen Beteiligten erklärt, muss "
                                                        "mindestens der Gewerbeertrag/Gewerbeverlust angegeben werden."},
-         {"EMU_40705"},
-         teilnehmer2},
-        {"no tax number, id number or office",
-         mit(beteiligte({1}), {"4031730[2;1,1] = B", "4031710[2;1,1] = 1"}),
+         {"EMU_40705"}, teilnehmer2},
+        {"no tax number, id number or office", mit(beteiligte({1}), {"4031730[2;1,1] = B", "4031710[2;1,1] = 1"}),
          {fehler("4031710", 2, ANGABEN, "EMU_40706") +
           " Wird eine Anlage EMU für einen Beteiligten erklärt, muss die Steuernummer oder die Identifikationsnummer "
           "angegeben werden, sofern diese für den Beteiligten erteilt wurde. Sind für den Beteiligten weder "
           "Steuernummer noch Identifikationsnummer vorhanden, so ist stattdessen das für den Beteiligten zuständige "
           "Finanzamt anzugeben."},
-         {"EMU_40706"},
-         teilnehmer2},
+         {"EMU_40706"}, teilnehmer2},
         {"tax number and office",
          mit(beteiligte({1}),
              {"4031730[2;1,1] = B", "4031710[2;1,1] = 1", "4031727[2;1,1] = 9181081500022", "4030601[2;1,1] = 2813"}),
          {fehler("4030601", 2, ANGABEN, "EMU_40709") +
           " Für den Beteiligten wurde eine Identifikationsnummer und/oder eine Steuernummer angegeben. Angaben zum für "
           "den Beteiligten zuständigen Finanzamt sind daher nicht erforderlich und nicht vorzunehmen."},
-         {"EMU_40709"},
-         teilnehmer2},
+         {"EMU_40709"}, teilnehmer2},
     };
+    // clang-format on
     for (RegelFall f : faelle) {
         // a partial check of the participant's fields finds the same
         if (!f.teil.empty()) f.erwartetTeil = f.erwartet;
@@ -93,59 +87,46 @@ TEST(RegelnEMU, JedeRegelMitIhrerMeldung) {
 }
 
 TEST(RegelnEMU, Beteiligte) {
+    // clang-format off
     std::vector<RegelFall> faelle = {
         {"no participant", {"4000101[1,1] = Muster KG"}, {}, alleRegeln},
         {"two participants", beteiligte({1, 2}), {}, alleRegeln},
         // the sub-areas as the input numbers them, not 1..n
         {"participants 1 and 3, 3 without name",
          mit(beteiligte({1}), {"4031728[3;1,1] = 65929970489", "4031710[3;1,1] = 1"}),
-         {fehler("4031730", 3, BETEILIGTER, "EMU_40701")},
-         alleRegeln},
+         {fehler("4031730", 3, BETEILIGTER, "EMU_40701")}, alleRegeln},
         {"participants 5, 9 and 12, 9 and 12 lacking",
          mit(beteiligte({5}), {"4031730[9;1,1] = Neun", "4031728[9;1,1] = 65929970489", "4031710[12;1,1] = 1"}),
          {fehler("4031730", 12, BETEILIGTER, "EMU_40701"), fehler("4031710", 9, ANGABEN, "EMU_40705"),
           fehler("4031710", 12, ANGABEN, "EMU_40706")},
          alleRegeln},
-        {"a tax office and another amount",
-         mit(beteiligte({1}), {"4030601[2;1,1] = 2813", "4031745[2;1,1] = 5"}),
-         {fehler("4031730", 2, BETEILIGTER, "EMU_40701"), fehler("4031710", 2, ANGABEN, "EMU_40705")},
-         alleRegeln},
-        {"nothing but another amount",
-         mit(beteiligte({1}), {"4031745[2;1,1] = 5"}),
+        {"a tax office and another amount", mit(beteiligte({1}), {"4030601[2;1,1] = 2813", "4031745[2;1,1] = 5"}),
+         {fehler("4031730", 2, BETEILIGTER, "EMU_40701"), fehler("4031710", 2, ANGABEN, "EMU_40705")}, alleRegeln},
+        {"nothing but another amount", mit(beteiligte({1}), {"4031745[2;1,1] = 5"}),
          {fehler("4031730", 2, BETEILIGTER, "EMU_40701"), fehler("4031710", 2, ANGABEN, "EMU_40705"),
           fehler("4031710", 2, ANGABEN, "EMU_40706")},
          alleRegeln},
-        {"id number and office",
-         mit(beteiligte({1, 2}), {"4030601[2;1,1] = 2813"}),
-         {fehler("4030601", 2, ANGABEN, "EMU_40709")},
-         alleRegeln},
-        {"office alone",
-         mit(beteiligte({1}), {"4031730[2;1,1] = B", "4031710[2;1,1] = 1", "4030601[2;1,1] = 2813"}),
-         {},
-         alleRegeln},
+        {"id number and office", mit(beteiligte({1, 2}), {"4030601[2;1,1] = 2813"}),
+         {fehler("4030601", 2, ANGABEN, "EMU_40709")}, alleRegeln},
+        {"office alone", mit(beteiligte({1}), {"4031730[2;1,1] = B", "4031710[2;1,1] = 1", "4030601[2;1,1] = 2813"}),
+         {}, alleRegeln},
         {"tax number alone",
-         mit(beteiligte({1}), {"4031730[2;1,1] = B", "4031710[2;1,1] = 1", "4031727[2;1,1] = 9181081500022"}),
-         {},
+         mit(beteiligte({1}), {"4031730[2;1,1] = B", "4031710[2;1,1] = 1", "4031727[2;1,1] = 9181081500022"}), {},
          alleRegeln},
         // a single participant: the rule fixed at the first sub-area names
         // the run's own number 1, whatever number the input gave
         {"one participant under 7", beteiligte({7}), {fehler("4031730", 1, BETEILIGTER, "EMU_40702")}, alleRegeln},
         // the number of participants is not judged in a partial check
-        {"one participant, partial check",
-         beteiligte({1}),
-         {fehler("4031730", 1, BETEILIGTER, "EMU_40702")},
-         alleRegeln,
-         {"4031730[1;1,1]", "4031728[1;1,1]", "4031710[1;1,1]"},
-         {}},
+        {"one participant, partial check", beteiligte({1}), {fehler("4031730", 1, BETEILIGTER, "EMU_40702")},
+         alleRegeln, {"4031730[1;1,1]", "4031728[1;1,1]", "4031710[1;1,1]"}, {}},
         // the partial check of a participant's field judges that participant
         {"partial check of participant 3",
          mit(beteiligte({1}), {"4031710[2;1,1] = 1", "4031728[2;1,1] = 65929970489", "4031710[3;1,1] = 1",
                                "4031728[3;1,1] = 65929970489"}),
-         {fehler("4031730", 2, BETEILIGTER, "EMU_40701"), fehler("4031730", 3, BETEILIGTER, "EMU_40701")},
-         alleRegeln,
-         {"4031730[3;1,1]", "4031710[3;1,1]"},
-         {fehler("4031730", 3, BETEILIGTER, "EMU_40701")}},
+         {fehler("4031730", 2, BETEILIGTER, "EMU_40701"), fehler("4031730", 3, BETEILIGTER, "EMU_40701")}, alleRegeln,
+         {"4031730[3;1,1]", "4031710[3;1,1]"}, {fehler("4031730", 3, BETEILIGTER, "EMU_40701")}},
     };
+    // clang-format on
     for (const RegelFall& f : faelle) pruefeFall(f);
 }
 

@@ -41,12 +41,11 @@ std::vector<std::string> zeile83Bis150() {
 }
 
 TEST(RegelnFehlerhafteWerte, AValueThatFailedItsCheckIsMetBeyondTheHighestValue) {
+    // clang-format off
     const FehlerhafterWert faelle[] = {
         {"BEG line 19 faulty in the BEG instance after the last one with a value",
-         {"4000501[1,1] = 35", "4044004[1,1] = 5", "4051901[1,1] = 4"},
-         "4051901[2,1] = x",
-         "Fehler 4051901[2,1] formalePruefung zahlHatUngueltigeZeichen",
-         "OHG_2018_40843",
+         {"4000501[1,1] = 35", "4044004[1,1] = 5", "4051901[1,1] = 4"}, "4051901[2,1] = x",
+         "Fehler 4051901[2,1] formalePruefung zahlHatUngueltigeZeichen", "OHG_2018_40843",
          "Fehler 4044004[1,1] "
          "/OHG/Ermittlung_des_Gewerbeertrages/Gewinne_aus_Anteilen_an_bestimmten_Koerperschaften/OHG_2018_40843 "
          "40843"},
@@ -54,18 +53,13 @@ TEST(RegelnFehlerhafteWerte, AValueThatFailedItsCheckIsMetBeyondTheHighestValue)
          "Fehler 4048501[151,1] formalePruefung zahlHatUngueltigeZeichen", "GewSt_2018_40541",
          befund("GewSt_2018_40541", "4009503[1,1]")},
         {"a loss share faulty in a row after the last row with a value",
-         {"4002301[1,1] = 854310344648", "4002322[1,1] = 854310343824"},
-         "4002322[1,3] = -5",
-         "Fehler 4002322[1,3] formalePruefung zahlMitVorzeichen",
-         "GewSt_40278",
-         befund("GewSt_40278", "4002301[1,1]")},
-        {"BEG line 27 faulty on a BEG instance beyond every instance with a value",
-         {"4006802[1,1] = 0"},
-         "4052701[9,1] = 12a",
-         "Fehler 4052701[9,1] formalePruefung zahlHatUngueltigeZeichen",
-         "GewSt_2018_40509",
+         {"4002301[1,1] = 854310344648", "4002322[1,1] = 854310343824"}, "4002322[1,3] = -5",
+         "Fehler 4002322[1,3] formalePruefung zahlMitVorzeichen", "GewSt_40278", befund("GewSt_40278", "4002301[1,1]")},
+        {"BEG line 27 faulty on a BEG instance beyond every instance with a value", {"4006802[1,1] = 0"},
+         "4052701[9,1] = 12a", "Fehler 4052701[9,1] formalePruefung zahlHatUngueltigeZeichen", "GewSt_2018_40509",
          befund("GewSt_2018_40509", "4006802[1,1]")},
     };
+    // clang-format on
     for (const FehlerhafterWert& f : faelle) {
         SCOPED_TRACE(f.name);
         pruefeFall({"without the faulty value", f.daten, {f.befund}, {f.regel}});

@@ -19,34 +19,23 @@ using regelfall::RegelFall;
 
 TEST(RegelnVerlustfeststellung, TradeIncomeAgainstTheParticipants) {
     const std::vector<std::string> regeln = {"GewSt_40566", "GewSt_2017_40567"};
+    // clang-format off
     const RegelFall faelle[] = {
-        {"no Anlage EMU at all",
-         {"4021787[1,1] = 1000"},
-         {befund("GewSt_2017_40567", "4021787[1,1]")},
-         regeln,
-         {"4021787[1,1]", "4031710[0;1,1]"},
-         {befund("GewSt_2017_40567", "4021787[1,1]")}},
-        {"participants without the amount",
-         {"4021787[1,1] = 1000", "4031745[1;1,1] = 5", "4031745[2;1,1] = -5"},
-         {befund("GewSt_2017_40567", "4021787[1,1]")},
-         regeln},
+        {"no Anlage EMU at all", {"4021787[1,1] = 1000"}, {befund("GewSt_2017_40567", "4021787[1,1]")}, regeln,
+         {"4021787[1,1]", "4031710[0;1,1]"}, {befund("GewSt_2017_40567", "4021787[1,1]")}},
+        {"participants without the amount", {"4021787[1,1] = 1000", "4031745[1;1,1] = 5", "4031745[2;1,1] = -5"},
+         {befund("GewSt_2017_40567", "4021787[1,1]")}, regeln},
         {"off by 1", {"4021787[1,1] = 1000", "4031710[1;1,1] = 600", "4031710[2;1,1] = 401"}, {}, regeln},
-        {"off by 2",
-         {"4021787[1,1] = 1000", "4031710[1;1,1] = 600", "4031710[2;1,1] = 402"},
-         {befund("GewSt_40566", "4021787[1,1]")},
-         regeln,
-         {"4021787[1,1]", "4031710[0;1,1]"},
+        {"off by 2", {"4021787[1,1] = 1000", "4031710[1;1,1] = 600", "4031710[2;1,1] = 402"},
+         {befund("GewSt_40566", "4021787[1,1]")}, regeln, {"4021787[1,1]", "4031710[0;1,1]"},
          {befund("GewSt_40566", "4021787[1,1]")}},
-        {"a loss off by 2",
-         {"4021787[1,1] = -500", "4031710[1;1,1] = -300", "4031710[2;1,1] = -202"},
-         {befund("GewSt_40566", "4021787[1,1]")},
-         regeln},
+        {"a loss off by 2", {"4021787[1,1] = -500", "4031710[1;1,1] = -300", "4031710[2;1,1] = -202"},
+         {befund("GewSt_40566", "4021787[1,1]")}, regeln},
         {"a participant without the amount adds nothing",
-         {"4021787[1,1] = 1000", "4031710[1;1,1] = 1000", "4031745[2;1,1] = 600"},
-         {},
-         regeln},
+         {"4021787[1,1] = 1000", "4031710[1;1,1] = 1000", "4031745[2;1,1] = 600"}, {}, regeln},
         {"participants' amounts without the total", {"4031710[1;1,1] = 1000"}, {}, regeln},
     };
+    // clang-format on
     for (const RegelFall& f : faelle) pruefeFall(f);
 }
 
@@ -94,86 +83,60 @@ TEST(RegelnVerlustfeststellung, AnAbsentTotalCountsAsZero) {
         SCOPED_TRACE(r.regel);
         const std::string summe = r.summe + "[1,1]";
         const std::vector<std::string> beobachtet = {r.regel};
+        // clang-format off
         const RegelFall faelle[] = {
-            {"participants' 2 without the total",
-             {r.emu + "[1;1,1] = 2"},
-             {befund(r.regel, summe)},
-             beobachtet,
-             {summe, r.emu + "[0;1,1]"},
-             {befund(r.regel, summe)}},
-            {"participants' -2 without the total",
-             {r.emu + "[1;1,1] = -1", r.emu + "[5;1,1] = -1"},
-             {befund(r.regel, summe)},
-             beobachtet},
+            {"participants' 2 without the total", {r.emu + "[1;1,1] = 2"}, {befund(r.regel, summe)}, beobachtet,
+             {summe, r.emu + "[0;1,1]"}, {befund(r.regel, summe)}},
+            {"participants' -2 without the total", {r.emu + "[1;1,1] = -1", r.emu + "[5;1,1] = -1"},
+             {befund(r.regel, summe)}, beobachtet},
             {"participants' 1 without the total", {r.emu + "[1;1,1] = 1"}, {}, beobachtet},
             {"participants' -1 without the total", {r.emu + "[1;1,1] = -1"}, {}, beobachtet},
             {"participants' 0 without the total", {r.emu + "[1;1,1] = 0"}, {}, beobachtet},
-            {"the total within 1",
-             {summe + " = 1000", r.emu + "[1;1,1] = 600", r.emu + "[2;1,1] = 401"},
-             {},
+            {"the total within 1", {summe + " = 1000", r.emu + "[1;1,1] = 600", r.emu + "[2;1,1] = 401"}, {},
              beobachtet},
-            {"the total off by 2",
-             {summe + " = 1000", r.emu + "[1;1,1] = 600", r.emu + "[2;1,1] = 402"},
-             {befund(r.regel, summe)},
-             beobachtet},
+            {"the total off by 2", {summe + " = 1000", r.emu + "[1;1,1] = 600", r.emu + "[2;1,1] = 402"},
+             {befund(r.regel, summe)}, beobachtet},
             {"no participant holds the amount", {summe + " = 1000", "4031710[1;1,1] = 5"}, {}, beobachtet},
             // A participant's amount that fails its check makes the sum
             // undefined, also in the highest sub-area: only the formal error.
             {"a faulty amount of the last participant",
-             {summe + " = 1000", r.emu + "[1;1,1] = 600", r.emu + "[2;1,1] = 40x"},
-             {},
-             beobachtet},
+             {summe + " = 1000", r.emu + "[1;1,1] = 600", r.emu + "[2;1,1] = 40x"}, {}, beobachtet},
             {"a faulty amount of the first participant",
-             {summe + " = 1000", r.emu + "[1;1,1] = 40x", r.emu + "[2;1,1] = 600"},
-             {},
-             beobachtet},
+             {summe + " = 1000", r.emu + "[1;1,1] = 40x", r.emu + "[2;1,1] = 600"}, {}, beobachtet},
         };
+        // clang-format on
         for (const RegelFall& f : faelle) pruefeFall(f);
     }
 }
 
 TEST(RegelnVerlustfeststellung, LossDeterminationWithAnAnlageOHG) {
     const std::vector<std::string> regeln = {"GewSt_2017_40568", "GewSt_2018_40540", "GewSt_2018_40541"};
+    // clang-format off
     const RegelFall faelle[] = {
-        {"an amount of lines 96 to 107b with an Anlage OHG",
-         {"4010702[1,1] = 10", "4046301[2,1] = 5"},
-         {befund("GewSt_2017_40568", "4004501[1,1]")},
-         regeln,
-         {"4004501[1,1]", "4010702[1,1]", "4046301[0,1]"},
+        {"an amount of lines 96 to 107b with an Anlage OHG", {"4010702[1,1] = 10", "4046301[2,1] = 5"},
+         {befund("GewSt_2017_40568", "4004501[1,1]")}, regeln, {"4004501[1,1]", "4010702[1,1]", "4046301[0,1]"},
          {befund("GewSt_2017_40568", "4004501[1,1]")}},
-        {"line 96 with an Anlage OHG",
-         {"4004501[1,1] = 10", "4046301[1,1] = 5"},
-         {befund("GewSt_2017_40568", "4004501[1,1]")},
-         regeln},
+        {"line 96 with an Anlage OHG", {"4004501[1,1] = 10", "4046301[1,1] = 5"},
+         {befund("GewSt_2017_40568", "4004501[1,1]")}, regeln},
         {"amounts of lines 96 to 107b without an Anlage OHG", {"4004501[1,1] = 10", "4010702[1,1] = 10"}, {}, regeln},
         {"line 85 on one of several Anlagen OHG without line 95",
-         {"4046301[1,1] = 5", "4046301[2,1] = 5", "4048501[3,1] = 100"},
-         {befund("GewSt_2018_40540", "4009503[1,1]")},
-         regeln,
-         {"4009503[1,1]", "4048501[0,1]"},
-         {befund("GewSt_2018_40540", "4009503[1,1]")}},
+         {"4046301[1,1] = 5", "4046301[2,1] = 5", "4048501[3,1] = 100"}, {befund("GewSt_2018_40540", "4009503[1,1]")},
+         regeln, {"4009503[1,1]", "4048501[0,1]"}, {befund("GewSt_2018_40540", "4009503[1,1]")}},
         {"line 85 and the answer yes", {"4048501[3,1] = 100", "4009503[1,1] = 1"}, {}, regeln},
         {"line 85 and the answer no", {"4048501[3,1] = 100", "4009503[1,1] = 2"}, {}, regeln},
-        {"line 95 and Anlagen OHG without line 85",
-         {"4009503[1,1] = 2", "4046301[1,1] = 5", "4046301[2,1] = 5"},
-         {befund("GewSt_2018_40541", "4009503[1,1]")},
-         regeln,
-         {"4009503[1,1]", "4046301[0,1]", "4048501[0,1]"},
+        {"line 95 and Anlagen OHG without line 85", {"4009503[1,1] = 2", "4046301[1,1] = 5", "4046301[2,1] = 5"},
+         {befund("GewSt_2018_40541", "4009503[1,1]")}, regeln, {"4009503[1,1]", "4046301[0,1]", "4048501[0,1]"},
          {befund("GewSt_2018_40541", "4009503[1,1]")}},
         {"line 95 without Anlage OHG", {"4009503[1,1] = 1"}, {}, regeln},
-        {"line 85 on the Anlage OHG numbered 99999",
-         {"4046301[1,1] = 5", "4048501[99999,1] = 100"},
-         {befund("GewSt_2018_40540", "4009503[1,1]")},
-         regeln},
+        {"line 85 on the Anlage OHG numbered 99999", {"4046301[1,1] = 5", "4048501[99999,1] = 100"},
+         {befund("GewSt_2018_40540", "4009503[1,1]")}, regeln},
         {"line 95 and the Anlagen OHG numbered 1 and 99999 without line 85",
-         {"4009503[1,1] = 1", "4046301[1,1] = 5", "4046301[99999,1] = 5"},
-         {befund("GewSt_2018_40541", "4009503[1,1]")},
+         {"4009503[1,1] = 1", "4046301[1,1] = 5", "4046301[99999,1] = 5"}, {befund("GewSt_2018_40541", "4009503[1,1]")},
          regeln},
         {"line 95 and line 85 on the Anlage OHG numbered 99999",
-         {"4009503[1,1] = 1", "4046301[1,1] = 5", "4048501[99999,1] = 5"},
-         {},
-         regeln},
+         {"4009503[1,1] = 1", "4046301[1,1] = 5", "4048501[99999,1] = 5"}, {}, regeln},
     };
+    // clang-format on
     for (const RegelFall& f : faelle) pruefeFall(f);
 }
 

@@ -47,36 +47,26 @@ TEST(TeilValidierung, EachRequestedFieldRunsItsRulesWithTheOccurrencesIndexVecto
         std::vector<Feld> felder;
         std::vector<Aufruf> aufrufe;
     };
+    // clang-format off
     const Fall faelle[] = {
         {"nothing requested", 0, {}, {}},
-        {"hints: preliminary pass, then the hint",
-         1,
-         {{"4004004", {1, 1}}, {"4001506", {1, 1}}},
+        {"hints: preliminary pass, then the hint", 1, {{"4004004", {1, 1}}, {"4001506", {1, 1}}},
          {{"vk_vk4001506_req", {1, 1}}, {"GewSt_2018_40359", {1, 1}}}},
         {"all: no error rule on 92, then its hint", 2, {{"4004004", {1, 1}}}, {{"GewSt_2018_40359", {1, 1}}}},
-        {"errors of 353 in order",
-         0,
-         {{"4062301", {3, 1}}},
+        {"errors of 353 in order", 0, {{"4062301", {3, 1}}},
          {{"SIG_40680", {3, 1}}, {"SIG_40681", {3, 1}}, {"SIG_40682", {3, 1}}, {"SIG_40683", {3, 1}}}},
-        {"a global and two per-instance rules of the full run",
-         0,
-         {{"4000401", {1, 1}}},
+        {"a global and two per-instance rules of the full run", 0, {{"4000401", {1, 1}}},
          {{"GewSt_2018_40111", {1, 1}}, {"GewSt_2018_40112", {1, 1}}, {"GewSt_2018_40113", {1, 1}}}},
-        {"all: errors before the hint of the same field",
-         2,
-         {{"4044002", {2, 1}}},
+        {"all: errors before the hint of the same field", 2, {{"4044002", {2, 1}}},
          {{"OHG_2018_40813", {2, 1}}, {"OHG_2018_40814", {2, 1}}, {"OHG_2018_40815", {2, 1}}}},
-        {"preliminary rules before any error rule",
-         0,
-         {{"4000401", {1, 1}}, {"4001507", {1, 0}}},
-         {{"vk_vk4001507_req", {1, 0}},
-          {"GewSt_2018_40111", {1, 1}},
-          {"GewSt_2018_40112", {1, 1}},
+        {"preliminary rules before any error rule", 0, {{"4000401", {1, 1}}, {"4001507", {1, 0}}},
+         {{"vk_vk4001507_req", {1, 0}}, {"GewSt_2018_40111", {1, 1}}, {"GewSt_2018_40112", {1, 1}},
           {"GewSt_2018_40113", {1, 1}}}},
         {"hints: an error-only field runs nothing", 1, {{"4000401", {1, 1}}}, {}},
         {"errors: the hint field runs nothing", 0, {{"4048201", {1, 1}}}, {}},
         {"a field without rules", 2, {{"Erstelldatum", {1, 1}}}, {}},
     };
+    // clang-format on
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
         AufzeichnenderLauf lauf;

@@ -107,19 +107,17 @@ TEST(AnreichernDrucksteuernummer, ThePrintFormFromTheHost) {
         std::vector<LogLine> log;
     };
     const LogLine fehlgeschlagen{3, "Erzeugung der landesspezifischen Drucksteuernummer fehlgeschlagen."};
+    // clang-format off
     const std::vector<Case> cases = {
         {"Bayern", "9181081508104", {{STNR_ORGANTRAEGER, "9181081508104"}, {DRUCKSTNR, "181/815/08104"}}, {}},
-        {"Nordrhein-Westfalen",
-         "5133081508104",
-         {{STNR_ORGANTRAEGER, "5133081508104"}, {DRUCKSTNR, "133/8150/8104"}},
+        {"Nordrhein-Westfalen", "5133081508104", {{STNR_ORGANTRAEGER, "5133081508104"}, {DRUCKSTNR, "133/8150/8104"}},
          {}},
         {"no source", nullptr, {{DRUCKSTNR, "alt"}}, {}},
-        {"a source the host cannot print keeps the target",
-         "0000000000000",
-         {{STNR_ORGANTRAEGER, "0000000000000"}, {DRUCKSTNR, "alt"}},
-         {fehlgeschlagen}},
+        {"a source the host cannot print keeps the target", "0000000000000",
+         {{STNR_ORGANTRAEGER, "0000000000000"}, {DRUCKSTNR, "alt"}}, {fehlgeschlagen}},
         {"an empty source is asked for too", "", {{STNR_ORGANTRAEGER, ""}, {DRUCKSTNR, "alt"}}, {fehlgeschlagen}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         kavo::oxa2::testing::StepTestHost host;
@@ -164,70 +162,27 @@ TEST(AnreichernOrdnungsbegriff, TheKeyOfANewCaseTakesTheTaxNumbersPlace) {
         std::vector<LogLine> log;
         bool fehlerVorher = false;  // the collector holds an error already
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"tax number case", "S", "9181MLLR33A7Z", false, 0, "9181081508104", {}, "", {}},
         {"ordNrArt compared exactly", "o", "9181MLLR33A7Z", false, 0, "9181081508104", {}, "", {}},
         {"new case", "O", "9181MLLR33A7Z", false, 0, "9181MLLR33A7Z", {}, "9181MLLR33A7Z", {neuaufnahme}},
-        {"new case, key as field",
-         "O",
-         "9181MLLR33A7Z",
-         true,
-         0,
-         "9181081508104",
-         {{"/Vorsatz/Ordnungsbegriff", "9181MLLR33A7Z"}},
-         "9181MLLR33A7Z",
-         {neuaufnahme}},
-        {"key too short",
-         "O",
-         "MLLR33A7Z",
-         false,
-         610001032,
-         "9181081508104",
-         {},
-         "",
+        {"new case, key as field", "O", "9181MLLR33A7Z", true, 0, "9181081508104",
+         {{"/Vorsatz/Ordnungsbegriff", "9181MLLR33A7Z"}}, "9181MLLR33A7Z", {neuaufnahme}},
+        {"key too short", "O", "MLLR33A7Z", false, 610001032, "9181081508104", {}, "",
          {neuaufnahme, {4, "Ordnungsmerkmal ist nicht 13 Zeichen lang"}}},
-        {"key too long",
-         "O",
-         "9181MLLR33A7ZZ",
-         false,
-         610001032,
-         "9181081508104",
-         {},
-         "",
+        {"key too long", "O", "9181MLLR33A7ZZ", false, 610001032, "9181081508104", {}, "",
          {neuaufnahme, {4, "Ordnungsmerkmal ist nicht 13 Zeichen lang"}}},
         // former fault: the key a reported input fault leaves short ended the
         // run as an internal error, so the finding never reached the host
-        {"key too short after a finding",
-         "O",
-         "MLLR33A7Z",
-         false,
-         0,
-         "9181081508104",
-         {},
-         "",
-         {neuaufnahme, {4, "Ordnungsmerkmal ist nicht 13 Zeichen lang"}},
-         true},
-        {"key too long after a finding",
-         "O",
-         "09181MLLR33A7Z",
-         true,
-         0,
-         "9181081508104",
-         {},
-         "",
-         {neuaufnahme, {4, "Ordnungsmerkmal ist nicht 13 Zeichen lang"}},
-         true},
-        {"a good key after a finding",
-         "O",
-         "9181MLLR33A7Z",
-         false,
-         0,
-         "9181MLLR33A7Z",
-         {},
-         "9181MLLR33A7Z",
-         {neuaufnahme},
-         true},
+        {"key too short after a finding", "O", "MLLR33A7Z", false, 0, "9181081508104", {}, "",
+         {neuaufnahme, {4, "Ordnungsmerkmal ist nicht 13 Zeichen lang"}}, true},
+        {"key too long after a finding", "O", "09181MLLR33A7Z", true, 0, "9181081508104", {}, "",
+         {neuaufnahme, {4, "Ordnungsmerkmal ist nicht 13 Zeichen lang"}}, true},
+        {"a good key after a finding", "O", "9181MLLR33A7Z", false, 0, "9181MLLR33A7Z", {}, "9181MLLR33A7Z",
+         {neuaufnahme}, true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         kavo::oxa2::testing::StepTestHost host;

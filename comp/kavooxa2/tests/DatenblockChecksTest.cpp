@@ -139,6 +139,7 @@ TEST(CheckErklEmpfaenger, ReceiverOfTheNutzdatenHeader) {
         std::vector<LogLine> log;
     };
     const LogLine ungueltig{4, "Ungueltiger Eintrag im Empfaenger im NutzdatenHeader"};
+    // clang-format off
     const std::vector<Case> cases = {
         {"tax office matching the tax number", "9181", "F", "S", "9181081508104", 0, {}, {}},
         {"blanks around receiver, kind and tax number", " 9181\t", " F ", "S", "  9181081508104 ", 0, {}, {}},
@@ -152,28 +153,17 @@ TEST(CheckErklEmpfaenger, ReceiverOfTheNutzdatenHeader) {
         {"receiver of blanks, another kind", "  ", "X", "S", "", 610001002, {F10422}, {}},
         {"unknown tax office", "9999", "F", "O", "", 610001038, {}, {ungueltig}},
         {"tax office that is no number", "91A1", "F", "O", "", 610001038, {}, {ungueltig}},
-        {"empty tax office: both findings before the end",
-         "",
-         "F",
-         "S",
-         "9181081508104",
-         610001038,
-         {F10422, F10010},
+        {"empty tax office: both findings before the end", "", "F", "S", "9181081508104", 610001038, {F10422, F10010},
          {ungueltig}},
-        {"unknown office differing from the tax number keeps its finding",
-         "9999",
-         "F",
-         "S",
-         "9181081508104",
-         610001038,
-         {F10010},
-         {ungueltig}},
+        {"unknown office differing from the tax number keeps its finding", "9999", "F", "S", "9181081508104", 610001038,
+         {F10010}, {ungueltig}},
         {"kind F compared exactly", "9999", "f", "S", "9181081508104", 0, {}, {}},
         // former fault: a known number written with five digits passed, and
         // the order key built from it ended the run as an internal error
         {"tax office of five digits", "09181", "F", "O", "", 610001002, {F10422}, {}},
         {"tax office of three digits", "918", "F", "O", "", 610001038, {F10422}, {ungueltig}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         kavo::oxa2::testing::StepTestHost host;
@@ -238,27 +228,23 @@ TEST(CheckEingefuegtKennzeichen, FieldsThatOnlyTheSystemMayInsert) {
         int result;
         std::vector<LogLine> log;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"no field", {}, 0, {}},
         {"marks other than J and P", {"/A/1", "/A/2", "/A/5", "/A/6"}, 0, {}},
         {"an unknown field only warns", {"/A/1", "/C/x"}, 0, {unbekannt("/C/x")}},
-        {"every offending field is logged",
-         {"/A/3", "/A/4", "/C/x", "/A/2"},
-         610301106,
+        {"every offending field is logged", {"/A/3", "/A/4", "/C/x", "/A/2"}, 610301106,
          {eingefuegt("/A/3"), eingefuegt("/A/4"), unbekannt("/C/x")}},
-        {"a field refusing the key ends the step",
-         {"/A/3", "/B/refused", "/C/x"},
-         610001032,
+        {"a field refusing the key ends the step", {"/A/3", "/B/refused", "/C/x"}, 610001032,
          {eingefuegt("/A/3"),
           {4,
            "Unerwarteter Fehler beim Zugriff auf die Meta-Informationen zu \"/B/refused\" : Schluessel "
            "EingefuegtKennzeichen nicht definiert"}}},
-        {"a mark of another type ends the step",
-         {"/B/number"},
-         610001032,
+        {"a mark of another type ends the step", {"/B/number"}, 610001032,
          // the library's own text follows; only ours is compared
          {{4, "Unerwarteter Fehler beim Zugriff auf die Meta-Informationen zu \"/B/number\" : "}}},
     };
+    // clang-format on
     // Each case with answers of its own, with answers kept from the cases
     // before (twice, so that every answer is also a kept one) and with
     // answers of other metadata, which the step leaves alone.

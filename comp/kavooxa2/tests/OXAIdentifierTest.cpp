@@ -25,25 +25,21 @@ TEST(OXAIdentifierTest, ConstructorsSetNameIndicesAndSubArea) {
         int usb;
     };
     const testsupport::TestIdentifier fremd("/A/B", {3, 4}, 7);
+    // clang-format off
     const Fall faelle[] = {
         {"default", OXAIdentifier(), "", {1, 1}, -2},
         {"name and indices", OXAIdentifier("/A/B", {2, 3}), "/A/B", {2, 3}, -2},
         {"with sub-area", OXAIdentifier("/A/B", {2, 3}, 5), "/A/B", {2, 3}, 5},
         {"path per level", OXAIdentifier("/A/B/C", true), "/A/B/C", {1, 1, 1}, -2},
         {"path with one level", OXAIdentifier("/A", true), "/A", {1}, -2},
-        {"path not per level",
-         OXAIdentifier("/Vorsatzdat/Vorsatzdaten/StNr", false),
-         "/Vorsatzdat/Vorsatzdaten/StNr",
-         {1, 1},
-         -2},
+        {"path not per level", OXAIdentifier("/Vorsatzdat/Vorsatzdaten/StNr", false), "/Vorsatzdat/Vorsatzdaten/StNr",
+         {1, 1}, -2},
         {"copy of a runtime identifier", OXAIdentifier(fremd), "/A/B", {3, 4}, 7},
         {"from a pointer", OXAIdentifier(&fremd), "/A/B", {3, 4}, 7},
-        {"from a null pointer",
-         OXAIdentifier(static_cast<const tamrinrules_37_0::IIdentifier*>(nullptr)),
-         "",
-         {1, 1},
+        {"from a null pointer", OXAIdentifier(static_cast<const tamrinrules_37_0::IIdentifier *>(nullptr)), "", {1, 1},
          -2},
     };
+    // clang-format on
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.beschreibung);
         EXPECT_EQ(fall.name, fall.id.getName());

@@ -107,6 +107,7 @@ TEST(OxaErgebnisAdapter, CountsEveryErrorAndDropsTheTestIdNumberOnlyInTestCases)
         const char* id;
         int kategorie;
     };
+    // clang-format off
     struct {
         const char* name;
         bool testfall;
@@ -114,39 +115,16 @@ TEST(OxaErgebnisAdapter, CountsEveryErrorAndDropsTheTestIdNumberOnlyInTestCases)
         unsigned fehlerImCollector;
         int fehler, kategorie0, kategorie1, kategorie5, hinweise, anzahl1;  // kategorie5: getAnzahl(5)
     } const cases[] = {
-        {"test id number in a test case is dropped",
-         true,
-         {{true, "testIDNummer", 1}, {true, "4711", 1}},
-         1,
-         1,
-         0,
-         1,
-         0,
-         0,
-         1},
-        {"test id number in a real case counts",
-         false,
-         {{true, "testIDNummer", 1}, {true, "4711", 1}},
-         2,
-         2,
-         0,
-         2,
-         0,
-         0,
-         2},
+        {"test id number in a test case is dropped", true, {{true, "testIDNummer", 1}, {true, "4711", 1}}, 1, 1, 0, 1,
+         0, 0, 1},
+        {"test id number in a real case counts", false, {{true, "testIDNummer", 1}, {true, "4711", 1}}, 2, 2, 0, 2, 0,
+         0, 2},
         {"a hint with that number is kept in a test case", true, {{false, "testIDNummer", 1}}, 0, 0, 0, 0, 0, 1, 1},
-        {"kinds 0, 1 and 5 all count",
-         false,
-         {{true, "a", 0}, {true, "b", 1}, {true, "c", 5}, {false, "h", 1}},
-         3,
-         3,
-         1,
-         1,
-         1,
-         1,
-         2},
+        {"kinds 0, 1 and 5 all count", false, {{true, "a", 0}, {true, "b", 1}, {true, "c", 5}, {false, "h", 1}}, 3, 3,
+         1, 1, 1, 1, 2},
         {"only errors of kind 5", false, {{true, "c", 5}, {true, "d", 5}}, 2, 2, 0, 0, 2, 0, 0},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         kavo::plugin2::standin::ProcessingOptions options;

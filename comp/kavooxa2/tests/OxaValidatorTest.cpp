@@ -71,25 +71,17 @@ TEST(OxaValidator, ResultCodeFromTheFindingsCounted) {
         unsigned hinweiseImCollector;
         LogLine log;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"nothing found", {}, false, 0, 0, 0, KEINE_FEHLER},
-        {"errors of every category count",
-         {fehler("40001", 0), fehler("40002", 1), fehler("40003", 3)},
-         false,
-         610001002,
-         3,
-         0,
-         {2, "Es wurden 3 Plausibilisierungsfehler gefunden"}},
+        {"errors of every category count", {fehler("40001", 0), fehler("40002", 1), fehler("40003", 3)}, false,
+         610001002, 3, 0, {2, "Es wurden 3 Plausibilisierungsfehler gefunden"}},
         {"only hints", {hinweis("1"), hinweis("2")}, false, 610001003, 0, 2, {2, "Es wurden 2 Hinweise gefunden"}},
-        {"errors outrank hints",
-         {hinweis("1"), fehler("40001", 1)},
-         false,
-         610001002,
-         1,
-         1,
+        {"errors outrank hints", {hinweis("1"), fehler("40001", 1)}, false, 610001002, 1, 1,
          {2, "Es wurden 1 Plausibilisierungsfehler gefunden"}},
         {"a dropped test error is not counted", {fehler("testIDNummer", 1)}, true, 0, 0, 0, KEINE_FEHLER},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Lauf lauf;

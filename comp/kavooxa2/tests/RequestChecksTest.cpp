@@ -60,34 +60,21 @@ TEST(RequestChecks, BlockCountAndDuplicateTickets) {
     const LogLine sammel = {
         4, "Mehr als ein Nutzdatenblock gefunden. Sammeldaten sind bei dieser Datenart nicht erlaubt."};
     const LogLine beginn = {1, "NutzdatenTickets-Checks"};
+    // clang-format off
     const std::vector<CountCase> cases = {
         {"no data list", false, {}, 610001017, {{4, FALSCHES_FORMAT}}, 610001017, {{4, FALSCHES_FORMAT}}},
         {"no block", true, {}, 610001032, {keine}, 610001032, {keine}},
         {"one block", true, {"T1"}, 0, {}, 0, {beginn}},
-        {"two identical blocks",
-         true,
-         {"T1", "T1"},
-         610301110,
-         {sammel},
-         610001865,
+        {"two identical blocks", true, {"T1", "T1"}, 610301110, {sammel}, 610001865,
          {beginn, {4, "Nutzdatenticket T1 kommt mehrfach vor"}}},
         {"tickets differing in case only", true, {"abc", "ABC"}, 610301110, {sammel}, 0, {beginn}},
-        {"two empty tickets",
-         true,
-         {"", ""},
-         610301110,
-         {sammel},
-         610001865,
+        {"two empty tickets", true, {"", ""}, 610301110, {sammel}, 610001865,
          {beginn, {4, "Nutzdatenticket  kommt mehrfach vor"}}},
         {"blanks are not trimmed", true, {"T1", " T1"}, 610301110, {sammel}, 0, {beginn}},
-        {"stops at the first repeat",
-         true,
-         {"a", "b", "b", "a"},
-         610301110,
-         {sammel},
-         610001865,
+        {"stops at the first repeat", true, {"a", "b", "b", "a"}, 610301110, {sammel}, 610001865,
          {beginn, {4, "Nutzdatenticket b kommt mehrfach vor"}}},
     };
+    // clang-format on
     for (const CountCase& c : cases) {
         SCOPED_TRACE(c.name);
         kavo::oxa2::testing::StepTestHost host;

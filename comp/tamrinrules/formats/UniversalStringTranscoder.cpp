@@ -1,6 +1,6 @@
 #include "tamrinrules/formats/UniversalStringTranscoder.h"
 
-#include "tamrinrules/formats/XercesPlattform.h"
+#include "util/xml/XercesInit.h"
 
 #include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
@@ -52,7 +52,10 @@ xc::XMLTranscoder* erzeugeTranscoder(const char* name) {
 void UniversalStringTranscoder::TranscoderLoeschen::operator()(xc::XMLTranscoder* t) const { delete t; }
 
 UniversalStringTranscoder::UniversalStringTranscoder(int richtung) : richtung_(richtung) {
-    stelleXercesBereit();
+    // One start of the parser shared with the frame's XML utilities: two starts
+    // of their own could race on the parser's counter when their first uses
+    // meet on two threads.
+    kavo::util::xml::ensureXercesInitialized();
     utf8Transcoder_.reset(erzeugeTranscoder(ENCODING_NAME_UTF8));
     isoTranscoder_.reset(erzeugeTranscoder(ENCODING_NAME_ISO_8859_15));
 }

@@ -100,16 +100,16 @@ TEST(Utf8, IsValidUtf8ReportsTheFailingPosition) {
         bool valid;
         std::size_t errorPos;
     };
+    // clang-format off
     const Case cases[] = {
         {"", true, npos},
-        {"Stra\xC3\x9F"
-         "e \xE2\x82\xAC",
-         true, npos},
+        {"Stra\xC3\x9F" "e \xE2\x82\xAC", true, npos},
         {MUELLER_LATIN1, false, 1},
         {"ab\xE2\x82", false, 2},
         {"\xF0\x9F\x98\x80", false, 0},
         {"a\xC3\xA4\x80", false, 3},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         std::size_t errorPos = 12345;
@@ -147,29 +147,18 @@ TEST(Utf8, CuttingByCodePoints) {
         std::size_t n;
         std::string left, dropLeft, right, dropRight;
     };
+    // clang-format off
     const Case cases[] = {
-        {strasse, 5, "Stra\xC3\x9F", "e",
-         "tra\xC3\x9F"
-         "e",
-         "S"},
-        {strasse, 2, "St",
-         "ra\xC3\x9F"
-         "e",
-         "\xC3\x9F"
-         "e",
-         "Stra"},
+        {strasse, 5, "Stra\xC3\x9F", "e", "tra\xC3\x9F" "e", "S"},
+        {strasse, 2, "St", "ra\xC3\x9F" "e", "\xC3\x9F" "e", "Stra"},
         {strasse, 0, "", strasse, "", strasse},
         {"ab", 5, "ab", "", "ab", ""},
         {"ab", 2, "ab", "", "ab", ""},
         {"", 1, "", "", "", ""},
         // an undecodable byte comes back as U+FFFF
-        {"a\xFC"
-         "b",
-         2, "a\xEF\xBF\xBF", "b",
-         "\xEF\xBF\xBF"
-         "b",
-         "a"},
+        {"a\xFC" "b", 2, "a\xEF\xBF\xBF", "b", "\xEF\xBF\xBF" "b", "a"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text + " / " + std::to_string(c.n));
         EXPECT_EQ(c.left, utf8Left(c.text, c.n));
@@ -186,12 +175,11 @@ TEST(Utf8, ReverseKeepsCombiningMarksBehindTheirLetter) {
         std::string text;
         std::string expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"", ""},
         {"abc", "cba"},
-        {"\xC3\xA4\xE2\x82\xAC"
-         "x",
-         "x\xE2\x82\xAC\xC3\xA4"},
+        {"\xC3\xA4\xE2\x82\xAC" "x", "x\xE2\x82\xAC\xC3\xA4"},
         {"J" + caron + "a", "aJ" + caron},
         {"aN" + circumflex + "b", "bN" + circumflex + "a"},
         // a mark at the very beginning is reversed like any character
@@ -199,6 +187,7 @@ TEST(Utf8, ReverseKeepsCombiningMarksBehindTheirLetter) {
         // two marks both stay behind the letter
         {"xN" + circumflex + circumflex, "N" + circumflex + circumflex + "x"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(c.expected, utf8Reverse(c.text));

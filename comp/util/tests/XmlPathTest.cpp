@@ -39,6 +39,7 @@ TEST(XmlPathParse, StepsAndTextForm) {
         std::vector<XmlPathStep> steps;
         std::string printed;
     };
+    // clang-format off
     const Case cases[] = {
         {"A/B[2]/@id", {{"A", -1, E}, {"B", 2, E}, {"id", -1, A}}, "/A/B[2]/@id"},
         {"/A/B", {{"A", -1, E}, {"B", -1, E}}, "/A/B"},
@@ -54,14 +55,9 @@ TEST(XmlPathParse, StepsAndTextForm) {
         {"A]1[", {{"A]1[", -1, E}}, "/A]1["},
         {"@id[2]", {{"id[2]", -1, A}}, "/@id[2]"},
         {"@", {{"", -1, A}}, "/@"},
-        {"Gr\xC3\xB6\xC3\x9F"
-         "e[1]",
-         {{"Gr\xC3\xB6\xC3\x9F"
-           "e",
-           1, E}},
-         "/Gr\xC3\xB6\xC3\x9F"
-         "e[1]"},
+        {"Gr\xC3\xB6\xC3\x9F" "e[1]", {{"Gr\xC3\xB6\xC3\x9F" "e", 1, E}}, "/Gr\xC3\xB6\xC3\x9F" "e[1]"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const XmlPath path(c.text);

@@ -16,10 +16,10 @@
 
 #include <gtest/gtest.h>
 
-#include "gewst/ValidatorInstanz.h"
+#include "kavo_20_2018/TRValidator_kavo_20_2018.h"
 #include "kavooxa2/OXAErklDaten.h"
 #include "kavooxa2/print/PrintDaten.h"
-#include "kavooxa2/tests/HostUmgebung.h"
+#include "kavooxa2/testhilfen/HostUmgebung.h"
 #include "print2/DataField.h"
 #include "print2/DataSetService.h"
 #include "print2/FormatState.h"
@@ -58,9 +58,14 @@ protected:
         HostUmgebung::TearDown();
     }
 
-    std::string pfad(const std::string& kennzahl) {
-        return getPfadName(kennzahl, *gewst::getValidatorInstance()->getMetaDatenart());
+    // The rule set's validator, whose metadata the print classes read; one
+    // for the process, as the plug-in holds one.
+    static kavo_20_2018::TRValidator_kavo_20_2018* regelwerk() {
+        static kavo_20_2018::TRValidator_kavo_20_2018 validator;
+        return &validator;
     }
+
+    std::string pfad(const std::string& kennzahl) { return getPfadName(kennzahl, *regelwerk()->getMetaDatenart()); }
 
     void setze(const std::string& kennzahl, const std::string& wert, long zeile = 1) {
         erkl.setWert(OXAIdentifier(pfad(kennzahl), std::vector<long>{1, zeile}), wert);
@@ -68,8 +73,7 @@ protected:
 
     // Print data, service and state over the declaration as it is now.
     void baue() {
-        printDaten = std::make_unique<PrintDaten>(&erkl, 0, 1, gewst::getValidatorInstance(), &options, "out.pdf",
-                                                  &host.hostServices());
+        printDaten = std::make_unique<PrintDaten>(&erkl, 0, 1, regelwerk(), &options, "out.pdf", &host.hostServices());
         service = new print2::DataSetServiceKAVODataImpl(printDaten.get());
         state = new print2::FormatState();
         state->registerService(print2::DataSetServiceKAVODataImpl::getDataSetServiceName(), service.get());

@@ -29,7 +29,7 @@ public:
         for (unsigned short c = 'a'; c <= 'z'; ++c) zeichen.insert(c);
         for (unsigned short c = 'A'; c <= 'Z'; ++c) zeichen.insert(c);
         for (unsigned short c = '0'; c <= '9'; ++c) zeichen.insert(c);
-        for (unsigned short c : {' ', '\t', '\n', '.', ','}) zeichen.insert(c);
+        for (char c : {' ', '\t', '\n', '.', ','}) zeichen.insert(static_cast<unsigned char>(c));
         zeichen.insert(0xE4);
         setErlaubteZeichen(zeichen);
     }

@@ -86,7 +86,7 @@ void TestQuellValidator::checkAll(IDaten* daten_, const std::map<std::string, IA
     pruefungsart = modus.getPruefungsart();
     regelart = modus.getRegelart();
     mitLogger = logger_ != nullptr;
-    if (!warnung.empty()) {
+    if (!warnung.empty() && logger_ != nullptr) {
         logger_->warn(warnung);
     }
     const RtExternalIdentifier feld("Q_TEXT", {1, 1}, -2);

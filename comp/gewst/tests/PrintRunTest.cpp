@@ -21,7 +21,7 @@
 #include "kavooxa2/OXAErklDaten.h"
 #include "kavooxa2/OXANutzdatenListe.h"
 #include "kavooxa2/print/PrintUtils.h"
-#include "kavooxa2/tests/HostUmgebung.h"
+#include "kavooxa2/testhilfen/HostUmgebung.h"
 #include "print2/PrintException.h"
 #include "standin/ProcessingObjects.h"
 

@@ -17,8 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include "HostUmgebung.h"
-#include "LeseHilfe.h"
 #include "gewst/GewStDataProcessingService.h"
 #include "gewst/PluginKonstanten.h"
 #include "gewst/ValidatorInstanz.h"
@@ -27,6 +25,8 @@
 #include "kavooxa2/DefdatenSteuernummerImpl.h"
 #include "kavooxa2/OXAErklDaten.h"
 #include "kavooxa2/OXANutzdatenListe.h"
+#include "kavooxa2/testhilfen/HostUmgebung.h"
+#include "kavooxa2/testhilfen/LeseHilfe.h"
 #include "standin/ProcessingObjects.h"
 #include "tamrinrules/formats/IFormatDefinition.h"
 #include "tamrinrules/formats/KonvertierungsInformation.h"
