@@ -401,7 +401,7 @@ TEST(KavoHostEdgeTest, OutsideInputIsTakenOrRefusedClearly) {
          "",
          {},
          ""},
-        {"a creation date in ISO form is checked as before",
+        {"a creation date in ISO form is accepted",
          {"check", iso},
          {},
          0,
