@@ -90,7 +90,7 @@ TEST_F(HaertungTest, DocumentTypeDeclarationsAreRefusedAndNothingIsOpened) {
         {"external parameter entity", "<!DOCTYPE T [<!ENTITY % p SYSTEM \"" + url + "\"> %p;]><T/>"},
         {"nested entity expansion",
          "<!DOCTYPE T [" + lachen + "]>" + dokument("<Vorsatz><StNr>&l12;</StNr></Vorsatz>")},
-        // former fault: a declaration without subset or external id passed
+        // a declaration without subset or external id is refused as well
         {"bare declaration", "<!DOCTYPE Tamrin>" + dokument(""), true},
         {"bare declaration after the XML declaration", "<?xml version=\"1.0\"?><!DOCTYPE Tamrin >" + dokument(""),
          true},
@@ -128,8 +128,7 @@ TEST_F(HaertungTest, DocumentTypeDeclarationsAreRefusedAndNothingIsOpened) {
     EXPECT_EQ(neu.request->getQuellBereichText(), danach.request->getQuellBereichText());
 }
 
-// Former fault: deep nesting made the parser's work grow with the square of
-// the depth.
+// Deep nesting makes the parser's work grow with the square of the depth.
 TEST_F(HaertungTest, DeepNestingIsRefused) {
     const auto verschachtelt = [](std::size_t tiefe) {
         std::string innen;

@@ -220,8 +220,7 @@ TEST(XmlStreamWriterDocument, SmallCases) {
              w.writeEndDocument();
          },
          "<!DOCTYPE A SYSTEM \"a.dtd\">\r\n<A><!--x- ->y--><!--plain--><raw&>12</A>"},
-        // former fault: "--" and a last "-" went into the comment as they
-        // stood, and the document was not well-formed
+        // "--" or a last "-" in a comment would make the document ill-formed
         {"comments never hold two dashes or end in one", false,
          [](XmlStreamWriter& w) {
              w.writeStartElement("A");
@@ -232,7 +231,7 @@ TEST(XmlStreamWriterDocument, SmallCases) {
              w.writeEndDocument();
          },
          "<A><!--a- -b--><!--- - - --><!--- --><!--a-b- --></A>"},
-        // former fault: a CR in text came back from a reader as LF
+        // as a reference, a CR in text does not come back from a reader as LF
         {"CR in text as a reference", false, [](XmlStreamWriter& w) { w.writeTextElement("A", "a\r\nb\tc\nd"); },
          "<A>a&#13;\nb\tc\nd</A>"},
         {"CDATA split at every ]]>", false,
@@ -259,8 +258,8 @@ TEST(XmlStreamWriterDocument, SmallCases) {
     }
 }
 
-// Former fault: control characters, U+FFFE and bytes that are no UTF-8 went
-// through, and one of them made the whole document unreadable.
+// Control characters, U+FFFE and bytes that are no UTF-8 are refused: one of
+// them would make the whole document unreadable.
 TEST(XmlStreamWriterFailure, WhatXmlCannotCarryIsRefusedBeforeAnythingIsWritten) {
     const std::function<void(XmlStreamWriter&, const std::string&)> writes[] = {
         [](XmlStreamWriter& w, const std::string& t) { w.writeCharacters(t); },
@@ -425,7 +424,7 @@ TEST(XmlStreamWriterRoundTrip, AttributeWhiteSpaceSurvivesAParser) {
     EXPECT_EQ(u"a b c d", parsedAttribute("<A v=\"a\tb\nc\r\nd\"/>"));
 }
 
-// Former faults: a CR in text came back as LF, and our own reader refused the
+// A CR in text does not come back as LF, and our own reader takes the
 // references the writer writes for TAB, LF and CR.
 TEST(XmlStreamWriterRoundTrip, TextAndAttributesSurviveOurOwnReader) {
     const std::string value = "a\tb\nc\r\nd\re \"&<>' \xC3\xA4";
