@@ -14,7 +14,8 @@
 // or throws.
 //
 // Every entry's function is a member the generator wrote from the rule's
-// record; the dispatcher calls every entry of the lists it walks.
+// record; the dispatcher calls every entry of the lists it walks, unless
+// the entry's opening presence test says that the call would find nothing.
 //
 // An entry may name the opening presence test of its rule's condition
 // (Vorbedingung): when that test cannot hold, the rule evaluates nothing else
