@@ -26,7 +26,7 @@ TEST(KavoHostPartsTest, RecognisesNdsByTheFirstElementOfTheData) {
         {"<e:Jahressteuererklaerung xmlns:e=\"urn:x\"><e:Vordruck lfdNr=\"1\">", InputFormat::Nds},
         {start + "<Feld nr=\"4000101\" lfdNr=\"1\" index=\"1\" wert=\"x\"/>", InputFormat::Zws},
         {start + "<Usb nr=\"1\"><Feld/></Usb><Vordruck/>", InputFormat::Zws},
-        // a "<Vordruck" in a comment or CDATA is no data (no text search)
+        // former fault: a text search took any "<Vordruck" for the data
         {"<!-- <Vordruck lfdNr=\"1\"> -->" + start + "<Feld/>", InputFormat::Zws},
         {start + "<!-- <Vordruck> --><Feld/>", InputFormat::Zws},
         {start + "<![CDATA[<Vordruck>]]><Feld/>", InputFormat::Zws},

@@ -94,7 +94,8 @@ TEST(GewStOrdnungsmerkmal, BuildsOfficeNameCodePostcodeDigitsAndTelenummer) {
                                    options, erklaerung("9181", "Beispiel Bau GmbH", "80333", "A7Z"), host.context()));
     EXPECT_EQ(0, ziffern.gezogen);
     EXPECT_EQ((std::vector<LogLine>{{2, "Neuaufnahme einer Erklaerungssteuer"}}), host.log());
-    // the receiver check trims the receiver, and so does the key
+    // former fault: the receiver check trims the receiver, the key took it
+    // as it stood
     EXPECT_EQ("9181BSPL33A7Z",
               merkmal.getOrdnungsbegriff(options, erklaerung(" 9181\t", "Beispiel Bau GmbH", "80333", "A7Z"),
                                          host.context()));

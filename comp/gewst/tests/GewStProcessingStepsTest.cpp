@@ -250,8 +250,9 @@ TEST(GewStProcessingSteps, CodesOfTheRunFromItsSteps) {
          false,
          {},
          {{4, "Aufruf des Validators scheiterte: kaputt"}}},
-        // the key that the missing receiver leaves short does not end the run
-        // as an internal error: the receiver's finding reaches the host
+        // former fault: the key that the missing receiver leaves short ended
+        // the run as an internal error, and the receiver's finding never
+        // reached the host
         {"a new case without receiver gets no key but its finding",
          [](Lauf& l) {
              l.erklaerung().setOrdNrArt("O");
@@ -265,7 +266,7 @@ TEST(GewStProcessingSteps, CodesOfTheRunFromItsSteps) {
          {Finding("GEWST2018-000042", "", "", "", "", "", "", "10422",
                   "Im NutzdatenHeader ist kein Finanzamt als Empfänger angegeben.")},
          {{4, "Ordnungsmerkmal: Kein Empfaenger angegeben"}, {4, "Ordnungsmerkmal ist nicht 13 Zeichen lang"}}},
-        // the check trims the receiver, and so does the key
+        // former faults: the check trimmed the receiver, the key did not
         {"a new case with blanks around the receiver gets its key",
          [](Lauf& l) {
              l.erklaerung().setOrdNrArt("O");

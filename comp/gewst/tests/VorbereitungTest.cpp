@@ -45,7 +45,7 @@ TEST_F(VorbereitungTest, DocumentTypeByPeriodAndSignature) {
         {"2018", false, true, false, "FZDoMStB", true, "export.mitwirkung.nachname.ende", "ja"},
         {"2018", false, false, false, "KE", false, "export.mitwirkung.nachname", "<fehlt>"},
         {"2018", true, false, true, "", false, "export.mitwirkung.nachname", "<fehlt>"},
-        // A period that is no year does not end the preparation.
+        // Former bug: a period that is no year ended the preparation.
         {"20x8", true, false, false, "<fehlt>", false, "export.mitwirkung.nachname", "<fehlt>"},
     };
     for (const Fall& fall : faelle) {
@@ -114,7 +114,7 @@ TEST_F(VorbereitungTest, TaxNumberOrOrderKeyLines) {
     EXPECT_EQ("StNr. 181/815/08155", exp("steuernummer_oder_ordnungsbegriff_seite1_sb"));
     EXPECT_EQ("StNr. 181/815/08155", exp("steuernummer_oder_ordnungsbegriff_seite2ff"));
 
-    // A tax number without print form does not print the bare prefix.
+    // Former bug: a tax number without print form printed the bare prefix.
     erkl.setStNr("12345");
     leereLog();
     evaluate();

@@ -195,8 +195,8 @@ TEST(AnreichernOrdnungsbegriff, TheKeyOfANewCaseTakesTheTaxNumbersPlace) {
          {},
          "",
          {neuaufnahme, {4, "Ordnungsmerkmal ist nicht 13 Zeichen lang"}}},
-        // the key a reported input fault leaves short does not end the run as an
-        // internal error: the finding reaches the host
+        // former fault: the key a reported input fault leaves short ended the
+        // run as an internal error, so the finding never reached the host
         {"key too short after a finding",
          "O",
          "MLLR33A7Z",
@@ -389,8 +389,8 @@ TEST(AnreichernEmpfaenger, TheReceiverOfTheFirstBlockIntoTheOptions) {
         {"tax office of Bayern", "F", "9181", "BY"},
         {"first two characters no number: Land 0", "F", "X613", ""},
         {"a Land as receiver", "L", "BY", "BY"},
-        // the receiver check trims text and kind, and so does this step (else
-        // " 2613" would get Land 0 and " F " would send the office number)
+        // former faults: the receiver check trims text and kind, this step
+        // did not, so " 2613" got Land 0 and " F " sent the office number
         {"blank in front: the checked text", "F", " 2613", "HE"},
         {"other kinds get the checked text", "", " NW ", "NW"},
         {"kind trimmed as the check does", " F\t", "2613", "HE"},

@@ -169,8 +169,8 @@ TEST(CheckErklEmpfaenger, ReceiverOfTheNutzdatenHeader) {
          {F10010},
          {ungueltig}},
         {"kind F compared exactly", "9999", "f", "S", "9181081508104", 0, {}, {}},
-        // a known number written with five digits is reported, and the order key
-        // built from it does not end the run as an internal error
+        // former fault: a known number written with five digits passed, and
+        // the order key built from it ended the run as an internal error
         {"tax office of five digits", "09181", "F", "O", "", 610001002, {F10422}, {}},
         {"tax office of three digits", "918", "F", "O", "", 610001038, {F10422}, {ungueltig}},
     };

@@ -183,7 +183,8 @@ TEST_F(BeispielTest, EveryPrefixGetsADefinedResult) {
         const std::string ohneMarke = beispiel(name.c_str());
         const Gelesen ganz = lese(context.get(), ohneMarke, name == NDS);
         ASSERT_EQ(0, ganz.rc);
-        // Behind a byte-order mark the data range is not three bytes short.
+        // Former fault: behind a byte-order mark the data range lay three
+        // bytes short.
         for (const std::string marke : {"", "\xEF\xBB\xBF"}) {
             SCOPED_TRACE(name + " " + std::to_string(marke.size()));
             const std::string text = marke + ohneMarke;

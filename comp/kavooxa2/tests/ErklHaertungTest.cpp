@@ -90,7 +90,7 @@ TEST_F(HaertungTest, DocumentTypeDeclarationsAreRefusedAndNothingIsOpened) {
         {"external parameter entity", "<!DOCTYPE T [<!ENTITY % p SYSTEM \"" + url + "\"> %p;]><T/>"},
         {"nested entity expansion",
          "<!DOCTYPE T [" + lachen + "]>" + dokument("<Vorsatz><StNr>&l12;</StNr></Vorsatz>")},
-        // a declaration without subset or external id is refused as well
+        // former fault: a declaration without subset or external id passed
         {"bare declaration", "<!DOCTYPE Tamrin>" + dokument(""), true},
         {"bare declaration after the XML declaration", "<?xml version=\"1.0\"?><!DOCTYPE Tamrin >" + dokument(""),
          true},
@@ -128,7 +128,8 @@ TEST_F(HaertungTest, DocumentTypeDeclarationsAreRefusedAndNothingIsOpened) {
     EXPECT_EQ(neu.request->getQuellBereichText(), danach.request->getQuellBereichText());
 }
 
-// Deep nesting makes the parser's work grow with the square of the depth.
+// Former fault: deep nesting made the parser's work grow with the square of
+// the depth.
 TEST_F(HaertungTest, DeepNestingIsRefused) {
     const auto verschachtelt = [](std::size_t tiefe) {
         std::string innen;

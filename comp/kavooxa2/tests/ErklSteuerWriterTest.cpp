@@ -195,10 +195,10 @@ TEST_F(ErklSteuerWriterTest, WholeDocumentWithFormsInContainerOrderAndSubAreasLa
     EXPECT_EQ(0, host.liveObjects(iface::FACTORY_PROGRESS_REPORTER));
 }
 
-// AbsName, AbsStr, AbsPlz, AbsOrt and Zeitraum are written only when held
-// (an absent AbsPlz written empty would come back from the NDS text as an
-// empty value, which the formal check reports); an empty StNr is written and
-// does not come back absent.
+// Former bug: AbsName, AbsStr, AbsPlz, AbsOrt and Zeitraum were always
+// written, so an absent AbsPlz came back from the NDS text as an empty value,
+// which the formal check reports; an empty StNr was left out and came back
+// absent.
 TEST_F(ErklSteuerWriterTest, VorsatzValuesAreWrittenExactlyWhenHeld) {
     fuelleUmschlag();
     erklaerung->getWerte().erase(OXAIdentifier("/Vorsatzdat/Vorsatzdaten/AbsPlz", false));
@@ -296,14 +296,14 @@ TEST_F(ErklSteuerWriterTest, ErstelldatumIsWrittenAsTheMomentItReads) {
         {"", "235959", 0, "20190704/090503"},
         {"20181231", "235959", 0, "20181231/235959"},
         {"2019031", "5103000", 0, "20190315/103000"},
-        // a date whose time is empty or short is taken, as the check takes it;
-        // what is left out is 0
+        // former fault: a date whose time is empty or short was refused,
+        // though the check accepts it; what is left out is 0
         {"20190315", "", 0, "20190315/000000"},
         {"20190315", "1030", 0, "20190315/103000"},
         {"2019", "", 0, "20190000/000000"},
         {"20190230", "120000", 0, "20190230/120000"},
         // a date that cannot be read at all, or not as the digits it gives,
-        // is refused; "2019-03-15" is not written as 20190003
+        // is refused; former fault: "2019-03-15" was written as 20190003
         {"x", "", 610301001, nullptr},
         {"2019-03-15", "", 610301001, nullptr},
         {"20190315", "10:30:00", 610301001, nullptr},

@@ -197,8 +197,8 @@ TEST_F(ReaderTest, EnvelopeStructure) {
          "<?xml version=\"1.0\" encoding=\"EBCDIC-FOO\"?><Nutzdatenblock/>",
          610301006,
          {{4, "XML Reader: Zeile 1 (Spalte 44) : unable to create converter for 'EBCDIC-FOO' encoding"}}},
-        // a NUL behind the root is no end of the input: a second envelope after
-        // it is read
+        // former fault: the parser took a NUL behind the root for the end of
+        // its input, so a second envelope after it went unread
         {"NUL behind the root",
          false,
          std::string("<Tamrin><DatenTeil><Nutzdatenblock/></DatenTeil></Tamrin>\0<Tamrin><DatenTeil>"
@@ -605,8 +605,8 @@ TEST_F(ReaderTest, DataRangeOfTheRequest) {
         {"no data part and no root block", "<T><Nutzdatenblock/></T>", "", true},
         // A data part without a Nutzdatenblock holds no data to hand over.
         {"no block at all", "<T><DatenTeil><x/></DatenTeil></T>", "", true},
-        // The parser counts its offsets behind a byte-order mark; the range does
-        // not lie three bytes before the block.
+        // Former bug: the parser counts its offsets behind a byte-order mark,
+        // and the range lay three bytes before the block.
         {"byte-order mark before the document",
          "\xEF\xBB\xBF<T><Kopf/><DatenTeil>\n  <Nutzdatenblock><Nutzdaten/></Nutzdatenblock>\n</DatenTeil></T>",
          "\n  <Nutzdatenblock><Nutzdaten/></Nutzdatenblock>", true},

@@ -31,8 +31,8 @@ TEST_F(HostCallGuardTest, WhatEscapesIsLoggedAtLevel4AndAnsweredWithTheFallback)
         {"runtime_error",
          [] { throw std::runtime_error("Wert kaputt"); },
          {{4, "Unerwarteter Fehler in kavo::Dienst::rufe: Wert kaputt"}}},
-        // an exception of ours that is no runtime_error, so that the text
-        // compared is not the standard library's own (as that of bad_alloc is)
+        // former fault: the standard library's own text of bad_alloc was
+        // compared; an exception of ours that is no runtime_error shows the same
         {"another std::exception",
          [] { throw AndereAusnahme(); },
          {{4, "Unerwarteter Fehler in kavo::Dienst::rufe: keine runtime_error"}}},

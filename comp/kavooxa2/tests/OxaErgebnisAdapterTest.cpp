@@ -167,8 +167,8 @@ TEST(OxaErgebnisAdapter, CountsEveryErrorAndDropsTheTestIdNumberOnlyInTestCases)
         EXPECT_EQ(c.fehler, adapter.getFehlerAnzahl());
         EXPECT_EQ(c.kategorie0, adapter.getFehlerAnzahl(0));
         EXPECT_EQ(c.kategorie1, adapter.getFehlerAnzahl(1));
-        // errors of another kind have no count of their own: the total counts
-        // them, the count by kind does not
+        // former fault: errors of another kind had a count of their own; the
+        // total counts them, the count by kind does not
         EXPECT_EQ(c.kategorie5, adapter.getAnzahl(5));
         EXPECT_EQ(0, adapter.getFehlerAnzahl(5));
         EXPECT_EQ(0, adapter.getFehlerAnzahl(2));

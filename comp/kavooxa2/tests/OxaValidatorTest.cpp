@@ -177,8 +177,8 @@ TEST(OxaValidator, TestDateFromTheHostSettings) {
         } else {
             EXPECT_EQ(c.datum, lauf.validator.datum);
         }
-        // The log lines are compared without the texts of the standard and date
-        // libraries.
+        // Former fault: the texts of the standard and date libraries were
+        // compared too.
         kavo::oxa2::test::erwarteLogZeilen(c.log, lauf.host.log());
     }
 }

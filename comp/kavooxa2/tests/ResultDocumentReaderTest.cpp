@@ -66,8 +66,8 @@ TEST(ResultDocumentReader, ADocumentWrittenIsReadBackAndWrittenAgainBeforeTheNew
     EXPECT_TRUE(host.log().empty());
 }
 
-// Behind a byte-order mark the ranges keep their place (three bytes short,
-// "Feld leer" would read "xt>Feld l") and the ticket attribute is kept.
+// Former fault: behind a byte-order mark every range lay three bytes short
+// ("xt>Feld l" for "Feld leer") and the ticket attribute was lost.
 TEST(ResultDocumentReader, ADocumentStartingWithAByteOrderMarkIsReadAlike) {
     kavo::oxa2::testing::StepTestHost host;
     kavo::plugin2::standin::ProcessingOptions options;
@@ -82,9 +82,9 @@ TEST(ResultDocumentReader, ADocumentStartingWithAByteOrderMarkIsReadAlike) {
     EXPECT_EQ(fehlerOf(ohne), fehlerOf(mit));
 }
 
-// Found by the fuzz target result_document: behind a byte-order mark every
-// text is read where it stands, not three bytes too early, and the document
-// written from the texts reads again.
+// Former bug (found by the fuzz target result_document): behind a byte-order
+// mark every text was read three bytes too early, and the document written
+// from such texts could not be read again.
 TEST(ResultDocumentReader, ADocumentWithAByteOrderMarkIsReadAsItStands) {
     kavo::oxa2::testing::StepTestHost host;
     std::ifstream datei(std::string(KAVO_TEST_DATA_DIR) + "/ergebnis_mit_bom.xml", std::ios::binary);
@@ -118,9 +118,9 @@ TEST(ResultDocumentReader, LineBreaksInATextSurviveWritingAndReading) {
     EXPECT_EQ(std::vector<Finding>{mitUmbruch}, fehlerOf(zweiter));
 }
 
-// Found by the fuzz target result_document: the parser takes a four-byte
-// sequence above U+10FFFF inside a text, after which every text would be cut
-// out four bytes too early ("rId>2" for the id 20842).
+// Former bug (found by the fuzz target result_document): the parser took a
+// four-byte sequence above U+10FFFF inside a text, and every text behind it
+// was cut out four bytes too early ("rId>2" for the id 20842).
 TEST(ResultDocumentReader, ADocumentThatIsNoUtf8IsAnXmlError) {
     kavo::oxa2::testing::StepTestHost host;
     std::ifstream datei(std::string(KAVO_TEST_DATA_DIR) + "/ergebnis_kein_utf8.xml", std::ios::binary);

@@ -112,7 +112,7 @@ TEST(ConversionToString, Hexadecimal) {
     EXPECT_EQ("0000beef", toHexString<unsigned int>(0xBEEF, false));
     EXPECT_EQ("DEADBEEF", toHexString<unsigned long>(0xDEADBEEFUL, true));
     EXPECT_EQ("00000001", toHexString<unsigned long>(1UL, false));
-    // a value beyond 32 bits never comes out wider than eight digits
+    // former fault: a value beyond 32 bits came out wider than eight digits
     if (sizeof(unsigned long) > 4) {
         EXPECT_THROW(toHexString<unsigned long>(static_cast<unsigned long>(0x1FFFFFFFFULL), true),
                      boost::numeric::positive_overflow);

@@ -126,8 +126,8 @@ TEST(SimpleDate, DayArithmetic) {
     }
 }
 
-// The milliseconds of a far year would overflow (undefined behaviour): such a
-// year is refused.
+// Former fault: the milliseconds of a far year overflowed (undefined
+// behaviour) instead of being refused.
 TEST(SimpleDate, TimeStampsRefuseYearsWhoseMillisecondsOverflow) {
     const int years[] = {std::numeric_limits<int>::max(), 300000000, std::numeric_limits<int>::min(), -300000000};
     for (int year : years) {
@@ -158,7 +158,7 @@ TEST(SimpleDate, AddDateTakesACalendarDuration) {
         std::string added, subtracted;
     };
     const Case cases[] = {
-        // (0, 0, 1) is one day, not 364 days back
+        // former fault: (0, 0, 1) moved the date 364 days back
         {{2019, 12, 31}, 0, 0, 1, "2020-1-1", "2019-12-30"}, {{2019, 12, 31}, 0, 0, 0, "2019-12-31", "2019-12-31"},
         {{2020, 1, 31}, 0, 1, 0, "2020-2-29", "2019-12-31"}, {{2020, 2, 29}, 1, 0, 0, "2021-2-28", "2019-2-28"},
         {{2020, 3, 31}, 0, 1, 1, "2020-5-1", "2020-2-28"},   {{2020, 5, 24}, 0, 14, 0, "2021-7-24", "2019-3-24"},
@@ -308,7 +308,7 @@ TEST(SimpleTime, Format) {
     };
     const Case cases[] = {
         {{7, 5, 9, 30}, "%H:%M:%S.%X", "07:05:09.030"},
-        // am and pm the right way round
+        // former fault: am and pm were swapped
         {{0, 0, 0, 0}, "%I %p", "12 am"},
         {{11, 59, 0, 0}, "%I %p", "11 am"},
         {{12, 0, 0, 0}, "%I %p", "12 pm"},
@@ -366,8 +366,8 @@ TEST(KavoDate, ReadsTheClockOnce) {
         EXPECT_EQ("2020-5-24", fields(SimpleDate()));
         EXPECT_EQ("13:5:9.30", fields(SimpleTime()));
     }
-    // the time and the date are read together: read apart, a clock ticking
-    // over midnight between them would give a moment almost a day ahead
+    // former fault: the time and the date were read apart, so a clock ticking
+    // over midnight between them gave a moment almost a day ahead
     const FixedClock ticking(std::vector<LocalTime>{{2019, 12, 31, 23, 59, 59}, {2020, 1, 1, 0, 0, 0}}, 999);
     ScopedClock scoped(ticking);
     EXPECT_EQ("31.12.2019 23:59:59", KavoDate().toString());
@@ -439,7 +439,7 @@ TEST(KavoDate, ArithmeticOfDateAndTime) {
     const Case cases[] = {
         // the carried day goes with the date part
         {0, 0, 0, 2, 0, 0, 0, "01.01.2020 01:00:00", "31.12.2019 21:00:00"},
-        // a duration of one day moves the date one day, not 364 days back
+        // former fault: a duration of one day moved the date back 364 days
         {0, 0, 1, 0, 0, 0, 0, "01.01.2020 23:00:00", "30.12.2019 23:00:00"},
         {1, 2, 0, 0, 30, 0, 0, "28.02.2021 23:30:00", "31.10.2018 22:30:00"},
         {0, 0, 0, 0, 0, 0, 0, "31.12.2019 23:00:00", "31.12.2019 23:00:00"},
@@ -453,8 +453,9 @@ TEST(KavoDate, ArithmeticOfDateAndTime) {
         subtracted.subtract(c.years, c.months, c.days, c.hours, c.minutes, c.seconds, c.milliseconds);
         EXPECT_EQ(c.subtracted, subtracted.toString());
     }
-    // the time part is no distance: 01:00 minus two hours borrows the day as
-    // add carries it
+    // former fault: the time part was taken as a distance, so 01:00 minus two
+    // hours stayed 01:00 of the same day; now it borrows the day as add
+    // carries it
     const struct {
         KavoDate from;
         int days, hours, milliseconds;

@@ -84,7 +84,7 @@ TEST(NumberTextShaping, InsertThousandsSeparators) {
         {"1234,5678", "1.234,5678"},
         {"-1000000,00", "-1.000.000,00"},
         // the sign comes back also when fewer than three bytes follow it
-        // (the sign stays)
+        // (former fault: "-12" lost its sign)
         {"-12", "-12"},
         {"+5", "+5"},
         {"-", "-"},
@@ -107,7 +107,7 @@ TEST(NumberTextShaping, FormatFixedAndFormatString) {
     EXPECT_EQ("1234,50", formatFixed(1234.5, 2));
     EXPECT_EQ("-0,125", formatFixed(-0.125, 3));
     EXPECT_EQ("3", formatFixed(2.6, 0));
-    // no fixed buffer: 1e300 needs 301 digits and more
+    // former fault: a fixed buffer of 252 bytes; 1e300 needs 301 digits and more
     const std::string huge = formatFixed(1e300, 2);
     EXPECT_EQ(304u, huge.size());
     // the exact decimal value of the double nearest to 1e300

@@ -86,7 +86,7 @@ TEST(RandomGenerator, RandomStringsAvoidTheForbiddenTexts) {
 
 TEST(RandomGenerator, LengthZeroAndImpossibleSets) {
     RandomGenerator generator(7);
-    // length 0 returns as well
+    // former fault: length 0 never returned
     EXPECT_EQ("", generator.randomString(0));
     EXPECT_EQ("", generator.randomString(0, {"A"}));
 

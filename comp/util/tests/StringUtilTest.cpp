@@ -77,7 +77,7 @@ TEST(StringUtilTrim, TrimsTheBlankSet) {
         {"   ", "", "", ""},
         {"", "", "", ""},
         {"\t" + AE + " ", AE, AE + " ", "\t" + AE},
-        // not UTF-8: only the blanks go, the text stays (it does not come back empty)
+        // not UTF-8: only the blanks go, the text stays (former fault: came back empty)
         {" M\xFCller ", "M\xFCller", "M\xFCller ", " M\xFCller"},
         {"ab\xFC  ", "ab\xFC", "ab\xFC  ", "ab\xFC"},
     };

@@ -106,9 +106,9 @@ TEST(XmlReaderRun, MatchesInDocumentOrderWithOffsets) {
     EXPECT_EQ(doc.substr(doc.find("<R>") + 3, doc.size() - doc.find("<R>") - 7), rawTexts(whole, 0)[0]);
 }
 
-// The parser counts its offsets behind a byte-order mark; the ranges lie where
-// the texts are, not that many bytes too early (where a fuzzed result
-// document read "et>T" as its ticket).
+// Former bug: the parser counts its offsets behind a byte-order mark, and
+// every range lay that many bytes too early (a fuzzed result document read
+// "et>T" as its ticket).
 TEST(XmlReaderRun, RangesBehindAByteOrderMark) {
     const auto utf16le = [](const std::string& text) {
         std::string out("\xFF\xFE", 2);
@@ -329,8 +329,8 @@ TEST(XmlReaderAttributes, ScanOfTheStartTag) {
     const Case cases[] = {
         {"double quotes", "<A id=\"v1\" k='w'/>", "A/@id", {"v1"}},
         {"single quotes", "<A k=\"w\" id='v1'/>", "A/@id", {"v1"}},
-        // Every XML blank separates attributes, not only byte 32; else the scan
-        // runs past the start tag and takes the value of B's attribute.
+        // Former fault: only byte 32 separated attributes, so the scan ran past
+        // the start tag and took the value of B's attribute.
         {"TAB after the name", "<A\tx=\"1\"><B y=\"2\"/></A>", "A/@x", {"1"}},
         {"TAB between attributes", "<A a=\"0\"\tx=\"1\"><B y=\"2\"/></A>", "A/@x", {"1"}},
         {"CR LF and blanks around =", "<A\r\n  x \t=\r\n '1'\n>t</A>", "A/@x", {"1"}},
@@ -514,8 +514,8 @@ TEST(XmlReaderHostile, EveryTruncationGetsADefinedStatus) {
     fehler.addChild(XmlQueryNode("@nr", 1));
     const XmlQueryNode root = rootOf({fehler, XmlQueryNode("//@art", -1), XmlQueryNode("Doc", 1)});
 
-    // the parser leaves a byte-order mark out of its offsets; the ranges behind
-    // one are not three bytes short
+    // former fault: the parser leaves a byte-order mark out of its offsets,
+    // so behind one every range lay three bytes short
     for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
         SCOPED_TRACE(mark.size());
         const std::string doc = mark + body;
@@ -596,9 +596,9 @@ TEST(XmlReaderRun, RangesBehindAByteOrderMarkCountFromTheFirstByte) {
     EXPECT_EQ(0u, byteOrderMarkLength(nullptr, 0));
 }
 
-// The parser's work grows with the square of the depth (100,000 levels take
-// seconds); a document deeper than the bound is refused at the first element
-// too deep.
+// Former fault: the parser's work grows with the square of the depth (100,000
+// levels took seconds); a document deeper than the bound is refused at the
+// first element too deep.
 TEST(XmlReaderHostile, DeepNestingIsRefused) {
     const auto nested = [](std::size_t depth) {
         std::string doc;

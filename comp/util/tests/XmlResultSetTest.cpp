@@ -55,7 +55,8 @@ TEST(XmlResultSetDecoding, Values) {
         {"&#xe4;&#228;", "\xC3\xA4\xC3\xA4"},
         {"&#x20AC;", "\xE2\x82\xAC"},
         {"&#0065;", "A"},
-        // the references the writer writes for TAB, LF and CR are read
+        // former fault: the references the writer writes for TAB, LF and CR
+        // were refused
         {"a&#9;b&#10;c&#13;d&#x9;&#xA;&#xd;", "a\tb\nc\rd\t\n\r"},
         // markup, CDATA brackets, white space and non-ASCII bytes stay raw
         {"<b>x</b> &lt;", "<b>x</b> <"},
@@ -98,8 +99,8 @@ TEST(XmlResultSetDecoding, NotPermittedCharacterReferences) {
         {"&#x;", "0"},
         {"&#160;", "160"},  // no-break space is not in the table
         {"&#xD800;", "55296"},
-        // A value beyond 16 or 32 bits is neither cut nor wrapped, so these never
-        // decode to "A".
+        // Former faults: the value was accumulated with wrap-around and cut to
+        // 16 bits, so these decoded to "A".
         {"&#x10041;", "65601"},
         {"&#4294967361;", "4294967361"},
         {"&#x100000041;", "4294967361"},

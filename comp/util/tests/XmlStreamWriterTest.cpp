@@ -220,7 +220,8 @@ TEST(XmlStreamWriterDocument, SmallCases) {
              w.writeEndDocument();
          },
          "<!DOCTYPE A SYSTEM \"a.dtd\">\r\n<A><!--x- ->y--><!--plain--><raw&>12</A>"},
-        // "--" or a last "-" in a comment would make the document ill-formed
+        // former fault: "--" and a last "-" went into the comment as they
+        // stood, and the document was not well-formed
         {"comments never hold two dashes or end in one", false,
          [](XmlStreamWriter& w) {
              w.writeStartElement("A");
@@ -231,7 +232,7 @@ TEST(XmlStreamWriterDocument, SmallCases) {
              w.writeEndDocument();
          },
          "<A><!--a- -b--><!--- - - --><!--- --><!--a-b- --></A>"},
-        // as a reference, a CR in text does not come back from a reader as LF
+        // former fault: a CR in text came back from a reader as LF
         {"CR in text as a reference", false, [](XmlStreamWriter& w) { w.writeTextElement("A", "a\r\nb\tc\nd"); },
          "<A>a&#13;\nb\tc\nd</A>"},
         {"CDATA split at every ]]>", false,
@@ -258,8 +259,8 @@ TEST(XmlStreamWriterDocument, SmallCases) {
     }
 }
 
-// Control characters, U+FFFE and bytes that are no UTF-8 are refused: one of
-// them would make the whole document unreadable.
+// Former fault: control characters, U+FFFE and bytes that are no UTF-8 went
+// through, and one of them made the whole document unreadable.
 TEST(XmlStreamWriterFailure, WhatXmlCannotCarryIsRefusedBeforeAnythingIsWritten) {
     const std::function<void(XmlStreamWriter&, const std::string&)> writes[] = {
         [](XmlStreamWriter& w, const std::string& t) { w.writeCharacters(t); },
@@ -424,7 +425,7 @@ TEST(XmlStreamWriterRoundTrip, AttributeWhiteSpaceSurvivesAParser) {
     EXPECT_EQ(u"a b c d", parsedAttribute("<A v=\"a\tb\nc\r\nd\"/>"));
 }
 
-// A CR in text does not come back as LF, and our own reader takes the
+// Former faults: a CR in text came back as LF, and our own reader refused the
 // references the writer writes for TAB, LF and CR.
 TEST(XmlStreamWriterRoundTrip, TextAndAttributesSurviveOurOwnReader) {
     const std::string value = "a\tb\nc\r\nd\re \"&<>' \xC3\xA4";

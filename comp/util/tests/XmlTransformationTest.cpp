@@ -51,16 +51,16 @@ TEST(XmlTransformation, ReplacesContentAndKeepsEveryOtherByte) {
         {"prefixed self-closing tag", "<p:A xmlns:p='u'><p:B/></p:A>", "A/B", "y",
          "<p:A xmlns:p='u'><p:B>y</p:B></p:A>"},
         {"self-closing with empty text stays", "<A><B/></A>", "A/B", "", "<A><B/></A>"},
-        // A start tag directly followed by its end tag is no self-closing tag
-        // (taken for one, the output would be cut at an earlier "/").
+        // Former fault: a start tag directly followed by its end tag was taken
+        // for a self-closing tag and the output was cut at an earlier "/".
         {"separate tags without content", "<A><X/><B></B></A>", "A/B", "y", "<A><X/><B>y</B></A>"},
         {"empty text empties", "<A><B>x</B></A>", "A/B", "", "<A><B></B></A>"},
         {"inserted unescaped", "<A><B>x</B></A>", "A/B", "<i>&amp;</i>", "<A><B><i>&amp;</i></B></A>"},
         {"root element", "<A>x<B/></A>\n", "A", "neu", "<A>neu</A>\n"},
         {"second position only", "<A><B>1</B><B>2</B></A>", "A/B[2]", "y", "<A><B>1</B><B>y</B></A>"},
         {"path matching nothing", head + "<A><B>x</B></A>", "A/Z", "y", head + "<A><B>x</B></A>"},
-        // Behind a byte-order mark the offsets count the mark, so the start tag
-        // is not cut three bytes short.
+        // Former fault: behind a byte-order mark the offsets lay three bytes
+        // short and the start tag was cut.
         {"byte-order mark", "\xEF\xBB\xBF" + head + "<A><B k='1'>x</B><B/></A>", "A/B", "y",
          "\xEF\xBB\xBF" + head + "<A><B k='1'>y</B><B>y</B></A>"},
     };

@@ -59,8 +59,8 @@ TEST_F(FormatterTest, NumbersAmountsAndAreas) {
         {"Zahl", "5", "ha/a/m", 0, "0/00/05", "0/00/05"},
         {"Zahl", "1234567", "ha/a/m", 0, "123/45/67", "123/45/67"},
         {"Zahl", "2018", "JJJJ", 0, "2018", "<vorher>"},
-        // The sign is no digit of the cent rule, and an empty value without two
-        // decimals does not end the block's print.
+        // Former bugs: the sign counted as a digit of the cent rule, and an
+        // empty value without two decimals ended the block's print.
         {"Zahl", "-5", "", 2, "-0,05", "-0,05"},
         {"Zahl", "-45", "", 2, "-0,45", "-0,45"},
         {"Zahl", "-123456", "", 2, "-1.234,56", "-1.234,56"},
@@ -82,7 +82,7 @@ TEST_F(FormatterTest, DatesWithTheYearOfThePeriod) {
         {"Datum", "05", "MM", "/X/1", "2018", "05.2018", "05.2018"},
         {"Datum", "24.12.", "TT.MM.", "/X/1", "2018", "24.12.2018", "2412"},
         {"Datum", "20181231", "JJJJMMTT", "/X/1", "2018", "31.12.2018", ""},
-        // A short value does not end the block's print.
+        // Former bug: a short value ended the block's print.
         {"Datum", "2018", "JJJJMMTT", "/X/1", "2018", "2018", ""},
         {"Datum", "01.04.2005", "TT.MM.JJJJ", "/X/1", "2018", "01.04.2005", "01042005"},
         {"DatumBereich", "01.03.2017-30.06.2018", "", "/GewSt1A/A/0501903", "2018", "01.03.2017-30.06.2018",

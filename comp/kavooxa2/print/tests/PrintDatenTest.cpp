@@ -21,8 +21,8 @@ TEST_F(PrintDatenTest, SbKzTextsOfFixedAndAnyRowRecords) {
         std::string sb;
         std::string kz;
     };
-    // The records of the multi-row fields give -1 for the row: they hold for
-    // every row.
+    // Former bug: the records of the multi-row fields give -1 for the row,
+    // and every row missed them.
     const Fall faelle[] = {{"4002801", 1, "22", "50"}, {"4002801", 3, "22", "50"}, {"4002322", 2, "23", "26"},
                            {"4003022", 4, "22", "54"}, {"4004322", 2, "26", "11"}, {"4004922", 5, "26", "13"}};
     for (const Fall& fall : faelle) {

@@ -85,8 +85,8 @@ TEST(RegistrierungsnummerVerifier, LengthSyntaxCountryAndCheckDigit) {
     pruefe<RegistrierungsnummerVerifier>(cases);
 }
 
-// Each code is checked by itself: a count of known codes would pass a wrong
-// code in place of a right one.
+// Former fault: only the number of known codes was counted, so a wrong code
+// in place of a right one passed.
 TEST(RegistrierungsnummerVerifier, KnowsTheCountryCodesOf2018) {
     // The 249 numeric codes in force in 2018 plus 530; the step after the code
     // is the check digit, so every known code gives 0 or 1304.

@@ -69,8 +69,8 @@ TEST(FehlerLookup, FormatTexteNachIdInUtf8UndIso) {
     EXPECT_EQ("", getFormalFehlertext(0, false, false));
 }
 
-// Every Rofo template is compared with its literal text, not only with the
-// lookup's own default texts.
+// Former fault: the Rofo texts were only compared with the lookup's own
+// default texts; now every template is compared with its literal text.
 TEST(FehlerLookup, RofoErsetztGenauSeineIdsUndSonstDenDefault) {
     const DefaultFehlerLookup& standard = getDefaultFehlerLookup();
     const RofoFehlerLookup& rofo = getRofoFehlerLookup();

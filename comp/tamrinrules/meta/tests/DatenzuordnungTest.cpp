@@ -256,8 +256,8 @@ TEST_F(DatenzuordnungTest, NeededTargetFieldParametersAreChecked) {
         {"third of another type",
          {d, e, &logger},
          "Der dritte zusaetzlich zum Schluessel uebergebene Parameter muss vom Typ const ILogger* sein."},
-        // the held type must be exactly ILogger*: a const logger pointer is
-        // refused
+        // former fault: a const logger pointer was taken as well; the held
+        // type must be exactly ILogger*
         {"third a const logger",
          {d, e, static_cast<const ILogger*>(&logger)},
          "Der dritte zusaetzlich zum Schluessel uebergebene Parameter muss vom Typ const ILogger* sein."},
@@ -386,7 +386,7 @@ TEST_F(UebernahmeTest, TakeoverParametersAreChecked) {
          "Die zum Schluessel uebergebenen Parameter duerfen nicht null sein."},
         {"first", {&daten, KEINE_DEFDATEN, u}, "Der erste " + prefix + "IDaten* sein."},
         {"second", {d, 0, u}, "Der zweite " + prefix + "IDefdatenSteuernummer sein."},
-        // a const pointer is refused
+        // former fault: a const pointer was taken as well
         {"second a const pointer",
          {d, static_cast<const IDefdatenSteuernummer*>(nullptr), u},
          "Der zweite " + prefix + "IDefdatenSteuernummer sein."},

@@ -202,8 +202,8 @@ TEST_F(MetaDatenartVZAppTest, DescriptorValuesThatLeaveAKeyEmpty) {
     const MetaDatenartVZApp d(&mitVersion, TEST_FELDTABELLEN, TEST_REGELTABELLEN, TEST_CONTAINER);
     EXPECT_EQ("3.1", boost::any_cast<std::string>(d.getWert("AppVersion")));
 
-    // a year of 65536 or more is refused, not wrapped into the date library's
-    // range (67418 would become 1882)
+    // former fault: a year of 65536 or more wrapped into the date library's
+    // range (67418 became 1882) instead of being refused
     for (int jahr : {1300, 10000, 65536, 67418, -1}) {
         SCOPED_TRACE(jahr);
         MetaDatenartEintrag falsch = TEST_DESKRIPTOR;

@@ -183,7 +183,8 @@ TEST_F(StandardSorterTest, TiesMissingValuesAndDescendingKeys) {
           {"L_NR", {3, 1}, -2, "1"},
           {"L_NAME", {3, 1}, -2, "b"}},
          {"L_NAME[1,1]=b", "L_NAME[2,1]=a", "L_NR[1,1]=1", "L_NR[2,1]=1", "L_NR[3,1]=1"}},
-        // equal instance numbers of different sub-areas are different instances
+        // former fault: equal instance numbers of different sub-areas were
+        // taken for one instance
         {"sub-area numbers stay with their values, each sub-area a list",
          {{"E_NR", {1, 1}, 2, "7"}, {"E_NR", {2, 1}, 3, "6"}, {"E_NR", {2, 1}, 4, "9"}},
          {"(2)E_NR[1,1]=7", "(3)E_NR[1,1]=6", "(4)E_NR[1,1]=9"}},
@@ -258,9 +259,9 @@ TEST_F(StandardSorterTest, ContainerValuesAndFieldsOutsideInstancesAreKept) {
     EXPECT_EQ(1u, sorter.wurzelFelder);
 }
 
-// Instance 1 of sub-area 2 and instance 1 of sub-area 3 are two instances: a
-// sub-area in order is not ordered by another's keys, and a container instance
-// with a value in two sub-areas keeps both.
+// Former faults: instance 1 of sub-area 2 and instance 1 of sub-area 3 were
+// one instance, so a sub-area in order came back ordered by another's keys,
+// and a container instance with a value in two sub-areas kept only one.
 TEST_F(StandardSorterTest, EachSubAreaIsSortedApartAndKeepsItsContainerValues) {
     EXPECT_EQ((std::vector<std::string>{"(2)E_NR[1,1]=3", "(2)E_NR[2,1]=5", "(3)E_NR[1,1]=1", "(3)E_NR[2,1]=2",
                                         "(3)E_NR[3,1]=4"}),
