@@ -7,8 +7,7 @@
 // id, the instance number in parentheses unless it is 1, ": ", the
 // microseconds and " microsec"). Whether the logger traces is asked once,
 // when the walk begins: without trace a rule call reads no clock and builds
-// no label (the start time is not-a-date-time, as the logger's own). A rule
-// whose body is not written cannot run.
+// no label (the start time is not-a-date-time, as the logger's own).
 // A rule whose condition opens with a presence test of fields that the run
 // does not store where the rule would look is passed over (findetNichts).
 //

@@ -1,18 +1,21 @@
 #pragma once
 
-// The rule tables of the GewSt 2018 rule set: one entry per rule (324), the
-// lists in which the dispatcher runs them, the form groups with the highest
+// The rule tables of the GewSt 2018 rule set: one entry per rule, the lists
+// in which the dispatcher runs them, the form groups with the highest
 // instance number each probes, and the rules that a partial validation runs
 // for each interne Feldnummer.
 //
-// The definitions are generated at build time by tools/gen_regeln from
-// tables/regeln.tsv, tables/regelgruppen.tsv and tables/teilvalidierung.tsv;
-// change those files, not the generated source. All objects are constant data
-// with static lifetime, initialised constantly (safe to read from another
-// static's constructor). Nothing here owns memory or throws.
+// The definitions are generated at build time by tools/gen_regeln from the
+// rule records (rules/*.regeln: kind, form, reported field) and
+// tables/regeln.tsv (running order, run), tables/regelgruppen.tsv and
+// tables/teilvalidierung.tsv; change those files, not the generated source.
+// All objects are constant data with static lifetime, initialised constantly
+// (safe to read from another static's constructor). Nothing here owns memory
+// or throws.
 //
-// An entry whose function is null is a rule whose body has not been written:
-// the dispatcher keeps its place in the lists but does not run or time it.
+// Every entry's function is a member the generator wrote from the rule's
+// record; the dispatcher calls every entry of the lists it walks, unless
+// the entry's opening presence test says that the call would find nothing.
 //
 // An entry may name the opening presence test of its rule's condition
 // (Vorbedingung): when that test cannot hold, the rule evaluates nothing else

@@ -1,8 +1,8 @@
-// gen_regeln: turns the rule tables of a rule set (regeln.tsv, regelgruppen.tsv
-// and teilvalidierung.tsv beside the field and container tables, see
-// comp/kavo_20_2018/tables/README.md) and its rule source (the *.regeln files
-// of the rules directory and the lists they share in its *.listen files, see
-// comp/kavo_20_2018/rules/README.md) into
+// gen_regeln: turns the rule source of a rule set (the *.regeln files of the
+// rules directory and the lists they share in its *.listen files, see
+// comp/kavo_20_2018/rules/README.md) and its rule tables (regeln.tsv,
+// regelgruppen.tsv and teilvalidierung.tsv beside the field and container
+// tables, see comp/kavo_20_2018/tables/README.md) into
 //   - a source that defines the dispatcher's rule entries, its rule lists in
 //     running order, its form groups and the rules of each interne
 //     Feldnummer (the records of kavo_20_2018/RegelTabellen.h), and
@@ -14,15 +14,14 @@
 //   gen_regeln <table directory> <rules directory> <output .cpp> <output .inc>
 //              <output directory> <namespace> <dispatcher class> <header to include>
 //
-// The tables are checked against each other while they are read: a rule id
-// that is no identifier or is given twice, an unknown kind, form, run or field,
-// a per-instance rule of a form without a form group, a field number whose name
-// is not the name of that record of the field table, a rule that the partial
-// validation ties to another field than the one it reports at, or a rule tied
-// to no field or to two, ends the run with a message and exit code 1. So does
-// a rule record that cannot be parsed (file and line), one that is not in
-// regeln.tsv or differs from it in kind, form or reported field, one given
-// twice, and a rule of regeln.tsv that has no record in the source.
+// A rule's kind, form and reported field are those of its record; regeln.tsv
+// gives the running order and the run of each rule, teilvalidierung.tsv the
+// order of a field's rules in a partial validation where it is not their
+// running order. A record that cannot be parsed (file and line), a rule given
+// twice, a record without its row in regeln.tsv or a row without its record,
+// an unknown run, a per-instance rule of a form without a form group, or a
+// partial-validation order that is not an order of exactly the rules that
+// report at its field ends the run with a message and exit code 1.
 
 #include <dirent.h>
 #include <algorithm>
@@ -64,9 +63,10 @@ class Generator {
 public:
     Generator(const std::string& dir, const std::string& klasse) : dir_(dir), klasse_(klasse) {}
 
-    void read() {
+    void read(const std::string& rulesDir) {
         readFields();
         readContainers();
+        readSource(rulesDir);
         readRules();
         readGroups();
         readPartialValidation();
@@ -138,38 +138,6 @@ public:
         return out.str();
     }
 
-    // Reads the shared lists of the directory's *.listen files, then every
-    // *.regeln file (each in name order), and checks each record against its
-    // row of regeln.tsv.
-    void readSource(const std::string& dir) {
-        gen::Listen gemeinsam;
-        for (const std::string& n : sourceFiles(dir, ".listen"))
-            gen::leseListen(n, readSourceFile(dir, n), namen_, gemeinsam);
-        std::map<std::string, std::string> gesehen;
-        for (const std::string& n : sourceFiles(dir, ".regeln")) {
-            Quelle q;
-            q.stamm = n.substr(0, n.size() - 7);
-            q.regeln = gen::leseRegelQuelle(n, readSourceFile(dir, n), namen_, gemeinsam);
-            for (const gen::QuellRegel& r : q.regeln) {
-                const std::string wo = n + ":" + std::to_string(r.zeile) + ": ";
-                if (!gesehen.emplace(r.id, wo).second)
-                    throw TableError(wo + "rule " + r.id + " is given twice (first at " + gesehen[r.id] + ")");
-                auto it = index_.find(r.id);
-                if (it == index_.end()) throw TableError(wo + "rule " + r.id + " is not in regeln.tsv");
-                const Regel& t = regeln_[it->second];
-                if (t.art != r.art) throw TableError(wo + "rule " + r.id + " is " + t.art + " in regeln.tsv");
-                if (t.vordruck != r.vordruck())
-                    throw TableError(wo + "rule " + r.id + " belongs to form " + t.vordruck + " in regeln.tsv");
-                if (t.feld != r.feld)
-                    throw TableError(wo + "rule " + r.id + " reports at " + t.feld + " in regeln.tsv");
-            }
-            quellen_.push_back(std::move(q));
-        }
-        for (const Regel& r : regeln_)
-            if (gesehen.count(r.id) == 0)
-                throw TableError("regeln.tsv: rule " + r.id + " has no record in the rule source");
-    }
-
     void writeRuleSources(const std::string& dir, const std::string& nameSpace) const {
         for (const Quelle& q : quellen_) {
             std::ostringstream out;
@@ -184,6 +152,28 @@ public:
     }
 
 private:
+    // Reads the shared lists of the directory's *.listen files, then every
+    // *.regeln file (each in name order).
+    void readSource(const std::string& dir) {
+        gen::Listen gemeinsam;
+        for (const std::string& n : sourceFiles(dir, ".listen"))
+            gen::leseListen(n, readSourceFile(dir, n), namen_, gemeinsam);
+        for (const std::string& n : sourceFiles(dir, ".regeln")) {
+            Quelle q;
+            q.stamm = n.substr(0, n.size() - 7);
+            q.regeln = gen::leseRegelQuelle(n, readSourceFile(dir, n), namen_, gemeinsam);
+            quellen_.push_back(std::move(q));
+        }
+        for (const Quelle& q : quellen_) {
+            for (const gen::QuellRegel& r : q.regeln) {
+                const std::string wo = q.stamm + ".regeln:" + std::to_string(r.zeile) + ": ";
+                auto neu = satzVon_.emplace(r.id, Satz{wo, &r});
+                if (!neu.second)
+                    throw TableError(wo + "rule " + r.id + " is given twice (first at " + neu.first->second.wo + ")");
+            }
+        }
+    }
+
     // The opening presence tests of the rules that have one, each field
     // numbered by its name and number of indices; returns the name of each
     // rule's record.
@@ -216,6 +206,12 @@ private:
     struct Quelle {
         std::string stamm;
         std::vector<gen::QuellRegel> regeln;
+    };
+
+    // Where a rule's record stands, and the record.
+    struct Satz {
+        std::string wo;
+        const gen::QuellRegel* regel;
     };
 
     static std::vector<std::string> sourceFiles(const std::string& dir, const std::string& ending) {
@@ -263,21 +259,32 @@ private:
         }
     }
 
+    // The rows of regeln.tsv in running order, each with its record's kind,
+    // form and reported field.
     void readRules() {
         Table t(dir_, "regeln.tsv");
+        std::set<std::string> zeilen;
+        for (std::size_t r = 0; r < t.size(); ++r) zeilen.insert(t.cell(r, "id"));
+        for (const Quelle& q : quellen_)
+            for (const gen::QuellRegel& r : q.regeln)
+                if (!zeilen.count(r.id))
+                    throw TableError(satzVon_.at(r.id).wo + "rule " + r.id + " is not in regeln.tsv");
         for (std::size_t r = 0; r < t.size(); ++r) {
-            Regel regel{ident(t.cell(r, "id"), t, r), t.cell(r, "art"), t.cell(r, "vordruck"), t.cell(r, "lauf"),
-                        t.cell(r, "feld")};
+            const std::string id = ident(t.cell(r, "id"), t, r);
+            auto satz = satzVon_.find(id);
+            if (satz == satzVon_.end())
+                throw TableError("regeln.tsv: rule " + id + " has no record in the rule source");
+            const gen::QuellRegel& q = *satz->second.regel;
+            Regel regel{id, q.art, q.vordruck(), t.cell(r, "lauf"), q.feld};
             if (!index_.emplace(regel.id, regeln_.size()).second)
                 throw TableError(t.whereRow(r) + "rule " + regel.id + " given twice");
-            if (regel.art != "fehler" && regel.art != "hinweis" && regel.art != "vorab")
-                throw TableError(t.whereRow(r) + "unknown rule kind '" + regel.art + "'");
             if (regel.lauf != "global" && regel.lauf != "instanz")
                 throw TableError(t.whereRow(r) + "unknown run '" + regel.lauf + "'");
             if (regel.art == "vorab" && regel.lauf != "global")
                 throw TableError(t.whereRow(r) + "a preliminary rule runs once per run");
             if (!maxIndex_.count(regel.vordruck)) throw TableError(t.whereRow(r) + "unknown form " + regel.vordruck);
             if (!feldNummer_.count(regel.feld)) throw TableError(t.whereRow(r) + "unknown field " + regel.feld);
+            regel.feldNr = feldNummer_.at(regel.feld);
             regeln_.push_back(regel);
         }
     }
@@ -303,33 +310,34 @@ private:
         }
     }
 
+    // The rules of each field in running order, unless teilvalidierung.tsv
+    // orders them otherwise.
     void readPartialValidation() {
+        for (std::size_t i = 0; i < regeln_.size(); ++i) feldRegeln_[regeln_[i].feldNr].push_back(i);
         Table t(dir_, "teilvalidierung.tsv");
+        std::set<std::string> gesehen;
         for (std::size_t r = 0; r < t.size(); ++r) {
-            long nr = t.number(r, "nr");
-            if (nr < 0 || nr >= static_cast<long>(feldNamen_.size()))
-                throw TableError(t.whereRow(r) + "no field has the number " + std::to_string(nr));
-            if (t.cell(r, "name") != feldNamen_[nr])
-                throw TableError(t.whereRow(r) + "field " + std::to_string(nr) + " is " + feldNamen_[nr] + ", not " +
-                                 t.cell(r, "name"));
-            if (!feldRegeln_[nr].empty())
-                throw TableError(t.whereRow(r) + "field " + std::to_string(nr) + " listed twice");
-            std::vector<std::string> ids = splitList(t.cell(r, "regeln"));
-            if (ids.empty()) throw TableError(t.whereRow(r) + "a listed field needs rules");
-            for (const std::string& id : ids) {
+            const std::string& name = t.cell(r, "name");
+            auto nr = feldNummer_.find(name);
+            if (nr == feldNummer_.end()) throw TableError(t.whereRow(r) + "unknown field " + name);
+            if (!gesehen.insert(name).second) throw TableError(t.whereRow(r) + "field " + name + " listed twice");
+            std::vector<std::size_t> folge;
+            for (const std::string& id : splitList(t.cell(r, "regeln"))) {
                 auto it = index_.find(id);
                 if (it == index_.end()) throw TableError(t.whereRow(r) + "unknown rule " + id);
-                Regel& regel = regeln_[it->second];
-                if (regel.feldNr != -1) throw TableError(t.whereRow(r) + "rule " + id + " tied to two fields");
-                if (regel.feld != feldNamen_[nr])
-                    throw TableError(t.whereRow(r) + "rule " + id + " reports at " + regel.feld + ", not at " +
-                                     feldNamen_[nr]);
-                regel.feldNr = static_cast<int>(nr);
-                feldRegeln_[nr].push_back(it->second);
+                if (regeln_[it->second].feld != name)
+                    throw TableError(t.whereRow(r) + "rule " + id + " reports at " + regeln_[it->second].feld +
+                                     ", not at " + name);
+                if (std::find(folge.begin(), folge.end(), it->second) != folge.end())
+                    throw TableError(t.whereRow(r) + "rule " + id + " listed twice");
+                folge.push_back(it->second);
             }
+            if (folge.size() != feldRegeln_[nr->second].size())
+                throw TableError(t.whereRow(r) + "field " + name + " has " +
+                                 std::to_string(feldRegeln_[nr->second].size()) + " rules, the order lists " +
+                                 std::to_string(folge.size()));
+            feldRegeln_[nr->second] = folge;
         }
-        for (const Regel& regel : regeln_)
-            if (regel.feldNr == -1) throw TableError("teilvalidierung.tsv: rule " + regel.id + " is tied to no field");
     }
 
     std::vector<std::size_t> select(const std::string& art, const std::string& lauf,
@@ -364,6 +372,7 @@ private:
     std::vector<std::vector<std::size_t>> feldRegeln_;
     gen::Namensraum namen_;
     std::vector<Quelle> quellen_;
+    std::map<std::string, Satz> satzVon_;
 };
 
 }  // namespace
@@ -376,8 +385,7 @@ int main(int argc, char** argv) {
     }
     try {
         Generator g(argv[1], argv[7]);
-        g.read();
-        g.readSource(argv[2]);
+        g.read(argv[2]);
         gen::writeFileAtomically(argv[4], g.declarations());
         gen::writeFileAtomically(argv[3], g.source(argv[6], argv[8]));
         g.writeRuleSources(argv[5], argv[6]);

@@ -66,7 +66,8 @@ TEST(GenRegeln, RefusesABadRecordWithFileAndLine) {
         const char* name;
         std::string quelle;
         std::string meldung;
-        std::vector<std::pair<std::string, std::string>> weitere = {};  // more files of the rules folder
+        std::vector<std::pair<std::string, std::string>> weitere = {};   // more files of the rules folder
+        std::vector<std::pair<std::string, std::string>> tabellen = {};  // tables in place of the tree's
     };
     const Fall faelle[] = {
         {"unknown operator",
@@ -97,10 +98,16 @@ TEST(GenRegeln, RefusesABadRecordWithFileAndLine) {
          KOPF + "GewSt_49999: fehler \"49999\" auf \"4002807\"; einmal; frei\n  wenn alleVorhanden(4002807[1,1])\n"
                 "  meldung \"m\"\n",
          "gen_regeln: zz_probe.regeln:2: rule GewSt_49999 is not in regeln.tsv\n"},
-        {"another reported field than the tables say",
-         KOPF + "GewSt_40020: fehler \"40020\" auf \"4002801\"; einmal; frei\n  wenn alleVorhanden(4002807[1,1])\n"
-                "  meldung \"m\"\n",
-         "gen_regeln: zz_probe.regeln:2: rule GewSt_40020 reports at 4002807 in regeln.tsv\n"},
+        {"a partial-check order with a rule of another field",
+         KOPF + SATZ + "  wenn alleVorhanden(4002807[1,1])\n  meldung \"m\"\n",
+         "gen_regeln: teilvalidierung.tsv:2: rule GewSt_40080 reports at 4000501, not at 4002807\n",
+         {},
+         {{"teilvalidierung.tsv", "name\tregeln\n4002807\tGewSt_40020,GewSt_40080\n"}}},
+        {"a partial-check order that leaves out a rule of its field",
+         KOPF + SATZ + "  wenn alleVorhanden(4002807[1,1])\n  meldung \"m\"\n",
+         "gen_regeln: teilvalidierung.tsv:2: field 4000905 has 3 rules, the order lists 2\n",
+         {},
+         {{"teilvalidierung.tsv", "name\tregeln\n4000905\tGewSt_40098,GewSt_40092\n"}}},
         {"a rule given twice",
          KOPF + "GewSt_40080: fehler \"40080\" auf \"4000501\"; einmal; frei\n  wenn alleNichtVorhanden(4000501[1,1])\n"
                 "  meldung \"m\"\n",
@@ -149,6 +156,7 @@ TEST(GenRegeln, RefusesABadRecordWithFileAndLine) {
         ScratchDir dir;
         kopiereQuelle(dir, f.quelle);
         for (const auto& w : f.weitere) writeWholeFile(dir.file("rules/" + w.first), w.second);
+        for (const auto& t : f.tabellen) writeWholeFile(dir.file("tables/" + t.first), t.second);
         const HostRun lauf = generiere(dir);
         EXPECT_EQ(1, lauf.exitStatus);
         if (f.meldung.back() == '\n') {

@@ -621,7 +621,7 @@ TEST(KavoHostEdgeTest, OutsideInputIsTakenOrRefusedClearly) {
                        std::to_string(sample.size()) + ")\n"),
         probe("a comment that looks like NDS", {"check", comment})
             .prints("==> " + comment + " <==\nRead as ZWS: 0\n" + ERFOLG),
-        probe("a creation date in ISO form is checked as before", {"check", iso})
+        probe("a creation date in ISO form is accepted", {"check", iso})
             .prints("==> " + iso + " <==\nRead as ZWS: 0\n" + ERFOLG),
         probe("a creation date in ISO form is not converted", {"convert", "-o", scratch.file("iso.nds.xml"), iso})
             .exits(3)

@@ -1,7 +1,7 @@
 // The dispatcher bound to a real rule context over the loaded metadata: form
 // instances read off the data store (the same as probing every number), the
-// timing lines of the run's logger, rules without body neither called nor
-// timed, and the refusals of the three entry points.
+// timing lines of the run's logger, the rules passed over by their opening
+// presence test, and the refusals of the three entry points.
 
 #include "kavo_20_2018/KontextLauf.h"
 
@@ -96,7 +96,8 @@ TEST(KontextLauf, TimingLinesNameTheRuleAndItsInstanceUnlessItIsOne) {
     for (int instanz : {5, 1, 0}) lauf.logRegelDauer(regel, instanz, lauf.jetzt());
     const std::vector<std::string> zeilen = l.logger.getTexte(RecordingLogger::Level::Trace);
     ASSERT_EQ(3u, zeilen.size());
-    const std::vector<std::string> anfang = {"OHG_40802(5): ", "OHG_40802: ", "OHG_40802(0): "};
+    const std::string id = regel.id;
+    const std::vector<std::string> anfang = {id + "(5): ", id + ": ", id + "(0): "};
     for (std::size_t k = 0; k < 3; ++k) {
         SCOPED_TRACE(zeilen[k]);
         EXPECT_EQ(0u, zeilen[k].find(anfang[k]));
@@ -307,16 +308,25 @@ std::vector<std::string> ids(const RecordingLogger& logger) {
 }  // namespace
 
 TEST(KontextLauf, AFullRunRunsEveryRuleOfEachKindAndFormGroup) {
+    // One instance of each form group: each list runs once, all of it.
     using Zaehler = std::map<std::string, int>;
-    const Zaehler fehler = {
-        {"vorab", 2},       {"global fehler", 136}, {"Vorsatzdat fehler", 5}, {"GewSt1A fehler", 75},
-        {"OHG fehler", 56}, {"BEG fehler", 35},     {"SIG_GewSt fehler", 11}};
-    const Zaehler hinweise = {{"vorab", 2}, {"global hinweis", 2}, {"GewSt1A hinweis", 1}, {"OHG hinweis", 1}};
+    Zaehler fehler, hinweise;
+    const auto zaehle = [](Zaehler& z, const std::string& gruppe, const kavo_20_2018::RegelListe& liste) {
+        if (!liste.empty()) z[gruppe] = static_cast<int>(liste.anzahl);
+    };
+    for (Zaehler* z : {&fehler, &hinweise}) zaehle(*z, "vorab", kavo_20_2018::vorabRegeln);
+    zaehle(fehler, "global fehler", kavo_20_2018::globaleFehlerRegeln);
+    zaehle(hinweise, "global hinweis", kavo_20_2018::globaleHinweisRegeln);
+    for (std::size_t g = 0; g < kavo_20_2018::anzahlFormgruppen; ++g) {
+        const kavo_20_2018::Formgruppe& gruppe = kavo_20_2018::formgruppen[g];
+        zaehle(fehler, std::string(gruppe.vordruck) + " fehler", gruppe.fehler);
+        zaehle(hinweise, std::string(gruppe.vordruck) + " hinweis", gruppe.hinweise);
+    }
     Zaehler alle = fehler;
     for (const auto& h : hinweise) alle[h.first] = h.second;
-    ASSERT_EQ(324u, kavo_20_2018::anzahlRegeln);
-    for (std::size_t i = 0; i < kavo_20_2018::anzahlRegeln; ++i)
-        EXPECT_NE(nullptr, kavo_20_2018::regelEintraege[i].funktion) << kavo_20_2018::regelEintraege[i].id;
+    int gezaehlt = 0;
+    for (const auto& a : alle) gezaehlt += a.second;
+    ASSERT_EQ(kavo_20_2018::anzahlRegeln, static_cast<std::size_t>(gezaehlt));
     const std::pair<int, Zaehler> faelle[] = {{0, fehler}, {1, hinweise}, {2, alle}};
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.first);

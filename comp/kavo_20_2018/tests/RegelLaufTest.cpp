@@ -93,8 +93,10 @@ TEST(RegelLauf, HintRunCallsExactlyTheHintRulesAndProbesOnlyFormsWithHintRules) 
     AufzeichnenderLauf lauf;
     lauf.vorhanden = {{"GewSt1A", {1}}, {"OHG", {1, 2}}, {"BEG", {1}}, {"Vorsatzdat", {1}}, {"SIG_GewSt", {1}}};
     laufeRegeln(lauf, 1);
-    const std::vector<Aufruf> erwartetesProtokoll = {
-        {"OHG_2018_40815", {0}}, {"BEG_40922", {0}}, {"GewSt_2018_40359", {1}}, {"OHG_40894", {1}}, {"OHG_40894", {2}}};
+    std::vector<Aufruf> erwartetesProtokoll = erwartet(globaleHinweisRegeln, {0});
+    anhaengen(erwartetesProtokoll, erwartet(gruppe("GewSt1A").hinweise, {1}));
+    for (long i : {1L, 2L}) anhaengen(erwartetesProtokoll, erwartet(gruppe("OHG").hinweise, {i}));
+    ASSERT_FALSE(gruppe("OHG").hinweise.empty());
     EXPECT_EQ(erwartetesProtokoll, lauf.aufrufe);
     EXPECT_EQ(0u, lauf.probenFuer("Vorsatzdat"));
     EXPECT_EQ(0u, lauf.probenFuer("BEG"));
@@ -153,10 +155,15 @@ TEST(RegelLauf, AnUnknownRuleKindIsRefusedBeforeAnyRuleOrProbe) {
 TEST(RegelLauf, PreliminaryRulesRunOnceWithInstanceZeroAndEachCallIsTimed) {
     AufzeichnenderLauf lauf;
     laufeVorabRegeln(lauf);
-    const std::vector<std::string> soll = {"jetzt", "rufe vk_vk4001506_req", "log vk_vk4001506_req 0 1",
-                                           "jetzt", "rufe vk_vk4001507_req", "log vk_vk4001507_req 0 2"};
+    std::vector<std::string> soll;
+    int k = 0;
+    for (const RegelEintrag* r : vorabRegeln) {
+        const std::string id = r->id;
+        soll.insert(soll.end(), {"jetzt", "rufe " + id, "log " + id + " 0 " + std::to_string(++k)});
+    }
+    ASSERT_FALSE(soll.empty());
     EXPECT_EQ(soll, lauf.ereignisse);
-    EXPECT_EQ((std::vector<Aufruf>{{"vk_vk4001506_req", {0}}, {"vk_vk4001507_req", {0}}}), lauf.aufrufe);
+    EXPECT_EQ(erwartet(vorabRegeln, {0}), lauf.aufrufe);
 }
 
 TEST(RegelLauf, EveryRuleCallOfAFullRunHasOneTimingLineWithItsInstanceNumber) {
@@ -172,25 +179,29 @@ TEST(RegelLauf, EveryRuleCallOfAFullRunHasOneTimingLineWithItsInstanceNumber) {
         EXPECT_EQ("log " + a.id + " " + std::to_string(a.instanzen[0]) + " " + std::to_string(k + 1),
                   lauf.ereignisse[3 * k + 2]);
     }
-    EXPECT_EQ("log OHG_40894 5 " + std::to_string(lauf.aufrufe.size()), lauf.ereignisse.back());
+    const RegelListe& ohg = gruppe("OHG").hinweise;
+    ASSERT_FALSE(ohg.empty());
+    EXPECT_EQ("log " + std::string(ohg.eintraege[ohg.anzahl - 1]->id) + " 5 " + std::to_string(lauf.aufrufe.size()),
+              lauf.ereignisse.back());
 }
 
 TEST(RegelLauf, AnExceptionLeavingARuleEndsTheWalkWithoutItsTimingLine) {
     AufzeichnenderLauf lauf;
     lauf.vorhanden = {{"GewSt1A", {1}}, {"OHG", {1}}};
-    lauf.wirftBei = "GewSt_40080";
+    ASSERT_LT(7u, globaleFehlerRegeln.anzahl);
+    lauf.wirftBei = globaleFehlerRegeln.eintraege[7]->id;
     EXPECT_THROW(laufeRegeln(lauf, 0), RegelFehler);
     ASSERT_FALSE(lauf.aufrufe.empty());
-    EXPECT_EQ("GewSt_40080", lauf.aufrufe.back().id);
+    EXPECT_EQ(lauf.wirftBei, lauf.aufrufe.back().id);
     EXPECT_EQ(8u, lauf.aufrufe.size());
-    EXPECT_EQ("rufe GewSt_40080", lauf.ereignisse.back());
+    EXPECT_EQ("rufe " + lauf.wirftBei, lauf.ereignisse.back());
     EXPECT_TRUE(lauf.proben.empty());
 }
 
 TEST(RegelLauf, AnEmptyInstanceVectorIsTimedAsInstanceZero) {
     AufzeichnenderLauf lauf;
     rufeZeitgemessen(lauf, *vorabRegeln.eintraege[0], std::vector<long>());
-    EXPECT_EQ("log vk_vk4001506_req 0 1", lauf.ereignisse.back());
+    EXPECT_EQ("log " + std::string(vorabRegeln.eintraege[0]->id) + " 0 1", lauf.ereignisse.back());
 }
 
 }  // namespace

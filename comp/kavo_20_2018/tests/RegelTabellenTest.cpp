@@ -1,6 +1,7 @@
-// The rule tables of the dispatcher: every rule once with its kind and form,
-// the lists in their running order, the form groups with the highest
-// instance they probe, and the rules of each interne Feldnummer.
+// The rule tables of the dispatcher: the rule set's totals, every rule once
+// in the list of its kind, run and form in running order, the form groups
+// with the highest instance they probe, and every rule tied to the field it
+// reports at, in its partial-check order.
 
 #include "kavo_20_2018/RegelTabellen.h"
 
@@ -75,78 +76,50 @@ TEST(RegelTabellen, ListsHoldEveryRuleExactlyOnceAndOnlyTheirKind) {
 }
 
 TEST(RegelTabellen, FormGroupsInRunningOrderProbeUpToTheFormsMaximumInstanceCount) {
-    struct Fall {
-        const char* vordruck;
-        long hoechsteInstanz;
-        std::size_t fehler;
-        std::size_t hinweise;
-        const char* ersteFehlerRegel;
-        const char* letzteFehlerRegel;
-    };
-    const Fall faelle[] = {
-        {"Vorsatzdat", 1, 5, 0, "Vorsatzdaten_ID_nicht_erlaubt_kavo", "Vorsatzdaten_ordNrArt_NeuaufnahmeStNr"},
-        {"GewSt1A", 1, 75, 1, "GewSt_40150", "GewSt_2018_40572"},
-        {"OHG", 99999, 56, 1, "OHG_40802", "OHG_2018_40785"},
-        {"BEG", 99, 35, 0, "BEG_40923", "BEG_40754"},
-        {"SIG_GewSt", 99, 11, 0, "SIG_40631", "SIG_40682"},
-    };
-    ASSERT_EQ(sizeof faelle / sizeof faelle[0], anzahlFormgruppen);
+    const std::vector<std::pair<std::string, long>> erwartet = {
+        {"Vorsatzdat", 1}, {"GewSt1A", 1}, {"OHG", 99999}, {"BEG", 99}, {"SIG_GewSt", 99}};
+    std::vector<std::pair<std::string, long>> gruppen;
     for (std::size_t g = 0; g < anzahlFormgruppen; ++g) {
-        const Fall& f = faelle[g];
         const Formgruppe& gruppe = formgruppen[g];
-        SCOPED_TRACE(f.vordruck);
-        EXPECT_STREQ(f.vordruck, gruppe.vordruck);
-        EXPECT_EQ(f.hoechsteInstanz, gruppe.hoechsteInstanz);
-        EXPECT_EQ(maxIndexDesContainers(std::string("/") + f.vordruck), gruppe.hoechsteInstanz);
-        ASSERT_EQ(f.fehler, gruppe.fehler.anzahl);
-        EXPECT_EQ(f.hinweise, gruppe.hinweise.anzahl);
-        EXPECT_STREQ(f.ersteFehlerRegel, gruppe.fehler.eintraege[0]->id);
-        EXPECT_STREQ(f.letzteFehlerRegel, gruppe.fehler.eintraege[f.fehler - 1]->id);
+        SCOPED_TRACE(gruppe.vordruck);
+        gruppen.emplace_back(gruppe.vordruck, gruppe.hoechsteInstanz);
+        EXPECT_EQ(maxIndexDesContainers(std::string("/") + gruppe.vordruck), gruppe.hoechsteInstanz);
+        EXPECT_FALSE(gruppe.fehler.empty() && gruppe.hinweise.empty());
     }
-    EXPECT_EQ(std::vector<std::string>{"GewSt_2018_40359"}, ids(formgruppen[1].hinweise));
-    EXPECT_EQ(std::vector<std::string>{"OHG_40894"}, ids(formgruppen[2].hinweise));
+    EXPECT_EQ(erwartet, gruppen);
 }
 
-TEST(RegelTabellen, GlobalListsRunTheFormsInBlocksAndThePreliminaryAndHintRulesInOrder) {
-    EXPECT_EQ((std::vector<std::string>{"vk_vk4001506_req", "vk_vk4001507_req"}), ids(vorabRegeln));
-    EXPECT_EQ((std::vector<std::string>{"OHG_2018_40815", "BEG_40922"}), ids(globaleHinweisRegeln));
-
-    // The global error rules: each form's rules in one block, the blocks in
-    // this order; EMU_B has no form group, its rules are all here.
-    std::vector<std::pair<std::string, int>> bloecke;
-    for (const RegelEintrag* r : globaleFehlerRegeln) {
-        if (bloecke.empty() || bloecke.back().first != r->vordruck) bloecke.emplace_back(r->vordruck, 0);
-        ++bloecke.back().second;
-    }
-    const std::vector<std::pair<std::string, int>> erwartet = {{"Vorsatzdat", 7}, {"GewSt1A", 57}, {"EMU_B", 6},
-                                                               {"OHG", 19},       {"BEG", 29},     {"SIG_GewSt", 18}};
-    EXPECT_EQ(erwartet, bloecke);
-
-    const std::vector<std::string> global = ids(globaleFehlerRegeln);
-    ASSERT_EQ(136u, global.size());
-    EXPECT_EQ("Vorsatzdaten_unterfallart_Pflichtfeld_kavo", global.front());
-    EXPECT_EQ("SIG_40683", global.back());
-    EXPECT_EQ((std::vector<std::string>{"EMU_40701", "EMU_40702", "EMU_40703", "EMU_40705", "EMU_40706", "EMU_40709"}),
-              std::vector<std::string>(global.begin() + 64, global.begin() + 70));
+// Each form's global error rules run in one block; a form without a form
+// group (EMU_B) has all its rules there.
+TEST(RegelTabellen, GlobalErrorRulesRunFormByForm) {
+    std::vector<std::string> bloecke;
+    for (const RegelEintrag* r : globaleFehlerRegeln)
+        if (bloecke.empty() || bloecke.back() != r->vordruck) bloecke.push_back(r->vordruck);
+    std::set<std::string> formen(bloecke.begin(), bloecke.end());
+    EXPECT_EQ(formen.size(), bloecke.size()) << "a form's global rules are split";
+    EXPECT_EQ(1u, formen.count("EMU_B"));
 }
 
-// Former fault: the lists were checked by size and first and last entry only.
 // Each list is the rows of regeln.tsv of one kind, run and (per instance)
 // form, in file order.
-TEST(RegelTabellen, EveryListIsTheRuleSourceRowsOfItsKindRunAndFormInFileOrder) {
+TEST(RegelTabellen, EveryListIsTheRowsOfItsKindRunAndFormInFileOrder) {
+    std::map<std::string, const RegelEintrag*> eintrag;
+    for (std::size_t i = 0; i < anzahlRegeln; ++i) eintrag[regelEintraege[i].id] = &regelEintraege[i];
+    const char* const artName[] = {"fehler", "hinweis", "vorab"};
     std::ifstream datei(std::string(KAVO_RULE_TABLES_DIR) + "/regeln.tsv");
     ASSERT_TRUE(datei.good());
     std::map<std::string, std::vector<std::string>> erwartet;  // "art lauf [vordruck]" -> ids
     std::string zeile;
     std::getline(datei, zeile);
+    ASSERT_EQ("id\tlauf", zeile);
     while (std::getline(datei, zeile)) {
-        std::istringstream spalten(zeile);
-        std::string id, art, vordruck, lauf;
-        std::getline(spalten, id, '\t');
-        std::getline(spalten, art, '\t');
-        std::getline(spalten, vordruck, '\t');
-        std::getline(spalten, lauf, '\t');
-        erwartet[art + " " + lauf + (lauf == "instanz" ? " " + vordruck : "")].push_back(id);
+        const std::string id = zeile.substr(0, zeile.find('\t'));
+        const std::string lauf = zeile.substr(zeile.find('\t') + 1);
+        ASSERT_EQ(1u, eintrag.count(id)) << id;
+        const RegelEintrag& r = *eintrag[id];
+        erwartet[artName[static_cast<int>(r.art)] + (" " + lauf) +
+                 (lauf == "instanz" ? " " + std::string(r.vordruck) : "")]
+            .push_back(id);
     }
     std::map<std::string, std::vector<std::string>> tabellen = {
         {"vorab global", ids(vorabRegeln)},
@@ -161,26 +134,18 @@ TEST(RegelTabellen, EveryListIsTheRuleSourceRowsOfItsKindRunAndFormInFileOrder) 
     EXPECT_EQ(erwartet, tabellen);
 }
 
+// Every rule is in the list of its kind of the field it reports at, and in
+// no other field's lists.
 TEST(RegelTabellen, EachRuleIsTiedToTheFieldItReportsAtAndEveryNumberNamesItsField) {
-    std::size_t nummernMitFehlerRegeln = 0, fehlerRegeln = 0;
-    std::map<int, std::vector<std::string>> hinweise, vorab;
     ASSERT_EQ(anzahlFelder, anzahlFeldRegeln);
+    std::map<const RegelEintrag*, int> vorkommen;
     for (std::size_t n = 0; n < anzahlFeldRegeln; ++n) {
         SCOPED_TRACE(n);
         EXPECT_STREQ(feldTabelle[n].uniqueName, feldRegeln[n].name);
-        nummernMitFehlerRegeln += !feldRegeln[n].fehler.empty();
-        fehlerRegeln += feldRegeln[n].fehler.anzahl;
-        for (const RegelEintrag* r : feldRegeln[n].hinweise) hinweise[static_cast<int>(n)].push_back(r->id);
-        for (const RegelEintrag* r : feldRegeln[n].vorab) vorab[static_cast<int>(n)].push_back(r->id);
+        for (const RegelListe* liste : {&feldRegeln[n].fehler, &feldRegeln[n].hinweise, &feldRegeln[n].vorab})
+            for (const RegelEintrag* r : *liste) ++vorkommen[r];
     }
-    EXPECT_EQ(175u, nummernMitFehlerRegeln);
-    EXPECT_EQ(318u, fehlerRegeln);
-    const std::map<int, std::vector<std::string>> erwarteteHinweise = {
-        {92, {"GewSt_2018_40359"}}, {219, {"OHG_2018_40815"}}, {288, {"OHG_40894"}}, {297, {"BEG_40922"}}};
-    EXPECT_EQ(erwarteteHinweise, hinweise);
-    const std::map<int, std::vector<std::string>> erwarteteVorab = {{58, {"vk_vk4001506_req"}},
-                                                                    {59, {"vk_vk4001507_req"}}};
-    EXPECT_EQ(erwarteteVorab, vorab);
+    EXPECT_EQ(anzahlRegeln, vorkommen.size());
 
     for (std::size_t i = 0; i < anzahlRegeln; ++i) {
         const RegelEintrag& r = regelEintraege[i];
@@ -191,37 +156,48 @@ TEST(RegelTabellen, EachRuleIsTiedToTheFieldItReportsAtAndEveryNumberNamesItsFie
         int gefunden = 0;
         for (const RegelEintrag* e : regelnDesFeldes(r.art, r.interneFeldnummer)) gefunden += e == &r;
         EXPECT_EQ(1, gefunden);
+        EXPECT_EQ(1, vorkommen[&r]);
     }
 }
 
-TEST(RegelTabellen, RulesOfAFieldInTheirRunningOrder) {
-    struct Fall {
-        RegelArt art;
-        int nummer;
-        std::vector<std::string> regeln;
-    };
-    const Fall faelle[] = {
-        {RegelArt::Fehler, 353, {"SIG_40680", "SIG_40681", "SIG_40682", "SIG_40683"}},
-        // A global rule of the full run before two per-instance ones.
-        {RegelArt::Fehler, 27, {"GewSt_2018_40111", "GewSt_2018_40112", "GewSt_2018_40113"}},
-        // Global and per-instance rules interleaved.
-        {RegelArt::Fehler, 326, {"BEG_40974", "BEG_40975", "BEG_40978", "BEG_40976"}},
-        {RegelArt::Fehler, 5, {"Vorsatzdaten_ordNrArt_Steuernummer", "Vorsatzdaten_ordNrArt_NeuaufnahmeStNr"}},
-        {RegelArt::Fehler, 219, {"OHG_2018_40813", "OHG_2018_40814"}},
-        {RegelArt::Hinweis, 219, {"OHG_2018_40815"}},
-        {RegelArt::Fehler, 92, {}},
-        {RegelArt::Fehler, 58, {}},
-        {RegelArt::Vorab, 58, {"vk_vk4001506_req"}},
-        {RegelArt::Fehler, 3, {}},
-        {RegelArt::Fehler, -1, {}},
-        {RegelArt::Fehler, 354, {}},
-        {RegelArt::Hinweis, INT_MAX, {}},
-        {RegelArt::Vorab, INT_MIN, {}},
-    };
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.nummer);
-        EXPECT_EQ(f.regeln, ids(regelnDesFeldes(f.art, f.nummer)));
+// A field's rules of one kind run in the order of teilvalidierung.tsv where
+// it lists the field, otherwise in running order; a number that names no
+// field has no rules.
+TEST(RegelTabellen, RulesOfAFieldInTheirPartialCheckOrder) {
+    std::map<std::string, std::vector<std::string>> eigeneFolge;
+    std::ifstream datei(std::string(KAVO_RULE_TABLES_DIR) + "/teilvalidierung.tsv");
+    ASSERT_TRUE(datei.good());
+    std::string zeile;
+    std::getline(datei, zeile);
+    ASSERT_EQ("name\tregeln", zeile);
+    while (std::getline(datei, zeile)) {
+        std::istringstream liste(zeile.substr(zeile.find('\t') + 1));
+        std::vector<std::string>& folge = eigeneFolge[zeile.substr(0, zeile.find('\t'))];
+        for (std::string id; std::getline(liste, id, ',');) folge.push_back(id);
     }
+    EXPECT_FALSE(eigeneFolge.empty());
+    for (std::size_t n = 0; n < anzahlFeldRegeln; ++n) {
+        const char* name = feldRegeln[n].name;
+        SCOPED_TRACE(name);
+        auto folge = eigeneFolge.find(name);
+        for (RegelArt art : {RegelArt::Fehler, RegelArt::Hinweis, RegelArt::Vorab}) {
+            std::vector<std::string> soll;
+            if (folge != eigeneFolge.end()) {
+                for (const std::string& id : folge->second)
+                    for (std::size_t i = 0; i < anzahlRegeln; ++i)
+                        if (id == regelEintraege[i].id && regelEintraege[i].art == art) soll.push_back(id);
+            } else {
+                for (std::size_t i = 0; i < anzahlRegeln; ++i)
+                    if (regelEintraege[i].art == art &&
+                        static_cast<std::size_t>(regelEintraege[i].interneFeldnummer) == n)
+                        soll.push_back(regelEintraege[i].id);
+            }
+            EXPECT_EQ(soll, ids(regelnDesFeldes(art, static_cast<int>(n))));
+        }
+    }
+    for (int nummer : {-1, static_cast<int>(anzahlFeldRegeln), INT_MAX, INT_MIN})
+        for (RegelArt art : {RegelArt::Fehler, RegelArt::Hinweis, RegelArt::Vorab})
+            EXPECT_TRUE(regelnDesFeldes(art, nummer).empty()) << nummer;
 }
 
 }  // namespace

@@ -356,7 +356,7 @@ void CheckCommand::formalePruefung(const std::set<RtInternalIdentifier>* relevan
                         f.maxIndices = &meta_->getMaxIndices(*f.uniqueName);
                         f.format = meta_->getFormatDefinition(*f.uniqueName);
                         f.maxUsb = meta_->getMaxUsb(*f.uniqueName);
-                        f.ohneWertpruefung = pruefftKeineWerte(f.format);
+                        f.ohneWertpruefung = prueftKeineWerte(f.format);
                         f.enumeration = istEnumeration(f.format);
                     }
                 }

@@ -10,7 +10,7 @@
 
 namespace tamrinrules_37_0 {
 
-bool pruefftKeineWerte(const IFormatDefinition* format) {
+bool prueftKeineWerte(const IFormatDefinition* format) {
     if (format == nullptr) return false;
     const bool* aus = boost::any_cast<bool>(&format->getWert("NoValueValidation"));
     return aus != nullptr && *aus;
@@ -42,7 +42,7 @@ const FeldAngaben* FeldTabelle::erfasse(const IMetaDataValidierung& meta, const 
     feld->maxIndices = &meta.getMaxIndices(uniqueName);
     feld->maxUsb = meta.getMaxUsb(uniqueName);
     feld->format = meta.getFormatDefinition(uniqueName);
-    feld->ohneWertpruefung = pruefftKeineWerte(feld->format);
+    feld->ohneWertpruefung = prueftKeineWerte(feld->format);
     feld->enumeration = istEnumeration(feld->format);
     feld->eindeutig = meta.existsFeldEindeutig(uniqueName);
     feld->pfadName = &meta.getPfadName(uniqueName);

@@ -19,7 +19,7 @@
 // is complete; read-only afterwards, so concurrent runs share it without
 // synchronisation. The pointers lead into the data kind's model and stay
 // valid as long as it lives. A name the table does not hold is answered by
-// the view as before (the callers fall back to it).
+// the view's own lookups by name (the callers fall back to them).
 
 #include <cstddef>
 #include <memory>
@@ -90,7 +90,7 @@ private:
 // The two flags of a format that the formal phase reads, false without a
 // format: it checks no values ("NoValueValidation"), and its "Feldtyp" is
 // "Enumeration".
-bool pruefftKeineWerte(const IFormatDefinition* format);
+bool prueftKeineWerte(const IFormatDefinition* format);
 bool istEnumeration(const IFormatDefinition* format);
 
 // The table of a view that has one (the view of a data kind's model); null

@@ -66,23 +66,25 @@ const std::string& MetaDataValidierungIntern::text(const std::string& key) const
     return boost::any_cast<const std::string&>(datenart_->getWert(key));
 }
 
-bool MetaDataValidierungIntern::flag(const std::string& key) const {
+bool MetaDataValidierungIntern::wahrheitswert(const std::string& key) const {
     return boost::any_cast<bool>(datenart_->getWert(key));
 }
 
 const std::string& MetaDataValidierungIntern::getAnwendung() const { return text(KEY_Anwendung); }
 const std::string& MetaDataValidierungIntern::getDatenart() const { return text(KEY_Datenart); }
-bool MetaDataValidierungIntern::isVZbasiert() const { return flag(KEY_VZbasiert); }
+bool MetaDataValidierungIntern::isVZbasiert() const { return wahrheitswert(KEY_VZbasiert); }
 bool MetaDataValidierungIntern::isEncodingUTF8() const {
-    return encodingUtf8_ ? *encodingUtf8_ : flag(KEY_EncodingUTF8);
+    return encodingUtf8_ ? *encodingUtf8_ : wahrheitswert(KEY_EncodingUTF8);
 }
 const std::string& MetaDataValidierungIntern::getVZ() const { return text(KEY_VZ); }
 const std::string& MetaDataValidierungIntern::getAppVersion() const { return text(KEY_AppVersion); }
 const std::string& MetaDataValidierungIntern::getVersion() const { return text(KEY_Version); }
 bool MetaDataValidierungIntern::isFeldnamenEindeutig() const {
-    return feldnamenEindeutig_ ? *feldnamenEindeutig_ : flag(KEY_Feldnamen_Eindeutig);
+    return feldnamenEindeutig_ ? *feldnamenEindeutig_ : wahrheitswert(KEY_Feldnamen_Eindeutig);
 }
-bool MetaDataValidierungIntern::hasIndexFields() const { return indexFields_ ? *indexFields_ : flag(KEY_IndexFields); }
+bool MetaDataValidierungIntern::hasIndexFields() const {
+    return indexFields_ ? *indexFields_ : wahrheitswert(KEY_IndexFields);
+}
 
 int MetaDataValidierungIntern::getJahrFuerDatumsErgaenzung() const { return isVZbasiert() ? vz_ : 2000; }
 

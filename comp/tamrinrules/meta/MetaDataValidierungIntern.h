@@ -94,7 +94,8 @@ private:
     const IMetaFeld& feldEindeutigPflicht(const std::string& uniqueName) const;
     const IMetaContainer& containerPflicht(const std::string& pfad) const;
     const std::string& text(const std::string& key) const;
-    bool flag(const std::string& key) const;
+    // The data kind's yes/no value under the key.
+    bool wahrheitswert(const std::string& key) const;
 
     const MetaDatenartVZApp* datenart_;
     char dezimaltrenner_;

@@ -80,7 +80,7 @@ TEST(XmlPathParse, AppendRemoveConcatenate) {
     path.removeLast();
     path.removeLast();
     EXPECT_EQ("/A[1]", path.toString());
-    // The removed gap no longer counts: a plain pattern matches as before.
+    // With the gap removed, a plain pattern matches the path again.
     EXPECT_EQ(1, XmlPath::match(XmlPath(""), path));
     path.removeLast();
     path.removeLast();  // nothing left to remove
