@@ -428,6 +428,7 @@ TEST(KavoHostEdgeTest, AnUnprivilegedCallerReplacesNoFileItMayNotWrite) {
               });
 }
 
+#if defined(KAVO_SCALED_DECLARATIONS)
 // The processor time (user and system, in clock ticks) of the children
 // waited for so far, and of the running process `pid`.
 long childrenTicks() {
@@ -450,6 +451,7 @@ long ticksOf(pid_t pid) {
     }
     return ticks;
 }
+#endif
 
 // Former fault: SIGINT, SIGTERM, SIGHUP and SIGKILL in a print left a hidden
 // temporary beside the target. Each comes in the middle of a large print: the
