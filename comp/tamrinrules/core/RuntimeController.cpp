@@ -89,8 +89,8 @@ bool RuntimeController::schnelleAntworten(bool usbModus) const {
     return !usbModus || meta_->isFeldnamenEindeutig();
 }
 
-bool RuntimeController::schnelleProbe(const IterationState& state, const RtIdentifierTemplate& vorlage, bool usbModus,
-                                      int* indizes, int& usb) const {
+inline bool RuntimeController::schnelleProbe(const IterationState& state, const RtIdentifierTemplate& vorlage,
+                                             bool usbModus, int* indizes, int& usb) const {
     return schnelleAntworten(usbModus) && vorlage.loeseSchlicht(state, indizes, usb);
 }
 
@@ -110,13 +110,13 @@ bool RuntimeController::isSchnelleMenge(const OccurrenceSet& menge, const RtIden
     return true;
 }
 
-const std::string* RuntimeController::gespeichert(const RtIdentifierTemplate& vorlage, const int* indizes,
-                                                  std::size_t anzahl, int usb) const {
+inline const std::string* RuntimeController::gespeichert(const RtIdentifierTemplate& vorlage, const int* indizes,
+                                                         std::size_t anzahl, int usb) const {
     return daten_->findeSchlicht(vorlage.getName(), vorlage.getNameHash(), indizes, anzahl, usb);
 }
 
-bool RuntimeController::schlichtesVorkommen(const IterationState& state, const RtIdentifierTemplate& vorlage,
-                                            bool usbModus, const std::string*& wert) const {
+inline bool RuntimeController::schlichtesVorkommen(const IterationState& state, const RtIdentifierTemplate& vorlage,
+                                                   bool usbModus, const std::string*& wert) const {
     int indizes[RtIdentifierTemplate::SONDEN_EBENEN];
     int usb = 0;
     if (!schnelleProbe(state, vorlage, usbModus, indizes, usb)) return false;
