@@ -99,10 +99,12 @@ void RuntimeDataStore::addValue(const RtInternalIdentifier& identifier, std::str
     if (feld == nullptr && feldTabelle_ != nullptr) feld = feldTabelle_->findeEindeutig(identifier.getPfad());
     feldInstanzStore_.addValue(identifier, intern, feld);
     recordOccurrence(identifier, feld);
-    const std::string* name = feld != nullptr && *feld->uniqueName == identifier.getPfad()
-                                  ? feld->uniqueName
-                                  : &*namen_.insert(identifier.getPfad()).first;
-    werte_.fuege(identifier, name, std::move(gegeben), std::move(intern));
+    if (feld != nullptr && *feld->uniqueName == identifier.getPfad()) {
+        werte_.fuege(identifier, feld->uniqueName, feld->uniqueNameHash, std::move(gegeben), std::move(intern));
+    } else {
+        const std::string& name = *namen_.insert(identifier.getPfad()).first;
+        werte_.fuege(identifier, &name, std::hash<std::string>()(name), std::move(gegeben), std::move(intern));
+    }
 }
 
 RuntimeDataStore::Angaben& RuntimeDataStore::angabenVon(const std::string& name) {

@@ -64,14 +64,13 @@ std::int64_t WerteTabelle::sucheEintrag(const std::string& pfad, std::size_t has
     }
 }
 
-bool WerteTabelle::fuege(const RtInternalIdentifier& identifier, const std::string* name, std::string&& gegeben,
-                         std::string&& intern) {
+bool WerteTabelle::fuege(const RtInternalIdentifier& identifier, const std::string* name, std::size_t nameHash,
+                         std::string&& gegeben, std::string&& intern) {
     if (!imEintrag(identifier)) {
         return sonstige_.emplace(identifier, Werte(std::move(gegeben), std::move(intern))).second;
     }
     const std::vector<int>& indizes = identifier.getIndizes();
-    const std::size_t hash =
-        schluesselHash(std::hash<std::string>()(*name), indizes.data(), indizes.size(), identifier.getUsb(), 0);
+    const std::size_t hash = schluesselHash(nameHash, indizes.data(), indizes.size(), identifier.getUsb(), 0);
     if (sucheEintrag(*name, hash, indizes.data(), indizes.size(), identifier.getUsb()) >= 0) return false;
     wachse(eintraege_.size() + 1);
     Eintrag e{name, hash, identifier.getUsb(), static_cast<std::uint32_t>(indizes.size()), {}, Werte()};

@@ -12,7 +12,7 @@
 // is no part of the key.
 //
 //   WerteTabelle t;
-//   t.fuege(id, &name, std::move(gegeben), std::move(intern));  // first one wins
+//   t.fuege(id, &name, std::hash<std::string>()(name), std::move(gegeben), std::move(intern));  // first one wins
 //   const WerteTabelle::Werte* w = t.finde(id);
 //   const WerteTabelle::Werte* w = t.finde(pfad, hash, indizes, anzahl, usb);
 //   t.fuerAlle([](const std::string& pfad, const int* indizes, std::size_t anzahl, int usb, const Werte& w) {...});
@@ -44,9 +44,10 @@ public:
     WerteTabelle& operator=(const WerteTabelle&) = delete;
 
     // Stores the texts unless the occurrence has them already; `name` is the
-    // identifier's path, in a text that outlives the table. True when stored.
-    bool fuege(const RtInternalIdentifier& identifier, const std::string* name, std::string&& gegeben,
-               std::string&& intern);
+    // identifier's path, in a text that outlives the table, and `nameHash`
+    // std::hash of it. True when stored.
+    bool fuege(const RtInternalIdentifier& identifier, const std::string* name, std::size_t nameHash,
+               std::string&& gegeben, std::string&& intern);
     // Room for that many more values.
     void reserve(std::size_t anzahl);
 

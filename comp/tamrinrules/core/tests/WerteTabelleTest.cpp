@@ -12,6 +12,8 @@ namespace {
 
 using Indizes = std::vector<int>;
 
+std::size_t h(const std::string& name) { return std::hash<std::string>()(name); }
+
 const WerteTabelle::Werte* parts(const WerteTabelle& t, const std::string& pfad, const Indizes& indizes, int usb) {
     return t.finde(pfad, std::hash<std::string>()(pfad), indizes.data(), indizes.size(), usb);
 }
@@ -19,8 +21,8 @@ const WerteTabelle::Werte* parts(const WerteTabelle& t, const std::string& pfad,
 TEST(WerteTabelle, TheFirstValueOfAnOccurrenceWinsAndTheCategoryIsNoPartOfTheKey) {
     const std::string name = "F1";
     WerteTabelle t;
-    EXPECT_TRUE(t.fuege(RtInternalIdentifier(name, {1, 2}, 3), &name, "a", "A"));
-    EXPECT_FALSE(t.fuege(RtInternalIdentifier(name, {1, 2}, 3, "kat", SemanticIndexSpec()), &name, "b", "B"));
+    EXPECT_TRUE(t.fuege(RtInternalIdentifier(name, {1, 2}, 3), &name, h(name), "a", "A"));
+    EXPECT_FALSE(t.fuege(RtInternalIdentifier(name, {1, 2}, 3, "kat", SemanticIndexSpec()), &name, h(name), "b", "B"));
     EXPECT_EQ(1u, t.size());
     const WerteTabelle::Werte* w = t.finde(RtInternalIdentifier(name, {1, 2}, 3, "kat", SemanticIndexSpec()));
     ASSERT_NE(nullptr, w);
@@ -36,9 +38,9 @@ TEST(WerteTabelle, SemanticAndDeepOccurrencesAreKeptApartAndFoundByTheirParts) {
     WerteTabelle t;
     const RtInternalIdentifier semantisch(name, {1, -4}, 1, "", SemanticIndexSpec(std::string("X")));
     const Indizes tief{1, 2, 3, 4, 5};
-    EXPECT_TRUE(t.fuege(semantisch, &name, "s", "S"));
-    EXPECT_TRUE(t.fuege(RtInternalIdentifier(name, {1, -4}, 1), &name, "p", "P"));
-    EXPECT_TRUE(t.fuege(RtInternalIdentifier(name, tief, 1), &name, "t", "T"));
+    EXPECT_TRUE(t.fuege(semantisch, &name, h(name), "s", "S"));
+    EXPECT_TRUE(t.fuege(RtInternalIdentifier(name, {1, -4}, 1), &name, h(name), "p", "P"));
+    EXPECT_TRUE(t.fuege(RtInternalIdentifier(name, tief, 1), &name, h(name), "t", "T"));
     EXPECT_EQ("S", t.finde(semantisch)->second);
     EXPECT_EQ("P", parts(t, name, {1, -4}, 1)->second);
     EXPECT_EQ("T", parts(t, name, tief, 1)->second);
@@ -54,9 +56,9 @@ TEST(WerteTabelle, TextsStayInPlaceWhileTheTableGrows) {
     const std::string name = "F1";
     WerteTabelle t;
     t.reserve(2);
-    ASSERT_TRUE(t.fuege(RtInternalIdentifier(name, {1}, 1), &name, "g", "erster"));
+    ASSERT_TRUE(t.fuege(RtInternalIdentifier(name, {1}, 1), &name, h(name), "g", "erster"));
     const std::string* erster = &parts(t, name, {1}, 1)->second;
-    for (int i = 2; i <= 5000; ++i) t.fuege(RtInternalIdentifier(name, {i}, 1), &name, "g", std::to_string(i));
+    for (int i = 2; i <= 5000; ++i) t.fuege(RtInternalIdentifier(name, {i}, 1), &name, h(name), "g", std::to_string(i));
     EXPECT_EQ(erster, &parts(t, name, {1}, 1)->second);
     EXPECT_EQ("erster", *erster);
     for (int i = 2; i <= 5000; ++i) ASSERT_EQ(std::to_string(i), parts(t, name, {i}, 1)->second) << i;
