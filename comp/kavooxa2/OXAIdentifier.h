@@ -86,9 +86,8 @@ private:
     void setzeIndizes(const std::vector<int>& indizes);
     void pruefe() const;
 
-    // The name is either the identifier's own (name_) or shared; pfad_
-    // points to the one in use.
-    std::string name_;
+    // The name, shared with the copies and, for read occurrences, with the
+    // other occurrences of the field; pfad_ points to it.
     std::shared_ptr<const std::string> geteilterName_;
     const std::string* pfad_;
     std::vector<long> indices_;
