@@ -32,24 +32,22 @@ std::vector<long> eineEinsProEbene(const std::string& pfad) {
 
 }  // namespace
 
-OXAIdentifier::OXAIdentifier() : geteilterName_(leererName()), pfad_(geteilterName_.get()), usb_(USB_KEINER) {
-    setzeIndices({1, 1});
-}
+OXAIdentifier::OXAIdentifier() : geteilterName_(leererName()), usb_(USB_KEINER) { setzeIndices({1, 1}); }
 
 OXAIdentifier::OXAIdentifier(const std::string& name, const std::vector<long>& indices)
-    : geteilterName_(eigenerName(name)), pfad_(geteilterName_.get()), usb_(USB_KEINER) {
+    : geteilterName_(eigenerName(name)), usb_(USB_KEINER) {
     setzeIndices(indices);
     pruefe();
 }
 
 OXAIdentifier::OXAIdentifier(const std::string& name, const std::vector<long>& indices, int usb)
-    : geteilterName_(eigenerName(name)), pfad_(geteilterName_.get()), usb_(usb) {
+    : geteilterName_(eigenerName(name)), usb_(usb) {
     setzeIndices(indices);
     pruefe();
 }
 
 OXAIdentifier::OXAIdentifier(const std::shared_ptr<const std::string>& name, int lfdNr, int index, int usb)
-    : geteilterName_(name ? name : leererName()), pfad_(geteilterName_.get()), usb_(usb) {
+    : geteilterName_(name ? name : leererName()), usb_(usb) {
     indices_.reserve(2);
     indices_.push_back(lfdNr);
     indices_.push_back(index);
@@ -59,20 +57,18 @@ OXAIdentifier::OXAIdentifier(const std::shared_ptr<const std::string>& name, int
 }
 
 OXAIdentifier::OXAIdentifier(const std::string& pfad, bool proEbene)
-    : geteilterName_(eigenerName(pfad)), pfad_(geteilterName_.get()), usb_(USB_KEINER) {
+    : geteilterName_(eigenerName(pfad)), usb_(USB_KEINER) {
     setzeIndices(proEbene ? eineEinsProEbene(pfad) : std::vector<long>{1, 1});
 }
 
 OXAIdentifier::OXAIdentifier(const tamrinrules_37_0::IIdentifier& other)
-    : geteilterName_(eigenerName(other.getPfad())), pfad_(geteilterName_.get()), usb_(other.getUsb()) {
+    : geteilterName_(eigenerName(other.getPfad())), usb_(other.getUsb()) {
     setzeIndizes(other.getIndizes());
     pruefe();
 }
 
 OXAIdentifier::OXAIdentifier(const tamrinrules_37_0::IIdentifier* other)
-    : geteilterName_(other == nullptr ? leererName() : eigenerName(other->getPfad())),
-      pfad_(geteilterName_.get()),
-      usb_(USB_KEINER) {
+    : geteilterName_(other == nullptr ? leererName() : eigenerName(other->getPfad())), usb_(USB_KEINER) {
     if (other == nullptr) {
         setzeIndices({1, 1});
     } else {
@@ -83,8 +79,8 @@ OXAIdentifier::OXAIdentifier(const tamrinrules_37_0::IIdentifier* other)
 }
 
 OXAIdentifier::OXAIdentifier(const std::string& feldkennung, const tamrinrules_37_0::IMetaDatenartVZApp& metadaten)
-    : geteilterName_(eigenerName(getPfadName(feldkennung, metadaten))), pfad_(geteilterName_.get()), usb_(USB_KEINER) {
-    setzeIndices(eineEinsProEbene(*pfad_));
+    : geteilterName_(eigenerName(getPfadName(feldkennung, metadaten))), usb_(USB_KEINER) {
+    setzeIndices(eineEinsProEbene(*geteilterName_));
     pruefe();
 }
 
@@ -92,7 +88,6 @@ OXAIdentifier::OXAIdentifier(const OXAIdentifier& other)
     : tamrinrules_37_0::IIdentifier(other),
       kavo::plugin2::iface::IPrintIdentifier(other),
       geteilterName_(other.geteilterName_),
-      pfad_(geteilterName_.get()),
       indices_(other.indices_),
       indizes_(other.indizes_),
       usb_(other.usb_) {}
@@ -100,7 +95,6 @@ OXAIdentifier::OXAIdentifier(const OXAIdentifier& other)
 OXAIdentifier& OXAIdentifier::operator=(const OXAIdentifier& other) {
     if (&other == this) return *this;
     geteilterName_ = other.geteilterName_;
-    pfad_ = geteilterName_.get();
     indices_ = other.indices_;
     indizes_ = other.indizes_;
     usb_ = other.usb_;
@@ -111,7 +105,6 @@ OXAIdentifier& OXAIdentifier::operator=(const tamrinrules_37_0::IIdentifier& oth
     if (&other == this) return *this;
     // The text is copied before the one held is let go: it may be that one.
     geteilterName_ = eigenerName(other.getPfad());
-    pfad_ = geteilterName_.get();
     if (&other.getIndizes() != &indizes_) setzeIndizes(other.getIndizes());
     pruefe();
     usb_ = other.getUsb();
@@ -133,11 +126,11 @@ void OXAIdentifier::pruefe() const {
 }
 
 bool OXAIdentifier::operator==(const tamrinrules_37_0::IIdentifier& other) const {
-    return *pfad_ == other.getPfad() && usb_ == other.getUsb() && indizes_ == other.getIndizes();
+    return *geteilterName_ == other.getPfad() && usb_ == other.getUsb() && indizes_ == other.getIndizes();
 }
 
 bool OXAIdentifier::operator<(const tamrinrules_37_0::IIdentifier& other) const {
-    const int vergleich = pfad_->compare(other.getPfad());
+    const int vergleich = geteilterName_->compare(other.getPfad());
     if (vergleich != 0) return vergleich < 0;
     if (usb_ != other.getUsb()) return usb_ < other.getUsb();
     const std::vector<int>& andere = other.getIndizes();
@@ -146,7 +139,7 @@ bool OXAIdentifier::operator<(const tamrinrules_37_0::IIdentifier& other) const 
 
 bool OXAIdentifier::istVor(const OXAIdentifier& other) const {
     // Occurrences of one read field share their name: no text to compare.
-    const int vergleich = pfad_ == other.pfad_ ? 0 : pfad_->compare(*other.pfad_);
+    const int vergleich = geteilterName_ == other.geteilterName_ ? 0 : geteilterName_->compare(*other.geteilterName_);
     if (vergleich != 0) return vergleich < 0;
     if (usb_ != other.usb_) return usb_ < other.usb_;
     return std::lexicographical_compare(indizes_.begin(), indizes_.end(), other.indizes_.begin(), other.indizes_.end());
