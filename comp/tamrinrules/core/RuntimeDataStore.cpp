@@ -223,7 +223,7 @@ void RuntimeDataStore::baueSchlichteWerte() const {
     schlichteWerte_.neu(werte_.size());
     werte_.fuerAlleSchlichten(
         [this](const std::string& pfad, const int* indizes, std::size_t anzahl, int usb, const Werte& werte) {
-            schlichteWerte_.fuege(pfad, indizes, anzahl, usb, &werte.second);
+            schlichteWerte_.fuege(pfad, indizes, anzahl, usb, &werte.intern);
         });
     schlichteWerte_.schliesse();
     schlichtStand_ = werte_.size();
@@ -233,7 +233,7 @@ const std::string* RuntimeDataStore::findeSchlicht(const std::string& pfad, std:
                                                    std::size_t anzahl, int usb) const {
     if (SchlichteWerte::passt(anzahl)) return getSchlichteWerte().finde(pfad, pfadHash, indizes, anzahl, usb);
     const Werte* werte = werte_.finde(pfad, pfadHash, indizes, anzahl, usb);
-    return werte == nullptr ? nullptr : &werte->second;
+    return werte == nullptr ? nullptr : &werte->intern;
 }
 
 bool RuntimeDataStore::isMarked(const RtInternalIdentifier& identifier, bool withContainers) const {
@@ -251,14 +251,14 @@ void RuntimeDataStore::markFaulty(const RtInternalIdentifier& identifier) {
 
 const std::string& RuntimeDataStore::getGegebenenWert(const RtInternalIdentifier& identifier) const {
     const Werte* werte = findeWerte(identifier);
-    return werte == nullptr ? leer_ : werte->first;
+    return werte == nullptr ? leer_ : werte->gegeben();
 }
 
 const std::string& RuntimeDataStore::getWert(const RtInternalIdentifier& identifier) const {
     const Werte* werte = findeWerte(identifier);
     if (werte == nullptr) return leer_;
-    if (identifier.getEnumerationCategory().empty()) return werte->second;
-    return getEnumerationCategoryValue(identifier.getPfad(), identifier.getEnumerationCategory(), werte->second, meta_);
+    if (identifier.getEnumerationCategory().empty()) return werte->intern;
+    return getEnumerationCategoryValue(identifier.getPfad(), identifier.getEnumerationCategory(), werte->intern, meta_);
 }
 
 std::string RuntimeDataStore::getSemantischenWert(const SemanticIndexSpec& indexSpec) const {

@@ -33,6 +33,10 @@ struct SchluesselteileGleich {
 
 }  // namespace
 
+WerteTabelle::Werte::Werte(std::string&& gegebenerText, std::string&& internerText)
+    : intern(std::move(internerText)),
+      anders(gegebenerText == intern ? nullptr : new std::string(std::move(gegebenerText))) {}
+
 void WerteTabelle::reserve(std::size_t anzahl) { wachse(eintraege_.size() + anzahl); }
 
 void WerteTabelle::wachse(std::size_t mindestens) {
@@ -40,12 +44,16 @@ void WerteTabelle::wachse(std::size_t mindestens) {
     std::size_t groesse = std::max<std::size_t>(plaetze_.size(), 64);
     while (groesse < 2 * mindestens) groesse *= 2;
     plaetze_.assign(groesse, 0);
-    for (std::uint32_t n = 0; n < eintraege_.size(); ++n) platziere(n);
+    // The entries keep no hash: growing is rare, the memory of every entry is not.
+    for (std::uint32_t n = 0; n < eintraege_.size(); ++n) {
+        const Eintrag& e = eintraege_[n];
+        platziere(n, schluesselHash(std::hash<std::string>()(*e.pfad), e.indizes, e.anzahl, e.usb, 0));
+    }
 }
 
-void WerteTabelle::platziere(std::uint32_t nummer) {
+void WerteTabelle::platziere(std::uint32_t nummer, std::size_t hash) {
     const std::size_t maske = plaetze_.size() - 1;
-    std::size_t i = eintraege_[nummer].hash & maske;
+    std::size_t i = hash & maske;
     while (plaetze_[i] != 0) i = (i + 1) & maske;
     plaetze_[i] = nummer + 1;
 }
@@ -58,8 +66,7 @@ std::int64_t WerteTabelle::sucheEintrag(const std::string& pfad, std::size_t has
         const std::uint32_t platz = plaetze_[i];
         if (platz == 0) return -1;
         const Eintrag& e = eintraege_[platz - 1];
-        if (e.hash == hash && e.usb == usb && e.anzahl == anzahl && std::equal(indizes, indizes + anzahl, e.indizes) &&
-            *e.pfad == pfad)
+        if (e.usb == usb && e.anzahl == anzahl && std::equal(indizes, indizes + anzahl, e.indizes) && *e.pfad == pfad)
             return platz - 1;
     }
 }
@@ -73,12 +80,14 @@ bool WerteTabelle::fuege(const RtInternalIdentifier& identifier, const std::stri
     const std::size_t hash = schluesselHash(nameHash, indizes.data(), indizes.size(), identifier.getUsb(), 0);
     if (sucheEintrag(*name, hash, indizes.data(), indizes.size(), identifier.getUsb()) >= 0) return false;
     wachse(eintraege_.size() + 1);
-    Eintrag e{name, hash, identifier.getUsb(), static_cast<std::uint32_t>(indizes.size()), {}, Werte()};
+    Eintrag e{name,
+              identifier.getUsb(),
+              static_cast<std::uint32_t>(indizes.size()),
+              {},
+              Werte(std::move(gegeben), std::move(intern))};
     std::copy(indizes.begin(), indizes.end(), e.indizes);
-    e.werte.first = std::move(gegeben);
-    e.werte.second = std::move(intern);
     eintraege_.push_back(std::move(e));
-    platziere(static_cast<std::uint32_t>(eintraege_.size() - 1));
+    platziere(static_cast<std::uint32_t>(eintraege_.size() - 1), hash);
     return true;
 }
 

@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,8 +36,15 @@ namespace tamrinrules_37_0 {
 
 class WerteTabelle {
 public:
-    // The given text and the internal text of an occurrence.
-    using Werte = std::pair<std::string, std::string>;
+    // The internal text of an occurrence and the given one, which most
+    // values share with it.
+    struct Werte {
+        Werte(std::string&& gegebenerText, std::string&& internerText);
+        const std::string& gegeben() const { return anders ? *anders : intern; }
+        std::string intern;
+        // The given text where it differs from the internal one.
+        std::unique_ptr<const std::string> anders;
+    };
     static const std::size_t MAX_INDIZES = 4;
 
     WerteTabelle() = default;
@@ -73,7 +81,6 @@ public:
 private:
     struct Eintrag {
         const std::string* pfad;
-        std::size_t hash;
         int usb;
         std::uint32_t anzahl;
         int indizes[MAX_INDIZES];
@@ -85,7 +92,7 @@ private:
     // The entry number of the occurrence, or -1.
     std::int64_t sucheEintrag(const std::string& pfad, std::size_t hash, const int* indizes, std::size_t anzahl,
                               int usb) const;
-    void platziere(std::uint32_t nummer);
+    void platziere(std::uint32_t nummer, std::size_t hash);
     void wachse(std::size_t mindestens);
 
     std::deque<Eintrag> eintraege_;

@@ -26,8 +26,10 @@ TEST(WerteTabelle, TheFirstValueOfAnOccurrenceWinsAndTheCategoryIsNoPartOfTheKey
     EXPECT_EQ(1u, t.size());
     const WerteTabelle::Werte* w = t.finde(RtInternalIdentifier(name, {1, 2}, 3, "kat", SemanticIndexSpec()));
     ASSERT_NE(nullptr, w);
-    EXPECT_EQ("a", w->first);
-    EXPECT_EQ("A", w->second);
+    EXPECT_EQ("a", w->gegeben());
+    EXPECT_EQ("A", w->intern);
+    ASSERT_TRUE(t.fuege(RtInternalIdentifier(name, {1, 3}, 3), &name, h(name), "gleich", "gleich"));
+    EXPECT_EQ("gleich", t.finde(RtInternalIdentifier(name, {1, 3}, 3))->gegeben());
     EXPECT_EQ(nullptr, t.finde(RtInternalIdentifier(name, {1, 2}, 4)));
     EXPECT_EQ(nullptr, t.finde(RtInternalIdentifier(name, {1}, 3)));
     EXPECT_EQ(nullptr, t.finde(RtInternalIdentifier("F2", {1, 2}, 3)));
@@ -41,13 +43,13 @@ TEST(WerteTabelle, SemanticAndDeepOccurrencesAreKeptApartAndFoundByTheirParts) {
     EXPECT_TRUE(t.fuege(semantisch, &name, h(name), "s", "S"));
     EXPECT_TRUE(t.fuege(RtInternalIdentifier(name, {1, -4}, 1), &name, h(name), "p", "P"));
     EXPECT_TRUE(t.fuege(RtInternalIdentifier(name, tief, 1), &name, h(name), "t", "T"));
-    EXPECT_EQ("S", t.finde(semantisch)->second);
-    EXPECT_EQ("P", parts(t, name, {1, -4}, 1)->second);
-    EXPECT_EQ("T", parts(t, name, tief, 1)->second);
+    EXPECT_EQ("S", t.finde(semantisch)->intern);
+    EXPECT_EQ("P", parts(t, name, {1, -4}, 1)->intern);
+    EXPECT_EQ("T", parts(t, name, tief, 1)->intern);
     EXPECT_EQ(nullptr, parts(t, name, {1, 2, 3, 4, 6}, 1));
     std::vector<std::string> schlicht;
     t.fuerAlleSchlichten([&schlicht](const std::string&, const int*, std::size_t, int, const WerteTabelle::Werte& w) {
-        schlicht.push_back(w.second);
+        schlicht.push_back(w.intern);
     });
     EXPECT_EQ((std::vector<std::string>{"P", "T"}), schlicht);
 }
@@ -57,11 +59,11 @@ TEST(WerteTabelle, TextsStayInPlaceWhileTheTableGrows) {
     WerteTabelle t;
     t.reserve(2);
     ASSERT_TRUE(t.fuege(RtInternalIdentifier(name, {1}, 1), &name, h(name), "g", "erster"));
-    const std::string* erster = &parts(t, name, {1}, 1)->second;
+    const std::string* erster = &parts(t, name, {1}, 1)->intern;
     for (int i = 2; i <= 5000; ++i) t.fuege(RtInternalIdentifier(name, {i}, 1), &name, h(name), "g", std::to_string(i));
-    EXPECT_EQ(erster, &parts(t, name, {1}, 1)->second);
+    EXPECT_EQ(erster, &parts(t, name, {1}, 1)->intern);
     EXPECT_EQ("erster", *erster);
-    for (int i = 2; i <= 5000; ++i) ASSERT_EQ(std::to_string(i), parts(t, name, {i}, 1)->second) << i;
+    for (int i = 2; i <= 5000; ++i) ASSERT_EQ(std::to_string(i), parts(t, name, {i}, 1)->intern) << i;
     EXPECT_EQ(nullptr, parts(t, name, {5001}, 1));
 }
 
