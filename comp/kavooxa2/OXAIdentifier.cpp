@@ -14,28 +14,40 @@ namespace {
 
 const char* const ZU_WENIG_INDIZES = "Es sind immer mindestens zwei Indizes anzugeben";
 
+// Every identifier holds its name through a shared text: the occurrences a
+// reader stores share one per field, and no identifier carries a text of its
+// own beside the pointer.
+std::shared_ptr<const std::string> eigenerName(const std::string& name) {
+    return std::make_shared<const std::string>(name);
+}
+
+const std::shared_ptr<const std::string>& leererName() {
+    static const std::shared_ptr<const std::string> leer = std::make_shared<const std::string>();
+    return leer;
+}
+
 std::vector<long> eineEinsProEbene(const std::string& pfad) {
     return std::vector<long>(static_cast<std::size_t>(std::count(pfad.begin(), pfad.end(), '/')), 1L);
 }
 
 }  // namespace
 
-OXAIdentifier::OXAIdentifier() : pfad_(&name_), usb_(USB_KEINER) { setzeIndices({1, 1}); }
+OXAIdentifier::OXAIdentifier() : geteilterName_(leererName()), usb_(USB_KEINER) { setzeIndices({1, 1}); }
 
 OXAIdentifier::OXAIdentifier(const std::string& name, const std::vector<long>& indices)
-    : name_(name), pfad_(&name_), usb_(USB_KEINER) {
+    : geteilterName_(eigenerName(name)), usb_(USB_KEINER) {
     setzeIndices(indices);
     pruefe();
 }
 
 OXAIdentifier::OXAIdentifier(const std::string& name, const std::vector<long>& indices, int usb)
-    : name_(name), pfad_(&name_), usb_(usb) {
+    : geteilterName_(eigenerName(name)), usb_(usb) {
     setzeIndices(indices);
     pruefe();
 }
 
 OXAIdentifier::OXAIdentifier(const std::shared_ptr<const std::string>& name, int lfdNr, int index, int usb)
-    : geteilterName_(name), pfad_(name ? name.get() : &name_), usb_(usb) {
+    : geteilterName_(name ? name : leererName()), usb_(usb) {
     indices_.reserve(2);
     indices_.push_back(lfdNr);
     indices_.push_back(index);
@@ -44,21 +56,22 @@ OXAIdentifier::OXAIdentifier(const std::shared_ptr<const std::string>& name, int
     indizes_.push_back(index);
 }
 
-OXAIdentifier::OXAIdentifier(const std::string& pfad, bool proEbene) : name_(pfad), pfad_(&name_), usb_(USB_KEINER) {
+OXAIdentifier::OXAIdentifier(const std::string& pfad, bool proEbene)
+    : geteilterName_(eigenerName(pfad)), usb_(USB_KEINER) {
     setzeIndices(proEbene ? eineEinsProEbene(pfad) : std::vector<long>{1, 1});
 }
 
 OXAIdentifier::OXAIdentifier(const tamrinrules_37_0::IIdentifier& other)
-    : name_(other.getPfad()), pfad_(&name_), usb_(other.getUsb()) {
+    : geteilterName_(eigenerName(other.getPfad())), usb_(other.getUsb()) {
     setzeIndizes(other.getIndizes());
     pruefe();
 }
 
-OXAIdentifier::OXAIdentifier(const tamrinrules_37_0::IIdentifier* other) : pfad_(&name_), usb_(USB_KEINER) {
+OXAIdentifier::OXAIdentifier(const tamrinrules_37_0::IIdentifier* other)
+    : geteilterName_(other == nullptr ? leererName() : eigenerName(other->getPfad())), usb_(USB_KEINER) {
     if (other == nullptr) {
         setzeIndices({1, 1});
     } else {
-        name_ = other->getPfad();
         usb_ = other->getUsb();
         setzeIndizes(other->getIndizes());
     }
@@ -66,26 +79,22 @@ OXAIdentifier::OXAIdentifier(const tamrinrules_37_0::IIdentifier* other) : pfad_
 }
 
 OXAIdentifier::OXAIdentifier(const std::string& feldkennung, const tamrinrules_37_0::IMetaDatenartVZApp& metadaten)
-    : name_(getPfadName(feldkennung, metadaten)), pfad_(&name_), usb_(USB_KEINER) {
-    setzeIndices(eineEinsProEbene(name_));
+    : geteilterName_(eigenerName(getPfadName(feldkennung, metadaten))), usb_(USB_KEINER) {
+    setzeIndices(eineEinsProEbene(*geteilterName_));
     pruefe();
 }
 
 OXAIdentifier::OXAIdentifier(const OXAIdentifier& other)
     : tamrinrules_37_0::IIdentifier(other),
       kavo::plugin2::iface::IPrintIdentifier(other),
-      name_(other.name_),
       geteilterName_(other.geteilterName_),
-      pfad_(geteilterName_ ? geteilterName_.get() : &name_),
       indices_(other.indices_),
       indizes_(other.indizes_),
       usb_(other.usb_) {}
 
 OXAIdentifier& OXAIdentifier::operator=(const OXAIdentifier& other) {
     if (&other == this) return *this;
-    name_ = other.name_;
     geteilterName_ = other.geteilterName_;
-    pfad_ = geteilterName_ ? geteilterName_.get() : &name_;
     indices_ = other.indices_;
     indizes_ = other.indizes_;
     usb_ = other.usb_;
@@ -94,10 +103,8 @@ OXAIdentifier& OXAIdentifier::operator=(const OXAIdentifier& other) {
 
 OXAIdentifier& OXAIdentifier::operator=(const tamrinrules_37_0::IIdentifier& other) {
     if (&other == this) return *this;
-    // The text is copied before a shared one is let go: it may be that one.
-    name_ = other.getPfad();
-    geteilterName_.reset();
-    pfad_ = &name_;
+    // The text is copied before the one held is let go: it may be that one.
+    geteilterName_ = eigenerName(other.getPfad());
     if (&other.getIndizes() != &indizes_) setzeIndizes(other.getIndizes());
     pruefe();
     usb_ = other.getUsb();
@@ -119,11 +126,11 @@ void OXAIdentifier::pruefe() const {
 }
 
 bool OXAIdentifier::operator==(const tamrinrules_37_0::IIdentifier& other) const {
-    return *pfad_ == other.getPfad() && usb_ == other.getUsb() && indizes_ == other.getIndizes();
+    return *geteilterName_ == other.getPfad() && usb_ == other.getUsb() && indizes_ == other.getIndizes();
 }
 
 bool OXAIdentifier::operator<(const tamrinrules_37_0::IIdentifier& other) const {
-    const int vergleich = pfad_->compare(other.getPfad());
+    const int vergleich = geteilterName_->compare(other.getPfad());
     if (vergleich != 0) return vergleich < 0;
     if (usb_ != other.getUsb()) return usb_ < other.getUsb();
     const std::vector<int>& andere = other.getIndizes();
@@ -132,7 +139,7 @@ bool OXAIdentifier::operator<(const tamrinrules_37_0::IIdentifier& other) const 
 
 bool OXAIdentifier::istVor(const OXAIdentifier& other) const {
     // Occurrences of one read field share their name: no text to compare.
-    const int vergleich = pfad_ == other.pfad_ ? 0 : pfad_->compare(*other.pfad_);
+    const int vergleich = geteilterName_ == other.geteilterName_ ? 0 : geteilterName_->compare(*other.geteilterName_);
     if (vergleich != 0) return vergleich < 0;
     if (usb_ != other.usb_) return usb_ < other.usb_;
     return std::lexicographical_compare(indizes_.begin(), indizes_.end(), other.indizes_.begin(), other.indizes_.end());

@@ -70,13 +70,13 @@ public:
     bool istVor(const OXAIdentifier& other) const;
 
     // Runtime side.
-    const std::string& getPfad() const override { return *pfad_; }
+    const std::string& getPfad() const override { return *geteilterName_; }
     const std::vector<int>& getIndizes() const override { return indizes_; }
     int getUsb() const override { return usb_; }
     OXAIdentifier* clone() const override { return new OXAIdentifier(*this); }
 
     // Print side.
-    const std::string& getName() const override { return *pfad_; }
+    const std::string& getName() const override { return *geteilterName_; }
     const std::vector<long>& getIndices() const override { return indices_; }
     // "DEFAULT" for every identifier.
     const std::string& getScope() const override;
@@ -86,11 +86,9 @@ private:
     void setzeIndizes(const std::vector<int>& indizes);
     void pruefe() const;
 
-    // The name is either the identifier's own (name_) or shared; pfad_
-    // points to the one in use.
-    std::string name_;
+    // The name, shared with the copies and, for read occurrences, with the
+    // other occurrences of the field; never null.
     std::shared_ptr<const std::string> geteilterName_;
-    const std::string* pfad_;
     std::vector<long> indices_;
     // The same indices in the width of the runtime's interface.
     std::vector<int> indizes_;

@@ -1,5 +1,6 @@
 #include "tamrinrules/base/RtInternalIdentifier.h"
 
+#include <memory>
 #include <utility>
 
 #include <boost/functional/hash.hpp>
@@ -10,17 +11,26 @@
 
 namespace tamrinrules_37_0 {
 
-SemanticIndexSpec::SemanticIndexSpec() : art_(0), identifier_(nullptr) {}
+SemanticIndexSpec::SemanticIndexSpec() : art_(0), identifier_(nullptr), name_(nullptr) {}
 
 SemanticIndexSpec::SemanticIndexSpec(const RtInternalIdentifier& identifier)
-    : art_(1), identifier_(new RtInternalIdentifier(identifier)) {}
+    : art_(1), identifier_(new RtInternalIdentifier(identifier)), name_(nullptr) {}
 
-SemanticIndexSpec::SemanticIndexSpec(const std::string& name) : art_(2), identifier_(nullptr), name_(name) {}
+SemanticIndexSpec::SemanticIndexSpec(const std::string& name)
+    : art_(2), identifier_(nullptr), name_(name.empty() ? nullptr : new std::string(name)) {}
 
 SemanticIndexSpec::SemanticIndexSpec(const SemanticIndexSpec& other)
-    : art_(other.art_),
-      identifier_(other.identifier_ ? new RtInternalIdentifier(*other.identifier_) : nullptr),
-      name_(other.name_) {}
+    : art_(other.art_), identifier_(nullptr), name_(nullptr) {
+    std::unique_ptr<RtInternalIdentifier> identifier(other.identifier_ ? new RtInternalIdentifier(*other.identifier_)
+                                                                       : nullptr);
+    name_ = other.name_ ? new std::string(*other.name_) : nullptr;
+    identifier_ = identifier.release();
+}
+
+const std::string& SemanticIndexSpec::keinName() {
+    static const std::string leer;
+    return leer;
+}
 
 SemanticIndexSpec& SemanticIndexSpec::operator=(const SemanticIndexSpec& other) {
     if (this != &other) {
@@ -35,12 +45,15 @@ SemanticIndexSpec& SemanticIndexSpec::operator=(SemanticIndexSpec&& other) noexc
     return *this;
 }
 
-SemanticIndexSpec::~SemanticIndexSpec() { delete identifier_; }
+SemanticIndexSpec::~SemanticIndexSpec() {
+    delete identifier_;
+    delete name_;
+}
 
 void SemanticIndexSpec::swap(SemanticIndexSpec& other) noexcept {
     std::swap(art_, other.art_);
     std::swap(identifier_, other.identifier_);
-    name_.swap(other.name_);
+    std::swap(name_, other.name_);
 }
 
 bool SemanticIndexSpec::operator==(const SemanticIndexSpec& other) const {
@@ -50,7 +63,7 @@ bool SemanticIndexSpec::operator==(const SemanticIndexSpec& other) const {
     } else if (identifier_ || other.identifier_) {
         return false;
     }
-    return name_ == other.name_;
+    return getName() == other.getName();
 }
 
 bool SemanticIndexSpec::operator<(const SemanticIndexSpec& other) const {
@@ -61,11 +74,11 @@ bool SemanticIndexSpec::operator<(const SemanticIndexSpec& other) const {
     } else if (identifier_ || other.identifier_) {
         return other.identifier_ != nullptr;
     }
-    return name_ < other.name_;
+    return getName() < other.getName();
 }
 
 std::size_t SemanticIndexSpec::hash() const {
-    if (art_ == 2) return boost::hash<std::string>()(name_);
+    if (art_ == 2) return boost::hash<std::string>()(getName());
     if (art_ == 0 || identifier_ == nullptr) return 0;
     return identifier_->hash();
 }

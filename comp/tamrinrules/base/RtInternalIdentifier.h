@@ -42,13 +42,13 @@ public:
     SemanticIndexSpec& operator=(const SemanticIndexSpec& other);
     // Exchanges the contents; the argument stays a valid semantic index.
     SemanticIndexSpec& operator=(SemanticIndexSpec&& other) noexcept;
-    virtual ~SemanticIndexSpec();
+    ~SemanticIndexSpec();
 
     int getArt() const { return art_; }
     bool isNone() const { return art_ == 0; }
     bool isIdentifier() const { return art_ == 1; }
     bool isName() const { return art_ == 2; }
-    const std::string& getName() const { return name_; }
+    const std::string& getName() const { return name_ != nullptr ? *name_ : keinName(); }
     // The occurrence of kind 1; null for the other kinds.
     const RtInternalIdentifier* getIdentifier() const { return identifier_; }
 
@@ -60,9 +60,12 @@ public:
     void swap(SemanticIndexSpec& other) noexcept;
 
 private:
+    static const std::string& keinName();
+    // Every identifier carries one, and most have none: the name of kind 2
+    // and the occurrence of kind 1 are held apart, null for the other kinds.
     int art_;
     RtInternalIdentifier* identifier_;
-    std::string name_;
+    std::string* name_;
 };
 
 class RtInternalIdentifier {
@@ -78,7 +81,7 @@ public:
                          const std::string& enumerationCategory, const SemanticIndexSpec& semanticIndex);
     RtInternalIdentifier(const RtInternalIdentifier& other) = default;
     RtInternalIdentifier& operator=(const RtInternalIdentifier& other) = default;
-    virtual ~RtInternalIdentifier();
+    ~RtInternalIdentifier();
 
     int getUsb() const { return usb_; }
     const std::vector<int>& getIndizes() const { return indizes_; }

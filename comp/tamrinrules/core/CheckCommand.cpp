@@ -214,8 +214,35 @@ void CheckCommand::pruefeContainerWert(IErgebnis* ergebnis, const IIdentifier& f
                                        Ergebnisse& ergebnisse) {
     if (!pruefeIndizes(ergebnis, feld, meta_->getMaxIndicesContainer(feld.getPfad()))) return;
     if (wert.empty()) return;
-    ergebnisse.emplace_back(new Ergebnis{RtInternalIdentifier(feld.getPfad(), feld.getIndizes(), feld.getUsb()), wert,
-                                         wert, nullptr, false});
+    ergebnisse.emplace_back(new Ergebnis(&*namen_.insert(feld.getPfad()).first, feld.getIndizes(), feld.getUsb(), wert,
+                                         wert, nullptr, false));
+}
+
+CheckCommand::Ergebnis::Ergebnis(const std::string* pfad_, const std::vector<int>& indizes_, int usb_,
+                                 std::string gegeben_, std::string intern_, const FeldAngaben* feld_, bool vorbelegen_)
+    : pfad(pfad_),
+      usb(usb_),
+      anzahl(static_cast<std::uint32_t>(indizes_.size())),
+      kurz{0, 0, 0, 0},
+      gegeben(std::move(gegeben_)),
+      intern(std::move(intern_)),
+      feld(feld_),
+      vorbelegen(vorbelegen_) {
+    if (indizes_.size() > 4) lang.reset(new int[indizes_.size()]);
+    std::copy(indizes_.begin(), indizes_.end(), lang ? lang.get() : kurz);
+}
+
+int CheckCommand::Ergebnis::vergleiche(const std::string& anderer, const int* andere, std::size_t andereAnzahl,
+                                       int andererUsb) const {
+    if (pfad->size() != anderer.size()) return pfad->size() < anderer.size() ? -1 : 1;
+    if (anzahl != andereAnzahl) return anzahl < andereAnzahl ? -1 : 1;
+    if (usb != andererUsb) return usb < andererUsb ? -1 : 1;
+    const int* eigene = indizes();
+    for (std::size_t i = 0; i < anzahl; ++i) {
+        if (eigene[i] != andere[i]) return eigene[i] < andere[i] ? -1 : 1;
+    }
+    const int c = pfad->compare(anderer);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
 // --- relevance ------------------------------------------------------------------
@@ -267,19 +294,23 @@ struct SortierteIdentifier {
     const std::vector<std::size_t>& reihenfolge;
 
     std::size_t count(const RtInternalIdentifier& identifier) const {
-        const auto it = std::lower_bound(
-            reihenfolge.begin(), reihenfolge.end(), identifier,
-            [this](std::size_t i, const RtInternalIdentifier& id) { return ergebnisse[i]->identifier < id; });
-        return it != reihenfolge.end() && !(identifier < ergebnisse[*it]->identifier) ? 1 : 0;
+        const auto vergleich = [&identifier](const auto& eintrag) {
+            const int c = eintrag.vergleiche(identifier.getPfad(), identifier.getIndizes().data(),
+                                             identifier.getIndizes().size(), identifier.getUsb());
+            // Without a semantic index of its own the entry comes before one with.
+            return c != 0 ? c : (identifier.getSemanticIndex().isNone() ? 0 : -1);
+        };
+        const auto it =
+            std::lower_bound(reihenfolge.begin(), reihenfolge.end(), identifier,
+                             [&](std::size_t i, const RtInternalIdentifier&) { return vergleich(*ergebnisse[i]) < 0; });
+        return it != reihenfolge.end() && vergleich(*ergebnisse[*it]) == 0 ? 1 : 0;
     }
 };
 
 }  // namespace
 
 std::vector<std::size_t> CheckCommand::ordne(const Ergebnisse& ergebnisse) {
-    const auto kleiner = [&ergebnisse](std::size_t a, std::size_t b) {
-        return ergebnisse[a]->identifier < ergebnisse[b]->identifier;
-    };
+    const auto kleiner = [&ergebnisse](std::size_t a, std::size_t b) { return *ergebnisse[a] < *ergebnisse[b]; };
     std::vector<std::size_t> reihenfolge(ergebnisse.size());
     // The data come in long ascending runs (a few dozen in a large
     // declaration): merging the runs costs fewer comparisons than sorting.
@@ -380,8 +411,8 @@ void CheckCommand::formalePruefung(const std::set<RtInternalIdentifier>* relevan
                 continue;
 
             if (f.ohneWertpruefung) {
-                ergebnisse.emplace_back(new Ergebnis{RtInternalIdentifier(*f.uniqueName, u.getIndizes(), u.getUsb()),
-                                                     "X", "X", f.feld, false});
+                ergebnisse.emplace_back(
+                    new Ergebnis(f.uniqueName, u.getIndizes(), u.getUsb(), "X", "X", f.feld, false));
                 continue;
             }
 
@@ -406,9 +437,8 @@ void CheckCommand::formalePruefung(const std::set<RtInternalIdentifier>* relevan
 
             std::string internerWert =
                 f.format != nullptr ? f.format->konvertiere(wert, konvertierungsInformation_, false, defdaten_) : wert;
-            ergebnisse.emplace_back(new Ergebnis{RtInternalIdentifier(*f.uniqueName, u.getIndizes(), u.getUsb()),
-                                                 std::move(wert), std::move(internerWert), f.feld,
-                                                 f.maxUsb != INDEX_NICHT_GESETZT});
+            ergebnisse.emplace_back(new Ergebnis(f.uniqueName, u.getIndizes(), u.getUsb(), std::move(wert),
+                                                 std::move(internerWert), f.feld, f.maxUsb != INDEX_NICHT_GESETZT));
         }
     }
 
@@ -422,26 +452,28 @@ void CheckCommand::formalePruefung(const std::set<RtInternalIdentifier>* relevan
     std::sort(vorbelegte.begin(), vorbelegte.end());
     for (std::size_t i : vorbelegte) {
         const Ergebnis& eintrag = *ergebnisse[i];
-        daten_.getUsbMapping().preassign(eintrag.identifier, eintrag.intern, eintrag.feld);
+        daten_.getUsbMapping().preassign(eintrag.identifier(), eintrag.intern, eintrag.feld);
     }
 
     if (!eindeutig) {
         const SortierteIdentifier<Ergebnisse> bekannt{ergebnisse, reihenfolge};
         std::vector<RtInternalIdentifier> platzhalter;
         for (std::size_t i : reihenfolge) {
-            for (const RtInternalIdentifier& gruppe : elternGruppen(ergebnisse[i]->identifier, bekannt))
+            for (const RtInternalIdentifier& gruppe : elternGruppen(ergebnisse[i]->identifier(), bekannt))
                 platzhalter.push_back(gruppe);
         }
         for (const RtInternalIdentifier& gruppe : platzhalter) {
-            ergebnisse.emplace_back(new Ergebnis{gruppe, "X", "X", nullptr, false});
+            ergebnisse.emplace_back(new Ergebnis(&*namen_.insert(gruppe.getPfad()).first, gruppe.getIndizes(),
+                                                 gruppe.getUsb(), "X", "X", nullptr, false));
         }
         if (!platzhalter.empty()) reihenfolge = ordne(ergebnisse);
     }
     daten_.reserveValues(reihenfolge.size());
     for (std::size_t i : reihenfolge) {
         Ergebnis& eintrag = *ergebnisse[i];
-        eintrag.identifier.setUsb(daten_.getUsbMapping().toInternal(eintrag.identifier, eintrag.feld));
-        daten_.addValue(eintrag.identifier, std::move(eintrag.gegeben), std::move(eintrag.intern), eintrag.feld);
+        RtInternalIdentifier identifier = eintrag.identifier();
+        identifier.setUsb(daten_.getUsbMapping().toInternal(identifier, eintrag.feld));
+        daten_.addValue(identifier, std::move(eintrag.gegeben), std::move(eintrag.intern), eintrag.feld);
         ergebnisse[i].reset();
     }
     Ergebnisse().swap(ergebnisse);

@@ -34,10 +34,12 @@
 // ends the phase; so does the conversion information's refusal of a display
 // information at construction.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -113,8 +115,27 @@ private:
     // One occurrence that passed, in the order of the scan: the value as
     // given and converted, the field's answers (null for a container value
     // or a placeholder) and whether its sub-area still has to be numbered.
+    // The occurrence is held by its parts, not as an identifier: a large
+    // declaration's entries all live at once, beside the read data.
     struct Ergebnis {
-        RtInternalIdentifier identifier;
+        Ergebnis(const std::string* pfad_, const std::vector<int>& indizes_, int usb_, std::string gegeben_,
+                 std::string intern_, const FeldAngaben* feld_, bool vorbelegen_);
+        // The path, in a text that outlives the phase.
+        const std::string* pfad;
+        int usb;
+        std::uint32_t anzahl;
+        const int* indizes() const { return lang ? lang.get() : kurz; }
+        RtInternalIdentifier identifier() const {
+            return RtInternalIdentifier(*pfad, std::vector<int>(indizes(), indizes() + anzahl), usb);
+        }
+        // As RtInternalIdentifier's order, the entry having no semantic index.
+        int vergleiche(const std::string& anderer, const int* andere, std::size_t andereAnzahl, int andererUsb) const;
+        bool operator<(const Ergebnis& other) const {
+            return vergleiche(*other.pfad, other.indizes(), other.anzahl, other.usb) < 0;
+        }
+
+        int kurz[4];
+        std::unique_ptr<int[]> lang;
         std::string gegeben;
         std::string intern;
         const FeldAngaben* feld;
@@ -124,6 +145,8 @@ private:
     // holds its value: a large declaration's values are not held twice.
     using Ergebnisse = std::vector<std::unique_ptr<Ergebnis>>;
     using Einschraenkung = std::map<std::string, std::set<RtInternalIdentifier>>;
+    // The paths of the entries that are no field's unique name.
+    std::unordered_set<std::string> namen_;
 
     // The positions of the entries in identifier order, each identifier once:
     // of equal identifiers the first recorded stays, as in an ordered map.

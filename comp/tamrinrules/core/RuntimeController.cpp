@@ -89,8 +89,8 @@ bool RuntimeController::schnelleAntworten(bool usbModus) const {
     return !usbModus || meta_->isFeldnamenEindeutig();
 }
 
-bool RuntimeController::schnelleProbe(const IterationState& state, const RtIdentifierTemplate& vorlage, bool usbModus,
-                                      int* indizes, int& usb) const {
+inline bool RuntimeController::schnelleProbe(const IterationState& state, const RtIdentifierTemplate& vorlage,
+                                             bool usbModus, int* indizes, int& usb) const {
     return schnelleAntworten(usbModus) && vorlage.loeseSchlicht(state, indizes, usb);
 }
 
@@ -110,24 +110,30 @@ bool RuntimeController::isSchnelleMenge(const OccurrenceSet& menge, const RtIden
     return true;
 }
 
+inline const std::string* RuntimeController::gespeichert(const RtIdentifierTemplate& vorlage, const int* indizes,
+                                                         std::size_t anzahl, int usb) const {
+    return daten_->findeSchlicht(vorlage.getName(), vorlage.getNameHash(), indizes, anzahl, usb);
+}
+
+inline bool RuntimeController::schlichtesVorkommen(const IterationState& state, const RtIdentifierTemplate& vorlage,
+                                                   bool usbModus, const std::string*& wert) const {
+    int indizes[RtIdentifierTemplate::SONDEN_EBENEN];
+    int usb = 0;
+    if (!schnelleProbe(state, vorlage, usbModus, indizes, usb)) return false;
+    wert = gespeichert(vorlage, indizes, vorlage.getAnzahlEbenen(), usb);
+    return true;
+}
+
 int RuntimeController::praesenzBei(const IterationState& kombination, const RtIdentifierTemplate& vorlage) const {
     const IndexVektor& ebenen = kombination.getIndizes();
     const int* indizes = ebenen.empty() ? nullptr : ebenen.data() + 1;
     const std::size_t anzahl = ebenen.empty() ? 0 : ebenen.size() - 1;
-    return daten_->findeSchlicht(vorlage.getName(), vorlage.getNameHash(), indizes, anzahl, kombination.getIndex(0)) !=
-                   nullptr
-               ? 0
-               : 1;
+    return gespeichert(vorlage, indizes, anzahl, kombination.getIndex(0)) != nullptr ? 0 : 1;
 }
 
 int RuntimeController::praesenz(const IterationState& state, const RtIdentifierTemplate& vorlage, bool usbModus) const {
-    int indizes[RtIdentifierTemplate::SONDEN_EBENEN];
-    int usb = 0;
-    if (schnelleProbe(state, vorlage, usbModus, indizes, usb))
-        return daten_->findeSchlicht(vorlage.getName(), vorlage.getNameHash(), indizes, vorlage.getAnzahlEbenen(),
-                                     usb) != nullptr
-                   ? 0
-                   : 1;
+    const std::string* wert = nullptr;
+    if (schlichtesVorkommen(state, vorlage, usbModus, wert)) return wert != nullptr ? 0 : 1;
     return praesenz(::tamrinrules_37_0::resolveIdentifier(vorlage, state), usbModus);
 }
 
@@ -155,13 +161,9 @@ OXAString& RuntimeController::getStringWert(OXAString& out, const IterationState
 
 bool RuntimeController::schlichterWert(const IterationState& state, const RtIdentifierTemplate& vorlage,
                                        const std::string*& wert) const {
-    int indizes[RtIdentifierTemplate::SONDEN_EBENEN];
-    int usb = 0;
     // A category replaces the text by its category value, which only the
     // resolving path knows.
-    if (!vorlage.getEnumerationCategory().empty() || !schnelleProbe(state, vorlage, false, indizes, usb)) return false;
-    wert = daten_->findeSchlicht(vorlage.getName(), vorlage.getNameHash(), indizes, vorlage.getAnzahlEbenen(), usb);
-    return true;
+    return vorlage.getEnumerationCategory().empty() && schlichtesVorkommen(state, vorlage, false, wert);
 }
 
 OXARationalNumber& RuntimeController::getZahlWert(OXARationalNumber& out,

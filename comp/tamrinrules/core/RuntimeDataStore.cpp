@@ -99,7 +99,12 @@ void RuntimeDataStore::addValue(const RtInternalIdentifier& identifier, std::str
     if (feld == nullptr && feldTabelle_ != nullptr) feld = feldTabelle_->findeEindeutig(identifier.getPfad());
     feldInstanzStore_.addValue(identifier, intern, feld);
     recordOccurrence(identifier, feld);
-    werte_.emplace(identifier, Werte(std::move(gegeben), std::move(intern)));
+    if (feld != nullptr && *feld->uniqueName == identifier.getPfad()) {
+        werte_.fuege(identifier, feld->uniqueName, feld->uniqueNameHash, std::move(gegeben), std::move(intern));
+    } else {
+        const std::string& name = *namen_.insert(identifier.getPfad()).first;
+        werte_.fuege(identifier, &name, std::hash<std::string>()(name), std::move(gegeben), std::move(intern));
+    }
 }
 
 RuntimeDataStore::Angaben& RuntimeDataStore::angabenVon(const std::string& name) {
@@ -206,51 +211,20 @@ void RuntimeDataStore::markiere(const RtInternalIdentifier& identifier) {
 // --- queries ----------------------------------------------------------------------
 
 const RuntimeDataStore::Werte* RuntimeDataStore::findeWerte(const RtInternalIdentifier& identifier) const {
-    const auto it =
-        identifier.getSemanticIndex().isNone() ? werte_.find(identifier) : werte_.find(resolveSemantic(identifier));
-    return it == werte_.end() ? nullptr : &it->second;
+    return identifier.getSemanticIndex().isNone() ? werte_.finde(identifier)
+                                                  : werte_.finde(resolveSemantic(identifier));
 }
 
 bool RuntimeDataStore::hasValue(const RtInternalIdentifier& identifier) const {
     return findeWerte(identifier) != nullptr;
 }
 
-namespace {
-
-// An occurrence named by its parts, as a key of the values table.
-struct Schluesselteile {
-    const std::string& pfad;
-    std::size_t pfadHash;
-    const int* indizes;
-    std::size_t anzahl;
-    int usb;
-};
-
-struct SchluesselteileHash {
-    std::size_t operator()(const Schluesselteile& t) const {
-        return schluesselHash(t.pfadHash, t.indizes, t.anzahl, t.usb, 0);
-    }
-};
-
-// The identifier's equality with a semantic index of kind 0.
-struct SchluesselteileGleich {
-    bool operator()(const Schluesselteile& t, const RtInternalIdentifier& id) const {
-        const std::vector<int>& indizes = id.getIndizes();
-        return id.getUsb() == t.usb && indizes.size() == t.anzahl && id.getSemanticIndex().isNone() &&
-               std::equal(indizes.begin(), indizes.end(), t.indizes) && id.getPfad() == t.pfad;
-    }
-};
-
-}  // namespace
-
 void RuntimeDataStore::baueSchlichteWerte() const {
     schlichteWerte_.neu(werte_.size());
-    for (const auto& eintrag : werte_) {
-        const RtInternalIdentifier& id = eintrag.first;
-        if (!id.getSemanticIndex().isNone()) continue;
-        const std::vector<int>& indizes = id.getIndizes();
-        schlichteWerte_.fuege(id.getPfad(), indizes.data(), indizes.size(), id.getUsb(), &eintrag.second.second);
-    }
+    werte_.fuerAlleSchlichten(
+        [this](const std::string& pfad, const int* indizes, std::size_t anzahl, int usb, const Werte& werte) {
+            schlichteWerte_.fuege(pfad, indizes, anzahl, usb, &werte.intern);
+        });
     schlichteWerte_.schliesse();
     schlichtStand_ = werte_.size();
 }
@@ -258,9 +232,8 @@ void RuntimeDataStore::baueSchlichteWerte() const {
 const std::string* RuntimeDataStore::findeSchlicht(const std::string& pfad, std::size_t pfadHash, const int* indizes,
                                                    std::size_t anzahl, int usb) const {
     if (SchlichteWerte::passt(anzahl)) return getSchlichteWerte().finde(pfad, pfadHash, indizes, anzahl, usb);
-    const auto it = werte_.find(Schluesselteile{pfad, pfadHash, indizes, anzahl, usb}, SchluesselteileHash(),
-                                SchluesselteileGleich());
-    return it == werte_.end() ? nullptr : &it->second.second;
+    const Werte* werte = werte_.finde(pfad, pfadHash, indizes, anzahl, usb);
+    return werte == nullptr ? nullptr : &werte->intern;
 }
 
 bool RuntimeDataStore::isMarked(const RtInternalIdentifier& identifier, bool withContainers) const {
@@ -278,14 +251,14 @@ void RuntimeDataStore::markFaulty(const RtInternalIdentifier& identifier) {
 
 const std::string& RuntimeDataStore::getGegebenenWert(const RtInternalIdentifier& identifier) const {
     const Werte* werte = findeWerte(identifier);
-    return werte == nullptr ? leer_ : werte->first;
+    return werte == nullptr ? leer_ : werte->gegeben();
 }
 
 const std::string& RuntimeDataStore::getWert(const RtInternalIdentifier& identifier) const {
     const Werte* werte = findeWerte(identifier);
     if (werte == nullptr) return leer_;
-    if (identifier.getEnumerationCategory().empty()) return werte->second;
-    return getEnumerationCategoryValue(identifier.getPfad(), identifier.getEnumerationCategory(), werte->second, meta_);
+    if (identifier.getEnumerationCategory().empty()) return werte->intern;
+    return getEnumerationCategoryValue(identifier.getPfad(), identifier.getEnumerationCategory(), werte->intern, meta_);
 }
 
 std::string RuntimeDataStore::getSemantischenWert(const SemanticIndexSpec& indexSpec) const {

@@ -25,6 +25,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <boost/unordered_map.hpp>
 #include <utility>
@@ -37,6 +38,7 @@
 #include "tamrinrules/core/PrefixIndex.h"
 #include "tamrinrules/core/SchlichteWerte.h"
 #include "tamrinrules/core/UsbMapping.h"
+#include "tamrinrules/core/WerteTabelle.h"
 
 namespace tamrinrules_37_0 {
 
@@ -85,7 +87,7 @@ public:
     void addValue(const RtInternalIdentifier& identifier, std::string&& gegeben, std::string&& intern,
                   const FeldAngaben* feld = nullptr);
     // Room for that many more values, before they are added one by one.
-    void reserveValues(std::size_t anzahl) { werte_.reserve(werte_.size() + anzahl); }
+    void reserveValues(std::size_t anzahl) { werte_.reserve(anzahl); }
     // Fills the missing semantic-index fields that have a static value (in a
     // partial validation with requested fields they are marked faulty instead).
     void addStaticValues();
@@ -181,7 +183,7 @@ public:
     int isGueltig(const RtInternalIdentifier& identifier, bool flag) const;
 
 private:
-    using Werte = std::pair<std::string, std::string>;
+    using Werte = WerteTabelle::Werte;
     // What recording an occurrence needs of a name the field table does not
     // hold (a container), looked up in the metadata once per name; the
     // pointer leads into instanzen_, whose entries never move.
@@ -212,7 +214,9 @@ private:
     // The paths requested as a whole by a partial validation.
     std::set<std::string> angefragtePfade_;
     const std::string leer_;
-    boost::unordered_map<RtInternalIdentifier, Werte, boost::hash<RtInternalIdentifier>> werte_;
+    WerteTabelle werte_;
+    // The names of stored occurrences that the field table does not hold.
+    std::unordered_set<std::string> namen_;
     std::set<RtInternalIdentifier> markiert_;
     std::set<RtExternalIdentifier> fehlerhaft_;
     std::multimap<std::string, RtExternalIdentifier> unbekannt_;

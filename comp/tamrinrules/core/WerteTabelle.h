@@ -1,0 +1,104 @@
+#pragma once
+
+// WerteTabelle: the pair of texts (given, internal) of each occurrence a run
+// stores, keyed by field name, sub-area and indices.
+//
+// A large declaration stores tens of thousands of values, so an entry holds
+// its key inline (the name as a pointer to a text that outlives the table,
+// at most MAX_INDIZES indices) and the entries lie in chunks, found through
+// an open-addressed table of entry numbers: no allocation per value. An
+// occurrence with a semantic index or more indices keeps its identifier, in
+// a map beside the entries. As in the identifiers' equality, the category
+// is no part of the key.
+//
+//   WerteTabelle t;
+//   t.fuege(id, &name, std::hash<std::string>()(name), std::move(gegeben), std::move(intern));  // first one wins
+//   const WerteTabelle::Werte* w = t.finde(id);
+//   const WerteTabelle::Werte* w = t.finde(pfad, hash, indizes, anzahl, usb);
+//   t.fuerAlle([](const std::string& pfad, const int* indizes, std::size_t anzahl, int usb, const Werte& w) {...});
+//
+// Entries never move, so a pointer to a text stays valid as long as the table.
+// One per run; not synchronised. Never throws but std::bad_alloc.
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <boost/unordered_map.hpp>
+
+#include "tamrinrules/base/RtInternalIdentifier.h"
+
+namespace tamrinrules_37_0 {
+
+class WerteTabelle {
+public:
+    // The internal text of an occurrence and the given one, which most
+    // values share with it.
+    struct Werte {
+        Werte(std::string&& gegebenerText, std::string&& internerText);
+        const std::string& gegeben() const { return anders ? *anders : intern; }
+        std::string intern;
+        // The given text where it differs from the internal one.
+        std::unique_ptr<const std::string> anders;
+    };
+    static const std::size_t MAX_INDIZES = 4;
+
+    WerteTabelle() = default;
+    WerteTabelle(const WerteTabelle&) = delete;
+    WerteTabelle& operator=(const WerteTabelle&) = delete;
+
+    // Stores the texts unless the occurrence has them already; `name` is the
+    // identifier's path, in a text that outlives the table, and `nameHash`
+    // std::hash of it. True when stored.
+    bool fuege(const RtInternalIdentifier& identifier, const std::string* name, std::size_t nameHash,
+               std::string&& gegeben, std::string&& intern);
+    // Room for that many more values.
+    void reserve(std::size_t anzahl);
+
+    const Werte* finde(const RtInternalIdentifier& identifier) const;
+    // A plain occurrence (no semantic index) by its parts;
+    // `pfadHash` is std::hash of the path.
+    const Werte* finde(const std::string& pfad, std::size_t pfadHash, const int* indizes, std::size_t anzahl,
+                       int usb) const;
+
+    std::size_t size() const { return eintraege_.size() + sonstige_.size(); }
+
+    // Every occurrence without a semantic index.
+    template <typename F>
+    void fuerAlleSchlichten(F&& f) const {
+        for (const Eintrag& e : eintraege_) f(*e.pfad, e.indizes, e.anzahl, e.usb, e.werte);
+        for (const auto& s : sonstige_) {
+            const RtInternalIdentifier& id = s.first;
+            if (!id.getSemanticIndex().isNone()) continue;
+            f(id.getPfad(), id.getIndizes().data(), id.getIndizes().size(), id.getUsb(), s.second);
+        }
+    }
+
+private:
+    struct Eintrag {
+        const std::string* pfad;
+        int usb;
+        std::uint32_t anzahl;
+        int indizes[MAX_INDIZES];
+        Werte werte;
+    };
+    static bool imEintrag(const RtInternalIdentifier& identifier) {
+        return identifier.getSemanticIndex().isNone() && identifier.getIndizes().size() <= MAX_INDIZES;
+    }
+    // The entry number of the occurrence, or -1.
+    std::int64_t sucheEintrag(const std::string& pfad, std::size_t hash, const int* indizes, std::size_t anzahl,
+                              int usb) const;
+    void platziere(std::uint32_t nummer, std::size_t hash);
+    void wachse(std::size_t mindestens);
+
+    std::deque<Eintrag> eintraege_;
+    // Entry numbers plus 1, 0 for a free place; a power of two, at most half full.
+    std::vector<std::uint32_t> plaetze_;
+    boost::unordered_map<RtInternalIdentifier, Werte, boost::hash<RtInternalIdentifier>> sonstige_;
+};
+
+}  // namespace tamrinrules_37_0

@@ -1,0 +1,70 @@
+#include "tamrinrules/core/WerteTabelle.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace tamrinrules_37_0;
+
+namespace {
+
+using Indizes = std::vector<int>;
+
+std::size_t h(const std::string& name) { return std::hash<std::string>()(name); }
+
+const WerteTabelle::Werte* parts(const WerteTabelle& t, const std::string& pfad, const Indizes& indizes, int usb) {
+    return t.finde(pfad, std::hash<std::string>()(pfad), indizes.data(), indizes.size(), usb);
+}
+
+TEST(WerteTabelle, TheFirstValueOfAnOccurrenceWinsAndTheCategoryIsNoPartOfTheKey) {
+    const std::string name = "F1";
+    WerteTabelle t;
+    EXPECT_TRUE(t.fuege(RtInternalIdentifier(name, {1, 2}, 3), &name, h(name), "a", "A"));
+    EXPECT_FALSE(t.fuege(RtInternalIdentifier(name, {1, 2}, 3, "kat", SemanticIndexSpec()), &name, h(name), "b", "B"));
+    EXPECT_EQ(1u, t.size());
+    const WerteTabelle::Werte* w = t.finde(RtInternalIdentifier(name, {1, 2}, 3, "kat", SemanticIndexSpec()));
+    ASSERT_NE(nullptr, w);
+    EXPECT_EQ("a", w->gegeben());
+    EXPECT_EQ("A", w->intern);
+    ASSERT_TRUE(t.fuege(RtInternalIdentifier(name, {1, 3}, 3), &name, h(name), "gleich", "gleich"));
+    EXPECT_EQ("gleich", t.finde(RtInternalIdentifier(name, {1, 3}, 3))->gegeben());
+    EXPECT_EQ(nullptr, t.finde(RtInternalIdentifier(name, {1, 2}, 4)));
+    EXPECT_EQ(nullptr, t.finde(RtInternalIdentifier(name, {1}, 3)));
+    EXPECT_EQ(nullptr, t.finde(RtInternalIdentifier("F2", {1, 2}, 3)));
+}
+
+TEST(WerteTabelle, SemanticAndDeepOccurrencesAreKeptApartAndFoundByTheirParts) {
+    const std::string name = "F1";
+    WerteTabelle t;
+    const RtInternalIdentifier semantisch(name, {1, -4}, 1, "", SemanticIndexSpec(std::string("X")));
+    const Indizes tief{1, 2, 3, 4, 5};
+    EXPECT_TRUE(t.fuege(semantisch, &name, h(name), "s", "S"));
+    EXPECT_TRUE(t.fuege(RtInternalIdentifier(name, {1, -4}, 1), &name, h(name), "p", "P"));
+    EXPECT_TRUE(t.fuege(RtInternalIdentifier(name, tief, 1), &name, h(name), "t", "T"));
+    EXPECT_EQ("S", t.finde(semantisch)->intern);
+    EXPECT_EQ("P", parts(t, name, {1, -4}, 1)->intern);
+    EXPECT_EQ("T", parts(t, name, tief, 1)->intern);
+    EXPECT_EQ(nullptr, parts(t, name, {1, 2, 3, 4, 6}, 1));
+    std::vector<std::string> schlicht;
+    t.fuerAlleSchlichten([&schlicht](const std::string&, const int*, std::size_t, int, const WerteTabelle::Werte& w) {
+        schlicht.push_back(w.intern);
+    });
+    EXPECT_EQ((std::vector<std::string>{"P", "T"}), schlicht);
+}
+
+TEST(WerteTabelle, TextsStayInPlaceWhileTheTableGrows) {
+    const std::string name = "F1";
+    WerteTabelle t;
+    t.reserve(2);
+    ASSERT_TRUE(t.fuege(RtInternalIdentifier(name, {1}, 1), &name, h(name), "g", "erster"));
+    const std::string* erster = &parts(t, name, {1}, 1)->intern;
+    for (int i = 2; i <= 5000; ++i) t.fuege(RtInternalIdentifier(name, {i}, 1), &name, h(name), "g", std::to_string(i));
+    EXPECT_EQ(erster, &parts(t, name, {1}, 1)->intern);
+    EXPECT_EQ("erster", *erster);
+    for (int i = 2; i <= 5000; ++i) ASSERT_EQ(std::to_string(i), parts(t, name, {i}, 1)->intern) << i;
+    EXPECT_EQ(nullptr, parts(t, name, {5001}, 1));
+}
+
+}  // namespace
