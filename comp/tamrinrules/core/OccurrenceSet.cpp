@@ -96,7 +96,7 @@ void OccurrenceSet::pin(int ebene, int wert) {
 
 void OccurrenceSet::enablePruning(RuntimeDataStore& store) { range_.enablePruning(&store.getPrefixIndex()); }
 
-bool OccurrenceSet::isRelevant(const RuntimeDataStore& store, bool flag) const {
+bool OccurrenceSet::isRelevant(const RuntimeDataStore& store, bool gruppentest) const {
     const auto gewaehlt = store.getSelektion().find(name_);
     if (gewaehlt == store.getSelektion().end()) return true;
     const IndexVektor& lower = range_.getLower();
@@ -109,13 +109,13 @@ bool OccurrenceSet::isRelevant(const RuntimeDataStore& store, bool flag) const {
             if (eintrag != 0) return true;
         }
     }
-    return store.isGueltig(first(), flag) == 0;
+    return store.isGueltig(first(), gruppentest) == 0;
 }
 
-bool OccurrenceSet::isRelevantOrSemanticSource(const RuntimeDataStore& store, bool flag) const {
-    if (isRelevant(store, flag)) return true;
+bool OccurrenceSet::isRelevantOrSemanticSource(const RuntimeDataStore& store, bool gruppentest) const {
+    if (isRelevant(store, gruppentest)) return true;
     if (semanticIndexTemplate_.getArt() != 1) return false;
-    return OccurrenceSet(semanticIndexTemplate_.getTemplate(), basis_).isRelevant(store, flag);
+    return OccurrenceSet(semanticIndexTemplate_.getTemplate(), basis_).isRelevant(store, gruppentest);
 }
 
 // --- OccurrenceIterator ------------------------------------------------------------
@@ -197,9 +197,9 @@ RtInternalIdentifier JointOccurrenceIterator::next() {
     return RtInternalIdentifier();
 }
 
-bool JointOccurrenceIterator::anyRelevant(const RuntimeDataStore& store, bool flag) const {
+bool JointOccurrenceIterator::anyRelevant(const RuntimeDataStore& store, bool gruppentest) const {
     for (const OccurrenceSet& menge : mengen_) {
-        if (menge.isRelevantOrSemanticSource(store, flag)) return true;
+        if (menge.isRelevantOrSemanticSource(store, gruppentest)) return true;
     }
     return false;
 }

@@ -67,10 +67,11 @@ public:
 
     // Whether the set matters for a partial validation: its name was not
     // selected, a selected occurrence varies over one of its range levels, or
-    // its first occurrence is not valid.
-    bool isRelevant(const RuntimeDataStore& store, bool flag) const;
+    // its first occurrence is not valid. `gruppentest` as for
+    // RuntimeDataStore::isGueltig.
+    bool isRelevant(const RuntimeDataStore& store, bool gruppentest) const;
     // Also true when the template that gives its semantic index is relevant.
-    bool isRelevantOrSemanticSource(const RuntimeDataStore& store, bool flag) const;
+    bool isRelevantOrSemanticSource(const RuntimeDataStore& store, bool gruppentest) const;
 
 private:
     friend class OccurrenceIterator;
@@ -109,7 +110,7 @@ public:
     // path) when all are done.
     RtInternalIdentifier next();
     long long getAnzahlKombinationen() const { return aussen_.getAnzahlKombinationen(); }
-    bool anyRelevant(const RuntimeDataStore& store, bool flag) const;
+    bool anyRelevant(const RuntimeDataStore& store, bool gruppentest) const;
 
 private:
     void starte();

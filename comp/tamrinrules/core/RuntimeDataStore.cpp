@@ -419,8 +419,8 @@ int RuntimeDataStore::grundTest(const RtInternalIdentifier& identifier, bool nic
     return gewaehlt ? 1 : 0;
 }
 
-int RuntimeDataStore::isGueltig(const RtInternalIdentifier& identifier, bool flag) const {
-    const bool nichtEindeutig = flag && !meta_->isFeldnamenEindeutig();
+int RuntimeDataStore::isGueltig(const RtInternalIdentifier& identifier, bool gruppentest) const {
+    const bool nichtEindeutig = gruppentest && !meta_->isFeldnamenEindeutig();
     const SemanticIndexSpec& indexSpec = identifier.getSemanticIndex();
     if (indexSpec.isNone()) return grundTest(identifier, nichtEindeutig);
     if (indexSpec.isIdentifier() && grundTest(*indexSpec.getIdentifier(), nichtEindeutig) == 0) return 0;

@@ -178,9 +178,10 @@ public:
 
     // 1 when the occurrence is valid, 0 when it is marked, outside the
     // selection of a partial phase, or names an instance that cannot exist.
-    // The flag asks for the group test of data kinds whose field names are not
-    // unique.
-    int isGueltig(const RtInternalIdentifier& identifier, bool flag) const;
+    // `gruppentest` asks for the group test of data kinds whose field names
+    // are not unique: there a selected occurrence given by its absolute path
+    // must also be in the selection by path.
+    int isGueltig(const RtInternalIdentifier& identifier, bool gruppentest) const;
 
 private:
     using Werte = WerteTabelle::Werte;
