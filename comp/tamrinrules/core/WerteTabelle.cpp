@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace tamrinrules_37_0 {
 
@@ -33,9 +34,9 @@ struct SchluesselteileGleich {
 
 }  // namespace
 
-WerteTabelle::Werte::Werte(std::string&& gegebenerText, std::string&& internerText)
-    : intern(std::move(internerText)),
-      anders(gegebenerText == intern ? nullptr : new std::string(std::move(gegebenerText))) {}
+WerteTabelle::Werte::Werte(std::string&& gegebenerText, std::string&& internerText) : intern(std::move(internerText)) {
+    if (gegebenerText != intern) anders = std::make_unique<const std::string>(std::move(gegebenerText));
+}
 
 void WerteTabelle::reserve(std::size_t anzahl) { wachse(eintraege_.size() + anzahl); }
 
@@ -80,13 +81,12 @@ bool WerteTabelle::fuege(const RtInternalIdentifier& identifier, const std::stri
     const std::size_t hash = schluesselHash(nameHash, indizes.data(), indizes.size(), identifier.getUsb(), 0);
     if (sucheEintrag(*name, hash, indizes.data(), indizes.size(), identifier.getUsb()) >= 0) return false;
     wachse(eintraege_.size() + 1);
-    Eintrag e{name,
-              identifier.getUsb(),
-              static_cast<std::uint32_t>(indizes.size()),
-              {},
-              Werte(std::move(gegeben), std::move(intern))};
-    std::copy(indizes.begin(), indizes.end(), e.indizes);
-    eintraege_.push_back(std::move(e));
+    eintraege_.push_back(Eintrag{name,
+                                 identifier.getUsb(),
+                                 static_cast<std::uint32_t>(indizes.size()),
+                                 {},
+                                 Werte(std::move(gegeben), std::move(intern))});
+    std::copy(indizes.begin(), indizes.end(), eintraege_.back().indizes);
     platziere(static_cast<std::uint32_t>(eintraege_.size() - 1), hash);
     return true;
 }
