@@ -1,7 +1,7 @@
 # What a host needs, laid out as cmake/KavoInstallDirs.cmake says: the
 # command-line host in bin/ with its man page, the plug-in module (its schema
-# files and print template are compiled into it), the host library and the
-# print framework in the private library folder, the READMEs and samples in
+# files and print template are compiled into it), the host library, the
+# print framework and the PDF engine's module in the private library folder, the READMEs and samples in
 # the documentation folder. Run paths are relative to each file, so an
 # installed tree works from whatever prefix it was put in or moved to.
 #
@@ -9,10 +9,10 @@
 #   cd build && cpack -G DEB
 
 set_target_properties(kavo-host PROPERTIES INSTALL_RPATH "$ORIGIN/${KAVO_BIN_TO_PRIVATE_LIBDIR}")
-set_target_properties(kavoapi kavoprint2 kavoplugin_gewst2018 PROPERTIES INSTALL_RPATH "$ORIGIN")
+set_target_properties(kavoapi kavoprint2 kavoprint2_pdfengine kavoplugin_gewst2018 PROPERTIES INSTALL_RPATH "$ORIGIN")
 
 install(TARGETS kavo-host RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS kavoapi kavoprint2 kavoplugin_gewst2018 LIBRARY DESTINATION ${KAVO_INSTALL_PRIVATE_LIBDIR})
+install(TARGETS kavoapi kavoprint2 kavoprint2_pdfengine kavoplugin_gewst2018 LIBRARY DESTINATION ${KAVO_INSTALL_PRIVATE_LIBDIR})
 install(FILES host/README.md DESTINATION ${KAVO_INSTALL_DOCDIR} RENAME README.host.md)
 install(FILES examples/README.md examples/gewst2018_zws.xml examples/gewst2018_nds.xml
   examples/gewst2018_zws_fehlerhaft.xml examples/gewst2018_zws_signiert.xml examples/kavo-host.settings

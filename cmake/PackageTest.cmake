@@ -1,5 +1,6 @@
 # Makes the Debian package of the build, checks what it declares and holds,
-# and runs the kavo-host it carries from the extracted files.
+# and runs the kavo-host it carries from the extracted files (a check and a
+# print).
 file(REMOVE_RECURSE ${SCRATCH})
 file(MAKE_DIRECTORY ${SCRATCH})
 
@@ -46,6 +47,7 @@ foreach(expected
     ./${PRIVATE_LIBDIR}/libkavoplugin_gewst2018.so
     ./${PRIVATE_LIBDIR}/libkavoapi.so
     ./${PRIVATE_LIBDIR}/libkavoprint2.so
+    ./${PRIVATE_LIBDIR}/libkavoprint2_pdfengine.so
     ./${DOCDIR}/README.md
     ./${DOCDIR}/README.host.md
     ./${DOCDIR}/examples/gewst2018_zws.xml
@@ -74,6 +76,12 @@ endif()
 run_checked(${root}/usr/bin/kavo-host check ${root}/${DOCDIR}/examples/gewst2018_zws.xml)
 if(NOT out MATCHES "<Erfolg/>" OR NOT out MATCHES "Result code: 0")
   message(FATAL_ERROR "unexpected output of the packaged kavo-host:\n${out}")
+endif()
+# The print opens the PDF engine's module from the package's private folder.
+run_checked(${root}/usr/bin/kavo-host print -o ${SCRATCH}/erkl.pdf ${root}/${DOCDIR}/examples/gewst2018_zws.xml)
+file(READ ${SCRATCH}/erkl.pdf pdf LIMIT 5)
+if(NOT out MATCHES "Written: ${SCRATCH}/erkl.pdf\nResult code: 0\n" OR NOT pdf MATCHES "^%PDF-")
+  message(FATAL_ERROR "unexpected print of the packaged kavo-host:\n${out}")
 endif()
 file(REMOVE_RECURSE ${SCRATCH})
 message(STATUS "the package holds what it should and its kavo-host checked the sample")

@@ -554,6 +554,12 @@ template is the plug-in's own unless the setting druck.vorlage names another
 one (as XML text or as a file). A data type whose processing information
 does not answer allowPrinting = true (GewStDueQPX_2018) is not printed.
 
+The PDF engine is a module of its own, libkavoprint2_pdfengine.so, that only
+print loads: from the private folder lib/<multiarch>/kavo-gewst2018/ beside
+this program's bin/ when installed, else from ../host/print2/ of the
+directory of this program. When it cannot be loaded, no file is read: a line
+says why and the exit status is 3.
+
 Options:
   -o, --output PDF        the PDF of the one FILE
   --output-dir DIR        the PDFs of all files go to DIR

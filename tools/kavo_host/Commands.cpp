@@ -9,12 +9,12 @@
 #include <ostream>
 #include <system_error>
 #include <vector>
-#include "PdfPrintEngine.h"
 
 #include "DeclarationHead.h"
 #include "EnvelopeSchema.h"
 #include "FindingList.h"
 #include "OutputTargets.h"
+#include "PdfEngine.h"
 #include "kavoapi/HostErrorCodes.h"
 #include "kavoapi/IPluginRegistry.h"
 #include "kavoapi/SettingKeys.h"
@@ -499,6 +499,12 @@ ExitStatus runPrint(HostSession& session, const Invocation& invocation, std::ost
     std::unique_ptr<iface::ITamrinDataProcessingService> service = checkingService(session, invocation, dataKind, err);
     if (service == nullptr) return EXIT_STATUS_FAILURE;
     if (!printingAllowed(session, invocation.dataType, err)) return EXIT_STATUS_FAILURE;
+    PdfEngine pdfEngine;
+    std::string loadError;
+    if (!pdfEngine.load(loadError)) {
+        err << "kavo-host: the PDF engine cannot be loaded: " << loadError << '\n';
+        return EXIT_STATUS_FAILURE;
+    }
     OutputTargets targets = outputTargetsOf(session, invocation, true);
     return forEachFile(invocation, out, err, false, [&](const std::string& path, const FileReport& report) {
         const std::string target = invocation.outputFile.empty()
@@ -540,10 +546,10 @@ ExitStatus runPrint(HostSession& session, const Invocation& invocation, std::ost
             request.clearNutzdaten();
             return exitStatusForResultCode(check);
         }
-        kavo::print2::PdfPrintEngine engine;
-        const int rc = service->print(&request, &session.environment().hostServices(), &engine);
+        const std::unique_ptr<kavo::print2::PdfPrintEngine> engine = pdfEngine.create();
+        const int rc = service->print(&request, &session.environment().hostServices(), engine.get());
         request.clearNutzdaten();
-        for (const std::string& written : engine.getWrittenFiles()) {
+        for (const std::string& written : engine->getWrittenFiles()) {
             targets.written(written);
             report.line("Written: " + written);
         }

@@ -54,6 +54,12 @@ HostRun runProgram(const std::string& program, const std::vector<std::string>& a
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    // Made before the fork: the child only calls what is safe after one. The
+    // given variables come first, so that they win over inherited ones.
+    std::vector<char*> envp;
+    for (const std::string& variable : options.environment) envp.push_back(const_cast<char*>(variable.c_str()));
+    for (char** variable = environ; *variable != nullptr; ++variable) envp.push_back(*variable);
+    envp.push_back(nullptr);
 
     const pid_t child = ::fork();
     if (child < 0) throw std::runtime_error("fork failed");
@@ -79,7 +85,7 @@ HostRun runProgram(const std::string& program, const std::vector<std::string>& a
         }
         if (options.user >= 0 && ::setuid(static_cast<uid_t>(options.user)) != 0) _exit(126);
         if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0) _exit(126);
-        ::execv(program.c_str(), argv.data());
+        ::execve(program.c_str(), argv.data(), envp.data());
         _exit(127);
     }
     if (options.whileRunning) options.whileRunning(child);

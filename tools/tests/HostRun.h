@@ -35,6 +35,8 @@ struct RunOptions {
     // negative; needs a privileged caller.
     long long user = -1;
     long long group = -1;
+    // Variables set for the child ("NAME=VALUE"), beside those it inherits.
+    std::vector<std::string> environment;
     // Called in the parent once the child runs, with its process id (to send
     // it a signal, say); the run then waits for the child's end.
     std::function<void(pid_t)> whileRunning;

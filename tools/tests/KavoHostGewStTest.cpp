@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ const std::string HOST = KAVO_HOST_EXE;
 const std::string PLUGIN = KAVO_GEWST_PLUGIN;
 const std::string EXAMPLES = KAVO_EXAMPLES_DIR;
 const std::string DATA = KAVO_TOOLS_TEST_DATA_DIR;
+const std::string PDF_ENGINE = KAVO_PDF_ENGINE;
 
 // The plug-in named explicitly: the default path next to the executable is
 // covered by the sample run below.
@@ -382,6 +384,71 @@ TEST(KavoHostGewStTest, PrintsTheSampleAsPdfAfterItsCheck) {
     EXPECT_EQ(1, refused.exitStatus);
     EXPECT_NE(std::string::npos, refused.out.find("Check: 610001002")) << refused.out;
     EXPECT_EQ(std::string::npos, refused.out.find("Written:"));
+}
+
+// Only a print opens the PDF engine's module and with it the libraries the
+// engine draws with; a check maps none of them.
+TEST(KavoHostGewStTest, OnlyAPrintLoadsThePdfEngine) {
+    ScratchDir scratch;
+    RunOptions traced;
+    traced.environment = {"LD_DEBUG=libs"};
+    const std::string sample = EXAMPLES + "/gewst2018_zws.xml";
+    const std::string engine = std::filesystem::path(PDF_ENGINE).filename().string();
+    const std::vector<std::string> printLibraries = {
+        engine,           "libcairo.so",   "libpango-1.0.so", "libpangocairo-1.0.so", "libfontconfig.so",
+        "libfreetype.so", "libharfbuzz.so"};
+
+    const HostRun checked = runProgram(HOST, {"check", sample}, traced);
+    EXPECT_EQ(0, checked.exitStatus) << checked.out;
+    EXPECT_NE(std::string::npos, checked.err.find("libkavoplugin_gewst2018.so")) << checked.err;
+    EXPECT_NE(std::string::npos, checked.err.find("libkavoprint2.so")) << checked.err;
+    for (const std::string& library : printLibraries)
+        EXPECT_EQ(std::string::npos, checked.err.find(library)) << library;
+
+    const HostRun printed = runProgram(HOST, {"print", "-o", scratch.file("erkl.pdf"), sample}, traced);
+    EXPECT_EQ(0, printed.exitStatus) << printed.out;
+    for (const std::string& library : printLibraries)
+        EXPECT_NE(std::string::npos, printed.err.find(library)) << library;
+}
+
+// A kavo-host whose PDF engine module is missing, cut short or without its
+// entry still checks, but refuses to print before it reads a declaration,
+// saying why, with exit status 3.
+TEST(KavoHostGewStTest, WithoutAUsablePdfEngineAPrintFailsAndSaysWhy) {
+    ScratchDir scratch;
+    namespace fs = std::filesystem;
+    fs::create_directories(scratch.file("bin"));
+    fs::create_directories(scratch.file("host/print2"));
+    const std::string host = scratch.file("bin/kavo-host");
+    fs::copy_file(HOST, host);
+    const std::string module = scratch.file("host/print2/" + fs::path(PDF_ENGINE).filename().string());
+    const std::string sample = EXAMPLES + "/gewst2018_zws.xml";
+    const std::string target = scratch.file("erkl.pdf");
+
+    const HostRun checked = runProgram(host, {"check", sample, "--plugin", PLUGIN});
+    EXPECT_EQ(0, checked.exitStatus) << checked.err;
+
+    const std::string wholeModule = readWholeFile(PDF_ENGINE);
+    const struct {
+        const char* what;
+        std::string content;  // of the module's file; none when empty
+        std::string why;
+    } cases[] = {
+        {"no module", "", module + ": cannot open shared object file"},
+        {"a module cut short", wholeModule.substr(0, wholeModule.size() / 2), module + ": unvollstaendig"},
+        {"a module without the entry", readWholeFile(KAVO_PRINT_FRAMEWORK),
+         module + ": undefined symbol: kavo_print2_create_pdf_engine"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(module);
+        if (!c.content.empty()) writeWholeFile(module, c.content);
+        const HostRun printed = runProgram(host, {"print", "-o", target, sample, "--plugin", PLUGIN});
+        EXPECT_EQ(3, printed.exitStatus);
+        EXPECT_EQ("", printed.out);
+        EXPECT_EQ(0u, printed.err.find("kavo-host: the PDF engine cannot be loaded: " + c.why)) << printed.err;
+        EXPECT_FALSE(fs::exists(target));
+    }
 }
 
 TEST(KavoHostGewStTest, FindsThePluginNextToItselfByDefault) {

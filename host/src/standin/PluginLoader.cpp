@@ -121,8 +121,6 @@ std::string moduleFileFault(int fd) {
     return reason;
 }
 
-namespace {
-
 std::string moduleFault(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     // The loader says itself, in its words, why a file cannot be opened.
@@ -131,6 +129,8 @@ std::string moduleFault(const std::string& path) {
     ::close(fd);
     return reason;
 }
+
+namespace {
 
 // A symbol of the module is called only when the module declares it a
 // function: an entry point that is data (`int kavo_plugin2_initialize = 42;`)

@@ -36,6 +36,8 @@ struct ServiceRegistration {
 // dlopen may be given without the risk of a SIGBUS, or empty when it is one.
 // Only reads the file (from offset 0, whatever its position).
 std::string moduleFileFault(int fd);
+// The same for the file at `path`; empty as well when it cannot be opened.
+std::string moduleFault(const std::string& path);
 
 class PluginRegistry : public iface::IPluginRegistry {
 public:
