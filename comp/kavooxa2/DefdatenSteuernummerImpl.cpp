@@ -76,12 +76,11 @@ std::string DefdatenSteuernummerImpl::getEmpfaengerFuerLand(int landNummer) cons
 
 const std::vector<std::pair<std::string, std::string>>& DefdatenSteuernummerImpl::getNegativmuster(
     int landNummer) const {
-    if (hostServices_ == nullptr) {
-        negativmuster_.clear();
-    } else {
-        negativmuster_ = hostServices_->getNegativmuster(landNummer);
-    }
-    return negativmuster_;
+    const auto bekannt = negativmuster_.find(landNummer);
+    if (bekannt != negativmuster_.end()) return bekannt->second;
+    std::vector<std::pair<std::string, std::string>> muster;
+    if (hostServices_ != nullptr) muster = hostServices_->getNegativmuster(landNummer);
+    return negativmuster_.emplace(landNummer, std::move(muster)).first->second;
 }
 
 bool DefdatenSteuernummerImpl::isLaenderkuerzelBekannt(const std::string& laenderkuerzel) const {

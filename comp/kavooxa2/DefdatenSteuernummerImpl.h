@@ -12,6 +12,7 @@
 // outlive this object. One run, one thread. Never throws beyond allocation.
 #pragma once
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -98,7 +99,9 @@ public:
 private:
     kavo::plugin2::iface::IHostServices* hostServices_;
     // The runtime's interface is const; the records are the answers' storage.
-    mutable std::vector<std::pair<std::string, std::string>> negativmuster_;
+    // Every tax number of a land asks for the same patterns: fetched from the
+    // host once per land for the life of this object (one run).
+    mutable std::map<int, std::vector<std::pair<std::string, std::string>>> negativmuster_;
     mutable FormatierungImpl formatierung_;
     mutable FinanzamtAdresseImpl finanzamtAdresse_;
     mutable PruefziffernverfahrenDefinitionImpl pruefziffernverfahren_;
