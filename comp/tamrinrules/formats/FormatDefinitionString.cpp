@@ -133,11 +133,24 @@ int FormatDefinitionString::check(FormatPruefKontext& kontext, const IMetaDataVa
                                  fuelleFeldtext(getFehlertext(kontext.rofoModus, kontext.utf8), kontext));
         }
     }
-    if (!zeilenumbruch_ && wert.find_first_of("\n\r") != std::string::npos) {
+    // Nearly every value is plain ASCII: one pass answers both the line
+    // breaks and the length; any other byte leaves it to the full decoding.
+    bool nurAscii = true;
+    bool umbruch = false;
+    for (const char c : wert) {
+        const unsigned char b = static_cast<unsigned char>(c);
+        if (b >= 0x80) {
+            nurAscii = false;
+            break;
+        }
+        umbruch = umbruch || b == '\n' || b == '\r';
+    }
+    if (!nurAscii) umbruch = wert.find_first_of("\n\r") != std::string::npos;
+    if (!zeilenumbruch_ && umbruch) {
         return kontext.melde(IFormaleFehlerConstants::stringMitNewline,
                              getFormalFehlertext(48, kontext.rofoModus, kontext.utf8));
     }
-    const int wertLaenge = laenge(wert, kontext.utf8);
+    const int wertLaenge = nurAscii ? static_cast<int>(wert.size()) : laenge(wert, kontext.utf8);
     if (minLaenge_ > 0 && wertLaenge < minLaenge_) {
         return kontext.melde(IFormaleFehlerConstants::stringZuKurz,
                              replaceAll(getFormalFehlertext(46, kontext.rofoModus, kontext.utf8), "<minLength>",
