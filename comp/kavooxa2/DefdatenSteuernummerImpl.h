@@ -14,6 +14,7 @@
 
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -99,12 +100,13 @@ public:
 private:
     kavo::plugin2::iface::IHostServices* hostServices_;
     // The runtime's interface is const; the records are the answers' storage.
-    // Every tax number of a land asks for the same patterns: fetched from the
-    // host once per land for the life of this object (one run).
+    // Every tax number of a land asks for the same patterns, formatting and
+    // check-digit methods: each fetched from the host once for the life of
+    // this object (one run).
     mutable std::map<int, std::vector<std::pair<std::string, std::string>>> negativmuster_;
-    mutable FormatierungImpl formatierung_;
+    mutable std::map<int, FormatierungImpl> formatierungen_;
     mutable FinanzamtAdresseImpl finanzamtAdresse_;
-    mutable PruefziffernverfahrenDefinitionImpl pruefziffernverfahren_;
+    mutable std::map<std::tuple<int, int, int>, PruefziffernverfahrenDefinitionImpl> pruefziffernverfahren_;
 };
 
 }  // namespace kavo::oxa2
