@@ -45,10 +45,13 @@ void PruefziffernverfahrenDefinitionImpl::assign(const iface::IHostPruefziffernv
 }
 
 const tamrinrules_37_0::IFormatierung* DefdatenSteuernummerImpl::getFormatierung(int landNummer) const {
-    std::unique_ptr<iface::IHostFormatierung> host(
-        hostServices_ == nullptr ? nullptr : hostServices_->createFormatierung(landNummer));
-    formatierung_.assign(host.get());
-    return &formatierung_;
+    const auto eintrag = formatierungen_.try_emplace(landNummer);
+    if (eintrag.second) {
+        std::unique_ptr<iface::IHostFormatierung> host(
+            hostServices_ == nullptr ? nullptr : hostServices_->createFormatierung(landNummer));
+        eintrag.first->second.assign(host.get());
+    }
+    return &eintrag.first->second;
 }
 
 bool DefdatenSteuernummerImpl::isFinanzamtBekannt(int finanzamtNummer) const {
@@ -57,12 +60,15 @@ bool DefdatenSteuernummerImpl::isFinanzamtBekannt(int finanzamtNummer) const {
 
 const tamrinrules_37_0::IPruefziffernverfahrenDefinition* DefdatenSteuernummerImpl::getPruefziffernverfahren(
     int landNummer, int finanzamtNummer, int bezirkNummer) const {
-    std::unique_ptr<iface::IHostPruefziffernverfahren> host(
-        hostServices_ == nullptr
-            ? nullptr
-            : hostServices_->createPruefziffernverfahren(landNummer, finanzamtNummer, bezirkNummer));
-    pruefziffernverfahren_.assign(host.get());
-    return &pruefziffernverfahren_;
+    const auto eintrag = pruefziffernverfahren_.try_emplace(std::make_tuple(landNummer, finanzamtNummer, bezirkNummer));
+    if (eintrag.second) {
+        std::unique_ptr<iface::IHostPruefziffernverfahren> host(
+            hostServices_ == nullptr
+                ? nullptr
+                : hostServices_->createPruefziffernverfahren(landNummer, finanzamtNummer, bezirkNummer));
+        eintrag.first->second.assign(host.get());
+    }
+    return &eintrag.first->second;
 }
 
 const tamrinrules_37_0::IFinanzamtAdresse* DefdatenSteuernummerImpl::getFinanzamtAdresse(int finanzamtNummer) const {
@@ -76,12 +82,11 @@ std::string DefdatenSteuernummerImpl::getEmpfaengerFuerLand(int landNummer) cons
 
 const std::vector<std::pair<std::string, std::string>>& DefdatenSteuernummerImpl::getNegativmuster(
     int landNummer) const {
-    if (hostServices_ == nullptr) {
-        negativmuster_.clear();
-    } else {
-        negativmuster_ = hostServices_->getNegativmuster(landNummer);
-    }
-    return negativmuster_;
+    const auto bekannt = negativmuster_.find(landNummer);
+    if (bekannt != negativmuster_.end()) return bekannt->second;
+    std::vector<std::pair<std::string, std::string>> muster;
+    if (hostServices_ != nullptr) muster = hostServices_->getNegativmuster(landNummer);
+    return negativmuster_.emplace(landNummer, std::move(muster)).first->second;
 }
 
 bool DefdatenSteuernummerImpl::isLaenderkuerzelBekannt(const std::string& laenderkuerzel) const {

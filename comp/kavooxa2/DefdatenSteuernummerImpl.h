@@ -12,7 +12,9 @@
 // outlive this object. One run, one thread. Never throws beyond allocation.
 #pragma once
 
+#include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -98,10 +100,13 @@ public:
 private:
     kavo::plugin2::iface::IHostServices* hostServices_;
     // The runtime's interface is const; the records are the answers' storage.
-    mutable std::vector<std::pair<std::string, std::string>> negativmuster_;
-    mutable FormatierungImpl formatierung_;
+    // Every tax number of a land asks for the same patterns, formatting and
+    // check-digit methods: each fetched from the host once for the life of
+    // this object (one run).
+    mutable std::map<int, std::vector<std::pair<std::string, std::string>>> negativmuster_;
+    mutable std::map<int, FormatierungImpl> formatierungen_;
     mutable FinanzamtAdresseImpl finanzamtAdresse_;
-    mutable PruefziffernverfahrenDefinitionImpl pruefziffernverfahren_;
+    mutable std::map<std::tuple<int, int, int>, PruefziffernverfahrenDefinitionImpl> pruefziffernverfahren_;
 };
 
 }  // namespace kavo::oxa2

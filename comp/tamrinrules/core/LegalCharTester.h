@@ -9,7 +9,7 @@
 // The table is not owned and must outlive the tester, unchanged; a null
 // table permits nothing. test is const and keeps no state; nothing throws.
 
-#include <bitset>
+#include <array>
 #include <string>
 
 #include <boost/unordered_set.hpp>
@@ -27,8 +27,9 @@ private:
     const boost::unordered_set<unsigned short>* tabelle_;
     bool utf8_;
     // The table's answers for the ASCII characters, which most texts are made
-    // of; in both modes an ASCII byte is its own code unit.
-    std::bitset<128> ascii_;
+    // of; in both modes an ASCII byte is its own code unit. Plain flags: a
+    // bitset's proxy costs more per character than the test itself.
+    std::array<bool, 128> ascii_{};
 };
 
 }  // namespace tamrinrules_37_0

@@ -74,7 +74,10 @@ bool PrefixIndex::enthaelt(const Praefix& praefix) const {
 
 void PrefixIndex::fuegeEin(const Praefix& praefix) {
     vorgaenger_.assign(praefix.begin(), praefix.end() - 1);
-    folgeWerte_[vorgaenger_].insert(praefix.back());
+    // Occurrences arrive in identifier order: a new value is mostly the
+    // largest of its set, which the hint inserts without a descent.
+    std::set<int>& werte = folgeWerte_[vorgaenger_];
+    werte.insert(werte.end(), praefix.back());
 }
 
 void PrefixIndex::erweitere(int p) {

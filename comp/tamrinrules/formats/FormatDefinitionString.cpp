@@ -16,8 +16,6 @@ const char* const TYP_STRING = "String";
 const char* const TYP_ENUMERATION = "Enumeration";
 const char* const TYP_OFFENE_ENUMERATION = "NichtAbgeschlosseneEnumeration";
 
-int laenge(const std::string& wert, bool utf8) { return utf8 ? getUtf8Laenge(wert) : static_cast<int>(wert.size()); }
-
 int vorzeichen(long differenz) { return differenz < 0 ? -1 : (differenz > 0 ? 1 : 0); }
 
 }  // namespace
@@ -133,11 +131,37 @@ int FormatDefinitionString::check(FormatPruefKontext& kontext, const IMetaDataVa
                                  fuelleFeldtext(getFehlertext(kontext.rofoModus, kontext.utf8), kontext));
         }
     }
-    if (!zeilenumbruch_ && wert.find_first_of("\n\r") != std::string::npos) {
+    // One pass gives both the line breaks and the length in characters (in
+    // bytes when the text is not UTF-8 or holds an invalid sequence).
+    bool umbruch = false;
+    bool gueltig = kontext.utf8;
+    int zeichen = 0;
+    for (unsigned int pos = 0; pos < wert.size();) {
+        const unsigned char b = static_cast<unsigned char>(wert[pos]);
+        if (b < 0x80) {
+            umbruch = umbruch || b == '\n' || b == '\r';
+            ++pos;
+            ++zeichen;
+            continue;
+        }
+        if (!gueltig) {
+            ++pos;
+            continue;
+        }
+        unsigned int weiter = pos;
+        if (decodeUtf8Zeichen(weiter, wert) == UTF8_KEIN_ZEICHEN) {
+            gueltig = false;
+            ++pos;
+            continue;
+        }
+        pos = weiter;
+        ++zeichen;
+    }
+    if (!zeilenumbruch_ && umbruch) {
         return kontext.melde(IFormaleFehlerConstants::stringMitNewline,
                              getFormalFehlertext(48, kontext.rofoModus, kontext.utf8));
     }
-    const int wertLaenge = laenge(wert, kontext.utf8);
+    const int wertLaenge = gueltig ? zeichen : static_cast<int>(wert.size());
     if (minLaenge_ > 0 && wertLaenge < minLaenge_) {
         return kontext.melde(IFormaleFehlerConstants::stringZuKurz,
                              replaceAll(getFormalFehlertext(46, kontext.rofoModus, kontext.utf8), "<minLength>",

@@ -109,8 +109,10 @@ int FormatDefinitionZahl::check(FormatPruefKontext& kontext, const IMetaDataVali
             IFormaleFehlerConstants::stelligkeitZuLang,
             replaceAll(getFormalFehlertext(6, kontext.rofoModus, utf8), "<maxLength>", zahlText(MAX_STELLEN)));
     }
-    const RationalNumber zahl(wert);
-    const bool istNull = zahl == 0;
+    // The text has the number pattern and at most MAX_STELLEN digits, so it is
+    // zero exactly when no digit is; the value itself is needed only against
+    // a bound.
+    const bool istNull = std::none_of(wert.begin(), wert.end(), [](char z) { return z >= '1' && z <= '9'; });
     const bool mitMinus = enthaelt(wert, '-');
     if (istNull && nullErlaubt_ && vorzeichen_ && mitMinus) {
         return melde(11, IFormaleFehlerConstants::zahlNullEnthaeltVorzeichen);
@@ -155,6 +157,8 @@ int FormatDefinitionZahl::check(FormatPruefKontext& kontext, const IMetaDataVali
     if (maxLaenge_ != -1 && wert.size() > static_cast<std::size_t>(std::max(maxLaenge_, 0))) {
         return melde(2, IFormaleFehlerConstants::zahlZuLang);
     }
+    if (minWertText_.empty() && maxWertText_.empty()) return 0;
+    const RationalNumber zahl(wert);
     if (!minWertText_.empty() && minWert_ > zahl) {
         return melde(13, IFormaleFehlerConstants::zahlZuKlein);
     }

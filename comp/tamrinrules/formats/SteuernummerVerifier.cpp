@@ -171,8 +171,8 @@ int SteuernummerVerifier::checkSteuernummer(const std::string& wert, const IDefd
         return 1003;
     }
 
-    // Copied: the list belongs to the definition data and may be refilled.
-    const std::vector<std::pair<std::string, std::string>> negativmuster = defdaten->getNegativmuster(land);
+    // The list belongs to the definition data; nothing in the loop asks it again.
+    const std::vector<std::pair<std::string, std::string>>& negativmuster = defdaten->getNegativmuster(land);
     for (const auto& eintrag : negativmuster) {
         const Regex* negativ = nullptr;
         try {

@@ -45,6 +45,10 @@ TEST(FormatDefinitionString, Laengen) {
     PruefOptionen iso;
     iso.utf8 = false;
     erwarteFehler(pruefe(bisFuenf, UMLAUTE, info, iso), "stringZuLang", ZU_LANG5);
+    // A text with an invalid sequence is measured in bytes: four characters
+    // would pass, seven bytes do not.
+    erwarteFehler(pruefe(bisFuenf, "\xC3\xA4\xC3\xB6\xC3\xBC\xFF", info), "stringZuLang", ZU_LANG5);
+    erwarteFehler(pruefe(bisFuenf, "\xC3\xA4\xC3\xB6\xFF\xC3\xBC", info), "stringZuLang", ZU_LANG5);
 
     erwarteFehler(pruefe(abZwei, "a", info), "stringZuKurz",
                   "Das Feld '$4001503[1][2]$' muss mindestens 2 Zeichen enthalten.");
@@ -65,6 +69,8 @@ TEST(FormatDefinitionString, ZeilenumbruecheUndMuster) {
     const FormatDefinitionString ohne(textEintrag(-1, 99));
     erwarteFehler(pruefe(ohne, "a\nb", info), "stringMitNewline", newline);
     erwarteFehler(pruefe(ohne, "a\rb", info), "stringMitNewline", newline);
+    // Behind other characters and an invalid sequence as well.
+    erwarteFehler(pruefe(ohne, UMLAUTE + "\xFF\nb", info), "stringMitNewline", newline);
     erwarteGueltig(pruefe(FormatDefinitionString(textEintrag(-1, 99, "", "", true)), "a\nb", info));
 
     const FormatDefinitionString muster(
