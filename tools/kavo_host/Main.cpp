@@ -20,6 +20,16 @@ bool isOpen(int fd) { return ::fcntl(fd, F_GETFD) != -1 || errno != EBADF; }
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// The leak check reads its suppressions from the program, not from a module
+// opened later: the PDF engine's (fontconfig keeps the character sets of the
+// fonts it read in a cache that only FcFini frees, which a library must not
+// call for the whole process) is repeated here for the engine that print opens.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+#endif
+
 int main(int argc, char** argv) {
     // A standard descriptor that was closed would go to the next file the
     // program opens, and reports or log lines would land in a PDF, an NDS
