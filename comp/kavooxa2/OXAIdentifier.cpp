@@ -48,9 +48,6 @@ OXAIdentifier::OXAIdentifier(const std::string& name, const std::vector<long>& i
 
 OXAIdentifier::OXAIdentifier(const std::shared_ptr<const std::string>& name, int lfdNr, int index, int usb)
     : geteilterName_(name ? name : leererName()), usb_(usb) {
-    indices_.reserve(2);
-    indices_.push_back(lfdNr);
-    indices_.push_back(index);
     indizes_.reserve(2);
     indizes_.push_back(lfdNr);
     indizes_.push_back(index);
@@ -88,15 +85,16 @@ OXAIdentifier::OXAIdentifier(const OXAIdentifier& other)
     : tamrinrules_37_0::IIdentifier(other),
       kavo::plugin2::iface::IPrintIdentifier(other),
       geteilterName_(other.geteilterName_),
-      indices_(other.indices_),
       indizes_(other.indizes_),
       usb_(other.usb_) {}
+
+OXAIdentifier::~OXAIdentifier() { delete indices_.load(std::memory_order_acquire); }
 
 OXAIdentifier& OXAIdentifier::operator=(const OXAIdentifier& other) {
     if (&other == this) return *this;
     geteilterName_ = other.geteilterName_;
-    indices_ = other.indices_;
     indizes_ = other.indizes_;
+    vergissIndices();
     usb_ = other.usb_;
     return *this;
 }
@@ -112,17 +110,29 @@ OXAIdentifier& OXAIdentifier::operator=(const tamrinrules_37_0::IIdentifier& oth
 }
 
 void OXAIdentifier::setzeIndices(const std::vector<long>& indices) {
-    indices_ = indices;
     indizes_.assign(indices.begin(), indices.end());
+    vergissIndices();
 }
 
 void OXAIdentifier::setzeIndizes(const std::vector<int>& indizes) {
     indizes_ = indizes;
-    indices_.assign(indizes.begin(), indizes.end());
+    vergissIndices();
+}
+
+void OXAIdentifier::vergissIndices() { delete indices_.exchange(nullptr, std::memory_order_acq_rel); }
+
+const std::vector<long>& OXAIdentifier::getIndices() const {
+    if (const std::vector<long>* da = indices_.load(std::memory_order_acquire)) return *da;
+    auto neu = std::make_unique<const std::vector<long>>(indizes_.begin(), indizes_.end());
+    const std::vector<long>* erwartet = nullptr;
+    // Of two threads that make it at once, the first one's copy is kept.
+    if (indices_.compare_exchange_strong(erwartet, neu.get(), std::memory_order_acq_rel, std::memory_order_acquire))
+        return *neu.release();
+    return *erwartet;
 }
 
 void OXAIdentifier::pruefe() const {
-    if (indices_.size() < 2) throw std::invalid_argument(ZU_WENIG_INDIZES);
+    if (indizes_.size() < 2) throw std::invalid_argument(ZU_WENIG_INDIZES);
 }
 
 bool OXAIdentifier::operator==(const tamrinrules_37_0::IIdentifier& other) const {

@@ -17,6 +17,7 @@
 //   getKurzform(/A/B/C with [1, 3], usb 7) == "C/1.3@7"
 #pragma once
 
+#include <atomic>
 #include <climits>
 #include <memory>
 #include <string>
@@ -56,7 +57,7 @@ public:
     // A copy shares a shared name.
     OXAIdentifier(const OXAIdentifier& other);
     OXAIdentifier& operator=(const OXAIdentifier& other);
-    ~OXAIdentifier() override {}
+    ~OXAIdentifier() override;
 
     // Copies name and indices, then checks (throwing with name and indices
     // already replaced), then copies the sub-area.
@@ -75,23 +76,27 @@ public:
     int getUsb() const override { return usb_; }
     OXAIdentifier* clone() const override { return new OXAIdentifier(*this); }
 
-    // Print side.
+    // Print side. The indices in this width are made on the first call and
+    // kept (safe from several threads); copies and assignments make their own.
     const std::string& getName() const override { return *geteilterName_; }
-    const std::vector<long>& getIndices() const override { return indices_; }
+    const std::vector<long>& getIndices() const override;
     // "DEFAULT" for every identifier.
     const std::string& getScope() const override;
 
 private:
     void setzeIndices(const std::vector<long>& indices);
     void setzeIndizes(const std::vector<int>& indizes);
+    void vergissIndices();
     void pruefe() const;
 
     // The name, shared with the copies and, for read occurrences, with the
     // other occurrences of the field; never null.
     std::shared_ptr<const std::string> geteilterName_;
-    std::vector<long> indices_;
-    // The same indices in the width of the runtime's interface.
     std::vector<int> indizes_;
+    // The print side's copy of indizes_, or null until it is asked for: only
+    // printing and a few envelope checks read it, and a large declaration's
+    // map would otherwise hold every index vector twice.
+    mutable std::atomic<const std::vector<long>*> indices_{nullptr};
     int usb_;
 };
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -138,6 +139,28 @@ TEST(OXAIdentifierTest, ASharedNameOutlivesItsGiverAndIsLetGoOnAssignment) {
     EXPECT_TRUE(gelesen.istVor(OXAIdentifier(gelesen.getPfad(), std::vector<long>{2, 4}, 7)));
     EXPECT_TRUE(OXAIdentifier(std::make_shared<const std::string>(), 1, 1, USB_KEINER).getPfad().empty());
     EXPECT_TRUE(OXAIdentifier(nullptr, 1, 1, USB_KEINER).getPfad().empty());
+}
+
+TEST(OXAIdentifierTest, ThePrintIndicesFollowEveryChangeAndAreMadeOnceUnderContention) {
+    OXAIdentifier id(std::make_shared<const std::string>("/A/B"), 2, 3, USB_KEINER);
+    ASSERT_EQ((std::vector<long>{2, 3}), id.getIndices());
+    const OXAIdentifier anderer("/A/C", std::vector<long>{4, 5, 6});
+    id = anderer;
+    EXPECT_EQ((std::vector<long>{4, 5, 6}), id.getIndices()) << "no stale copy after an assignment";
+    id = static_cast<const tamrinrules_37_0::IIdentifier&>(OXAIdentifier("/A/D", std::vector<long>{7, 8}));
+    EXPECT_EQ((std::vector<long>{7, 8}), id.getIndices());
+    const OXAIdentifier kopie(id);
+    EXPECT_EQ((std::vector<long>{7, 8}), kopie.getIndices());
+    EXPECT_NE(&id.getIndices(), &kopie.getIndices());
+
+    const OXAIdentifier geteilt(std::make_shared<const std::string>("/A/B"), 9, 10, 1);
+    std::vector<const std::vector<long>*> gesehen(8, nullptr);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < gesehen.size(); ++i)
+        threads.emplace_back([&geteilt, &gesehen, i] { gesehen[i] = &geteilt.getIndices(); });
+    for (std::thread& t : threads) t.join();
+    for (const std::vector<long>* v : gesehen) EXPECT_EQ(&geteilt.getIndices(), v);
+    EXPECT_EQ((std::vector<long>{9, 10}), geteilt.getIndices());
 }
 
 TEST(OXAIdentifierTest, TextForms) {
