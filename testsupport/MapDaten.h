@@ -70,6 +70,7 @@ public:
     void next() override;
     const tamrinrules_37_0::IIdentifier* getIdentifier() const override;
     std::string getWert() const override;
+    const std::string* getWertText() const override { return pos_ == ende_ ? nullptr : &pos_->second; }
 
 private:
     MapDaten::Werte::const_iterator pos_;

@@ -121,6 +121,7 @@ public:
     // Only while isValid().
     const OXAIdentifier* getIdentifier() const override { return &aktuell_->first; }
     std::string getWert() const override { return aktuell_->second; }
+    const std::string* getWertText() const override { return &aktuell_->second; }
 
 private:
     OXADaten::Werte::const_iterator aktuell_;

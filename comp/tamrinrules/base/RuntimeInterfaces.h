@@ -99,6 +99,11 @@ public:
     virtual void next() = 0;
     virtual const IIdentifier* getIdentifier() const = 0;
     virtual std::string getWert() const = 0;
+    // The same value as a text the data hold, which keeps its place and its
+    // content as long as the data are not changed (a validation run does not
+    // change them), so that a run may refer to it instead of copying it; null
+    // where the data keep no such text.
+    virtual const std::string* getWertText() const { return nullptr; }
 };
 
 // The receiver of findings. `regel` is the rule path or "formalePruefung",

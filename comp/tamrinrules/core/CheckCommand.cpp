@@ -439,6 +439,7 @@ void CheckCommand::formalePruefung(const std::set<RtInternalIdentifier>* relevan
                 f.format != nullptr ? f.format->konvertiere(wert, konvertierungsInformation_, false, defdaten_) : wert;
             ergebnisse.emplace_back(new Ergebnis(f.uniqueName, u.getIndizes(), u.getUsb(), std::move(wert),
                                                  std::move(internerWert), f.feld, f.maxUsb != INDEX_NICHT_GESETZT));
+            ergebnisse.back()->gelesen = iterator->getWertText();
         }
     }
 
@@ -473,7 +474,8 @@ void CheckCommand::formalePruefung(const std::set<RtInternalIdentifier>* relevan
         Ergebnis& eintrag = *ergebnisse[i];
         RtInternalIdentifier identifier = eintrag.identifier();
         identifier.setUsb(daten_.getUsbMapping().toInternal(identifier, eintrag.feld));
-        daten_.addValue(identifier, std::move(eintrag.gegeben), std::move(eintrag.intern), eintrag.feld);
+        daten_.addValue(identifier, std::move(eintrag.gegeben), std::move(eintrag.intern), eintrag.feld,
+                        eintrag.gelesen);
         ergebnisse[i].reset();
     }
     Ergebnisse().swap(ergebnisse);

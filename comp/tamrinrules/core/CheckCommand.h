@@ -140,6 +140,8 @@ private:
         std::string intern;
         const FeldAngaben* feld;
         bool vorbelegen;
+        // The value's text in the data, which the store may refer to.
+        const std::string* gelesen = nullptr;
     };
     // One allocation per entry, so that each is given up as soon as the store
     // holds its value: a large declaration's values are not held twice.

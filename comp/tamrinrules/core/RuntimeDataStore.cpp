@@ -95,15 +95,16 @@ void RuntimeDataStore::addValue(const RtInternalIdentifier& identifier, const st
 }
 
 void RuntimeDataStore::addValue(const RtInternalIdentifier& identifier, std::string&& gegeben, std::string&& intern,
-                                const FeldAngaben* feld) {
+                                const FeldAngaben* feld, const std::string* gelesen) {
     if (feld == nullptr && feldTabelle_ != nullptr) feld = feldTabelle_->findeEindeutig(identifier.getPfad());
     feldInstanzStore_.addValue(identifier, intern, feld);
     recordOccurrence(identifier, feld);
     if (feld != nullptr && *feld->uniqueName == identifier.getPfad()) {
-        werte_.fuege(identifier, feld->uniqueName, feld->uniqueNameHash, std::move(gegeben), std::move(intern));
+        werte_.fuege(identifier, feld->uniqueName, feld->uniqueNameHash, std::move(gegeben), std::move(intern),
+                     gelesen);
     } else {
         const std::string& name = *namen_.insert(identifier.getPfad()).first;
-        werte_.fuege(identifier, &name, std::hash<std::string>()(name), std::move(gegeben), std::move(intern));
+        werte_.fuege(identifier, &name, std::hash<std::string>()(name), std::move(gegeben), std::move(intern), gelesen);
     }
 }
 
@@ -223,7 +224,7 @@ void RuntimeDataStore::baueSchlichteWerte() const {
     schlichteWerte_.neu(werte_.size());
     werte_.fuerAlleSchlichten(
         [this](const std::string& pfad, const int* indizes, std::size_t anzahl, int usb, const Werte& werte) {
-            schlichteWerte_.fuege(pfad, indizes, anzahl, usb, &werte.intern);
+            schlichteWerte_.fuege(pfad, indizes, anzahl, usb, &werte.intern());
         });
     schlichteWerte_.schliesse();
     schlichtStand_ = werte_.size();
@@ -233,7 +234,7 @@ const std::string* RuntimeDataStore::findeSchlicht(const std::string& pfad, std:
                                                    std::size_t anzahl, int usb) const {
     if (SchlichteWerte::passt(anzahl)) return getSchlichteWerte().finde(pfad, pfadHash, indizes, anzahl, usb);
     const Werte* werte = werte_.finde(pfad, pfadHash, indizes, anzahl, usb);
-    return werte == nullptr ? nullptr : &werte->intern;
+    return werte == nullptr ? nullptr : &werte->intern();
 }
 
 bool RuntimeDataStore::isMarked(const RtInternalIdentifier& identifier, bool withContainers) const {
@@ -257,8 +258,9 @@ const std::string& RuntimeDataStore::getGegebenenWert(const RtInternalIdentifier
 const std::string& RuntimeDataStore::getWert(const RtInternalIdentifier& identifier) const {
     const Werte* werte = findeWerte(identifier);
     if (werte == nullptr) return leer_;
-    if (identifier.getEnumerationCategory().empty()) return werte->intern;
-    return getEnumerationCategoryValue(identifier.getPfad(), identifier.getEnumerationCategory(), werte->intern, meta_);
+    if (identifier.getEnumerationCategory().empty()) return werte->intern();
+    return getEnumerationCategoryValue(identifier.getPfad(), identifier.getEnumerationCategory(), werte->intern(),
+                                       meta_);
 }
 
 std::string RuntimeDataStore::getSemantischenWert(const SemanticIndexSpec& indexSpec) const {

@@ -84,8 +84,10 @@ public:
     void addValue(const RtInternalIdentifier& identifier, const std::string& gegeben, const std::string& intern);
     // The same, taking over the texts; `feld` is the identifier's entry in
     // the data kind's field table when the caller knows it (else null).
+    // `gelesen` is the value's text in the data where they hold one
+    // (IDatenIterator::getWertText), kept instead of a copy where equal.
     void addValue(const RtInternalIdentifier& identifier, std::string&& gegeben, std::string&& intern,
-                  const FeldAngaben* feld = nullptr);
+                  const FeldAngaben* feld = nullptr, const std::string* gelesen = nullptr);
     // Room for that many more values, before they are added one by one.
     void reserveValues(std::size_t anzahl) { werte_.reserve(anzahl); }
     // Fills the missing semantic-index fields that have a static value (in a

@@ -34,8 +34,13 @@ struct SchluesselteileGleich {
 
 }  // namespace
 
-WerteTabelle::Werte::Werte(std::string&& gegebenerText, std::string&& internerText) : intern(std::move(internerText)) {
-    if (gegebenerText != intern) anders = std::make_unique<const std::string>(std::move(gegebenerText));
+WerteTabelle::Werte::Werte(std::string&& gegebenerText, std::string&& internerText, const std::string* gelesen)
+    : text(gelesen) {
+    if (gelesen == nullptr || internerText != *gelesen) {
+        eigener = std::make_unique<const std::string>(std::move(internerText));
+        text = eigener.get();
+    }
+    if (gegebenerText != *text) anders = std::make_unique<const std::string>(std::move(gegebenerText));
 }
 
 void WerteTabelle::reserve(std::size_t anzahl) { wachse(eintraege_.size() + anzahl); }
@@ -73,9 +78,9 @@ std::int64_t WerteTabelle::sucheEintrag(const std::string& pfad, std::size_t has
 }
 
 bool WerteTabelle::fuege(const RtInternalIdentifier& identifier, const std::string* name, std::size_t nameHash,
-                         std::string&& gegeben, std::string&& intern) {
+                         std::string&& gegeben, std::string&& intern, const std::string* gelesen) {
     if (!imEintrag(identifier)) {
-        return sonstige_.emplace(identifier, Werte(std::move(gegeben), std::move(intern))).second;
+        return sonstige_.emplace(identifier, Werte(std::move(gegeben), std::move(intern), gelesen)).second;
     }
     const std::vector<int>& indizes = identifier.getIndizes();
     const std::size_t hash = schluesselHash(nameHash, indizes.data(), indizes.size(), identifier.getUsb(), 0);
@@ -85,7 +90,7 @@ bool WerteTabelle::fuege(const RtInternalIdentifier& identifier, const std::stri
                                  identifier.getUsb(),
                                  static_cast<std::uint32_t>(indizes.size()),
                                  {},
-                                 Werte(std::move(gegeben), std::move(intern))});
+                                 Werte(std::move(gegeben), std::move(intern), gelesen)});
     std::copy(indizes.begin(), indizes.end(), eintraege_.back().indizes);
     platziere(static_cast<std::uint32_t>(eintraege_.size() - 1), hash);
     return true;

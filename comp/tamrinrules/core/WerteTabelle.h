@@ -13,11 +13,12 @@
 //
 //   WerteTabelle t;
 //   t.fuege(id, &name, std::hash<std::string>()(name), std::move(gegeben), std::move(intern));  // first one wins
+//   t.fuege(id, &name, hash, std::move(gegeben), std::move(intern), &textDerDaten);  // no copy where equal
 //   const WerteTabelle::Werte* w = t.finde(id);
 //   const WerteTabelle::Werte* w = t.finde(pfad, hash, indizes, anzahl, usb);
 //   t.fuerAlle([](const std::string& pfad, const int* indizes, std::size_t anzahl, int usb, const Werte& w) {...});
 //
-// Entries never move, so a pointer to a text stays valid as long as the table.
+// Texts never move, so a pointer to one stays valid as long as the table.
 // One per run; not synchronised. Never throws but std::bad_alloc.
 
 #include <cstddef>
@@ -37,11 +38,16 @@ namespace tamrinrules_37_0 {
 class WerteTabelle {
 public:
     // The internal text of an occurrence and the given one, which most
-    // values share with it.
+    // values share with it. Where the internal text is the very text the
+    // input data hold (`gelesen`), the entry points at that one instead of
+    // keeping a copy. Both texts keep their place when the entry moves.
     struct Werte {
-        Werte(std::string&& gegebenerText, std::string&& internerText);
-        const std::string& gegeben() const { return anders ? *anders : intern; }
-        std::string intern;
+        Werte(std::string&& gegebenerText, std::string&& internerText, const std::string* gelesen);
+        const std::string& intern() const { return *text; }
+        const std::string& gegeben() const { return anders ? *anders : *text; }
+        // The data's text or *eigener.
+        const std::string* text;
+        std::unique_ptr<const std::string> eigener;
         // The given text where it differs from the internal one.
         std::unique_ptr<const std::string> anders;
     };
@@ -53,9 +59,11 @@ public:
 
     // Stores the texts unless the occurrence has them already; `name` is the
     // identifier's path, in a text that outlives the table, and `nameHash`
-    // std::hash of it. True when stored.
+    // std::hash of it. `gelesen`, where not null, is the value as the input
+    // data hold it, in a text that outlives the table unchanged. True when
+    // stored.
     bool fuege(const RtInternalIdentifier& identifier, const std::string* name, std::size_t nameHash,
-               std::string&& gegeben, std::string&& intern);
+               std::string&& gegeben, std::string&& intern, const std::string* gelesen = nullptr);
     // Room for that many more values.
     void reserve(std::size_t anzahl);
 

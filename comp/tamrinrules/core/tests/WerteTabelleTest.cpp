@@ -27,7 +27,7 @@ TEST(WerteTabelle, TheFirstValueOfAnOccurrenceWinsAndTheCategoryIsNoPartOfTheKey
     const WerteTabelle::Werte* w = t.finde(RtInternalIdentifier(name, {1, 2}, 3, "kat", SemanticIndexSpec()));
     ASSERT_NE(nullptr, w);
     EXPECT_EQ("a", w->gegeben());
-    EXPECT_EQ("A", w->intern);
+    EXPECT_EQ("A", w->intern());
     ASSERT_TRUE(t.fuege(RtInternalIdentifier(name, {1, 3}, 3), &name, h(name), "gleich", "gleich"));
     EXPECT_EQ("gleich", t.finde(RtInternalIdentifier(name, {1, 3}, 3))->gegeben());
     EXPECT_EQ(nullptr, t.finde(RtInternalIdentifier(name, {1, 2}, 4)));
@@ -43,13 +43,13 @@ TEST(WerteTabelle, SemanticAndDeepOccurrencesAreKeptApartAndFoundByTheirParts) {
     EXPECT_TRUE(t.fuege(semantisch, &name, h(name), "s", "S"));
     EXPECT_TRUE(t.fuege(RtInternalIdentifier(name, {1, -4}, 1), &name, h(name), "p", "P"));
     EXPECT_TRUE(t.fuege(RtInternalIdentifier(name, tief, 1), &name, h(name), "t", "T"));
-    EXPECT_EQ("S", t.finde(semantisch)->intern);
-    EXPECT_EQ("P", parts(t, name, {1, -4}, 1)->intern);
-    EXPECT_EQ("T", parts(t, name, tief, 1)->intern);
+    EXPECT_EQ("S", t.finde(semantisch)->intern());
+    EXPECT_EQ("P", parts(t, name, {1, -4}, 1)->intern());
+    EXPECT_EQ("T", parts(t, name, tief, 1)->intern());
     EXPECT_EQ(nullptr, parts(t, name, {1, 2, 3, 4, 6}, 1));
     std::vector<std::string> schlicht;
     t.fuerAlleSchlichten([&schlicht](const std::string&, const int*, std::size_t, int, const WerteTabelle::Werte& w) {
-        schlicht.push_back(w.intern);
+        schlicht.push_back(w.intern());
     });
     EXPECT_EQ((std::vector<std::string>{"P", "T"}), schlicht);
 }
@@ -59,12 +59,58 @@ TEST(WerteTabelle, TextsStayInPlaceWhileTheTableGrows) {
     WerteTabelle t;
     t.reserve(2);
     ASSERT_TRUE(t.fuege(RtInternalIdentifier(name, {1}, 1), &name, h(name), "g", "erster"));
-    const std::string* erster = &parts(t, name, {1}, 1)->intern;
+    const std::string* erster = &parts(t, name, {1}, 1)->intern();
     for (int i = 2; i <= 5000; ++i) t.fuege(RtInternalIdentifier(name, {i}, 1), &name, h(name), "g", std::to_string(i));
-    EXPECT_EQ(erster, &parts(t, name, {1}, 1)->intern);
+    EXPECT_EQ(erster, &parts(t, name, {1}, 1)->intern());
     EXPECT_EQ("erster", *erster);
-    for (int i = 2; i <= 5000; ++i) ASSERT_EQ(std::to_string(i), parts(t, name, {i}, 1)->intern) << i;
+    for (int i = 2; i <= 5000; ++i) ASSERT_EQ(std::to_string(i), parts(t, name, {i}, 1)->intern()) << i;
     EXPECT_EQ(nullptr, parts(t, name, {5001}, 1));
+}
+
+TEST(WerteTabelle, TheDataTextIsReferredToWhereTheInternalTextEqualsIt) {
+    const std::string name = "F1";
+    struct Fall {
+        const char* beschreibung;
+        RtInternalIdentifier identifier;
+        std::string daten;
+        std::string gegeben;
+        std::string intern;
+        bool verweist;
+    };
+    const std::string lang = "ein Text, der laenger ist als der Platz in einem std::string";
+    // clang-format off
+    const Fall faelle[] = {
+        {"all three equal", RtInternalIdentifier(name, {1, 1}, 1), lang, lang, lang, true},
+        {"given text apart from the internal one", RtInternalIdentifier(name, {1, 2}, 1), "a\r\nb", "a\nb", "a\r\nb", true},
+        {"converted", RtInternalIdentifier(name, {1, 3}, 1), "1,5", "1,5", "1.5", false},
+        {"beside the entries", RtInternalIdentifier(name, {1, 2, 3, 4, 5}, 1), lang, lang, lang, true},
+        {"semantic", RtInternalIdentifier(name, {1, -4}, 1, "", SemanticIndexSpec(std::string("X"))), "s", "s", "s",
+         true},
+    };
+    // clang-format on
+    WerteTabelle t;
+    for (const Fall& fall : faelle) {
+        ASSERT_TRUE(
+            t.fuege(fall.identifier, &name, h(name), std::string(fall.gegeben), std::string(fall.intern), &fall.daten));
+    }
+    // Growing moves the entries beside the table; the texts stay.
+    for (int i = 1; i <= 3000; ++i) {
+        t.fuege(RtInternalIdentifier(name, {2, i}, 1), &name, h(name), "g", "g");
+        t.fuege(RtInternalIdentifier(name, {2, i, 1, 1, 1}, 1), &name, h(name), "g", "g");
+    }
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.beschreibung);
+        const WerteTabelle::Werte* w = t.finde(fall.identifier);
+        ASSERT_NE(nullptr, w);
+        EXPECT_EQ(fall.intern, w->intern());
+        EXPECT_EQ(fall.gegeben, w->gegeben());
+        EXPECT_EQ(fall.verweist, &w->intern() == &fall.daten);
+    }
+    // Without the data's text every entry keeps its own.
+    WerteTabelle ohne;
+    ASSERT_TRUE(
+        ohne.fuege(RtInternalIdentifier(name, {1, 1}, 1), &name, h(name), std::string(lang), std::string(lang)));
+    EXPECT_EQ(lang, ohne.finde(RtInternalIdentifier(name, {1, 1}, 1))->intern());
 }
 
 }  // namespace
