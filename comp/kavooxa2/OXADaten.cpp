@@ -59,9 +59,14 @@ bool OXADaten::insertWert(const OXAIdentifier& feld, const std::string& wert) {
 std::pair<OXADaten::Werte::iterator, bool> OXADaten::insertWert(const std::shared_ptr<const std::string>& name,
                                                                 int lfdNr, int index, int usb, const std::string& wert,
                                                                 Werte::iterator hinweis) {
+    // A declaration lists the fields of a form's row together: most
+    // occurrences have the indices of the one before.
+    if (!letzteIndizes_ || letzteIndizes_->werte()[0] != lfdNr || letzteIndizes_->werte()[1] != index)
+        letzteIndizes_ = OXAIdentifier::zweiIndizes(lfdNr, index);
     const std::size_t vorher = werte_.size();
-    const Werte::iterator eintrag = werte_.emplace_hint(
-        hinweis, std::piecewise_construct, std::forward_as_tuple(name, lfdNr, index, usb), std::forward_as_tuple(wert));
+    const Werte::iterator eintrag =
+        werte_.emplace_hint(hinweis, std::piecewise_construct, std::forward_as_tuple(name, letzteIndizes_, usb),
+                            std::forward_as_tuple(wert));
     return {eintrag, werte_.size() != vorher};
 }
 

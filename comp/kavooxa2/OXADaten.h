@@ -58,7 +58,8 @@ public:
     // copied without going through the interface; checked alike.
     bool insertWert(const OXAIdentifier& feld, const std::string& wert);
     // The same for a field occurrence given by its parts, whose identifier is
-    // built in its place in the map and shares the name. `hinweis` is where the caller expects
+    // built in its place in the map and shares the name, and the indices with
+    // the occurrence stored before when it has the same. `hinweis` is where the caller expects
     // the occurrence: the entry behind the last one it stored of the same
     // field, or end(); a reader that meets the occurrences of a field in
     // their order so stores each with a few comparisons. Any hint gives the
@@ -107,6 +108,8 @@ private:
     std::string datenLieferant_;
     std::vector<std::string> zusatzInfos_;
     Werte werte_;
+    // The indices of the occurrence stored last by its parts.
+    std::shared_ptr<const OXAIdentifier::Indizes> letzteIndizes_;
 };
 
 // Walks a value map in key order, for the runtime and for the print framework.

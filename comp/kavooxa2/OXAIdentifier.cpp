@@ -46,12 +46,30 @@ OXAIdentifier::OXAIdentifier(const std::string& name, const std::vector<long>& i
     pruefe();
 }
 
-OXAIdentifier::OXAIdentifier(const std::shared_ptr<const std::string>& name, int lfdNr, int index, int usb)
-    : geteilterName_(name ? name : leererName()), usb_(usb) {
-    indizes_.reserve(2);
-    indizes_.push_back(lfdNr);
-    indizes_.push_back(index);
+OXAIdentifier::Indizes::~Indizes() { delete breit_.load(std::memory_order_acquire); }
+
+const std::vector<long>& OXAIdentifier::Indizes::breit() const {
+    if (const std::vector<long>* da = breit_.load(std::memory_order_acquire)) return *da;
+    auto neu = std::make_unique<const std::vector<long>>(werte_.begin(), werte_.end());
+    const std::vector<long>* erwartet = nullptr;
+    // Of two threads that make it at once, the first one's copy is kept.
+    if (breit_.compare_exchange_strong(erwartet, neu.get(), std::memory_order_acq_rel, std::memory_order_acquire))
+        return *neu.release();
+    return *erwartet;
 }
+
+std::shared_ptr<const OXAIdentifier::Indizes> OXAIdentifier::zweiIndizes(int lfdNr, int index) {
+    return std::make_shared<const Indizes>(std::vector<int>{lfdNr, index});
+}
+
+OXAIdentifier::OXAIdentifier(const std::shared_ptr<const std::string>& name, int lfdNr, int index, int usb)
+    : geteilterName_(name ? name : leererName()), indizes_(zweiIndizes(lfdNr, index)), usb_(usb) {}
+
+OXAIdentifier::OXAIdentifier(const std::shared_ptr<const std::string>& name, std::shared_ptr<const Indizes> indizes,
+                             int usb)
+    : geteilterName_(name ? name : leererName()),
+      indizes_(indizes ? std::move(indizes) : zweiIndizes(1, 1)),
+      usb_(usb) {}
 
 OXAIdentifier::OXAIdentifier(const std::string& pfad, bool proEbene)
     : geteilterName_(eigenerName(pfad)), usb_(USB_KEINER) {
@@ -88,13 +106,10 @@ OXAIdentifier::OXAIdentifier(const OXAIdentifier& other)
       indizes_(other.indizes_),
       usb_(other.usb_) {}
 
-OXAIdentifier::~OXAIdentifier() { delete indices_.load(std::memory_order_acquire); }
-
 OXAIdentifier& OXAIdentifier::operator=(const OXAIdentifier& other) {
     if (&other == this) return *this;
     geteilterName_ = other.geteilterName_;
     indizes_ = other.indizes_;
-    vergissIndices();
     usb_ = other.usb_;
     return *this;
 }
@@ -103,48 +118,35 @@ OXAIdentifier& OXAIdentifier::operator=(const tamrinrules_37_0::IIdentifier& oth
     if (&other == this) return *this;
     // The text is copied before the one held is let go: it may be that one.
     geteilterName_ = eigenerName(other.getPfad());
-    if (&other.getIndizes() != &indizes_) setzeIndizes(other.getIndizes());
+    if (&other.getIndizes() != &indizes_->werte()) setzeIndizes(other.getIndizes());
     pruefe();
     usb_ = other.getUsb();
     return *this;
 }
 
 void OXAIdentifier::setzeIndices(const std::vector<long>& indices) {
-    indizes_.assign(indices.begin(), indices.end());
-    vergissIndices();
+    indizes_ = std::make_shared<const Indizes>(std::vector<int>(indices.begin(), indices.end()));
 }
 
 void OXAIdentifier::setzeIndizes(const std::vector<int>& indizes) {
-    indizes_ = indizes;
-    vergissIndices();
-}
-
-void OXAIdentifier::vergissIndices() { delete indices_.exchange(nullptr, std::memory_order_acq_rel); }
-
-const std::vector<long>& OXAIdentifier::getIndices() const {
-    if (const std::vector<long>* da = indices_.load(std::memory_order_acquire)) return *da;
-    auto neu = std::make_unique<const std::vector<long>>(indizes_.begin(), indizes_.end());
-    const std::vector<long>* erwartet = nullptr;
-    // Of two threads that make it at once, the first one's copy is kept.
-    if (indices_.compare_exchange_strong(erwartet, neu.get(), std::memory_order_acq_rel, std::memory_order_acquire))
-        return *neu.release();
-    return *erwartet;
+    indizes_ = std::make_shared<const Indizes>(indizes);
 }
 
 void OXAIdentifier::pruefe() const {
-    if (indizes_.size() < 2) throw std::invalid_argument(ZU_WENIG_INDIZES);
+    if (getIndizes().size() < 2) throw std::invalid_argument(ZU_WENIG_INDIZES);
 }
 
 bool OXAIdentifier::operator==(const tamrinrules_37_0::IIdentifier& other) const {
-    return *geteilterName_ == other.getPfad() && usb_ == other.getUsb() && indizes_ == other.getIndizes();
+    return *geteilterName_ == other.getPfad() && usb_ == other.getUsb() && getIndizes() == other.getIndizes();
 }
 
 bool OXAIdentifier::operator<(const tamrinrules_37_0::IIdentifier& other) const {
     const int vergleich = geteilterName_->compare(other.getPfad());
     if (vergleich != 0) return vergleich < 0;
     if (usb_ != other.getUsb()) return usb_ < other.getUsb();
+    const std::vector<int>& eigene = getIndizes();
     const std::vector<int>& andere = other.getIndizes();
-    return std::lexicographical_compare(indizes_.begin(), indizes_.end(), andere.begin(), andere.end());
+    return std::lexicographical_compare(eigene.begin(), eigene.end(), andere.begin(), andere.end());
 }
 
 bool OXAIdentifier::istVor(const OXAIdentifier& other) const {
@@ -152,7 +154,10 @@ bool OXAIdentifier::istVor(const OXAIdentifier& other) const {
     const int vergleich = geteilterName_ == other.geteilterName_ ? 0 : geteilterName_->compare(*other.geteilterName_);
     if (vergleich != 0) return vergleich < 0;
     if (usb_ != other.usb_) return usb_ < other.usb_;
-    return std::lexicographical_compare(indizes_.begin(), indizes_.end(), other.indizes_.begin(), other.indizes_.end());
+    if (indizes_ == other.indizes_) return false;
+    const std::vector<int>& eigene = getIndizes();
+    const std::vector<int>& andere = other.getIndizes();
+    return std::lexicographical_compare(eigene.begin(), eigene.end(), andere.begin(), andere.end());
 }
 
 const std::string& OXAIdentifier::getScope() const {

@@ -34,6 +34,28 @@ constexpr int USB_MINUS_ZWEI = INT_MIN;
 
 class OXAIdentifier : public tamrinrules_37_0::IIdentifier, public kavo::plugin2::iface::IPrintIdentifier {
 public:
+    // An index vector that identifiers share: copies share it, and a reader
+    // gives the occurrences that follow one another with the same indices one
+    // of them. Immutable but for the print width, made on the first call of
+    // breit() and kept (safe from several threads).
+    class Indizes {
+    public:
+        explicit Indizes(std::vector<int> werte) : werte_(std::move(werte)) {}
+        Indizes(const Indizes&) = delete;
+        Indizes& operator=(const Indizes&) = delete;
+        ~Indizes();
+        const std::vector<int>& werte() const { return werte_; }
+        const std::vector<long>& breit() const;
+
+    private:
+        const std::vector<int> werte_;
+        // Only printing and a few envelope checks read the indices in this
+        // width: a large declaration's map would otherwise hold them twice.
+        mutable std::atomic<const std::vector<long>*> breit_{nullptr};
+    };
+    // The two indices of a read field occurrence.
+    static std::shared_ptr<const Indizes> zweiIndizes(int lfdNr, int index);
+
     // Empty name, [1, 1], no sub-area; unchecked.
     OXAIdentifier();
     // Checked.
@@ -43,6 +65,8 @@ public:
     // The name is shared, not copied: a reader gives all occurrences of a
     // field one text.
     OXAIdentifier(const std::shared_ptr<const std::string>& name, int lfdNr, int index, int usb);
+    // The same with indices already made (zweiIndizes), shared; null gives [1, 1].
+    OXAIdentifier(const std::shared_ptr<const std::string>& name, std::shared_ptr<const Indizes> indizes, int usb);
     // Unchecked: with proEbene one index 1 for every "/" of the path, else [1, 1].
     // (A braced single number such as {1} converts to bool and picks this
     // constructor; spell index vectors as std::vector<long>.)
@@ -57,7 +81,7 @@ public:
     // A copy shares a shared name.
     OXAIdentifier(const OXAIdentifier& other);
     OXAIdentifier& operator=(const OXAIdentifier& other);
-    ~OXAIdentifier() override;
+    ~OXAIdentifier() override {}
 
     // Copies name and indices, then checks (throwing with name and indices
     // already replaced), then copies the sub-area.
@@ -72,31 +96,29 @@ public:
 
     // Runtime side.
     const std::string& getPfad() const override { return *geteilterName_; }
-    const std::vector<int>& getIndizes() const override { return indizes_; }
+    const std::vector<int>& getIndizes() const override { return indizes_->werte(); }
     int getUsb() const override { return usb_; }
     OXAIdentifier* clone() const override { return new OXAIdentifier(*this); }
 
-    // Print side. The indices in this width are made on the first call and
-    // kept (safe from several threads); copies and assignments make their own.
+    // Print side. The indices in this width are made on the first call
+    // (Indizes::breit).
     const std::string& getName() const override { return *geteilterName_; }
-    const std::vector<long>& getIndices() const override;
+    const std::vector<long>& getIndices() const override { return indizes_->breit(); }
+    // The shared index vector; never null.
+    const std::shared_ptr<const Indizes>& getGeteilteIndizes() const { return indizes_; }
     // "DEFAULT" for every identifier.
     const std::string& getScope() const override;
 
 private:
     void setzeIndices(const std::vector<long>& indices);
     void setzeIndizes(const std::vector<int>& indizes);
-    void vergissIndices();
     void pruefe() const;
 
     // The name, shared with the copies and, for read occurrences, with the
     // other occurrences of the field; never null.
     std::shared_ptr<const std::string> geteilterName_;
-    std::vector<int> indizes_;
-    // The print side's copy of indizes_, or null until it is asked for: only
-    // printing and a few envelope checks read it, and a large declaration's
-    // map would otherwise hold every index vector twice.
-    mutable std::atomic<const std::vector<long>*> indices_{nullptr};
+    // Shared alike; never null.
+    std::shared_ptr<const Indizes> indizes_;
     int usb_;
 };
 

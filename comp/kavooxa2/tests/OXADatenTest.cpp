@@ -99,6 +99,48 @@ TEST_F(OXADatenTest, IteratorsWalkInKeyOrderAndSurviveInsertions) {
     EXPECT_EQ("DEFAULT", druck->getIdentifier()->getScope());
 }
 
+TEST_F(OXADatenTest, OccurrencesStoredByTheirPartsShareTheIndicesOfTheOneBefore) {
+    OXADaten daten("");
+    const auto a = std::make_shared<const std::string>("/F/A");
+    const auto b = std::make_shared<const std::string>("/F/B");
+    struct Schritt {
+        std::shared_ptr<const std::string> name;
+        int lfdNr;
+        int index;
+        int usb;
+        bool teiltMitVorigem;
+    };
+    // clang-format off
+    const Schritt schritte[] = {
+        {a, 1, 1, USB_KEINER, false},
+        {b, 1, 1, USB_KEINER, true},
+        {b, 1, 1, 4, true},
+        {a, 1, 2, USB_KEINER, false},
+        {a, 2, 2, USB_KEINER, false},
+        {b, 2, 2, USB_KEINER, true},
+        {b, 2, 1, USB_KEINER, false},
+    };
+    // clang-format on
+    const OXAIdentifier* voriger = nullptr;
+    for (const Schritt& s : schritte) {
+        SCOPED_TRACE(*s.name + " " + std::to_string(s.lfdNr) + "." + std::to_string(s.index));
+        const auto gespeichert = daten.insertWert(s.name, s.lfdNr, s.index, s.usb, "w", daten.getWerte().end());
+        ASSERT_TRUE(gespeichert.second);
+        const OXAIdentifier& id = gespeichert.first->first;
+        EXPECT_EQ((std::vector<int>{s.lfdNr, s.index}), id.getIndizes());
+        EXPECT_EQ((std::vector<long>{s.lfdNr, s.index}), id.getIndices());
+        EXPECT_EQ(s.usb, id.getUsb());
+        if (voriger != nullptr) {
+            EXPECT_EQ(s.teiltMitVorigem, &voriger->getIndizes() == &id.getIndizes());
+        }
+        voriger = &id;
+    }
+    // A refused duplicate leaves the stored one as it was.
+    EXPECT_FALSE(daten.insertWert(a, 2, 2, USB_KEINER, "x", daten.getWerte().end()).second);
+    EXPECT_EQ("w", daten.getWert(OXAIdentifier("/F/A", std::vector<long>{2, 2})));
+    EXPECT_EQ(7u, daten.getWerte().size());
+}
+
 TEST_F(OXADatenTest, EqualityComparesValuesNameAndHeader) {
     OXADaten a("n");
     OXADaten b("n");

@@ -150,8 +150,10 @@ TEST(OXAIdentifierTest, ThePrintIndicesFollowEveryChangeAndAreMadeOnceUnderConte
     id = static_cast<const tamrinrules_37_0::IIdentifier&>(OXAIdentifier("/A/D", std::vector<long>{7, 8}));
     EXPECT_EQ((std::vector<long>{7, 8}), id.getIndices());
     const OXAIdentifier kopie(id);
-    EXPECT_EQ((std::vector<long>{7, 8}), kopie.getIndices());
-    EXPECT_NE(&id.getIndices(), &kopie.getIndices());
+    EXPECT_EQ(&id.getIndices(), &kopie.getIndices()) << "a copy shares the indices";
+    id = anderer;
+    EXPECT_EQ((std::vector<long>{7, 8}), kopie.getIndices()) << "and keeps them when the original changes";
+    EXPECT_EQ((std::vector<long>{4, 5, 6}), id.getIndices());
 
     const OXAIdentifier geteilt(std::make_shared<const std::string>("/A/B"), 9, 10, 1);
     std::vector<const std::vector<long>*> gesehen(8, nullptr);
