@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <memory>
 
 namespace tamrinrules_37_0 {
 
@@ -34,13 +33,17 @@ struct SchluesselteileGleich {
 
 }  // namespace
 
-WerteTabelle::Werte::Werte(std::string&& gegebenerText, std::string&& internerText, const std::string* gelesen)
-    : text(gelesen) {
-    if (gelesen == nullptr || internerText != *gelesen) {
-        eigener = std::make_unique<const std::string>(std::move(internerText));
-        text = eigener.get();
+WerteTabelle::Werte WerteTabelle::halte(std::string&& gegeben, std::string&& intern, const std::string* gelesen) {
+    Werte werte{gelesen, nullptr};
+    if (gelesen == nullptr || intern != *gelesen) {
+        texte_.push_back(std::move(intern));
+        werte.text = &texte_.back();
     }
-    if (gegebenerText != *text) anders = std::make_unique<const std::string>(std::move(gegebenerText));
+    if (gegeben != *werte.text) {
+        texte_.push_back(std::move(gegeben));
+        werte.anders = &texte_.back();
+    }
+    return werte;
 }
 
 void WerteTabelle::reserve(std::size_t anzahl) { wachse(eintraege_.size() + anzahl); }
@@ -80,7 +83,8 @@ std::int64_t WerteTabelle::sucheEintrag(const std::string& pfad, std::size_t has
 bool WerteTabelle::fuege(const RtInternalIdentifier& identifier, const std::string* name, std::size_t nameHash,
                          std::string&& gegeben, std::string&& intern, const std::string* gelesen) {
     if (!imEintrag(identifier)) {
-        return sonstige_.emplace(identifier, Werte(std::move(gegeben), std::move(intern), gelesen)).second;
+        if (sonstige_.count(identifier) != 0) return false;
+        return sonstige_.emplace(identifier, halte(std::move(gegeben), std::move(intern), gelesen)).second;
     }
     const std::vector<int>& indizes = identifier.getIndizes();
     const std::size_t hash = schluesselHash(nameHash, indizes.data(), indizes.size(), identifier.getUsb(), 0);
@@ -90,7 +94,7 @@ bool WerteTabelle::fuege(const RtInternalIdentifier& identifier, const std::stri
                                  identifier.getUsb(),
                                  static_cast<std::uint32_t>(indizes.size()),
                                  {},
-                                 Werte(std::move(gegeben), std::move(intern), gelesen)});
+                                 halte(std::move(gegeben), std::move(intern), gelesen)});
     std::copy(indizes.begin(), indizes.end(), eintraege_.back().indizes);
     platziere(static_cast<std::uint32_t>(eintraege_.size() - 1), hash);
     return true;

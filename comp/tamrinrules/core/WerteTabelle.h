@@ -5,8 +5,9 @@
 //
 // A large declaration stores tens of thousands of values, so an entry holds
 // its key inline (the name as a pointer to a text that outlives the table,
-// at most MAX_INDIZES indices) and the entries lie in chunks, found through
-// an open-addressed table of entry numbers: no allocation per value. An
+// at most MAX_INDIZES indices) and pointers to its texts, and the entries
+// and the texts lie in chunks, the entries found through an open-addressed
+// table of entry numbers: no allocation per value. An
 // occurrence with a semantic index or more indices keeps its identifier, in
 // a map beside the entries. As in the identifiers' equality, the category
 // is no part of the key.
@@ -24,7 +25,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,16 +40,15 @@ public:
     // The internal text of an occurrence and the given one, which most
     // values share with it. Where the internal text is the very text the
     // input data hold (`gelesen`), the entry points at that one instead of
-    // keeping a copy. Both texts keep their place when the entry moves.
+    // keeping a copy; the table keeps every other text itself.
     struct Werte {
-        Werte(std::string&& gegebenerText, std::string&& internerText, const std::string* gelesen);
         const std::string& intern() const { return *text; }
-        const std::string& gegeben() const { return anders ? *anders : *text; }
-        // The data's text or *eigener.
+        const std::string& gegeben() const { return anders != nullptr ? *anders : *text; }
+        // The data's text or one of the table's own.
         const std::string* text;
-        std::unique_ptr<const std::string> eigener;
-        // The given text where it differs from the internal one.
-        std::unique_ptr<const std::string> anders;
+        // The given text where it differs from the internal one (the
+        // table's own), else null.
+        const std::string* anders;
     };
     static const std::size_t MAX_INDIZES = 4;
 
@@ -102,11 +101,14 @@ private:
                               int usb) const;
     void platziere(std::uint32_t nummer, std::size_t hash);
     void wachse(std::size_t mindestens);
+    Werte halte(std::string&& gegeben, std::string&& intern, const std::string* gelesen);
 
     std::deque<Eintrag> eintraege_;
     // Entry numbers plus 1, 0 for a free place; a power of two, at most half full.
     std::vector<std::uint32_t> plaetze_;
     boost::unordered_map<RtInternalIdentifier, Werte, boost::hash<RtInternalIdentifier>> sonstige_;
+    // The texts the table holds itself, which never move.
+    std::deque<std::string> texte_;
 };
 
 }  // namespace tamrinrules_37_0
