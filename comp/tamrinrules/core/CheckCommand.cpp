@@ -214,8 +214,8 @@ void CheckCommand::pruefeContainerWert(IErgebnis* ergebnis, const IIdentifier& f
                                        Ergebnisse& ergebnisse) {
     if (!pruefeIndizes(ergebnis, feld, meta_->getMaxIndicesContainer(feld.getPfad()))) return;
     if (wert.empty()) return;
-    ergebnisse.emplace_back(new Ergebnis(&*namen_.insert(feld.getPfad()).first, feld.getIndizes(), feld.getUsb(), wert,
-                                         wert, nullptr, false));
+    ergebnisse.emplace_back(&*namen_.insert(feld.getPfad()).first, feld.getIndizes(), feld.getUsb(), wert, wert,
+                            nullptr, false);
 }
 
 CheckCommand::Ergebnis::Ergebnis(const std::string* pfad_, const std::vector<int>& indizes_, int usb_,
@@ -230,6 +230,18 @@ CheckCommand::Ergebnis::Ergebnis(const std::string* pfad_, const std::vector<int
       vorbelegen(vorbelegen_) {
     if (indizes_.size() > 4) lang.reset(new int[indizes_.size()]);
     std::copy(indizes_.begin(), indizes_.end(), lang ? lang.get() : kurz);
+}
+
+void CheckCommand::Ergebnisse::genommen(std::size_t i) {
+    std::vector<Ergebnis>& block = bloecke_[i / BLOCK];
+    if (++genommen_[i / BLOCK] == block.size()) std::vector<Ergebnis>().swap(block);
+}
+
+void CheckCommand::Ergebnis::alsIdentifier(RtInternalIdentifier& ziel, std::vector<int>& puffer) const {
+    ziel.setPfad(*pfad);
+    puffer.assign(indizes(), indizes() + anzahl);
+    ziel.setIndizes(puffer);
+    ziel.setUsb(usb);
 }
 
 int CheckCommand::Ergebnis::vergleiche(const std::string& anderer, const int* andere, std::size_t andereAnzahl,
@@ -302,15 +314,15 @@ struct SortierteIdentifier {
         };
         const auto it =
             std::lower_bound(reihenfolge.begin(), reihenfolge.end(), identifier,
-                             [&](std::size_t i, const RtInternalIdentifier&) { return vergleich(*ergebnisse[i]) < 0; });
-        return it != reihenfolge.end() && vergleich(*ergebnisse[*it]) == 0 ? 1 : 0;
+                             [&](std::size_t i, const RtInternalIdentifier&) { return vergleich(ergebnisse[i]) < 0; });
+        return it != reihenfolge.end() && vergleich(ergebnisse[*it]) == 0 ? 1 : 0;
     }
 };
 
 }  // namespace
 
 std::vector<std::size_t> CheckCommand::ordne(const Ergebnisse& ergebnisse) {
-    const auto kleiner = [&ergebnisse](std::size_t a, std::size_t b) { return *ergebnisse[a] < *ergebnisse[b]; };
+    const auto kleiner = [&ergebnisse](std::size_t a, std::size_t b) { return ergebnisse[a] < ergebnisse[b]; };
     std::vector<std::size_t> reihenfolge(ergebnisse.size());
     // The data come in long ascending runs (a few dozen in a large
     // declaration): merging the runs costs fewer comparisons than sorting.
@@ -411,8 +423,7 @@ void CheckCommand::formalePruefung(const std::set<RtInternalIdentifier>* relevan
                 continue;
 
             if (f.ohneWertpruefung) {
-                ergebnisse.emplace_back(
-                    new Ergebnis(f.uniqueName, u.getIndizes(), u.getUsb(), "X", "X", f.feld, false));
+                ergebnisse.emplace_back(f.uniqueName, u.getIndizes(), u.getUsb(), "X", "X", f.feld, false);
                 continue;
             }
 
@@ -437,46 +448,49 @@ void CheckCommand::formalePruefung(const std::set<RtInternalIdentifier>* relevan
 
             std::string internerWert =
                 f.format != nullptr ? f.format->konvertiere(wert, konvertierungsInformation_, false, defdaten_) : wert;
-            ergebnisse.emplace_back(new Ergebnis(f.uniqueName, u.getIndizes(), u.getUsb(), std::move(wert),
-                                                 std::move(internerWert), f.feld, f.maxUsb != INDEX_NICHT_GESETZT));
+            ergebnisse.emplace_back(f.uniqueName, u.getIndizes(), u.getUsb(), std::move(wert), std::move(internerWert),
+                                    f.feld, f.maxUsb != INDEX_NICHT_GESETZT);
         }
     }
 
     std::vector<std::size_t> reihenfolge = ordne(ergebnisse);
+    // One identifier and one index buffer serve every entry in turn.
+    RtInternalIdentifier identifier;
+    std::vector<int> puffer;
     // The sub-areas are numbered in the order in which the scan met the
     // occurrences, each occurrence once.
     std::vector<std::size_t> vorbelegte;
     for (std::size_t i : reihenfolge) {
-        if (ergebnisse[i]->vorbelegen) vorbelegte.push_back(i);
+        if (ergebnisse[i].vorbelegen) vorbelegte.push_back(i);
     }
     std::sort(vorbelegte.begin(), vorbelegte.end());
     for (std::size_t i : vorbelegte) {
-        const Ergebnis& eintrag = *ergebnisse[i];
-        daten_.getUsbMapping().preassign(eintrag.identifier(), eintrag.intern, eintrag.feld);
+        const Ergebnis& eintrag = ergebnisse[i];
+        eintrag.alsIdentifier(identifier, puffer);
+        daten_.getUsbMapping().preassign(identifier, eintrag.intern, eintrag.feld);
     }
 
     if (!eindeutig) {
         const SortierteIdentifier<Ergebnisse> bekannt{ergebnisse, reihenfolge};
         std::vector<RtInternalIdentifier> platzhalter;
         for (std::size_t i : reihenfolge) {
-            for (const RtInternalIdentifier& gruppe : elternGruppen(ergebnisse[i]->identifier(), bekannt))
+            for (const RtInternalIdentifier& gruppe : elternGruppen(ergebnisse[i].identifier(), bekannt))
                 platzhalter.push_back(gruppe);
         }
         for (const RtInternalIdentifier& gruppe : platzhalter) {
-            ergebnisse.emplace_back(new Ergebnis(&*namen_.insert(gruppe.getPfad()).first, gruppe.getIndizes(),
-                                                 gruppe.getUsb(), "X", "X", nullptr, false));
+            ergebnisse.emplace_back(&*namen_.insert(gruppe.getPfad()).first, gruppe.getIndizes(), gruppe.getUsb(), "X",
+                                    "X", nullptr, false);
         }
         if (!platzhalter.empty()) reihenfolge = ordne(ergebnisse);
     }
     daten_.reserveValues(reihenfolge.size());
     for (std::size_t i : reihenfolge) {
-        Ergebnis& eintrag = *ergebnisse[i];
-        RtInternalIdentifier identifier = eintrag.identifier();
+        Ergebnis& eintrag = ergebnisse[i];
+        eintrag.alsIdentifier(identifier, puffer);
         identifier.setUsb(daten_.getUsbMapping().toInternal(identifier, eintrag.feld));
         daten_.addValue(identifier, std::move(eintrag.gegeben), std::move(eintrag.intern), eintrag.feld);
-        ergebnisse[i].reset();
+        ergebnisse.genommen(i);
     }
-    Ergebnisse().swap(ergebnisse);
     daten_.addStaticValues();
     daten_.registerFaultyOccurrences();
 
