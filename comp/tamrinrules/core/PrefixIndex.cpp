@@ -6,7 +6,7 @@
 
 namespace tamrinrules_37_0 {
 
-PrefixIndex::PrefixIndex() : abfragen_(0) {}
+PrefixIndex::PrefixIndex() : abfragen_(0), letzterGueltig_(false) {}
 
 void PrefixIndex::add(const RtInternalIdentifier& identifier) {
     const std::vector<int>& indizes = identifier.getIndizes();
@@ -20,16 +20,29 @@ void PrefixIndex::add(const RtInternalIdentifier& identifier) {
         while (gleich < letzter_.size() && gleich <= indizes.size() && letzter_[gleich] == indizes[gleich - 1])
             ++gleich;
     }
+    // The set of the longest shared prefix was looked up for the occurrence
+    // before, unless that occurrence was this prefix itself.
+    const bool gemerkt = letzterGueltig_ && gleich < letzter_.size();
     letzter_.resize(indizes.size() + 1);
     letzter_[0] = identifier.getUsb();
     std::copy(indizes.begin(), indizes.end(), letzter_.begin() + 1);
+    // The sets of the shared prefixes are those looked up before: a map node
+    // never moves, so their addresses stay valid.
+    mengen_.resize(letzter_.size());
     for (std::size_t laenge = gleich + 1; laenge <= letzter_.size(); ++laenge) {
-        praefix_.assign(letzter_.begin(), letzter_.begin() + static_cast<long>(laenge));
+        const std::size_t vorne = laenge - 1;
         if (erweitertePositionen_.empty() || *erweitertePositionen_.begin() >= static_cast<int>(laenge)) {
             // No widened position within the prefix: it is its only variant.
-            fuegeEin(praefix_);
+            if (vorne != gleich || !gemerkt) {
+                praefix_.assign(letzter_.begin(), letzter_.begin() + static_cast<long>(vorne));
+                mengen_[vorne] = &folgeWerte_[praefix_];
+            }
+            // Occurrences arrive in identifier order: a new value is mostly
+            // the largest of its set, which the hint inserts without a descent.
+            mengen_[vorne]->insert(mengen_[vorne]->end(), letzter_[vorne]);
             continue;
         }
+        praefix_.assign(letzter_.begin(), letzter_.begin() + static_cast<long>(laenge));
         // Positions already widened to wildcards must see this prefix too, in
         // every combination, as if it had been there when they were widened.
         std::vector<Praefix> varianten(1, praefix_);
@@ -42,8 +55,10 @@ void PrefixIndex::add(const RtInternalIdentifier& identifier) {
                 varianten.push_back(kopie);
             }
         }
-        for (const Praefix& variante : varianten) fuegeEin(variante);
+        mengen_[vorne] = &fuegeEin(varianten.front());
+        for (std::size_t v = 1; v < varianten.size(); ++v) fuegeEin(varianten[v]);
     }
+    letzterGueltig_ = true;
 }
 
 bool PrefixIndex::contains(const std::vector<int>& praefix) const {
@@ -72,12 +87,11 @@ bool PrefixIndex::enthaelt(const Praefix& praefix) const {
     return it != folgeWerte_.end() && it->second.count(praefix.back()) != 0;
 }
 
-void PrefixIndex::fuegeEin(const Praefix& praefix) {
+std::set<int>& PrefixIndex::fuegeEin(const Praefix& praefix) {
     vorgaenger_.assign(praefix.begin(), praefix.end() - 1);
-    // Occurrences arrive in identifier order: a new value is mostly the
-    // largest of its set, which the hint inserts without a descent.
     std::set<int>& werte = folgeWerte_[vorgaenger_];
     werte.insert(werte.end(), praefix.back());
+    return werte;
 }
 
 void PrefixIndex::erweitere(int p) {

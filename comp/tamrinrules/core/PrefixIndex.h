@@ -54,7 +54,8 @@ private:
     using Praefix = std::vector<int>;
 
     bool enthaelt(const Praefix& praefix) const;
-    void fuegeEin(const Praefix& praefix);
+    // Records the prefix; the set of the prefix without its last value.
+    std::set<int>& fuegeEin(const Praefix& praefix);
     // Adds the wildcard variants of position p to every set that reaches it.
     void erweitere(int p);
     // The copy that a query with this level argument looks up (a buffer of
@@ -68,6 +69,10 @@ private:
     // The USB number and indices of the occurrence added last, and buffers
     // that keep their storage from one prefix to the next.
     Praefix letzter_;
+    // For each length below letzter_'s, the set of letzter_'s prefix of that
+    // length; valid once an occurrence has been added.
+    std::vector<std::set<int>*> mengen_;
+    bool letzterGueltig_;
     Praefix praefix_;
     mutable Praefix vorgaenger_;
     Praefix kopie_;
