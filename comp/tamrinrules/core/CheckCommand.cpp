@@ -321,34 +321,61 @@ struct SortierteIdentifier {
 
 }  // namespace
 
+namespace {
+
+// An entry's parts in the order's sequence of tests, beside its position:
+// the sort reads them without going through the blocks.
+struct Sortierschluessel {
+    std::size_t pfadLaenge;
+    std::uint32_t anzahl;
+    int usb;
+    const int* indizes;
+    const std::string* pfad;
+    std::size_t position;
+};
+
+bool kleiner(const Sortierschluessel& a, const Sortierschluessel& b) {
+    if (a.pfadLaenge != b.pfadLaenge) return a.pfadLaenge < b.pfadLaenge;
+    if (a.anzahl != b.anzahl) return a.anzahl < b.anzahl;
+    if (a.usb != b.usb) return a.usb < b.usb;
+    for (std::uint32_t i = 0; i < a.anzahl; ++i) {
+        if (a.indizes[i] != b.indizes[i]) return a.indizes[i] < b.indizes[i];
+    }
+    return a.pfad != b.pfad && *a.pfad < *b.pfad;
+}
+
+}  // namespace
+
 std::vector<std::size_t> CheckCommand::ordne(const Ergebnisse& ergebnisse) {
-    const auto kleiner = [&ergebnisse](std::size_t a, std::size_t b) { return ergebnisse[a] < ergebnisse[b]; };
-    std::vector<std::size_t> reihenfolge(ergebnisse.size());
+    std::vector<Sortierschluessel> schluessel(ergebnisse.size());
     // The data come in long ascending runs (a few dozen in a large
     // declaration): merging the runs costs fewer comparisons than sorting.
     std::vector<std::size_t> grenzen{0};
-    for (std::size_t i = 0; i < reihenfolge.size(); ++i) {
-        reihenfolge[i] = i;
-        if (i > 0 && kleiner(i, i - 1)) grenzen.push_back(i);
+    for (std::size_t i = 0; i < schluessel.size(); ++i) {
+        const Ergebnis& e = ergebnisse[i];
+        schluessel[i] = Sortierschluessel{e.pfad->size(), e.anzahl, e.usb, e.indizes(), e.pfad, i};
+        if (i > 0 && kleiner(schluessel[i], schluessel[i - 1])) grenzen.push_back(i);
     }
-    grenzen.push_back(reihenfolge.size());
+    grenzen.push_back(schluessel.size());
     // Merging neighbours keeps equal identifiers in the order of the scan.
     while (grenzen.size() > 2) {
         std::vector<std::size_t> weiter{0};
         for (std::size_t r = 0; r + 1 < grenzen.size(); r += 2) {
             if (r + 2 < grenzen.size()) {
-                std::inplace_merge(reihenfolge.begin() + static_cast<long>(grenzen[r]),
-                                   reihenfolge.begin() + static_cast<long>(grenzen[r + 1]),
-                                   reihenfolge.begin() + static_cast<long>(grenzen[r + 2]), kleiner);
+                std::inplace_merge(schluessel.begin() + static_cast<long>(grenzen[r]),
+                                   schluessel.begin() + static_cast<long>(grenzen[r + 1]),
+                                   schluessel.begin() + static_cast<long>(grenzen[r + 2]), kleiner);
             }
             weiter.push_back(grenzen[std::min(r + 2, grenzen.size() - 1)]);
         }
         grenzen.swap(weiter);
     }
     // Of equal identifiers the one recorded first comes first and stays.
-    const auto ende = std::unique(reihenfolge.begin(), reihenfolge.end(),
-                                  [&kleiner](std::size_t a, std::size_t b) { return !kleiner(a, b); });
-    reihenfolge.erase(ende, reihenfolge.end());
+    std::vector<std::size_t> reihenfolge;
+    reihenfolge.reserve(schluessel.size());
+    for (std::size_t i = 0; i < schluessel.size(); ++i) {
+        if (i == 0 || kleiner(schluessel[i - 1], schluessel[i])) reihenfolge.push_back(schluessel[i].position);
+    }
     return reihenfolge;
 }
 

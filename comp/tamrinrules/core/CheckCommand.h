@@ -132,9 +132,6 @@ private:
         }
         // As RtInternalIdentifier's order, the entry having no semantic index.
         int vergleiche(const std::string& anderer, const int* andere, std::size_t andereAnzahl, int andererUsb) const;
-        bool operator<(const Ergebnis& other) const {
-            return vergleiche(*other.pfad, other.indizes(), other.anzahl, other.usb) < 0;
-        }
 
         int kurz[4];
         std::unique_ptr<int[]> lang;
