@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 
 #include "tamrinrules/base/IdentifierFunktionen.h"
 #include "tamrinrules/base/IndexKonstanten.h"
@@ -324,13 +325,14 @@ struct SortierteIdentifier {
 namespace {
 
 // An entry's parts in the order's sequence of tests, beside its position:
-// the sort reads them without going through the blocks.
+// the sort reads them without going through the blocks, and compares paths
+// by their rank among the entries' paths.
 struct Sortierschluessel {
     std::size_t pfadLaenge;
     std::uint32_t anzahl;
     int usb;
     const int* indizes;
-    const std::string* pfad;
+    std::size_t pfadRang;
     std::size_t position;
 };
 
@@ -341,19 +343,42 @@ bool kleiner(const Sortierschluessel& a, const Sortierschluessel& b) {
     for (std::uint32_t i = 0; i < a.anzahl; ++i) {
         if (a.indizes[i] != b.indizes[i]) return a.indizes[i] < b.indizes[i];
     }
-    return a.pfad != b.pfad && *a.pfad < *b.pfad;
+    return a.pfadRang < b.pfadRang;
 }
 
 }  // namespace
 
 std::vector<std::size_t> CheckCommand::ordne(const Ergebnisse& ergebnisse) {
     std::vector<Sortierschluessel> schluessel(ergebnisse.size());
+    // The paths numbered as met (a field's occurrences come one after
+    // another), then ranked by their texts, equal texts alike.
+    std::unordered_map<const std::string*, std::size_t> nummern;
+    std::vector<const std::string*> pfade;
+    const std::string* letzter = nullptr;
+    std::size_t nummer = 0;
+    for (std::size_t i = 0; i < schluessel.size(); ++i) {
+        const Ergebnis& e = ergebnisse[i];
+        if (e.pfad != letzter) {
+            const auto eintrag = nummern.emplace(e.pfad, pfade.size());
+            if (eintrag.second) pfade.push_back(e.pfad);
+            nummer = eintrag.first->second;
+            letzter = e.pfad;
+        }
+        schluessel[i] = Sortierschluessel{e.pfad->size(), e.anzahl, e.usb, e.indizes(), nummer, i};
+    }
+    std::vector<std::size_t> nachText(pfade.size());
+    for (std::size_t n = 0; n < nachText.size(); ++n) nachText[n] = n;
+    std::sort(nachText.begin(), nachText.end(),
+              [&pfade](std::size_t a, std::size_t b) { return *pfade[a] < *pfade[b]; });
+    std::vector<std::size_t> rang(pfade.size());
+    for (std::size_t r = 0; r < nachText.size(); ++r) {
+        rang[nachText[r]] = r > 0 && *pfade[nachText[r]] == *pfade[nachText[r - 1]] ? rang[nachText[r - 1]] : r;
+    }
     // The data come in long ascending runs (a few dozen in a large
     // declaration): merging the runs costs fewer comparisons than sorting.
     std::vector<std::size_t> grenzen{0};
     for (std::size_t i = 0; i < schluessel.size(); ++i) {
-        const Ergebnis& e = ergebnisse[i];
-        schluessel[i] = Sortierschluessel{e.pfad->size(), e.anzahl, e.usb, e.indizes(), e.pfad, i};
+        schluessel[i].pfadRang = rang[schluessel[i].pfadRang];
         if (i > 0 && kleiner(schluessel[i], schluessel[i - 1])) grenzen.push_back(i);
     }
     grenzen.push_back(schluessel.size());
