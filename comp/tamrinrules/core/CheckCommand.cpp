@@ -328,12 +328,12 @@ namespace {
 // the sort reads them without going through the blocks, and compares paths
 // by their rank among the entries' paths.
 struct Sortierschluessel {
-    std::size_t pfadLaenge;
+    const int* indizes;
+    std::size_t position;
+    std::uint32_t pfadLaenge;
     std::uint32_t anzahl;
     int usb;
-    const int* indizes;
-    std::size_t pfadRang;
-    std::size_t position;
+    std::uint32_t pfadRang;
 };
 
 bool kleiner(const Sortierschluessel& a, const Sortierschluessel& b) {
@@ -364,15 +364,17 @@ std::vector<std::size_t> CheckCommand::ordne(const Ergebnisse& ergebnisse) {
             nummer = eintrag.first->second;
             letzter = e.pfad;
         }
-        schluessel[i] = Sortierschluessel{e.pfad->size(), e.anzahl, e.usb, e.indizes(), nummer, i};
+        schluessel[i] = Sortierschluessel{e.indizes(), i,     static_cast<std::uint32_t>(e.pfad->size()),
+                                          e.anzahl,    e.usb, static_cast<std::uint32_t>(nummer)};
     }
     std::vector<std::size_t> nachText(pfade.size());
     for (std::size_t n = 0; n < nachText.size(); ++n) nachText[n] = n;
     std::sort(nachText.begin(), nachText.end(),
               [&pfade](std::size_t a, std::size_t b) { return *pfade[a] < *pfade[b]; });
-    std::vector<std::size_t> rang(pfade.size());
+    std::vector<std::uint32_t> rang(pfade.size());
     for (std::size_t r = 0; r < nachText.size(); ++r) {
-        rang[nachText[r]] = r > 0 && *pfade[nachText[r]] == *pfade[nachText[r - 1]] ? rang[nachText[r - 1]] : r;
+        rang[nachText[r]] = r > 0 && *pfade[nachText[r]] == *pfade[nachText[r - 1]] ? rang[nachText[r - 1]]
+                                                                                    : static_cast<std::uint32_t>(r);
     }
     // The data come in long ascending runs (a few dozen in a large
     // declaration): merging the runs costs fewer comparisons than sorting.
@@ -382,17 +384,19 @@ std::vector<std::size_t> CheckCommand::ordne(const Ergebnisse& ergebnisse) {
         if (i > 0 && kleiner(schluessel[i], schluessel[i - 1])) grenzen.push_back(i);
     }
     grenzen.push_back(schluessel.size());
-    // Merging neighbours keeps equal identifiers in the order of the scan.
+    // Merging neighbours keeps equal identifiers in the order of the scan;
+    // each round merges into the other buffer.
+    std::vector<Sortierschluessel> anderer(grenzen.size() > 2 ? schluessel.size() : 0);
     while (grenzen.size() > 2) {
         std::vector<std::size_t> weiter{0};
         for (std::size_t r = 0; r + 1 < grenzen.size(); r += 2) {
-            if (r + 2 < grenzen.size()) {
-                std::inplace_merge(schluessel.begin() + static_cast<long>(grenzen[r]),
-                                   schluessel.begin() + static_cast<long>(grenzen[r + 1]),
-                                   schluessel.begin() + static_cast<long>(grenzen[r + 2]), kleiner);
-            }
+            const auto anfang = schluessel.begin() + static_cast<long>(grenzen[r]);
+            const auto mitte = schluessel.begin() + static_cast<long>(grenzen[r + 1]);
+            const auto ende = r + 2 < grenzen.size() ? schluessel.begin() + static_cast<long>(grenzen[r + 2]) : mitte;
+            std::merge(anfang, mitte, mitte, ende, anderer.begin() + static_cast<long>(grenzen[r]), kleiner);
             weiter.push_back(grenzen[std::min(r + 2, grenzen.size() - 1)]);
         }
+        schluessel.swap(anderer);
         grenzen.swap(weiter);
     }
     // Of equal identifiers the one recorded first comes first and stays.
