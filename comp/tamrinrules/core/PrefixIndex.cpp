@@ -42,10 +42,9 @@ void PrefixIndex::add(const RtInternalIdentifier& identifier) {
             mengen_[vorne]->insert(mengen_[vorne]->end(), letzter_[vorne]);
             continue;
         }
-        praefix_.assign(letzter_.begin(), letzter_.begin() + static_cast<long>(laenge));
         // Positions already widened to wildcards must see this prefix too, in
         // every combination, as if it had been there when they were widened.
-        std::vector<Praefix> varianten(1, praefix_);
+        std::vector<Praefix> varianten(1, Praefix(letzter_.begin(), letzter_.begin() + static_cast<long>(laenge)));
         for (int p : erweitertePositionen_) {
             if (static_cast<std::size_t>(p) >= laenge) break;
             const std::size_t anzahl = varianten.size();
@@ -76,7 +75,8 @@ const std::set<int>& PrefixIndex::folgeWerte(const std::vector<int>& praefix, in
     ++abfragen_;
     // The tested prefix is one longer than the one given.
     const Praefix& schluessel = ebene < 0 ? praefix : platzhalterKopie(praefix, ebene, praefix.size() + 1);
-    const auto it = folgeWerte_.find(schluessel);
+    vorgaenger_.assign(schluessel.begin(), schluessel.end());
+    const auto it = folgeWerte_.find(vorgaenger_);
     return it == folgeWerte_.end() ? keineWerte_ : it->second;
 }
 
@@ -102,7 +102,7 @@ void PrefixIndex::erweitere(int p) {
     for (const auto& eintrag : folgeWerte_) {
         if (eintrag.first.size() < position) continue;
         for (int wert : eintrag.second) {
-            Praefix kopie(eintrag.first);
+            Praefix kopie(eintrag.first.begin(), eintrag.first.end());
             kopie.push_back(wert);
             kopie[position] = INDEX_SEMANTISCH;
             neue.push_back(kopie);

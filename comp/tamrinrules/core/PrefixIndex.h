@@ -24,6 +24,7 @@
 #include <set>
 #include <vector>
 
+#include <boost/container/small_vector.hpp>
 #include <boost/functional/hash.hpp>
 #include <boost/unordered_map.hpp>
 
@@ -52,6 +53,12 @@ public:
 
 private:
     using Praefix = std::vector<int>;
+    // A key of the map: the prefixes of a declaration's fields are short
+    // enough to be held inline, so that a new key costs no text of its own.
+    using Schluessel = boost::container::small_vector<int, 4>;
+    struct SchluesselHash {
+        std::size_t operator()(const Schluessel& s) const { return boost::hash_range(s.begin(), s.end()); }
+    };
 
     bool enthaelt(const Praefix& praefix) const;
     // Records the prefix; the set of the prefix without its last value.
@@ -63,7 +70,7 @@ private:
     const Praefix& platzhalterKopie(const Praefix& praefix, int ebene, std::size_t laenge);
 
     std::set<int> erweitertePositionen_;
-    boost::unordered_map<Praefix, std::set<int>, boost::hash<Praefix>> folgeWerte_;
+    boost::unordered_map<Schluessel, std::set<int>, SchluesselHash> folgeWerte_;
     const std::set<int> keineWerte_;
     mutable std::size_t abfragen_;
     // The USB number and indices of the occurrence added last, and buffers
@@ -73,8 +80,8 @@ private:
     // length; valid once an occurrence has been added.
     std::vector<std::set<int>*> mengen_;
     bool letzterGueltig_;
-    Praefix praefix_;
-    mutable Praefix vorgaenger_;
+    Schluessel praefix_;
+    mutable Schluessel vorgaenger_;
     Praefix kopie_;
 };
 
