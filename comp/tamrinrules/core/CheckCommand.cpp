@@ -413,6 +413,8 @@ void CheckCommand::formalePruefung(const std::set<RtInternalIdentifier>* relevan
     const boost::posix_time::ptime start = logger_.now();
     const bool eindeutig = meta_->isFeldnamenEindeutig();
     const bool utf8 = meta_->isEncodingUTF8();
+    // The level is the run's: asked once for the values, not for each.
+    const bool trace = logger_.isTraceEnabled();
 
     Einschraenkung einschraenkung;
     if (relevant != nullptr && !relevant->empty()) {
@@ -472,7 +474,7 @@ void CheckCommand::formalePruefung(const std::set<RtInternalIdentifier>* relevan
             }
             if (!pruefeIndizes(ergebnis, u, *f.maxIndices)) continue;
             if (!pruefeUsb(ergebnis, u, f.maxUsb)) continue;
-            if (logger_.isTraceEnabled()) logger_.trace("Field == " + daten->getXPath(u));
+            if (trace) logger_.trace("Field == " + daten->getXPath(u));
 
             if (eingeschraenkt &&
                 !istRelevant(einschraenkung, RtInternalIdentifier(*f.uniqueName, u.getIndizes(), u.getUsb())))
