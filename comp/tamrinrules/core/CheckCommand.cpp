@@ -1,8 +1,8 @@
 #include "tamrinrules/core/CheckCommand.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
-#include <unordered_map>
 
 #include "tamrinrules/base/IdentifierFunktionen.h"
 #include "tamrinrules/base/IndexKonstanten.h"
@@ -350,37 +350,40 @@ bool kleiner(const Sortierschluessel& a, const Sortierschluessel& b) {
 
 std::vector<std::size_t> CheckCommand::ordne(const Ergebnisse& ergebnisse) {
     std::vector<Sortierschluessel> schluessel(ergebnisse.size());
-    // The paths numbered as met (a field's occurrences come one after
-    // another), then ranked by their texts, equal texts alike.
-    std::unordered_map<const std::string*, std::size_t> nummern;
+    // The paths ranked by their texts, equal texts alike: the distinct paths
+    // (a field's occurrences come one after another) sorted by address to
+    // find an entry's, and by text to rank them.
     std::vector<const std::string*> pfade;
-    const std::string* letzter = nullptr;
-    std::size_t nummer = 0;
-    for (std::size_t i = 0; i < schluessel.size(); ++i) {
-        const Ergebnis& e = ergebnisse[i];
-        if (e.pfad != letzter) {
-            const auto eintrag = nummern.emplace(e.pfad, pfade.size());
-            if (eintrag.second) pfade.push_back(e.pfad);
-            nummer = eintrag.first->second;
-            letzter = e.pfad;
-        }
-        schluessel[i] = Sortierschluessel{e.indizes(), i,     static_cast<std::uint32_t>(e.pfad->size()),
-                                          e.anzahl,    e.usb, static_cast<std::uint32_t>(nummer)};
+    for (std::size_t i = 0; i < ergebnisse.size(); ++i) {
+        if (pfade.empty() || pfade.back() != ergebnisse[i].pfad) pfade.push_back(ergebnisse[i].pfad);
     }
-    std::vector<std::size_t> nachText(pfade.size());
-    for (std::size_t n = 0; n < nachText.size(); ++n) nachText[n] = n;
+    std::sort(pfade.begin(), pfade.end(), std::less<const std::string*>());
+    pfade.erase(std::unique(pfade.begin(), pfade.end()), pfade.end());
+    std::vector<std::uint32_t> nachText(pfade.size());
+    for (std::uint32_t n = 0; n < nachText.size(); ++n) nachText[n] = n;
     std::sort(nachText.begin(), nachText.end(),
-              [&pfade](std::size_t a, std::size_t b) { return *pfade[a] < *pfade[b]; });
+              [&pfade](std::uint32_t a, std::uint32_t b) { return *pfade[a] < *pfade[b]; });
     std::vector<std::uint32_t> rang(pfade.size());
     for (std::size_t r = 0; r < nachText.size(); ++r) {
         rang[nachText[r]] = r > 0 && *pfade[nachText[r]] == *pfade[nachText[r - 1]] ? rang[nachText[r - 1]]
                                                                                     : static_cast<std::uint32_t>(r);
     }
+    const std::string* letzter = nullptr;
+    std::uint32_t letzterRang = 0;
+    for (std::size_t i = 0; i < schluessel.size(); ++i) {
+        const Ergebnis& e = ergebnisse[i];
+        if (e.pfad != letzter) {
+            const auto stelle = std::lower_bound(pfade.begin(), pfade.end(), e.pfad, std::less<const std::string*>());
+            letzterRang = rang[static_cast<std::size_t>(stelle - pfade.begin())];
+            letzter = e.pfad;
+        }
+        schluessel[i] =
+            Sortierschluessel{e.indizes(), i, static_cast<std::uint32_t>(e.pfad->size()), e.anzahl, e.usb, letzterRang};
+    }
     // The data come in long ascending runs (a few dozen in a large
     // declaration): merging the runs costs fewer comparisons than sorting.
     std::vector<std::size_t> grenzen{0};
     for (std::size_t i = 0; i < schluessel.size(); ++i) {
-        schluessel[i].pfadRang = rang[schluessel[i].pfadRang];
         if (i > 0 && kleiner(schluessel[i], schluessel[i - 1])) grenzen.push_back(i);
     }
     grenzen.push_back(schluessel.size());
