@@ -1,6 +1,7 @@
 #include "tamrinrules/core/CheckCommand.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "tamrinrules/base/IdentifierFunktionen.h"
@@ -214,8 +215,8 @@ void CheckCommand::pruefeContainerWert(IErgebnis* ergebnis, const IIdentifier& f
                                        Ergebnisse& ergebnisse) {
     if (!pruefeIndizes(ergebnis, feld, meta_->getMaxIndicesContainer(feld.getPfad()))) return;
     if (wert.empty()) return;
-    ergebnisse.emplace_back(new Ergebnis(&*namen_.insert(feld.getPfad()).first, feld.getIndizes(), feld.getUsb(), wert,
-                                         wert, nullptr, false));
+    ergebnisse.emplace_back(&*namen_.insert(feld.getPfad()).first, feld.getIndizes(), feld.getUsb(), wert, wert,
+                            nullptr, false);
 }
 
 CheckCommand::Ergebnis::Ergebnis(const std::string* pfad_, const std::vector<int>& indizes_, int usb_,
@@ -230,6 +231,18 @@ CheckCommand::Ergebnis::Ergebnis(const std::string* pfad_, const std::vector<int
       vorbelegen(vorbelegen_) {
     if (indizes_.size() > 4) lang.reset(new int[indizes_.size()]);
     std::copy(indizes_.begin(), indizes_.end(), lang ? lang.get() : kurz);
+}
+
+void CheckCommand::Ergebnisse::genommen(std::size_t i) {
+    std::vector<Ergebnis>& block = bloecke_[i / BLOCK];
+    if (++genommen_[i / BLOCK] == block.size()) std::vector<Ergebnis>().swap(block);
+}
+
+void CheckCommand::Ergebnis::alsIdentifier(RtInternalIdentifier& ziel, std::vector<int>& puffer) const {
+    ziel.setPfad(*pfad);
+    puffer.assign(indizes(), indizes() + anzahl);
+    ziel.setIndizes(puffer);
+    ziel.setUsb(usb);
 }
 
 int CheckCommand::Ergebnis::vergleiche(const std::string& anderer, const int* andere, std::size_t andereAnzahl,
@@ -302,41 +315,99 @@ struct SortierteIdentifier {
         };
         const auto it =
             std::lower_bound(reihenfolge.begin(), reihenfolge.end(), identifier,
-                             [&](std::size_t i, const RtInternalIdentifier&) { return vergleich(*ergebnisse[i]) < 0; });
-        return it != reihenfolge.end() && vergleich(*ergebnisse[*it]) == 0 ? 1 : 0;
+                             [&](std::size_t i, const RtInternalIdentifier&) { return vergleich(ergebnisse[i]) < 0; });
+        return it != reihenfolge.end() && vergleich(ergebnisse[*it]) == 0 ? 1 : 0;
     }
 };
 
 }  // namespace
 
+namespace {
+
+// An entry's parts in the order's sequence of tests, beside its position:
+// the sort reads them without going through the blocks, and compares paths
+// by their rank among the entries' paths.
+struct Sortierschluessel {
+    const int* indizes;
+    std::size_t position;
+    std::uint32_t pfadLaenge;
+    std::uint32_t anzahl;
+    int usb;
+    std::uint32_t pfadRang;
+};
+
+bool kleiner(const Sortierschluessel& a, const Sortierschluessel& b) {
+    if (a.pfadLaenge != b.pfadLaenge) return a.pfadLaenge < b.pfadLaenge;
+    if (a.anzahl != b.anzahl) return a.anzahl < b.anzahl;
+    if (a.usb != b.usb) return a.usb < b.usb;
+    for (std::uint32_t i = 0; i < a.anzahl; ++i) {
+        if (a.indizes[i] != b.indizes[i]) return a.indizes[i] < b.indizes[i];
+    }
+    return a.pfadRang < b.pfadRang;
+}
+
+}  // namespace
+
 std::vector<std::size_t> CheckCommand::ordne(const Ergebnisse& ergebnisse) {
-    const auto kleiner = [&ergebnisse](std::size_t a, std::size_t b) { return *ergebnisse[a] < *ergebnisse[b]; };
-    std::vector<std::size_t> reihenfolge(ergebnisse.size());
+    std::vector<Sortierschluessel> schluessel(ergebnisse.size());
+    // The paths ranked by their texts, equal texts alike: the distinct paths
+    // (a field's occurrences come one after another) sorted by address to
+    // find an entry's, and by text to rank them.
+    std::vector<const std::string*> pfade;
+    for (std::size_t i = 0; i < ergebnisse.size(); ++i) {
+        if (pfade.empty() || pfade.back() != ergebnisse[i].pfad) pfade.push_back(ergebnisse[i].pfad);
+    }
+    std::sort(pfade.begin(), pfade.end(), std::less<const std::string*>());
+    pfade.erase(std::unique(pfade.begin(), pfade.end()), pfade.end());
+    std::vector<std::uint32_t> nachText(pfade.size());
+    for (std::uint32_t n = 0; n < nachText.size(); ++n) nachText[n] = n;
+    std::sort(nachText.begin(), nachText.end(),
+              [&pfade](std::uint32_t a, std::uint32_t b) { return *pfade[a] < *pfade[b]; });
+    std::vector<std::uint32_t> rang(pfade.size());
+    for (std::size_t r = 0; r < nachText.size(); ++r) {
+        rang[nachText[r]] = r > 0 && *pfade[nachText[r]] == *pfade[nachText[r - 1]] ? rang[nachText[r - 1]]
+                                                                                    : static_cast<std::uint32_t>(r);
+    }
+    const std::string* letzter = nullptr;
+    std::uint32_t letzterRang = 0;
+    for (std::size_t i = 0; i < schluessel.size(); ++i) {
+        const Ergebnis& e = ergebnisse[i];
+        if (e.pfad != letzter) {
+            const auto stelle = std::lower_bound(pfade.begin(), pfade.end(), e.pfad, std::less<const std::string*>());
+            letzterRang = rang[static_cast<std::size_t>(stelle - pfade.begin())];
+            letzter = e.pfad;
+        }
+        schluessel[i] =
+            Sortierschluessel{e.indizes(), i, static_cast<std::uint32_t>(e.pfad->size()), e.anzahl, e.usb, letzterRang};
+    }
     // The data come in long ascending runs (a few dozen in a large
     // declaration): merging the runs costs fewer comparisons than sorting.
     std::vector<std::size_t> grenzen{0};
-    for (std::size_t i = 0; i < reihenfolge.size(); ++i) {
-        reihenfolge[i] = i;
-        if (i > 0 && kleiner(i, i - 1)) grenzen.push_back(i);
+    for (std::size_t i = 0; i < schluessel.size(); ++i) {
+        if (i > 0 && kleiner(schluessel[i], schluessel[i - 1])) grenzen.push_back(i);
     }
-    grenzen.push_back(reihenfolge.size());
-    // Merging neighbours keeps equal identifiers in the order of the scan.
+    grenzen.push_back(schluessel.size());
+    // Merging neighbours keeps equal identifiers in the order of the scan;
+    // each round merges into the other buffer.
+    std::vector<Sortierschluessel> anderer(grenzen.size() > 2 ? schluessel.size() : 0);
     while (grenzen.size() > 2) {
         std::vector<std::size_t> weiter{0};
         for (std::size_t r = 0; r + 1 < grenzen.size(); r += 2) {
-            if (r + 2 < grenzen.size()) {
-                std::inplace_merge(reihenfolge.begin() + static_cast<long>(grenzen[r]),
-                                   reihenfolge.begin() + static_cast<long>(grenzen[r + 1]),
-                                   reihenfolge.begin() + static_cast<long>(grenzen[r + 2]), kleiner);
-            }
+            const auto anfang = schluessel.begin() + static_cast<long>(grenzen[r]);
+            const auto mitte = schluessel.begin() + static_cast<long>(grenzen[r + 1]);
+            const auto ende = r + 2 < grenzen.size() ? schluessel.begin() + static_cast<long>(grenzen[r + 2]) : mitte;
+            std::merge(anfang, mitte, mitte, ende, anderer.begin() + static_cast<long>(grenzen[r]), kleiner);
             weiter.push_back(grenzen[std::min(r + 2, grenzen.size() - 1)]);
         }
+        schluessel.swap(anderer);
         grenzen.swap(weiter);
     }
     // Of equal identifiers the one recorded first comes first and stays.
-    const auto ende = std::unique(reihenfolge.begin(), reihenfolge.end(),
-                                  [&kleiner](std::size_t a, std::size_t b) { return !kleiner(a, b); });
-    reihenfolge.erase(ende, reihenfolge.end());
+    std::vector<std::size_t> reihenfolge;
+    reihenfolge.reserve(schluessel.size());
+    for (std::size_t i = 0; i < schluessel.size(); ++i) {
+        if (i == 0 || kleiner(schluessel[i - 1], schluessel[i])) reihenfolge.push_back(schluessel[i].position);
+    }
     return reihenfolge;
 }
 
@@ -345,6 +416,8 @@ void CheckCommand::formalePruefung(const std::set<RtInternalIdentifier>* relevan
     const boost::posix_time::ptime start = logger_.now();
     const bool eindeutig = meta_->isFeldnamenEindeutig();
     const bool utf8 = meta_->isEncodingUTF8();
+    // The level is the run's: asked once for the values, not for each.
+    const bool trace = logger_.isTraceEnabled();
 
     Einschraenkung einschraenkung;
     if (relevant != nullptr && !relevant->empty()) {
@@ -404,15 +477,14 @@ void CheckCommand::formalePruefung(const std::set<RtInternalIdentifier>* relevan
             }
             if (!pruefeIndizes(ergebnis, u, *f.maxIndices)) continue;
             if (!pruefeUsb(ergebnis, u, f.maxUsb)) continue;
-            if (logger_.isTraceEnabled()) logger_.trace("Field == " + daten->getXPath(u));
+            if (trace) logger_.trace("Field == " + daten->getXPath(u));
 
             if (eingeschraenkt &&
                 !istRelevant(einschraenkung, RtInternalIdentifier(*f.uniqueName, u.getIndizes(), u.getUsb())))
                 continue;
 
             if (f.ohneWertpruefung) {
-                ergebnisse.emplace_back(
-                    new Ergebnis(f.uniqueName, u.getIndizes(), u.getUsb(), "X", "X", f.feld, false));
+                ergebnisse.emplace_back(f.uniqueName, u.getIndizes(), u.getUsb(), "X", "X", f.feld, false);
                 continue;
             }
 
@@ -437,48 +509,51 @@ void CheckCommand::formalePruefung(const std::set<RtInternalIdentifier>* relevan
 
             std::string internerWert =
                 f.format != nullptr ? f.format->konvertiere(wert, konvertierungsInformation_, false, defdaten_) : wert;
-            ergebnisse.emplace_back(new Ergebnis(f.uniqueName, u.getIndizes(), u.getUsb(), std::move(wert),
-                                                 std::move(internerWert), f.feld, f.maxUsb != INDEX_NICHT_GESETZT));
-            ergebnisse.back()->gelesen = iterator->getWertText();
+            ergebnisse.emplace_back(f.uniqueName, u.getIndizes(), u.getUsb(), std::move(wert), std::move(internerWert),
+                                    f.feld, f.maxUsb != INDEX_NICHT_GESETZT);
+            ergebnisse[ergebnisse.size() - 1].gelesen = iterator->getWertText();
         }
     }
 
     std::vector<std::size_t> reihenfolge = ordne(ergebnisse);
+    // One identifier and one index buffer serve every entry in turn.
+    RtInternalIdentifier identifier;
+    std::vector<int> puffer;
     // The sub-areas are numbered in the order in which the scan met the
     // occurrences, each occurrence once.
     std::vector<std::size_t> vorbelegte;
     for (std::size_t i : reihenfolge) {
-        if (ergebnisse[i]->vorbelegen) vorbelegte.push_back(i);
+        if (ergebnisse[i].vorbelegen) vorbelegte.push_back(i);
     }
     std::sort(vorbelegte.begin(), vorbelegte.end());
     for (std::size_t i : vorbelegte) {
-        const Ergebnis& eintrag = *ergebnisse[i];
-        daten_.getUsbMapping().preassign(eintrag.identifier(), eintrag.intern, eintrag.feld);
+        const Ergebnis& eintrag = ergebnisse[i];
+        eintrag.alsIdentifier(identifier, puffer);
+        daten_.getUsbMapping().preassign(identifier, eintrag.intern, eintrag.feld);
     }
 
     if (!eindeutig) {
         const SortierteIdentifier<Ergebnisse> bekannt{ergebnisse, reihenfolge};
         std::vector<RtInternalIdentifier> platzhalter;
         for (std::size_t i : reihenfolge) {
-            for (const RtInternalIdentifier& gruppe : elternGruppen(ergebnisse[i]->identifier(), bekannt))
+            for (const RtInternalIdentifier& gruppe : elternGruppen(ergebnisse[i].identifier(), bekannt))
                 platzhalter.push_back(gruppe);
         }
         for (const RtInternalIdentifier& gruppe : platzhalter) {
-            ergebnisse.emplace_back(new Ergebnis(&*namen_.insert(gruppe.getPfad()).first, gruppe.getIndizes(),
-                                                 gruppe.getUsb(), "X", "X", nullptr, false));
+            ergebnisse.emplace_back(&*namen_.insert(gruppe.getPfad()).first, gruppe.getIndizes(), gruppe.getUsb(), "X",
+                                    "X", nullptr, false);
         }
         if (!platzhalter.empty()) reihenfolge = ordne(ergebnisse);
     }
     daten_.reserveValues(reihenfolge.size());
     for (std::size_t i : reihenfolge) {
-        Ergebnis& eintrag = *ergebnisse[i];
-        RtInternalIdentifier identifier = eintrag.identifier();
+        Ergebnis& eintrag = ergebnisse[i];
+        eintrag.alsIdentifier(identifier, puffer);
         identifier.setUsb(daten_.getUsbMapping().toInternal(identifier, eintrag.feld));
         daten_.addValue(identifier, std::move(eintrag.gegeben), std::move(eintrag.intern), eintrag.feld,
                         eintrag.gelesen);
-        ergebnisse[i].reset();
+        ergebnisse.genommen(i);
     }
-    Ergebnisse().swap(ergebnisse);
     daten_.addStaticValues();
     daten_.registerFaultyOccurrences();
 

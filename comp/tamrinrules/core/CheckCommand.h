@@ -115,8 +115,8 @@ private:
     // One occurrence that passed, in the order of the scan: the value as
     // given and converted, the field's answers (null for a container value
     // or a placeholder) and whether its sub-area still has to be numbered.
-    // The occurrence is held by its parts, not as an identifier: a large
-    // declaration's entries all live at once, beside the read data.
+    // The occurrence is held by its parts, not as an identifier: a value
+    // costs no heap object of its own beyond texts too long to be inline.
     struct Ergebnis {
         Ergebnis(const std::string* pfad_, const std::vector<int>& indizes_, int usb_, std::string gegeben_,
                  std::string intern_, const FeldAngaben* feld_, bool vorbelegen_);
@@ -125,14 +125,13 @@ private:
         int usb;
         std::uint32_t anzahl;
         const int* indizes() const { return lang ? lang.get() : kurz; }
+        // Sets `ziel` to this occurrence, keeping its storage.
+        void alsIdentifier(RtInternalIdentifier& ziel, std::vector<int>& puffer) const;
         RtInternalIdentifier identifier() const {
             return RtInternalIdentifier(*pfad, std::vector<int>(indizes(), indizes() + anzahl), usb);
         }
         // As RtInternalIdentifier's order, the entry having no semantic index.
         int vergleiche(const std::string& anderer, const int* andere, std::size_t andereAnzahl, int andererUsb) const;
-        bool operator<(const Ergebnis& other) const {
-            return vergleiche(*other.pfad, other.indizes(), other.anzahl, other.usb) < 0;
-        }
 
         int kurz[4];
         std::unique_ptr<int[]> lang;
@@ -143,9 +142,35 @@ private:
         // The value's text in the data, which the store may refer to.
         const std::string* gelesen = nullptr;
     };
-    // One allocation per entry, so that each is given up as soon as the store
-    // holds its value: a large declaration's values are not held twice.
-    using Ergebnisse = std::vector<std::unique_ptr<Ergebnis>>;
+    // The entries in blocks of a fixed size. The store takes the values in
+    // identifier order, which walks the few ascending runs of the scan side
+    // by side: a block is given up once all its entries are taken, so that a
+    // large declaration's values are not held twice.
+    class Ergebnisse {
+    public:
+        template <typename... Args>
+        void emplace_back(Args&&... args) {
+            if (bloecke_.empty() || bloecke_.back().size() == BLOCK) {
+                bloecke_.emplace_back();
+                bloecke_.back().reserve(BLOCK);
+                genommen_.push_back(0);
+            }
+            bloecke_.back().emplace_back(std::forward<Args>(args)...);
+            ++anzahl_;
+        }
+        std::size_t size() const { return anzahl_; }
+        Ergebnis& operator[](std::size_t i) { return bloecke_[i / BLOCK][i % BLOCK]; }
+        const Ergebnis& operator[](std::size_t i) const { return bloecke_[i / BLOCK][i % BLOCK]; }
+        // The entry's values have been taken; the last taken of a block
+        // frees it.
+        void genommen(std::size_t i);
+
+    private:
+        static const std::size_t BLOCK = 256;
+        std::vector<std::vector<Ergebnis>> bloecke_;
+        std::vector<std::size_t> genommen_;
+        std::size_t anzahl_ = 0;
+    };
     using Einschraenkung = std::map<std::string, std::set<RtInternalIdentifier>>;
     // The paths of the entries that are no field's unique name.
     std::unordered_set<std::string> namen_;

@@ -24,6 +24,7 @@
 #include <set>
 #include <vector>
 
+#include <boost/container/small_vector.hpp>
 #include <boost/functional/hash.hpp>
 #include <boost/unordered_map.hpp>
 
@@ -52,9 +53,16 @@ public:
 
 private:
     using Praefix = std::vector<int>;
+    // A key of the map: the prefixes of a declaration's fields are short
+    // enough to be held inline, so that a new key costs no text of its own.
+    using Schluessel = boost::container::small_vector<int, 4>;
+    struct SchluesselHash {
+        std::size_t operator()(const Schluessel& s) const { return boost::hash_range(s.begin(), s.end()); }
+    };
 
     bool enthaelt(const Praefix& praefix) const;
-    void fuegeEin(const Praefix& praefix);
+    // Records the prefix; the set of the prefix without its last value.
+    std::set<int>& fuegeEin(const Praefix& praefix);
     // Adds the wildcard variants of position p to every set that reaches it.
     void erweitere(int p);
     // The copy that a query with this level argument looks up (a buffer of
@@ -62,14 +70,18 @@ private:
     const Praefix& platzhalterKopie(const Praefix& praefix, int ebene, std::size_t laenge);
 
     std::set<int> erweitertePositionen_;
-    boost::unordered_map<Praefix, std::set<int>, boost::hash<Praefix>> folgeWerte_;
+    boost::unordered_map<Schluessel, std::set<int>, SchluesselHash> folgeWerte_;
     const std::set<int> keineWerte_;
     mutable std::size_t abfragen_;
     // The USB number and indices of the occurrence added last, and buffers
     // that keep their storage from one prefix to the next.
     Praefix letzter_;
-    Praefix praefix_;
-    mutable Praefix vorgaenger_;
+    // For each length below letzter_'s, the set of letzter_'s prefix of that
+    // length; valid once an occurrence has been added.
+    std::vector<std::set<int>*> mengen_;
+    bool letzterGueltig_;
+    Schluessel praefix_;
+    mutable Schluessel vorgaenger_;
     Praefix kopie_;
 };
 

@@ -46,10 +46,18 @@ FeldtypRegistry::FeldtypRegistry(const std::string& typName_)
           {FELDTYP_FAMKA_SCHLUESSEL_NUMERISCH, "ungueltigerFAMKASchluesselNurNumerischerTeil"},
       },
       rofoUebersprungen{FELDTYP_STEUERNUMMER, FELDTYP_BUNDESFINANZAMTSNUMMER, FELDTYP_BUNDESSTEUERNUMMER,
-                        FELDTYP_LAENDERKUERZEL} {}
+                        FELDTYP_LAENDERKUERZEL},
+      steuernummerTyp(typName == FELDTYP_STEUERNUMMER || typName == FELDTYP_BUNDESSTEUERNUMMER),
+      verifier_(nullptr) {}
 
-bool FeldtypRegistry::istSteuernummerTyp() const {
-    return typName == FELDTYP_STEUERNUMMER || typName == FELDTYP_BUNDESSTEUERNUMMER;
+const IFeldtypVordefiniert& FeldtypRegistry::verifier() const {
+    const IFeldtypVordefiniert* v = verifier_.load(std::memory_order_acquire);
+    if (v == nullptr) {
+        // Two threads may both look it up: they find the same verifier.
+        v = &getFeldtypVerifier(typName);
+        verifier_.store(v, std::memory_order_release);
+    }
+    return *v;
 }
 
 std::string FeldtypRegistry::getFehlerKey(int fehlerId) const {
@@ -64,15 +72,14 @@ std::string FeldtypRegistry::getFehlerKey(int fehlerId) const {
 }
 
 VerifyErgebnis FeldtypRegistry::verify(const std::string& wert, const IDefdatenSteuernummer* defdaten) const {
-    return {getFeldtypVerifier(typName).verify(wert, defdaten), 1, true};
+    return {verifier().verify(wert, defdaten), 1, true};
 }
 
 VerifyErgebnis FeldtypRegistry::verifyUndMelde(const FormatPruefKontext& k) const {
-    const IFeldtypVordefiniert& verifier = getFeldtypVerifier(typName);
+    const IFeldtypVordefiniert& verifier = this->verifier();
     if (k.rofoModus && rofoUebersprungen.count(typName) > 0) {
         return {0, 0, false};
     }
-    FormatPruefKontext kopie(k);
     if (istSteuernummerTyp() && k.konvertierungsInformation != nullptr &&
         k.konvertierungsInformation->isKonvertiereSteuernummer()) {
         const std::pair<std::string, std::string> konvertiert = verifier.convertToInternal(k.wert, k.defdaten);
@@ -87,9 +94,9 @@ VerifyErgebnis FeldtypRegistry::verifyUndMelde(const FormatPruefKontext& k) cons
                 typName == FELDTYP_STEUERNUMMER ? "ungueltigeSteuernummer" : "ungueltigeBundessteuernummer";
             return {0, k.melde(key, meldung), false};
         }
-        kopie.wert = konvertiert.first;
+        return {verifier.verify(konvertiert.first, k.defdaten), 1, true};
     }
-    return {verifier.verify(kopie.wert, k.defdaten), 1, true};
+    return {verifier.verify(k.wert, k.defdaten), 1, true};
 }
 
 std::pair<std::string, std::string> FeldtypRegistry::konvertiere(const std::string& wert,
@@ -100,7 +107,7 @@ std::pair<std::string, std::string> FeldtypRegistry::konvertiere(const std::stri
         return {wert, "Wert mit der Laenge 0 wird nicht konvertiert."};
     }
     if (istSteuernummerTyp() && info.isKonvertiereSteuernummer()) {
-        const IFeldtypVordefiniert& verifier = getFeldtypVerifier(typName);
+        const IFeldtypVordefiniert& verifier = this->verifier();
         return inDarstellung ? verifier.convertToDisplay(wert, defdaten) : verifier.convertToInternal(wert, defdaten);
     }
     return {wert, std::string()};

@@ -13,6 +13,7 @@
 // and its conversions pass through check unchanged.
 #pragma once
 
+#include <atomic>
 #include <boost/any.hpp>
 #include <map>
 #include <set>
@@ -23,6 +24,7 @@
 
 namespace tamrinrules_37_0 {
 
+class IFeldtypVordefiniert;
 struct MetaFormatVordefiniertEintrag;
 
 // The result of one verification: when `verifiziert` is set the verifier ran
@@ -57,11 +59,16 @@ public:
                                                     bool inDarstellung, const IDefdatenSteuernummer* defdaten) const;
 
 private:
-    bool istSteuernummerTyp() const;
+    bool istSteuernummerTyp() const { return steuernummerTyp; }
+    // The type's verifier, looked up on the first use (the lookup throws for
+    // an unknown type) and kept; formats are shared between threads.
+    const IFeldtypVordefiniert& verifier() const;
 
     std::string typName;
     std::map<std::string, std::string> fehlerKeys;
     std::set<std::string> rofoUebersprungen;
+    bool steuernummerTyp;
+    mutable std::atomic<const IFeldtypVordefiniert*> verifier_;
 };
 
 class FormatDefinitionVordefiniert : public IFormatDefinition {

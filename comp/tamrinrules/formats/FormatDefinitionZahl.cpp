@@ -17,8 +17,6 @@ const int MAX_STELLEN = 15;
 
 std::string zahlText(int zahl) { return formatiereGanzzahl(zahl); }
 
-bool enthaelt(const std::string& text, char zeichen) { return text.find(zeichen) != std::string::npos; }
-
 }  // namespace
 
 FormatDefinitionZahl::FormatDefinitionZahl(const MetaFormatZahlEintrag& eintrag)
@@ -95,16 +93,14 @@ int FormatDefinitionZahl::check(FormatPruefKontext& kontext, const IMetaDataVali
     // The number patterns, "[+][0-9]+(\.[0-9]+)?" and "[-]?[0-9]+(\.[0-9]+)?"
     // (with a comma for index 1), are checked by hand: they come first for
     // every value.
-    const char musterTrenner = index == 1 ? ',' : '.';
-    if (passtZahlmuster(wert, musterTrenner, true)) {
+    const Zahltext text = liesZahltext(wert, index == 1 ? ',' : '.', trenner);
+    if (text.mitPlus) {
         return melde(4, IFormaleFehlerConstants::zahlMitPlus);
     }
-    if (!passtZahlmuster(wert, musterTrenner, false)) {
+    if (!text.zahl) {
         return melde(1, IFormaleFehlerConstants::zahlHatUngueltigeZeichen);
     }
-    const std::size_t ziffern = static_cast<std::size_t>(
-        std::count_if(wert.begin(), wert.end(), [trenner](char z) { return z != '-' && z != trenner; }));
-    if (ziffern > static_cast<std::size_t>(MAX_STELLEN)) {
+    if (text.ziffern > static_cast<std::size_t>(MAX_STELLEN)) {
         return kontext.melde(
             IFormaleFehlerConstants::stelligkeitZuLang,
             replaceAll(getFormalFehlertext(6, kontext.rofoModus, utf8), "<maxLength>", zahlText(MAX_STELLEN)));
@@ -112,8 +108,8 @@ int FormatDefinitionZahl::check(FormatPruefKontext& kontext, const IMetaDataVali
     // The text has the number pattern and at most MAX_STELLEN digits, so it is
     // zero exactly when no digit is; the value itself is needed only against
     // a bound.
-    const bool istNull = std::none_of(wert.begin(), wert.end(), [](char z) { return z >= '1' && z <= '9'; });
-    const bool mitMinus = enthaelt(wert, '-');
+    const bool istNull = text.istNull;
+    const bool mitMinus = text.mitMinus;
     if (istNull && nullErlaubt_ && vorzeichen_ && mitMinus) {
         return melde(11, IFormaleFehlerConstants::zahlNullEnthaeltVorzeichen);
     }
@@ -123,7 +119,7 @@ int FormatDefinitionZahl::check(FormatPruefKontext& kontext, const IMetaDataVali
         }
         return melde(3, IFormaleFehlerConstants::zahlMitVorzeichen);
     }
-    const bool mitTrenner = enthaelt(wert, trenner);
+    const bool mitTrenner = text.trennerPosition != std::string::npos;
     if (f == 0 && c <= 0 && mitTrenner) {
         return melde(7, IFormaleFehlerConstants::zahlHatDezimalTrenner);
     }
@@ -138,8 +134,8 @@ int FormatDefinitionZahl::check(FormatPruefKontext& kontext, const IMetaDataVali
     // The pattern "[-]?[0-9]{1,n}" by hand, as the number patterns above; with
     // no digits allowed the (empty) pattern itself answers.
     if (vorkommastellen_ >= 0 &&
-        !(vorkommastellen_ > 0 ? passtVorkommamuster(wert.substr(0, wert.find(trenner)), vorkommastellen_)
-                               : vorkommaMuster_.passt(wert.substr(0, wert.find(trenner)), utf8))) {
+        !(vorkommastellen_ > 0 ? passtVorkommamuster(wert.substr(0, text.trennerPosition), vorkommastellen_)
+                               : vorkommaMuster_.passt(wert.substr(0, text.trennerPosition), utf8))) {
         return melde(9, IFormaleFehlerConstants::zahlZuvieleVorkommastellen);
     }
     if (istNull && !nullErlaubt_) {

@@ -144,7 +144,6 @@ int SteuernummerVerifier::verify(const std::string& wert, const IDefdatenSteuern
 
 int SteuernummerVerifier::checkSteuernummer(const std::string& wert, const IDefdatenSteuernummer* defdaten,
                                             const Regex& muster, bool finanzamtBekannt) {
-    static const Regex landMuster("([0-9]{2})[0-9]{11}", true);
     if (defdaten == nullptr) {
         return 0;
     }
@@ -159,11 +158,11 @@ int SteuernummerVerifier::checkSteuernummer(const std::string& wert, const IDefd
     if (!finanzamtBekannt) {
         return 1002;
     }
-    RegexMatcher landMatcher(landMuster, wert);
-    if (!landMatcher.matches()) {
+    // The land is the first two of exactly 13 ASCII digits.
+    if (wert.size() != 13 || !std::all_of(wert.begin(), wert.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return 1002;
     }
-    const int land = ziffernWert(landMatcher.groupText(1));
+    const int land = ziffernWert(wert.substr(0, 2));
 
     const int stellenBezirk = formatierungDesLandes(*defdaten, land).getStellenBezirk();
     const int bezirk = ziffernWert(teil(wert, 5, stellenBezirk));

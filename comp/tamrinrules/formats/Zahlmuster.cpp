@@ -13,19 +13,54 @@ bool ueberspringeZiffern(const std::string& text, std::size_t& position) {
 
 }  // namespace
 
-bool passtZahlmuster(const std::string& wert, char trenner, bool mitPlus) {
-    std::size_t position = 0;
-    if (mitPlus) {
-        if (wert.empty() || wert[0] != '+') return false;
-        position = 1;
-    } else if (!wert.empty() && wert[0] == '-') {
-        position = 1;
+Zahltext liesZahltext(const std::string& wert, char musterTrenner, char trenner) {
+    Zahltext z{false, false, 0, true, false, std::string::npos};
+    // Where the shape stands: before the sign, after it, in the digits before
+    // the separator, right after the separator, in the digits after it; or
+    // off the shape.
+    enum { ANFANG, VORZEICHEN, GANZ, TRENNER, BRUCH, AUSSERHALB } stand = ANFANG;
+    char vorzeichen = 0;
+    std::size_t ausgenommen = 0;
+    for (std::size_t i = 0; i < wert.size(); ++i) {
+        const char c = wert[i];
+        const bool ziffer = c >= '0' && c <= '9';
+        if (c == '-') z.mitMinus = true;
+        if (c == trenner && z.trennerPosition == std::string::npos) z.trennerPosition = i;
+        if (c == '-' || c == trenner) ++ausgenommen;
+        if (ziffer && c != '0') z.istNull = false;
+        switch (stand) {
+            case ANFANG:
+                if (c == '+' || c == '-') {
+                    vorzeichen = c;
+                    stand = VORZEICHEN;
+                } else {
+                    stand = ziffer ? GANZ : AUSSERHALB;
+                }
+                break;
+            case VORZEICHEN:
+                stand = ziffer ? GANZ : AUSSERHALB;
+                break;
+            case GANZ:
+                if (!ziffer) stand = c == musterTrenner ? TRENNER : AUSSERHALB;
+                break;
+            case TRENNER:
+            case BRUCH:
+                stand = ziffer ? BRUCH : AUSSERHALB;
+                break;
+            case AUSSERHALB:
+                break;
+        }
     }
-    if (!ueberspringeZiffern(wert, position)) return false;
-    if (position == wert.size()) return true;
-    if (wert[position] != trenner) return false;
-    ++position;
-    return ueberspringeZiffern(wert, position) && position == wert.size();
+    const bool form = stand == GANZ || stand == BRUCH;
+    z.mitPlus = form && vorzeichen == '+';
+    z.zahl = form && vorzeichen != '+';
+    z.ziffern = wert.size() - ausgenommen;
+    return z;
+}
+
+bool passtZahlmuster(const std::string& wert, char trenner, bool mitPlus) {
+    const Zahltext z = liesZahltext(wert, trenner, trenner);
+    return mitPlus ? z.mitPlus : z.zahl;
 }
 
 bool passtVorkommamuster(const std::string& text, int maxStellen) {

@@ -9,11 +9,30 @@
 //   passtZahlmuster("12,", ',', false)      // -> false
 //   passtVorkommamuster("-123", 3)           // as "[-]?[0-9]{1,3}"          -> true
 //
+// liesZahltext gives both number patterns' answers and what a number
+// format's further tests count, from one pass over the text.
+//
 // Pure functions; nothing throws.
 
+#include <cstddef>
 #include <string>
 
 namespace tamrinrules_37_0 {
+
+struct Zahltext {
+    // The text has the shape of "[+][0-9]+(S[0-9]+)?" / "[-]?[0-9]+(S[0-9]+)?"
+    // with S the pattern's separator.
+    bool mitPlus;
+    bool zahl;
+    // The characters that are neither '-' nor the display separator.
+    std::size_t ziffern;
+    // No digit 1 to 9.
+    bool istNull;
+    bool mitMinus;
+    // The first display separator; npos for none.
+    std::size_t trennerPosition;
+};
+Zahltext liesZahltext(const std::string& wert, char musterTrenner, char trenner);
 
 // Digits, optionally followed by the separator and digits; with `mitPlus` led
 // by a '+', else optionally by a '-'.

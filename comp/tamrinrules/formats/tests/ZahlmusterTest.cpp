@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -41,12 +42,33 @@ void vergleiche(const std::string& wert) {
     }
 }
 
+// The counts of one pass against their definitions, for a display separator
+// equal to the pattern's and for one that differs.
+void vergleicheZaehlung(const std::string& wert) {
+    for (const char* paar : {"..", ",,", ".,", ",."}) {
+        const char musterTrenner = paar[0];
+        const char trenner = paar[1];
+        SCOPED_TRACE("'" + wert + "' " + paar);
+        const Zahltext z = liesZahltext(wert, musterTrenner, trenner);
+        EXPECT_EQ(z.ziffern, static_cast<std::size_t>(std::count_if(
+                                 wert.begin(), wert.end(), [trenner](char c) { return c != '-' && c != trenner; })));
+        EXPECT_EQ(z.istNull, std::none_of(wert.begin(), wert.end(), [](char c) { return c >= '1' && c <= '9'; }));
+        EXPECT_EQ(z.mitMinus, wert.find('-') != std::string::npos);
+        EXPECT_EQ(z.trennerPosition, wert.find(trenner));
+        EXPECT_EQ(z.mitPlus, passtZahlmuster(wert, musterTrenner, true));
+        EXPECT_EQ(z.zahl, passtZahlmuster(wert, musterTrenner, false));
+    }
+}
+
 TEST(Zahlmuster, AnswersAsThePatterns) {
     // "\3775": the byte 0xFF, then "5".
     const char* const faelle[] = {"0",  "12", "-12", "+12",      "12,50",     "12.50", "-0,5",   "+1.5", "",   "-",
                                   "+",  ",5", "5,",  "5,,5",     "5,5,5",     "--5",   "+-5",    "-+5",  " 5", "5 ",
                                   "5x", "x5", "1e5", "\xC3\xA4", "5\xC3\xA4", "\3775", "12,5.0", "0012", "1\n"};
-    for (const char* fall : faelle) vergleiche(fall);
+    for (const char* fall : faelle) {
+        vergleiche(fall);
+        vergleicheZaehlung(fall);
+    }
     // A value with a NUL byte in it.
     vergleiche(std::string("1\0002", 3));
 }
@@ -60,6 +82,7 @@ TEST(Zahlmuster, AnswersAsThePatternsForRandomTexts) {
         std::string wert;
         for (std::size_t i = laenge(zufall); i > 0; --i) wert += zeichen[wahl(zufall)];
         vergleiche(wert);
+        vergleicheZaehlung(wert);
     }
 }
 
