@@ -70,7 +70,7 @@ bool KontextLauf::gespeichert(const VorbedingungsFeld& feld, long instanz) {
     ErsteIndizes& erste = ersteIndizes_[static_cast<std::size_t>(feld.nummer)];
     if (!erste.nachgeschlagen) {
         const std::string name(feld.name);
-        const tamrinrules_37_0::SchlichteWerte::Liste liste = kontext_.getRuntimeDataStore()->getSchlichteWerte().liste(
+        const tamrinrules_37_0::SchlichteWerte::Liste liste = kontext_.getRuntimeDataStore()->findeSchlichte(
             name, std::hash<std::string>()(name), static_cast<std::size_t>(feld.anzahlIndizes));
         erste.irgendwo = !liste.empty();
         for (const tamrinrules_37_0::SchlichteWerte::Vorkommen* v = liste.anfang; v != liste.ende; ++v) {
