@@ -260,12 +260,12 @@ int& RuntimeController::nichtGemeinsamVorhanden(int& out, const IterationState& 
     // pruned to the index vectors of the data finds them without probing
     // every number of a wide interval; only then is an absent one looked for,
     // and the unclamped walk stops at the first.
-    const bool vorhanden = besuche(
-        state, vorlagen,
+    const bool vorhanden = besuchePraesenzen(
+        *this, false, state, vorlagen,
         [this](OccurrenceSet& menge, const RtIdentifierTemplate& vorlage) {
             if (isOhneSemantik(menge, vorlage)) menge.enablePruning(*daten_);
         },
-        [this](const RtInternalIdentifier& id, const RtIdentifierTemplate&) { return praesenz(id, false) == 0; });
+        [](int p) { return p == 0; }, [](const RtIdentifierTemplate&) {});
     if (!vorhanden) {
         out = 2;
         return out;
