@@ -109,11 +109,10 @@ public:
 
 private:
     // A multiplicative mix per entry: the keys differ in a few small
-    // integers, so the mix must spread them over the whole word.
-    static std::size_t mische(std::size_t h, std::uint32_t wert) {
-        h ^= wert + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-        return h * 0xff51afd7ed558ccdULL;
-    }
+    // integers, which the multiplication carries into the upper bits; the
+    // last step folds those down into the bits that pick the place. One
+    // multiplication an entry, as every probe hashes its key.
+    static std::size_t mische(std::size_t h, std::uint32_t wert) { return (h ^ wert) * 0x9e3779b97f4a7c15ULL; }
     static std::size_t schluessel(std::size_t pfadHash, const int* indizes, std::size_t anzahl, int usb) {
         std::size_t h = mische(pfadHash, static_cast<std::uint32_t>(usb));
         for (std::size_t i = 0; i < anzahl; ++i) h = mische(h, static_cast<std::uint32_t>(indizes[i]));
