@@ -49,6 +49,31 @@ std::vector<long> KontextLauf::vorhandeneInstanzen(const std::string& vordruck, 
     return vorhanden;
 }
 
+// Asked for every field of every opening test at every instance: the
+// look-up of a field's stored instances stays apart, done once per walk.
+inline bool KontextLauf::gespeichert(const VorbedingungsFeld& feld, long instanz) {
+    if (ersteIndizes_.empty()) ersteIndizes_.resize(anzahlVorbedingungsFelder);
+    ErsteIndizes& erste = ersteIndizes_[static_cast<std::size_t>(feld.nummer)];
+    if (!erste.nachgeschlagen) schlageNach(feld, erste);
+    if (instanz < 0) return erste.irgendwo;
+    return static_cast<unsigned long>(instanz) < erste.bei.size() && erste.bei[static_cast<std::size_t>(instanz)];
+}
+
+void KontextLauf::schlageNach(const VorbedingungsFeld& feld, ErsteIndizes& erste) {
+    const std::string name(feld.name);
+    const tamrinrules_37_0::SchlichteWerte::Liste liste = kontext_.getRuntimeDataStore()->findeSchlichte(
+        name, std::hash<std::string>()(name), static_cast<std::size_t>(feld.anzahlIndizes));
+    erste.irgendwo = !liste.empty();
+    for (const tamrinrules_37_0::SchlichteWerte::Vorkommen* v = liste.anfang; v != liste.ende; ++v) {
+        const int index = v->ebenen[1];
+        if (index < 0) continue;
+        const std::size_t i = static_cast<std::size_t>(index);
+        if (i >= erste.bei.size()) erste.bei.resize(i + 1, false);
+        erste.bei[i] = true;
+    }
+    erste.nachgeschlagen = true;
+}
+
 bool KontextLauf::findetNichts(const RegelEintrag& regel, const std::vector<long>& instanzen) {
     const Vorbedingung* vorbedingung = regel.vorbedingung;
     if (vorbedingung == nullptr || zeitMessen_ || !kontext_.antwortetSchlicht()) return false;
@@ -63,27 +88,6 @@ bool KontextLauf::findetNichts(const RegelEintrag& regel, const std::vector<long
         if (gespeichert(feld, instanz) != vorbedingung->alle) return vorbedingung->alle;
     }
     return !vorbedingung->alle;
-}
-
-bool KontextLauf::gespeichert(const VorbedingungsFeld& feld, long instanz) {
-    if (ersteIndizes_.empty()) ersteIndizes_.resize(anzahlVorbedingungsFelder);
-    ErsteIndizes& erste = ersteIndizes_[static_cast<std::size_t>(feld.nummer)];
-    if (!erste.nachgeschlagen) {
-        const std::string name(feld.name);
-        const tamrinrules_37_0::SchlichteWerte::Liste liste = kontext_.getRuntimeDataStore()->getSchlichteWerte().liste(
-            name, std::hash<std::string>()(name), static_cast<std::size_t>(feld.anzahlIndizes));
-        erste.irgendwo = !liste.empty();
-        for (const tamrinrules_37_0::SchlichteWerte::Vorkommen* v = liste.anfang; v != liste.ende; ++v) {
-            const int index = v->ebenen[1];
-            if (index < 0) continue;
-            const std::size_t i = static_cast<std::size_t>(index);
-            if (i >= erste.bei.size()) erste.bei.resize(i + 1, false);
-            erste.bei[i] = true;
-        }
-        erste.nachgeschlagen = true;
-    }
-    if (instanz < 0) return erste.irgendwo;
-    return static_cast<unsigned long>(instanz) < erste.bei.size() && erste.bei[static_cast<std::size_t>(instanz)];
 }
 
 }  // namespace kavo_20_2018

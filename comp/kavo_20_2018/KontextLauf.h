@@ -46,12 +46,6 @@ public:
     bool findetNichts(const RegelEintrag& regel, const std::vector<long>& instanzen) override;
 
 private:
-    // Whether the field is stored at that first index (-1: at any).
-    bool gespeichert(const VorbedingungsFeld& feld, long instanz);
-
-    tamrinrules_37_0::MainValidatorController& kontext_;
-    R_kavo_20_2018& dispatcher_;
-    const bool zeitMessen_;
     // Where a field is stored, looked up on first use: at any first index,
     // and by first index (the negative ones name no instance).
     struct ErsteIndizes {
@@ -59,6 +53,14 @@ private:
         bool irgendwo = false;
         std::vector<bool> bei;
     };
+
+    // Whether the field is stored at that first index (-1: at any).
+    bool gespeichert(const VorbedingungsFeld& feld, long instanz);
+    void schlageNach(const VorbedingungsFeld& feld, ErsteIndizes& erste);
+
+    tamrinrules_37_0::MainValidatorController& kontext_;
+    R_kavo_20_2018& dispatcher_;
+    const bool zeitMessen_;
     // By field number.
     std::vector<ErsteIndizes> ersteIndizes_;
 };

@@ -43,30 +43,6 @@ const char* regelartText(int regelart) {
 
 // --- IterationState -------------------------------------------------------
 
-IterationState::IterationState() {}
-
-IterationState::IterationState(const IndexVektor& indizes, const std::string& semantischerWert)
-    : indizes_(indizes), semantischerWert_(semantischerWert) {}
-
-IterationState::IterationState(const IterationState& other)
-    : indizes_(other.indizes_), semantischerWert_(other.semantischerWert_) {}
-
-IterationState& IterationState::operator=(const IterationState& other) {
-    if (this != &other) {
-        indizes_ = other.indizes_;
-        semantischerWert_ = other.semantischerWert_;
-    }
-    return *this;
-}
-
-IterationState::~IterationState() {}
-
-void IterationState::setze(const IndexVektor& indizes, const std::string& semantischerWert) {
-    indizes_ = indizes;
-    // Most walks have no semantic level: no call for an empty value over an empty one.
-    if (!semantischerWert.empty() || !semantischerWert_.empty()) semantischerWert_.assign(semantischerWert);
-}
-
 int IterationState::getIndex(int ebene) const {
     if (ebene < 0 || static_cast<std::size_t>(ebene) >= indizes_.size()) {
         return NICHT_GESETZT;

@@ -26,6 +26,7 @@
 
 #include "tamrinrules/base/DarstellungsInformation.h"
 #include "tamrinrules/base/IndexVektor.h"
+#include "tamrinrules/base/SeltenerWert.h"
 
 namespace tamrinrules_37_0 {
 
@@ -49,23 +50,30 @@ public:
 // One position of an iteration over index combinations. Entry 0 of the
 // indices is the USB level, entry k the k-th index level; -6 marks the
 // semantic level, whose current value is held beside the indices.
+// Every rule call holds one: the semantic value, which only semantic levels
+// have, costs nothing until it is set.
 class IterationState {
 public:
-    IterationState();
-    IterationState(const IndexVektor& indizes, const std::string& semantischerWert);
-    IterationState(const IterationState& other);
-    IterationState(IterationState&& other) noexcept = default;
-    IterationState& operator=(const IterationState& other);
-    IterationState& operator=(IterationState&& other) noexcept = default;
-    virtual ~IterationState();
+    IterationState() = default;
+    IterationState(const IndexVektor& indizes, const std::string& semantischerWert) : indizes_(indizes) {
+        semantischerWert_.setze(semantischerWert);
+    }
 
     // Takes these indices and this semantic value, keeping the storage it has.
-    void setze(const IndexVektor& indizes, const std::string& semantischerWert);
+    void setze(const IndexVektor& indizes, const std::string& semantischerWert) {
+        indizes_ = indizes;
+        if (!semantischerWert.empty() || !semantischerWert_.empty()) semantischerWert_.setze(semantischerWert);
+    }
+    // The same without a semantic value.
+    void setze(const IndexVektor& indizes) {
+        indizes_ = indizes;
+        semantischerWert_.clear();
+    }
 
     const IndexVektor& getIndizes() const { return indizes_; }
     // The index at a level; -2 (not set) for a level the state does not have.
     int getIndex(int ebene) const;
-    const std::string& getSemantischerWert() const { return semantischerWert_; }
+    const std::string& getSemantischerWert() const { return semantischerWert_.get(); }
     // The index of the innermost level; -2 (not set) for a state without indices.
     int getLetzterIndex() const;
     // No indices and an empty semantic value.
@@ -73,7 +81,7 @@ public:
 
 private:
     IndexVektor indizes_;
-    std::string semantischerWert_;
+    SeltenerWert<std::string> semantischerWert_;
 };
 
 // The declaration data as the runtime reads it.

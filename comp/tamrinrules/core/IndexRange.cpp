@@ -62,29 +62,15 @@ IndexRange::IndexRange(const long* lower, const long* upper, std::size_t anzahl)
     init();
 }
 
-IndexRange::IndexRange(const int* lower, const int* upper, std::size_t anzahl)
-    : orakelEbene_(-1), semanticLevel_(-1), werteLieferant_(nullptr), orakel_(nullptr), filter_(nullptr) {
-    // Both vectors have their length already, so init's completion has
-    // nothing to do: only the semantic level is looked for.
-    lower_.assign(lower, lower + anzahl);
-    upper_.assign(upper, upper + anzahl);
-    for (std::size_t i = 0; i < anzahl; ++i) {
-        if (lower[i] == INDEX_SEMANTISCHE_EBENE) {
-            semanticLevel_ = static_cast<int>(i);
-            break;
-        }
-    }
-}
-
 IndexRange::IndexRange(const IndexVektor& lower, const IndexVektor& upper, const std::vector<std::string>& quellen,
                        RuntimeDataStore* werteLieferant)
     : lower_(lower),
       upper_(upper),
       orakelEbene_(-1),
-      quellen_(quellen),
       werteLieferant_(werteLieferant),
       orakel_(nullptr),
       filter_(nullptr) {
+    quellen_.setze(quellen);
     init();
 }
 
@@ -130,23 +116,11 @@ bool fixiereEbenen(const std::vector<Zahl>& instanzen, IndexVektor& lower, Index
 
 bool IndexRange::restrictTo(const std::vector<int>& instanzen) { return fixiereEbenen(instanzen, lower_, upper_); }
 
-bool IndexRange::restrictTo(const std::vector<long>& instanzen) {
-    // Within the levels an entry outside the int range lies outside its level;
-    // beyond them it is refused too.
-    if (!fixiereEbenen(instanzen, lower_, upper_)) return false;
-    const auto ausserhalb = [](long w) {
-        return w < std::numeric_limits<int>::min() || w > std::numeric_limits<int>::max();
-    };
-    return std::none_of(instanzen.begin(), instanzen.end(), ausserhalb);
-}
-
 IterationState IndexRange::getFirstIterationState() const {
     IterationState state;
     getFirstIterationState(state);
     return state;
 }
-
-IndexRangeIterator IndexRange::iterator() const { return IndexRangeIterator(*this); }
 
 void IndexRange::getFirstIterationState(IterationState& state) const {
     // Called from the handlers of failed rules, so nothing may escape.
@@ -212,16 +186,8 @@ void IndexRange::enablePruning(PrefixIndex* orakel) {
 
 // --- IndexRangeIterator ------------------------------------------------------------
 
-IndexRangeIterator::IndexRangeIterator(const IndexRange& range)
-    : range_(&range), hasNext_(false), einzeln_(false), current_(range.lower_) {
-    // Every level fixed, no semantic level and no filter: the box is its one
-    // combination, the lower vector (with or without an oracle, whose test
-    // the first value of a level never takes).
-    if (range.filter_ == nullptr && range.semanticLevel_ < 0 && range.lower_ == range.upper_) {
-        einzeln_ = true;
-        hasNext_ = true;
-        return;
-    }
+void IndexRangeIterator::starte() {
+    current_ = range_->lower_;
     hasNext_ = advance(0, true);
 }
 
@@ -231,10 +197,10 @@ IterationState IndexRangeIterator::next() {
     return state;
 }
 
-void IndexRangeIterator::next(IterationState& state) {
+void IndexRangeIterator::weiter(IterationState& state) {
     if (!hasNext_) throw std::runtime_error("NoSuchElement");
-    state.setze(current_, currentSemantic_);
-    hasNext_ = !einzeln_ && advance(0, false);
+    state.setze(current_, currentSemantic_.get());
+    hasNext_ = advance(0, false);
 }
 
 bool IndexRangeIterator::advance(std::size_t ebene, bool erstes) {
@@ -243,12 +209,17 @@ bool IndexRangeIterator::advance(std::size_t ebene, bool erstes) {
         // Reached from a later call only for a range without levels, which has
         // exactly one combination.
         if (!erstes) return false;
-        if (range_->filter_ == nullptr) return true;
-        return range_->filter_->accept(IterationState(current_, currentSemantic_));
+        return range_->filter_ == nullptr || akzeptiert();
     }
     if (!erstes && ebene + 1 != anzahl && advance(ebene + 1, false)) return true;
     if (static_cast<int>(ebene) == range_->semanticLevel_) return semantischerSchritt(ebene, erstes);
     return numerischerSchritt(ebene, erstes);
+}
+
+// Apart from advance, whose recursion would otherwise carry the state's
+// construction in every frame.
+bool IndexRangeIterator::akzeptiert() const {
+    return range_->filter_->accept(IterationState(current_, currentSemantic_.get()));
 }
 
 bool IndexRangeIterator::numerischerSchritt(std::size_t ebene, bool erstes) {
@@ -293,26 +264,28 @@ bool IndexRangeIterator::numerischerSchritt(std::size_t ebene, bool erstes) {
 
 bool IndexRangeIterator::semantischerSchritt(std::size_t ebene, bool erstes) {
     if (erstes) {
-        semanticValues_.clear();
+        std::vector<std::string>& werte = semanticValues_.veraendere();
+        werte.clear();
         if (!range_->fixedSemanticValue_.empty()) {
-            semanticValues_.push_back(range_->fixedSemanticValue_);
+            werte.push_back(range_->fixedSemanticValue_.get());
         } else if (range_->werteLieferant_ != nullptr) {
             for (const std::string& wert :
-                 range_->werteLieferant_->semanticValues(range_->quellen_, current_.alsVector())) {
+                 range_->werteLieferant_->semanticValues(range_->quellen_.get(), current_.alsVector())) {
                 // An empty text names no instance (and would read as "no value yet").
-                if (!wert.empty()) semanticValues_.push_back(wert);
+                if (!wert.empty()) werte.push_back(wert);
             }
         }
         currentSemantic_.clear();
     }
+    const std::vector<std::string>& werte = semanticValues_.get();
     std::size_t start = 0;
     if (!currentSemantic_.empty()) {
-        const auto it = std::find(semanticValues_.begin(), semanticValues_.end(), currentSemantic_);
-        if (it == semanticValues_.end()) throw std::runtime_error("Current value not in iteration interval?!?");
-        start = static_cast<std::size_t>(it - semanticValues_.begin()) + 1;
+        const auto it = std::find(werte.begin(), werte.end(), currentSemantic_.get());
+        if (it == werte.end()) throw std::runtime_error("Current value not in iteration interval?!?");
+        start = static_cast<std::size_t>(it - werte.begin()) + 1;
     }
-    for (std::size_t i = start; i < semanticValues_.size(); ++i) {
-        currentSemantic_ = semanticValues_[i];
+    for (std::size_t i = start; i < werte.size(); ++i) {
+        currentSemantic_.setze(werte[i]);
         if (advance(ebene + 1, true)) return true;
     }
     return false;

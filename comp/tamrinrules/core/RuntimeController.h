@@ -57,6 +57,7 @@
 #include "tamrinrules/core/BedingungsOperatorHelper.h"
 #include "tamrinrules/core/OXADate.h"
 #include "tamrinrules/core/RtIdentifierTemplate.h"
+#include "tamrinrules/core/SchlichteWerte.h"
 
 namespace tamrinrules_37_0 {
 
@@ -118,6 +119,10 @@ public:
     // The presence of the occurrence of the template's field at a combination
     // of such a set (entry 0 the USB number, then the indices).
     int praesenzBei(const IterationState& kombination, const RtIdentifierTemplate& vorlage) const;
+    // The stored occurrences of the template's field with `anzahl` indices, in
+    // walk order, for the walks over such a set: beside `gespeichert` the one
+    // lookup of plain occurrences in the store.
+    SchlichteWerte::Liste gespeicherte(const RtIdentifierTemplate& vorlage, std::size_t anzahl) const;
     // Whether the plain presence test of a plain occurrence is answered from
     // the store's values table at this moment (switched on, no marks, no
     // partial phase): the occurrence is present exactly when the table holds it.

@@ -69,30 +69,25 @@ bool isListenMenge(const RuntimeController& kontext, const OccurrenceSet& menge,
            kontext.isSchnelleMenge(menge, vorlage, usbModus);
 }
 
+}  // namespace
+
+// Here, beside its only callers, so that the walks take the list without a call.
+SchlichteWerte::Liste RuntimeController::gespeicherte(const RtIdentifierTemplate& vorlage, std::size_t anzahl) const {
+    return daten_->findeSchlichte(vorlage.getName(), vorlage.getNameHash(), anzahl);
+}
+
+namespace {
+
 // Visits the stored occurrences of such a set's field that lie inside its
 // range, in the order the walk over the range meets them, until the visitor
 // returns true; then the result is true.
 template <typename Besucher>
-bool besucheGespeicherte(const RuntimeDataStore& daten, const OccurrenceSet& menge, const RtIdentifierTemplate& vorlage,
-                         Besucher&& besucher) {
+bool besucheGespeicherte(const RuntimeController& kontext, const OccurrenceSet& menge,
+                         const RtIdentifierTemplate& vorlage, Besucher&& besucher) {
     const IndexRange& range = menge.getRange();
     const std::size_t ebenen = static_cast<std::size_t>(range.getAnzahlEbenen());
-    const SchlichteWerte::Liste liste =
-        daten.getSchlichteWerte().liste(menge.getName(), vorlage.getNameHash(), ebenen - 1);
-    const int* unten = range.getLower().data();
-    const int* oben = range.getUpper().data();
-    const SchlichteWerte::Vorkommen* v =
-        std::partition_point(liste.anfang, liste.ende, [&](const SchlichteWerte::Vorkommen& x) {
-            return std::lexicographical_compare(x.ebenen, x.ebenen + ebenen, unten, unten + ebenen);
-        });
-    for (; v != liste.ende; ++v) {
-        // Past the upper corner no later occurrence lies inside.
-        if (std::lexicographical_compare(oben, oben + ebenen, v->ebenen, v->ebenen + ebenen)) break;
-        bool innen = true;
-        for (std::size_t e = 0; e < ebenen && innen; ++e) innen = unten[e] <= v->ebenen[e] && v->ebenen[e] <= oben[e];
-        if (innen && besucher(*v)) return true;
-    }
-    return false;
+    return kontext.gespeicherte(vorlage, ebenen - 1)
+        .besucheInnen(range.getLower().data(), range.getUpper().data(), ebenen, std::forward<Besucher>(besucher));
 }
 
 // As besuche, with the presence of each occurrence (the plain test, or with
@@ -124,15 +119,14 @@ bool besuchePraesenzen(const RuntimeController& kontext, bool usbModus, const It
             if (kombinationen > 0 && haelt(0) && beiAbwesend) {
                 haeltHier = true;
             } else if (haelt(0)) {
-                haeltHier = besucheGespeicherte(*kontext.getRuntimeDataStore(), menge, vorlage,
-                                                [](const SchlichteWerte::Vorkommen&) { return true; });
+                haeltHier =
+                    besucheGespeicherte(kontext, menge, vorlage, [](const SchlichteWerte::Vorkommen&) { return true; });
             } else if (beiAbwesend) {
                 long long gespeichert = 0;
-                besucheGespeicherte(*kontext.getRuntimeDataStore(), menge, vorlage,
-                                    [&gespeichert](const SchlichteWerte::Vorkommen&) {
-                                        ++gespeichert;
-                                        return false;
-                                    });
+                besucheGespeicherte(kontext, menge, vorlage, [&gespeichert](const SchlichteWerte::Vorkommen&) {
+                    ++gespeichert;
+                    return false;
+                });
                 haeltHier = gespeichert < kombinationen;
             }
             if (!haeltHier) continue;
@@ -266,12 +260,12 @@ int& RuntimeController::nichtGemeinsamVorhanden(int& out, const IterationState& 
     // pruned to the index vectors of the data finds them without probing
     // every number of a wide interval; only then is an absent one looked for,
     // and the unclamped walk stops at the first.
-    const bool vorhanden = besuche(
-        state, vorlagen,
+    const bool vorhanden = besuchePraesenzen(
+        *this, false, state, vorlagen,
         [this](OccurrenceSet& menge, const RtIdentifierTemplate& vorlage) {
             if (isOhneSemantik(menge, vorlage)) menge.enablePruning(*daten_);
         },
-        [this](const RtInternalIdentifier& id, const RtIdentifierTemplate&) { return praesenz(id, false) == 0; });
+        [](int p) { return p == 0; }, [](const RtIdentifierTemplate&) {});
     if (!vorhanden) {
         out = 2;
         return out;
@@ -438,7 +432,7 @@ OXARationalNumber& RuntimeController::aggregat(OXARationalNumber& out, const Ite
         // texts than the stored ones.
         if (vorlage.getEnumerationCategory().empty() && isListenMenge(*this, menge, vorlage, false)) {
             long long gegeben = 0;
-            besucheGespeicherte(*daten_, menge, vorlage, [&](const SchlichteWerte::Vorkommen& v) {
+            besucheGespeicherte(*this, menge, vorlage, [&](const SchlichteWerte::Vorkommen& v) {
                 if (v.wert->empty()) return false;
                 ++gegeben;
                 akkumulator = combiner.kombiniere(akkumulator, OXARationalNumber(*v.wert), erster);

@@ -104,11 +104,12 @@ public:
     // `pfadHash` is std::hash of the path.
     const std::string* findeSchlicht(const std::string& pfad, std::size_t pfadHash, const int* indizes,
                                      std::size_t anzahl, int usb) const;
-    // The plain values laid out for probes and walks (SchlichteWerte.h):
-    // built on first use after loading, and again when values were added.
-    const SchlichteWerte& getSchlichteWerte() const {
-        if (schlichtStand_ != werte_.size()) baueSchlichteWerte();
-        return schlichteWerte_;
+    // The stored plain occurrences of a field with `anzahl` indices, in the
+    // order a walk over an index range meets them (SchlichteWerte.h); empty
+    // for more than SchlichteWerte::MAX_INDIZES indices. Valid until values
+    // are added. With findeSchlicht the only lookup of plain occurrences.
+    SchlichteWerte::Liste findeSchlichte(const std::string& pfad, std::size_t pfadHash, std::size_t anzahl) const {
+        return getSchlichteWerte().liste(pfad, pfadHash, anzahl);
     }
     // No occurrence is marked and no partial phase runs, so the validity test
     // of every plain occurrence without the group test gives 1. Preliminary
@@ -256,6 +257,12 @@ private:
         int instanz;
     };
     ZuletztEingetragen zuletzt_{nullptr, 0, 0};
+    // The plain values laid out for probes and walks: built on first use
+    // after loading, and again when values were added.
+    const SchlichteWerte& getSchlichteWerte() const {
+        if (schlichtStand_ != werte_.size()) baueSchlichteWerte();
+        return schlichteWerte_;
+    }
     void baueSchlichteWerte() const;
     mutable SchlichteWerte schlichteWerte_;
     // The number of values the table was built from.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace tamrinrules_37_0 {
 
@@ -73,15 +74,45 @@ void SchlichteWerte::fuege(const std::string& pfad, const int* indizes, std::siz
 }
 
 void SchlichteWerte::schliesse() {
-    std::sort(vorkommen_.begin(), vorkommen_.end(), vor);
-    std::vector<std::size_t> hashes(anzahlFelder_);
-    for (const Feld& f : felder_) {
-        if (f.pfad != nullptr) hashes[f.nummer] = f.pfadHash;
-    }
     std::size_t groesse = 16;
     while (groesse < vorkommen_.size() + vorkommen_.size() / 2) groesse *= 2;
     plaetze_.assign(groesse, Platz{0, 0});
     maske_ = groesse - 1;
+    // The store hands the occurrences over in the declaration's order, where
+    // a field's occurrences already follow each other in walk order and only
+    // the fields interleave. So they are put together by field and number of
+    // indices (a stable counting sort, moved in place along its cycles, with
+    // the destinations held in the places of the table, which are filled
+    // only afterwards), and only a group out of walk order is sorted; the
+    // order is the same as a sort of all by `vor`, which has no ties.
+    const std::size_t faecher = static_cast<std::size_t>(anzahlFelder_) * (MAX_INDIZES + 1);
+    const auto fach = [](const Vorkommen& v) {
+        return static_cast<std::size_t>(v.feld) * (MAX_INDIZES + 1) + v.anzahl;
+    };
+    std::vector<std::uint32_t> beginn(faecher + 1, 0);
+    for (const Vorkommen& v : vorkommen_) ++beginn[fach(v) + 1];
+    for (std::size_t f = 0; f < faecher; ++f) beginn[f + 1] += beginn[f];
+    {
+        std::vector<std::uint32_t> frei(beginn.begin(), beginn.end() - 1);
+        for (std::size_t p = 0; p < vorkommen_.size(); ++p) plaetze_[p].position = frei[fach(vorkommen_[p])]++;
+    }
+    for (std::size_t p = 0; p < vorkommen_.size(); ++p) {
+        while (plaetze_[p].position != p) {
+            const std::uint32_t q = plaetze_[p].position;
+            std::swap(vorkommen_[p], vorkommen_[q]);
+            std::swap(plaetze_[p].position, plaetze_[q].position);
+        }
+        plaetze_[p].position = 0;
+    }
+    for (std::size_t f = 0; f < faecher; ++f) {
+        const auto anfang = vorkommen_.begin() + beginn[f];
+        const auto ende = vorkommen_.begin() + beginn[f + 1];
+        if (!std::is_sorted(anfang, ende, vor)) std::sort(anfang, ende, vor);
+    }
+    std::vector<std::size_t> hashes(anzahlFelder_);
+    for (const Feld& f : felder_) {
+        if (f.pfad != nullptr) hashes[f.nummer] = f.pfadHash;
+    }
     for (std::size_t p = 0; p < vorkommen_.size(); ++p) {
         const Vorkommen& v = vorkommen_[p];
         const std::size_t h = schluessel(hashes[v.feld], v.ebenen + 1, v.anzahl, v.ebenen[0]);

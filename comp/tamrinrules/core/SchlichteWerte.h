@@ -14,12 +14,14 @@
 //   w.neu(n); w.fuege(pfad, indizes, usb, &text); ... w.schliesse();
 //   const std::string* t = w.finde(pfad, std::hash<std::string>()(pfad), indizes, anzahl, usb);
 //   SchlichteWerte::Liste l = w.liste(pfad, hash, anzahl);   // l.anfang .. l.ende
+//   l.besucheInnen(unten, oben, anzahl + 1, [](const SchlichteWerte::Vorkommen& v) { ...; return false; });
 //
 // The table points at the names and texts of the store it was built from
 // and is valid while that store holds them unchanged (the store rebuilds it
 // when values were added). One per run; not synchronised. Never throws but
 // std::bad_alloc.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -47,6 +49,25 @@ public:
         const Vorkommen* ende;
         bool empty() const { return anfang == ende; }
         std::size_t size() const { return static_cast<std::size_t>(ende - anfang); }
+        // Visits the occurrences inside the box from `unten` to `oben` (each
+        // `ebenen` entries, entry 0 the sub-area, one more than the list's
+        // indices), in the order a walk over the box meets them, until the
+        // visitor returns true; then the result is true.
+        template <typename Besucher>
+        bool besucheInnen(const int* unten, const int* oben, std::size_t ebenen, Besucher&& besucher) const {
+            const Vorkommen* v = std::partition_point(anfang, ende, [&](const Vorkommen& x) {
+                return std::lexicographical_compare(x.ebenen, x.ebenen + ebenen, unten, unten + ebenen);
+            });
+            for (; v != ende; ++v) {
+                // Past the upper corner no later occurrence lies inside.
+                if (std::lexicographical_compare(oben, oben + ebenen, v->ebenen, v->ebenen + ebenen)) break;
+                bool innen = true;
+                for (std::size_t e = 0; e < ebenen && innen; ++e)
+                    innen = unten[e] <= v->ebenen[e] && v->ebenen[e] <= oben[e];
+                if (innen && besucher(*v)) return true;
+            }
+            return false;
+        }
     };
 
     SchlichteWerte() = default;
@@ -88,11 +109,10 @@ public:
 
 private:
     // A multiplicative mix per entry: the keys differ in a few small
-    // integers, so the mix must spread them over the whole word.
-    static std::size_t mische(std::size_t h, std::uint32_t wert) {
-        h ^= wert + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-        return h * 0xff51afd7ed558ccdULL;
-    }
+    // integers, which the multiplication carries into the upper bits; the
+    // last step folds those down into the bits that pick the place. One
+    // multiplication an entry, as every probe hashes its key.
+    static std::size_t mische(std::size_t h, std::uint32_t wert) { return (h ^ wert) * 0x9e3779b97f4a7c15ULL; }
     static std::size_t schluessel(std::size_t pfadHash, const int* indizes, std::size_t anzahl, int usb) {
         std::size_t h = mische(pfadHash, static_cast<std::uint32_t>(usb));
         for (std::size_t i = 0; i < anzahl; ++i) h = mische(h, static_cast<std::uint32_t>(indizes[i]));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <utility>
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 
@@ -156,6 +157,22 @@ TEST(IterationState, CopyAndAssignmentAreIndependentValues) {
         EXPECT_EQ((std::vector<int>{0, 1, 2}), s->getIndizes());
         EXPECT_EQ("x", s->getSemantischerWert());
     }
+}
+
+TEST(IterationState, SetzeTakesTheSemanticValueOrDropsIt) {
+    IterationState s;
+    s.setze({-2, -6, 1}, "Rechtsform");
+    EXPECT_EQ("Rechtsform", s.getSemantischerWert());
+    s.setze({-2, -6, 2}, "Name");
+    EXPECT_EQ("Name", s.getSemantischerWert());
+    IterationState verschoben(std::move(s));
+    EXPECT_EQ("Name", verschoben.getSemantischerWert());
+    verschoben.setze({-2, 1, 1});
+    EXPECT_EQ((std::vector<int>{-2, 1, 1}), verschoben.getIndizes());
+    EXPECT_EQ("", verschoben.getSemantischerWert());
+    EXPECT_FALSE(verschoben.isLeer());
+    verschoben.setze({}, "");
+    EXPECT_TRUE(verschoben.isLeer());
 }
 
 // --- IndexMaske -----------------------------------------------------------

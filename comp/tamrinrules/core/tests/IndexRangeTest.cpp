@@ -306,6 +306,24 @@ TEST(IndexRange, SemanticLevel) {
     EXPECT_EQ(geliefert.getSemanticLevel(), 2);
     EXPECT_EQ(alle(geliefert), (Zustaende{{{-2, 1, -6}, "Albers"}, {{-2, 1, -6}, "Mueller"}, {{-2, 2, -6}, "Zander"}}));
     EXPECT_EQ(geliefert.getAnzahlKombinationen(), 3);
+    // A copy holds its own sources and fixed value: the original may change
+    // or go, and the copy walks as before.
+    auto kopie = std::make_unique<IndexRange>(geliefert);
+    IndexRange festKopie(fest);
+    fest.setFixedSemanticValue("B");
+    EXPECT_EQ(alle(*kopie), alle(geliefert));
+    EXPECT_EQ(alle(festKopie), (Zustaende{{{-2, -6, 1}, "A"}, {{-2, -6, 2}, "A"}}));
+    EXPECT_EQ(alle(fest), (Zustaende{{{-2, -6, 1}, "B"}, {{-2, -6, 2}, "B"}}));
+    // An iterator started on a copy keeps its values past the copy's next change.
+    IndexRangeIterator it = festKopie.iterator();
+    IterationState erster;
+    it.next(erster);
+    festKopie.setFixedSemanticValue("C");
+    IterationState zweiter;
+    it.next(zweiter);
+    EXPECT_EQ(erster.getSemantischerWert(), "A");
+    EXPECT_EQ(zweiter.getSemantischerWert(), "A");
+    kopie.reset();
 
     // Neither a fixed value nor a provider: no combination.
     EXPECT_TRUE(alle(IndexRange(std::vector<int>{-2, -6}, std::vector<int>{-2, -6})).empty());

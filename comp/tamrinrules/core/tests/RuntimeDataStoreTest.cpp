@@ -106,17 +106,17 @@ TEST_F(RuntimeDataStoreTest, PlainValuesAnswerAsTheValuesTableAndListInWalkOrder
         }
     }
     const std::string e1 = "E1";
-    const SchlichteWerte::Liste liste = store->getSchlichteWerte().liste(e1, std::hash<std::string>()(e1), 2);
+    const SchlichteWerte::Liste liste = store->findeSchlichte(e1, std::hash<std::string>()(e1), 2);
     std::vector<std::string> reihenfolge;
     for (const SchlichteWerte::Vorkommen* v = liste.anfang; v != liste.ende; ++v) reihenfolge.push_back(*v->wert);
     EXPECT_EQ(reihenfolge, (std::vector<std::string>{"b", "c", "e", "d"}));
-    EXPECT_TRUE(store->getSchlichteWerte().liste(e1, std::hash<std::string>()(e1), 1).empty());
-    EXPECT_EQ(store->getSchlichteWerte().liste(e1, std::hash<std::string>()(e1), 3).size(), 1u);
+    EXPECT_TRUE(store->findeSchlichte(e1, std::hash<std::string>()(e1), 1).empty());
+    EXPECT_EQ(store->findeSchlichte(e1, std::hash<std::string>()(e1), 3).size(), 1u);
 
     store->addValue(id("E1", {5, 1}, 2), "neu", "neu");
     ASSERT_NE(finde(id("E1", {5, 1}, 2)), nullptr);
     EXPECT_EQ(*finde(id("E1", {5, 1}, 2)), "neu");
-    EXPECT_EQ(store->getSchlichteWerte().liste(e1, std::hash<std::string>()(e1), 2).size(), 5u);
+    EXPECT_EQ(store->findeSchlichte(e1, std::hash<std::string>()(e1), 2).size(), 5u);
 }
 
 TEST_F(RuntimeDataStoreTest, RecordsRowsIndicesSubAreasAndInstances) {
