@@ -206,8 +206,9 @@ int CheckCommand::pruefeWert(IErgebnis* ergebnis, const IIdentifier& feld, const
         return 1;
     }
     if (format == nullptr) return 0;
-    FormatPruefKontext kontext(wert, &feld, ergebnis, !reportFormalErrors_, &konvertierungsInformation_, defdaten_,
-                               &logger_, daten_.getDaten(), meta_->isQuelldatenart(), meta_->isEncodingUTF8());
+    FormatPruefKontext kontext(FormatPruefKontext::geliehen, wert, &feld, ergebnis, !reportFormalErrors_,
+                               &konvertierungsInformation_, defdaten_, &logger_, daten_.getDaten(),
+                               meta_->isQuelldatenart(), meta_->isEncodingUTF8());
     return format->check(kontext, meta_);
 }
 

@@ -42,39 +42,35 @@ int UsbMapping::toInternal(const RtInternalIdentifier& identifier, const FeldAng
     if (gegeben == 0 || gegeben == INDEX_NICHT_GESETZT) return gegeben;
     const int maxUsb = feld != nullptr ? feld->maxUsb : meta_->getMaxUsb(identifier.getPfad());
     if (maxUsb == INDEX_NICHT_GESETZT) return gegeben;
-    const Karten karten = kartenVon(identifier, true, feld);
-    std::map<int, int>& gegebenZuIntern = *karten.gegebenZuIntern;
+    if (!nachIndexFeld_) return internVon(gegeben);
 
-    int intern;
-    if (nachIndexFeld_) {
-        const auto it = gegebenZuIntern.find(gegeben);
-        if (it != gegebenZuIntern.end()) return it->second;
-        // No index-field value named this sub-area.
-        incorrect_ = true;
-        intern = ++zaehler_;
-    } else {
-        const auto it = wertZuIntern_.find(gegeben);
-        if (it != wertZuIntern_.end()) {
-            intern = it->second;
-        } else {
-            intern = ++zaehler_;
-            wertZuIntern_[gegeben] = intern;
-            internZuWert_[intern] = gegeben;
-        }
-    }
-    if (gegebenZuIntern.insert(std::make_pair(gegeben, intern)).second) {
-        (*karten.internZuGegeben)[intern] = gegeben;
-    }
+    const Karten karten = kartenVon(schluessel(identifier, true, feld));
+    std::map<int, int>& gegebenZuIntern = *karten.gegebenZuIntern;
+    const auto it = gegebenZuIntern.find(gegeben);
+    if (it != gegebenZuIntern.end()) return it->second;
+    // No index-field value named this sub-area.
+    incorrect_ = true;
+    const int intern = ++zaehler_;
+    gegebenZuIntern.emplace(gegeben, intern);
+    (*karten.internZuGegeben)[intern] = gegeben;
     return intern;
 }
 
-UsbMapping::Karten UsbMapping::kartenVon(const RtInternalIdentifier& identifier, bool nullAlsEins,
-                                         const FeldAngaben* feld) {
-    if (feld == nullptr || nachIndexFeld_) return kartenVon(schluessel(identifier, nullAlsEins, feld));
-    if (kartenJeForm_.size() <= feld->formNummer) kartenJeForm_.resize(feld->formNummer + 1);
-    Karten& karten = kartenJeForm_[feld->formNummer];
-    if (karten.gegebenZuIntern == nullptr) karten = kartenVon(feld->form);
-    return karten;
+int UsbMapping::internVon(int wert) {
+    // The occurrences of one sub-area mostly come one after another.
+    if (zaehler_ > 0 && wert == letzterWert_) return letzterIntern_;
+    const auto it = wertZuIntern_.lower_bound(wert);
+    int intern;
+    if (it != wertZuIntern_.end() && it->first == wert) {
+        intern = it->second;
+    } else {
+        intern = ++zaehler_;
+        wertZuIntern_.emplace_hint(it, wert, intern);
+        internZuWert_.emplace_hint(internZuWert_.end(), intern, wert);
+    }
+    letzterWert_ = wert;
+    letzterIntern_ = intern;
+    return intern;
 }
 
 UsbMapping::Karten UsbMapping::kartenVon(const std::string& key) {
@@ -95,8 +91,10 @@ int UsbMapping::toExternal(const RtInternalIdentifier& identifier) const {
 }
 
 void UsbMapping::preassign(const RtInternalIdentifier& identifier, const std::string& wert, const FeldAngaben* feld) {
+    // Without index fields the numbering is one for all forms, and the
+    // numberings per key are never asked.
     if (!nachIndexFeld_) {
-        weiseZu(kartenVon(identifier, false, feld), identifier.getUsb(), identifier.getUsb());
+        internVon(identifier.getUsb());
         return;
     }
     const std::vector<std::string>& indexFelder = meta_->getUsbIndexFelder();
@@ -124,15 +122,7 @@ void UsbMapping::preassign(const RtInternalIdentifier& identifier, const std::st
 }
 
 void UsbMapping::weiseZu(const Karten& karten, int gegeben, int wert) {
-    int intern;
-    const auto it = wertZuIntern_.find(wert);
-    if (it != wertZuIntern_.end()) {
-        intern = it->second;
-    } else {
-        intern = ++zaehler_;
-        wertZuIntern_[wert] = intern;
-        internZuWert_[intern] = wert;
-    }
+    const int intern = internVon(wert);
     (*karten.internZuGegeben)[intern] = gegeben;
     (*karten.gegebenZuIntern)[gegeben] = intern;
 }

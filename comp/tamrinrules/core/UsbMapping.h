@@ -67,25 +67,27 @@ private:
 
     std::string schluessel(const RtInternalIdentifier& identifier, bool nullAlsEins,
                            const FeldAngaben* feld = nullptr) const;
-    // The numberings of the occurrence's key, created empty when new (an
-    // empty numbering answers as a missing one).
-    Karten kartenVon(const RtInternalIdentifier& identifier, bool nullAlsEins, const FeldAngaben* feld);
+    // The numberings of a key, created empty when new (an empty numbering
+    // answers as a missing one).
     Karten kartenVon(const std::string& schluessel);
     void weiseZu(const Karten& karten, int gegeben, int wert);
+    // The internal number of a given number (or index-field value), numbered
+    // anew when it is new.
+    int internVon(int wert);
 
     std::map<std::string, std::map<int, int>> internZuGegebenJeSchluessel_;
     std::map<std::string, std::map<int, int>> gegebenZuInternJeSchluessel_;
     std::map<int, int> internZuWert_;
     std::map<int, int> wertZuIntern_;
     int zaehler_;
+    // The last number asked of internVon and its answer (valid once zaehler_ > 0).
+    int letzterWert_ = 0;
+    int letzterIntern_ = 0;
     bool nachIndexFeld_;
     bool incorrect_;
     const IMetaDataValidierung* meta_;
     // The form of each name asked for, found in the metadata once.
     mutable std::unordered_map<std::string, std::string> formJeName_;
-    // Without sub-area index fields a key is the form alone: its numberings
-    // by the form's number in the field table.
-    std::vector<Karten> kartenJeForm_;
 };
 
 }  // namespace tamrinrules_37_0

@@ -1,5 +1,7 @@
 #include "tamrinrules/formats/FeldtypVerifier.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "kavoapi/IDefdatenSteuernummer.h"
@@ -152,11 +154,10 @@ bool IdNrVerifier::checkIdNrVerteilung(const std::string& wert) {
 }
 
 int IdNrVerifier::verify(const std::string& wert, const IDefdatenSteuernummer*) const {
-    static const Regex muster("[0-9]{11}", true);
     if (wert.size() != 11) {
         return 703;
     }
-    if (!passt(muster, wert)) {
+    if (!std::all_of(wert.begin(), wert.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return 701;
     }
     if (!checkIdNrVerteilung(wert)) {

@@ -33,7 +33,28 @@ FormatPruefKontext::FormatPruefKontext(const std::string& wert_, const IIdentifi
                                        const KonvertierungsInformation* konvertierungsInformation_,
                                        const IDefdatenSteuernummer* defdaten_, ValidationLogger* logger_,
                                        IDaten* daten_, bool rofoModus_, bool utf8_)
-    : wert(wert_),
+    : FormatPruefKontext(true, wert_, identifier_, ergebnis_, meldungUnterdruecken_, konvertierungsInformation_,
+                         defdaten_, logger_, daten_, rofoModus_, utf8_) {}
+
+FormatPruefKontext::FormatPruefKontext(Geliehen, const std::string& wert_, const IIdentifier* identifier_,
+                                       IErgebnis* ergebnis_, bool meldungUnterdruecken_,
+                                       const KonvertierungsInformation* konvertierungsInformation_,
+                                       const IDefdatenSteuernummer* defdaten_, ValidationLogger* logger_,
+                                       IDaten* daten_, bool rofoModus_, bool utf8_)
+    : FormatPruefKontext(false, wert_, identifier_, ergebnis_, meldungUnterdruecken_, konvertierungsInformation_,
+                         defdaten_, logger_, daten_, rofoModus_, utf8_) {}
+
+FormatPruefKontext::FormatPruefKontext(const FormatPruefKontext& a)
+    : FormatPruefKontext(true, a.wert, a.identifier, a.ergebnis, a.meldungUnterdruecken, a.konvertierungsInformation,
+                         a.defdaten, a.logger, a.daten, a.rofoModus, a.utf8) {}
+
+FormatPruefKontext::FormatPruefKontext(bool kopieren, const std::string& wert_, const IIdentifier* identifier_,
+                                       IErgebnis* ergebnis_, bool meldungUnterdruecken_,
+                                       const KonvertierungsInformation* konvertierungsInformation_,
+                                       const IDefdatenSteuernummer* defdaten_, ValidationLogger* logger_,
+                                       IDaten* daten_, bool rofoModus_, bool utf8_)
+    : eigenerWert_(kopieren ? wert_ : std::string()),
+      wert(kopieren ? eigenerWert_ : wert_),
       identifier(identifier_),
       ergebnis(ergebnis_),
       meldungUnterdruecken(meldungUnterdruecken_),

@@ -71,14 +71,28 @@ private:
 // to the caller.
 IFormatDefinition* createFormatDefinition(int formatTyp, const void* formatEintrag);
 
-// The argument record of check. It holds a copy of the value and the other
-// arguments as given; it owns none of the objects pointed to, which must live
-// at least as long as the check.
+// The argument record of check. It holds a copy of the value, or, built with
+// `geliehen`, refers to the caller's text, which must then outlive it; the
+// other arguments as given. It owns none of the objects pointed to, which
+// must live at least as long as the check. A copy of a context holds a copy
+// of its value.
 struct FormatPruefKontext {
+    struct Geliehen {};
+    static constexpr Geliehen geliehen{};
+
     FormatPruefKontext(const std::string& wert, const IIdentifier* identifier, IErgebnis* ergebnis,
                        bool meldungUnterdruecken, const KonvertierungsInformation* konvertierungsInformation,
                        const IDefdatenSteuernummer* defdaten, ValidationLogger* logger, IDaten* daten, bool rofoModus,
                        bool utf8);
+    // The value checked per field occurrence is not copied.
+    FormatPruefKontext(Geliehen, const std::string& wert, const IIdentifier* identifier, IErgebnis* ergebnis,
+                       bool meldungUnterdruecken, const KonvertierungsInformation* konvertierungsInformation,
+                       const IDefdatenSteuernummer* defdaten, ValidationLogger* logger, IDaten* daten, bool rofoModus,
+                       bool utf8);
+    FormatPruefKontext(Geliehen, std::string&&, const IIdentifier*, IErgebnis*, bool, const KonvertierungsInformation*,
+                       const IDefdatenSteuernummer*, ValidationLogger*, IDaten*, bool, bool) = delete;
+    FormatPruefKontext(const FormatPruefKontext& anderer);
+    FormatPruefKontext& operator=(const FormatPruefKontext&) = delete;
 
     // Replaces every "<fieldName>" in the text by the field's text form and
     // reports the text under the key (meldeFehler); returns its result.
@@ -87,7 +101,16 @@ struct FormatPruefKontext {
     // without data the identifier's path, without identifier the empty text.
     std::string getFeldname() const;
 
-    std::string wert;
+private:
+    FormatPruefKontext(bool kopieren, const std::string& wert, const IIdentifier* identifier, IErgebnis* ergebnis,
+                       bool meldungUnterdruecken, const KonvertierungsInformation* konvertierungsInformation,
+                       const IDefdatenSteuernummer* defdaten, ValidationLogger* logger, IDaten* daten, bool rofoModus,
+                       bool utf8);
+
+    std::string eigenerWert_;
+
+public:
+    const std::string& wert;
     const IIdentifier* identifier;
     IErgebnis* ergebnis;
     bool meldungUnterdruecken;

@@ -1,17 +1,15 @@
 #include "tamrinrules/formats/Pruefziffer.h"
 
+#include <algorithm>
 #include <stdexcept>
-
-#include "tamrinrules/formats/Regex.h"
 
 namespace tamrinrules_37_0 {
 
 namespace {
 
+// At least one character, each an ASCII digit.
 bool nurZiffern(const std::string& text) {
-    static const Regex ziffern("[0-9]+", true);
-    RegexMatcher matcher(ziffern, text);
-    return matcher.matches();
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::invalid_argument fehlerhafterWert(const std::string& body) {

@@ -12,7 +12,6 @@ namespace tamrinrules_37_0 {
 
 namespace {
 
-const std::string INTERNES_MUSTER = "([0-9]{2})([0-9]{2})0[0-9]{8}";
 const std::string LAND_TRENNER = "@";
 // One text under six names, as the messages of the six failures may one day differ.
 const std::string FEHLER_SYNTAX = "Feld '$<fieldName>$': Sie haben eine ungültige Steuernummer angegeben.";
@@ -23,9 +22,12 @@ const std::string FEHLER_PRUEFZIFFER = FEHLER_SYNTAX;
 const std::string FEHLER_OBERFLAECHENMUSTER = FEHLER_SYNTAX;
 const std::string NUR_GUELTIGE = "Konvertiere nur gültige Steuernummmern.";
 
-const Regex& internesMuster() {
-    static const Regex muster(INTERNES_MUSTER, true);
-    return muster;
+bool istZiffer(char c) { return c >= '0' && c <= '9'; }
+
+// The internal form: 13 ASCII digits, the fifth a 0 (the office's four
+// digits, then 0 and eight more).
+bool istInterneForm(const std::string& wert) {
+    return wert.size() == 13 && wert[4] == '0' && std::all_of(wert.begin(), wert.end(), istZiffer);
 }
 
 std::runtime_error ohneDefdaten() {
@@ -131,15 +133,14 @@ const SteuernummerVerifier& SteuernummerVerifier::getInstance() {
 }
 
 int SteuernummerVerifier::verify(const std::string& wert, const IDefdatenSteuernummer* defdaten) const {
-    RegexMatcher matcher(internesMuster(), wert);
-    if (!matcher.matches()) {
+    if (!istInterneForm(wert)) {
         return 1001;
     }
-    const int finanzamt = ziffernWert(matcher.groupText(1) + matcher.groupText(2));
     if (defdaten == nullptr) {
         return 0;
     }
-    return checkSteuernummer(wert, defdaten, internesMuster(), defdaten->isFinanzamtBekannt(finanzamt));
+    const int finanzamt = ziffernWert(wert.substr(0, 4));
+    return pruefeGeformte(wert, *defdaten, finanzamt, defdaten->isFinanzamtBekannt(finanzamt));
 }
 
 int SteuernummerVerifier::checkSteuernummer(const std::string& wert, const IDefdatenSteuernummer* defdaten,
@@ -155,23 +156,28 @@ int SteuernummerVerifier::checkSteuernummer(const std::string& wert, const IDefd
     const std::string amt2 = matcher.groupText(2);
     // The federal pattern has no office groups.
     const int finanzamt = amt1.empty() || amt2.empty() ? -1 : ziffernWert(amt1 + amt2);
+    return pruefeGeformte(wert, *defdaten, finanzamt, finanzamtBekannt);
+}
+
+int SteuernummerVerifier::pruefeGeformte(const std::string& wert, const IDefdatenSteuernummer& defdaten, int finanzamt,
+                                         bool finanzamtBekannt) {
     if (!finanzamtBekannt) {
         return 1002;
     }
     // The land is the first two of exactly 13 ASCII digits.
-    if (wert.size() != 13 || !std::all_of(wert.begin(), wert.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (wert.size() != 13 || !std::all_of(wert.begin(), wert.end(), istZiffer)) {
         return 1002;
     }
     const int land = ziffernWert(wert.substr(0, 2));
 
-    const int stellenBezirk = formatierungDesLandes(*defdaten, land).getStellenBezirk();
+    const int stellenBezirk = formatierungDesLandes(defdaten, land).getStellenBezirk();
     const int bezirk = ziffernWert(teil(wert, 5, stellenBezirk));
     if (bezirk == 0) {
         return 1003;
     }
 
     // The list belongs to the definition data; nothing in the loop asks it again.
-    const std::vector<std::pair<std::string, std::string>>& negativmuster = defdaten->getNegativmuster(land);
+    const std::vector<std::pair<std::string, std::string>>& negativmuster = defdaten.getNegativmuster(land);
     for (const auto& eintrag : negativmuster) {
         const Regex* negativ = nullptr;
         try {
@@ -185,7 +191,7 @@ int SteuernummerVerifier::checkSteuernummer(const std::string& wert, const IDefd
         }
     }
 
-    const IPruefziffernverfahrenDefinition* verfahren = defdaten->getPruefziffernverfahren(land, finanzamt, bezirk);
+    const IPruefziffernverfahrenDefinition* verfahren = defdaten.getPruefziffernverfahren(land, finanzamt, bezirk);
     if (verfahren == nullptr) {
         throw std::runtime_error("Kein Pruefziffernverfahren fuer die Steuernummer " + wert + " vorhanden.");
     }

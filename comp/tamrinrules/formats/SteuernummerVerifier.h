@@ -60,6 +60,11 @@ public:
 private:
     SteuernummerVerifier() = default;
 
+    // The checks after the form: office known (flag), then district,
+    // negative patterns and check digit; `finanzamt` is -1 without office.
+    static int pruefeGeformte(const std::string& wert, const IDefdatenSteuernummer& defdaten, int finanzamt,
+                              bool finanzamtBekannt);
+
     // The compiled display pattern of a Land's formatting, from the cache.
     const Regex& getDisplayPattern(const IFormatierung& formatierung) const;
 

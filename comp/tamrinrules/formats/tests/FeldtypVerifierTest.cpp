@@ -7,6 +7,7 @@
 
 #include "TestDefdatenSteuernummer.h"
 #include "tamrinrules/formats/Pruefziffer.h"
+#include "tamrinrules/formats/Regex.h"
 #include "tamrinrules/formats/VordefinierteFeldtypen.h"
 
 using namespace tamrinrules_37_0;
@@ -236,6 +237,57 @@ TEST(FeldtypVerifier, EveryTypeNameHasItsOwnSingleVerifier) {
             ADD_FAILURE() << "no exception";
         } catch (const std::runtime_error& e) {
             EXPECT_STREQ("Ungueltiger Vordefinierter Typ", e.what());
+        }
+    }
+}
+
+// The digit tests are written in code; they must accept and refuse exactly
+// what their patterns, matched in UTF mode against the whole text, do.
+TEST(Pruefziffer, TheDigitTestsAgreeWithTheirPatterns) {
+    const Regex ziffern("[0-9]+", true);
+    const Regex idNr("[0-9]{11}", true);
+    const std::string faelle[] = {
+        "0",
+        "12345678901",
+        "",
+        " ",
+        "1 ",
+        " 1",
+        "12a4",
+        "-1",
+        "+1",
+        "1.0",
+        "1\n",
+        "\n1",
+        "8609574271",
+        "86095742719",
+        "8609574271a",
+        "a8609574271",
+        "8609 574271",
+        "860957427 9",
+        "\xd9\xa3",
+        "1\xef\xbc\x91",
+        "86095742\xff"
+        "9",
+        "860957427\xc3"
+        "1",
+        std::string("86095\0"
+                    "74271",
+                    11),
+    };
+    for (const std::string& wert : faelle) {
+        SCOPED_TRACE(wert);
+        bool gelesen = true;
+        try {
+            computePruefzifferMod1110(wert);
+        } catch (const std::invalid_argument&) {
+            gelesen = false;
+        }
+        RegexMatcher nurZiffern(ziffern, wert);
+        EXPECT_EQ(nurZiffern.matches(), gelesen);
+        if (wert.size() == 11) {
+            RegexMatcher elf(idNr, wert);
+            EXPECT_EQ(elf.matches(), IdNrVerifier::getInstance().verify(wert, nullptr) != 701);
         }
     }
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <type_traits>
+
 #include "testsupport/MapDaten.h"
 #include "testsupport/RecordingErgebnis.h"
 
@@ -50,6 +53,33 @@ TEST_F(FormatPruefKontextTest, ConstructorKeepsTheTenArgumentsInOrder) {
     EXPECT_EQ(&daten, k.daten);
     EXPECT_TRUE(k.rofoModus);
     EXPECT_FALSE(k.utf8);
+}
+
+TEST_F(FormatPruefKontextTest, ABorrowedValueIsTheCallersAndACopyHoldsItsOwn) {
+    static_assert(!std::is_constructible_v<FormatPruefKontext, FormatPruefKontext::Geliehen, std::string&&,
+                                           const IIdentifier*, IErgebnis*, bool, const KonvertierungsInformation*,
+                                           const IDefdatenSteuernummer*, ValidationLogger*, IDaten*, bool, bool>,
+                  "a borrowed value must outlive the context");
+    std::string wert = "12,5";
+    const FormatPruefKontext geliehen(FormatPruefKontext::geliehen, wert, &feld, &ergebnis, true, nullptr, nullptr,
+                                      nullptr, &daten, true, false);
+    EXPECT_EQ(&wert, &geliehen.wert);
+    EXPECT_EQ(&feld, geliehen.identifier);
+    EXPECT_TRUE(geliehen.meldungUnterdruecken);
+    EXPECT_TRUE(geliehen.rofoModus);
+
+    std::unique_ptr<FormatPruefKontext> kopie(new FormatPruefKontext(geliehen));
+    wert = "geaendert";
+    EXPECT_EQ("geaendert", geliehen.wert);
+    EXPECT_EQ("12,5", kopie->wert);
+    EXPECT_EQ(&feld, kopie->identifier);
+    EXPECT_EQ(&daten, kopie->daten);
+    EXPECT_TRUE(kopie->rofoModus);
+    EXPECT_FALSE(kopie->utf8);
+    // The copy of a copy still holds a text of its own.
+    const FormatPruefKontext zweite(*kopie);
+    kopie.reset();
+    EXPECT_EQ("12,5", zweite.wert);
 }
 
 TEST_F(FormatPruefKontextTest, MeldeFehlerReportsOneFormalErrorAndAnswersByKey) {

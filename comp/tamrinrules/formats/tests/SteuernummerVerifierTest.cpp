@@ -92,6 +92,46 @@ TEST(SteuernummerVerifier, SyntaxWithoutDefinitionData) {
     }
 }
 
+// The internal form is tested in code; it must accept and refuse exactly
+// what its pattern, matched in UTF mode against the whole text, does.
+TEST(SteuernummerVerifier, TheInternalFormAgreesWithItsPattern) {
+    const Regex muster("([0-9]{2})([0-9]{2})0[0-9]{8}", true);
+    const std::string faelle[] = {
+        "2813081508158",
+        "0000000000000",
+        "9999099999999",
+        "2813181508158",  // fifth not 0
+        "281308150815",
+        "28130815081581",
+        "",  // one short, one long, empty
+        "2813081508158\n",
+        "\n2813081508158",
+        "2813 081508158",
+        " 2813081508158",
+        "2813081508158 ",
+        "28130815O8158",
+        "a813081508158",
+        "281308150815a",
+        "281/081508158",  // a letter or sign at either end
+        "28130815\xd9\xa3"
+        "8158",
+        "281308150\xef\xbc\x91"
+        "8158",  // digits outside ASCII
+        "2813081508\xff"
+        "58",
+        "2813081508\xc3",
+        std::string("28130815\0"
+                    "8158",
+                    13),               // invalid UTF-8, a NUL
+        "28130815081582813081508158",  // twice the form
+    };
+    for (const std::string& wert : faelle) {
+        SCOPED_TRACE(wert);
+        RegexMatcher matcher(muster, wert);
+        EXPECT_EQ(matcher.matches() ? 0 : 1001, verify(wert, nullptr));
+    }
+}
+
 TEST(SteuernummerVerifier, WithDefinitionData) {
     const TestDefdatenSteuernummer defdaten = standardDefdaten();
     struct Case {
