@@ -1,5 +1,6 @@
 #include "tamrinrules/base/RuntimeStringUtil.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace tamrinrules_37_0 {
@@ -126,6 +127,10 @@ int count(const std::string& text, char c) {
         if (z == c) ++n;
     }
     return n;
+}
+
+bool nurZiffern(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool startsWithBlank(const std::string& text) { return !text.empty() && isBlankOderTab(text.front()); }

@@ -76,6 +76,8 @@ std::string trim(const std::string& text, const std::string& zeichen);
 std::string stripFirstAndLast(const std::string& text);
 // Number of bytes equal to c.
 int count(const std::string& text, char c);
+// At least one byte, each an ASCII digit.
+bool nurZiffern(const std::string& text);
 // First / last byte is a blank or a tab; false for an empty text.
 bool startsWithBlank(const std::string& text);
 bool endsWithBlank(const std::string& text);

@@ -72,10 +72,6 @@ std::string regexText(const std::string& muster) {
     return r;
 }
 
-bool nurZiffern(const std::string& text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // The numbers of the value in order; empty when the value does not match or a
 // separator differs from the pattern's.
 std::vector<std::uint16_t> leseZahlen(const MusterWert& datum) {

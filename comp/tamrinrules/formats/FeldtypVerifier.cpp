@@ -1,10 +1,9 @@
 #include "tamrinrules/formats/FeldtypVerifier.h"
 
-#include <algorithm>
-
 #include <string>
 
 #include "kavoapi/IDefdatenSteuernummer.h"
+#include "tamrinrules/base/RuntimeStringUtil.h"
 #include "tamrinrules/formats/Pruefziffer.h"
 #include "tamrinrules/formats/Regex.h"
 
@@ -157,7 +156,7 @@ int IdNrVerifier::verify(const std::string& wert, const IDefdatenSteuernummer*) 
     if (wert.size() != 11) {
         return 703;
     }
-    if (!std::all_of(wert.begin(), wert.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (!nurZiffern(wert)) {
         return 701;
     }
     if (!checkIdNrVerteilung(wert)) {

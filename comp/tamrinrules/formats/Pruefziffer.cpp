@@ -1,16 +1,12 @@
 #include "tamrinrules/formats/Pruefziffer.h"
 
-#include <algorithm>
 #include <stdexcept>
+
+#include "tamrinrules/base/RuntimeStringUtil.h"
 
 namespace tamrinrules_37_0 {
 
 namespace {
-
-// At least one character, each an ASCII digit.
-bool nurZiffern(const std::string& text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 std::invalid_argument fehlerhafterWert(const std::string& body) {
     return std::invalid_argument("Der uebergebene Wert '" + body + "' ist fehlerhaft.");

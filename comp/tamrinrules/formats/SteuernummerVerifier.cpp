@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kavoapi/IDefdatenSteuernummer.h"
+#include "tamrinrules/base/RuntimeStringUtil.h"
 
 namespace tamrinrules_37_0 {
 
@@ -22,13 +23,9 @@ const std::string FEHLER_PRUEFZIFFER = FEHLER_SYNTAX;
 const std::string FEHLER_OBERFLAECHENMUSTER = FEHLER_SYNTAX;
 const std::string NUR_GUELTIGE = "Konvertiere nur gültige Steuernummmern.";
 
-bool istZiffer(char c) { return c >= '0' && c <= '9'; }
-
 // The internal form: 13 ASCII digits, the fifth a 0 (the office's four
 // digits, then 0 and eight more).
-bool istInterneForm(const std::string& wert) {
-    return wert.size() == 13 && wert[4] == '0' && std::all_of(wert.begin(), wert.end(), istZiffer);
-}
+bool istInterneForm(const std::string& wert) { return wert.size() == 13 && wert[4] == '0' && nurZiffern(wert); }
 
 std::runtime_error ohneDefdaten() {
     return std::runtime_error(
@@ -165,7 +162,7 @@ int SteuernummerVerifier::pruefeGeformte(const std::string& wert, const IDefdate
         return 1002;
     }
     // The land is the first two of exactly 13 ASCII digits.
-    if (wert.size() != 13 || !std::all_of(wert.begin(), wert.end(), istZiffer)) {
+    if (wert.size() != 13 || !nurZiffern(wert)) {
         return 1002;
     }
     const int land = ziffernWert(wert.substr(0, 2));
