@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <set>
 #include <stdexcept>
 #include <utility>
 
@@ -242,9 +241,9 @@ bool IndexRangeIterator::numerischerSchritt(std::size_t ebene, bool erstes) {
     }
     // The values that would pass the existence test, in ascending order: this
     // visits the present values instead of testing every number up to the
-    // upper bound. The set may grow while deeper levels widen wildcard
-    // positions; std::set iteration sees such additions as a test would.
-    std::vector<int> praefix(current_.begin(), current_.begin() + static_cast<long>(ebene));
+    // upper bound.
+    IndexVektor praefix;
+    praefix.assign(current_.begin(), current_.begin() + static_cast<long>(ebene));
     const int semantisch = range_->semanticLevel_;
     int ebenenArgument = range_->orakelEbene_;
     if (semantisch >= 0) {
@@ -252,10 +251,22 @@ bool IndexRangeIterator::numerischerSchritt(std::size_t ebene, bool erstes) {
         if (static_cast<std::size_t>(semantisch) < ebene)
             praefix[static_cast<std::size_t>(semantisch)] = INDEX_SEMANTISCH;
     }
-    const std::set<int>& werte = orakel->folgeWerte(praefix, ebenenArgument);
-    for (auto it = werte.lower_bound(static_cast<int>(start)); it != werte.end() && *it <= obere; ++it) {
+    PrefixIndex::Werte werte = orakel->folgeWerte(praefix.data(), ebene, ebenenArgument);
+    std::size_t stand = orakel->getStand();
+    const int* it = std::lower_bound(werte.begin(), werte.end(), static_cast<int>(start));
+    while (it != werte.end() && *it <= obere) {
         current_[ebene] = *it;
         if (advance(ebene + 1, true)) return true;
+        if (orakel->getStand() == stand) {
+            ++it;
+            continue;
+        }
+        // Something below added to the index (a wildcard position asked for
+        // the first time): its values may have moved, and the walk goes on
+        // after the current one among them, as a test of each number would.
+        werte = orakel->folgeWerte(praefix.data(), ebene, ebenenArgument);
+        stand = orakel->getStand();
+        it = std::upper_bound(werte.begin(), werte.end(), current_[ebene]);
     }
     // Where a walk over every number would have left this level.
     current_[ebene] = static_cast<int>(obere);

@@ -225,6 +225,31 @@ TEST(IndexRange, AFixedBoxIsItsOneCombinationUnlessTheFilterRefusesIt) {
     EXPECT_EQ(alle(IndexRange({-2, 3, 1}, {-2, 3, 1}, &leer, -1)), numerisch({{-2, 3, 1}}));
 }
 
+// A filter that records an occurrence while the walk stands at a level's
+// values: the walk meets it as a test of each number would.
+TEST(IndexRange, APrunedWalkMeetsWhatIsAddedToTheIndexOnTheWay) {
+    PrefixIndex daten;
+    daten.add(RtInternalIdentifier("F", {5}, 1));
+    daten.add(RtInternalIdentifier("F", {9}, 1));
+    struct Nachtraeglich : IterationFilter {
+        explicit Nachtraeglich(PrefixIndex& index) : index(index) {}
+        bool accept(const IterationState& state) override {
+            const int wert = state.getLetzterIndex();
+            if (wert == 5) {
+                index.add(RtInternalIdentifier("F", {7}, 1));
+                // A wildcard position asked for the first time rebuilds the index.
+                index.exists({1, 1, 1}, 0);
+            }
+            return wert != 5;
+        }
+        PrefixIndex& index;
+    } filter(daten);
+    IndexRange range(std::vector<int>{1, 1}, std::vector<int>{1, 200}, &filter);
+    range.enablePruning(&daten);
+    ASSERT_NE(range.getOrakel(), nullptr);
+    EXPECT_EQ(alle(range), numerisch({{1, 1}, {1, 7}, {1, 9}}));
+}
+
 TEST(IndexRange, ClampAndSetBounds) {
     IndexRange range(std::vector<int>{1, 1, 2}, std::vector<int>{99999, 1, 9});
     EXPECT_TRUE(range.clampUpper(0, 4));

@@ -13,6 +13,8 @@ namespace {
 
 using Praefix = std::vector<int>;
 
+std::set<int> alsMenge(PrefixIndex::Werte werte) { return std::set<int>(werte.begin(), werte.end()); }
+
 TEST(PrefixIndex, RecordsEveryPrefixAndWidensPositionsOnDemand) {
     PrefixIndex index;
     index.add(RtInternalIdentifier("F", {2, 3}, 1));
@@ -74,11 +76,9 @@ TEST(PrefixIndex, FollowingValuesAreTheValuesThatPassTheExistenceTest) {
                     const Praefix praefix{a, b == 0 ? -4 : b};
                     std::set<int> erwartet;
                     for (int w = -5; w <= 5; ++w) {
-                        Praefix geprueft(praefix);
-                        geprueft.push_back(w);
-                        if (index.exists(geprueft, ebene)) erwartet.insert(w);
+                        if (index.exists({praefix[0], praefix[1], w}, ebene)) erwartet.insert(w);
                     }
-                    EXPECT_EQ(index.folgeWerte(praefix, ebene), erwartet)
+                    EXPECT_EQ(alsMenge(index.folgeWerte(praefix, ebene)), erwartet)
                         << ::testing::PrintToString(praefix) << " " << ebene;
                 }
             }
@@ -131,7 +131,109 @@ TEST(PrefixIndex, SharedPrefixesInARowAreRecordedAsWhenAddedApart) {
         for (const Praefix& p : praefixe) {
             EXPECT_EQ(inFolge.contains(p), einzeln.contains(p)) << ::testing::PrintToString(p);
             if (!p.empty()) {
-                EXPECT_EQ(inFolge.folgeWerte(p, -1), einzeln.folgeWerte(p, -1));
+                EXPECT_EQ(alsMenge(inFolge.folgeWerte(p, -1)), alsMenge(einzeln.folgeWerte(p, -1)));
+            }
+        }
+    }
+}
+
+TEST(PrefixIndex, AnEmptyIndexHoldsNothing) {
+    PrefixIndex index;
+    EXPECT_FALSE(index.contains({}));
+    EXPECT_FALSE(index.contains({1}));
+    EXPECT_FALSE(index.exists({1, 1}, 0));
+    EXPECT_TRUE(index.folgeWerte({}, -1).empty());
+    EXPECT_TRUE(index.folgeWerte({1}, 0).empty());
+    index.add(RtInternalIdentifier("F", {}, 3));
+    EXPECT_EQ(alsMenge(index.folgeWerte({}, -1)), (std::set<int>{3}));
+    EXPECT_TRUE(index.folgeWerte({3}, -1).empty());
+}
+
+// What the index must answer, stated directly: a prefix q is recorded when an
+// added path begins with it, where -4 at a position asked for as a wildcard
+// matches any value.
+class PraefixModell {
+public:
+    void add(const Praefix& pfad) { pfade_.push_back(pfad); }
+    bool contains(const Praefix& q) const {
+        if (q.empty()) return false;
+        for (const Praefix& pfad : pfade_) {
+            if (pfad.size() < q.size()) continue;
+            bool passt = true;
+            for (std::size_t j = 0; j < q.size() && passt; ++j)
+                passt = q[j] == pfad[j] || (q[j] == -4 && platzhalter_.count(static_cast<int>(j)) != 0);
+            if (passt) return true;
+        }
+        return false;
+    }
+    bool exists(Praefix q, int ebene) {
+        if (ebene >= 0) {
+            platzhalter_.insert(ebene + 1);
+            if (static_cast<std::size_t>(ebene) + 2 < q.size()) q[static_cast<std::size_t>(ebene) + 1] = -4;
+        }
+        return contains(q);
+    }
+    std::set<int> folgeWerte(Praefix q, int ebene) {
+        if (ebene >= 0) {
+            platzhalter_.insert(ebene + 1);
+            if (static_cast<std::size_t>(ebene) + 1 < q.size()) q[static_cast<std::size_t>(ebene) + 1] = -4;
+        }
+        std::set<int> werte;
+        q.push_back(-4);
+        for (const Praefix& pfad : pfade_) {
+            if (pfad.size() < q.size()) continue;
+            q.back() = pfad[q.size() - 1];
+            if (contains(q)) werte.insert(q.back());
+        }
+        q.back() = -4;
+        if (contains(q)) werte.insert(-4);
+        return werte;
+    }
+
+private:
+    std::vector<Praefix> pfade_;
+    std::set<int> platzhalter_;
+};
+
+// Adds in any order, also after queries, between wildcard positions asked
+// for one by one, with paths deeper than a few levels: every answer is the
+// model's.
+TEST(PrefixIndex, AnswersAsTheModelWhateverTheOrderOfAddsAndQueries) {
+    std::mt19937 zufall(1207);
+    std::uniform_int_distribution<int> wert(1, 3);
+    std::uniform_int_distribution<int> tiefe(0, 6);
+    std::uniform_int_distribution<int> ebeneWurf(-2, 5);
+    std::uniform_int_distribution<int> wurf(0, 9);
+    const auto zufallsPraefix = [&](std::size_t laenge) {
+        Praefix p;
+        for (std::size_t i = 0; i < laenge; ++i) p.push_back(wurf(zufall) == 0 ? -4 : wert(zufall));
+        return p;
+    };
+    for (int runde = 0; runde < 40; ++runde) {
+        SCOPED_TRACE(runde);
+        PrefixIndex index;
+        PraefixModell modell;
+        for (int schritt = 0; schritt < 60; ++schritt) {
+            const int art = wurf(zufall);
+            const int ebene = std::max(-1, ebeneWurf(zufall));
+            if (art < 4) {
+                std::vector<int> indizes;
+                for (int i = tiefe(zufall); i > 0; --i) indizes.push_back(wert(zufall));
+                const int usb = wert(zufall);
+                index.add(RtInternalIdentifier("F", indizes, usb));
+                indizes.insert(indizes.begin(), usb);
+                modell.add(indizes);
+            } else if (art < 6) {
+                const Praefix q = zufallsPraefix(static_cast<std::size_t>(tiefe(zufall)) + 1);
+                EXPECT_EQ(index.contains(q), modell.contains(q)) << ::testing::PrintToString(q);
+            } else if (art < 8) {
+                const Praefix q = zufallsPraefix(static_cast<std::size_t>(tiefe(zufall)) + 1);
+                EXPECT_EQ(index.exists(q, ebene), modell.exists(q, ebene))
+                    << ::testing::PrintToString(q) << " " << ebene;
+            } else {
+                const Praefix q = zufallsPraefix(static_cast<std::size_t>(tiefe(zufall)));
+                EXPECT_EQ(alsMenge(index.folgeWerte(q, ebene)), modell.folgeWerte(q, ebene))
+                    << ::testing::PrintToString(q) << " " << ebene;
             }
         }
     }
