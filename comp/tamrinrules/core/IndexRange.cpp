@@ -226,8 +226,10 @@ bool IndexRangeIterator::numerischerSchritt(std::size_t ebene, bool erstes) {
     long long start = erstes ? range_->lower_[ebene] : static_cast<long long>(current_[ebene]) + 1;
     PrefixIndex* orakel = range_->orakel_;
     if (orakel == nullptr) {
+        // The deeper levels write only their own entries: the place stays.
+        int& stelle = current_[ebene];
         for (long long wert = start; wert <= obere; ++wert) {
-            current_[ebene] = static_cast<int>(wert);
+            stelle = static_cast<int>(wert);
             if (advance(ebene + 1, true)) return true;
         }
         return false;
@@ -242,16 +244,7 @@ bool IndexRangeIterator::numerischerSchritt(std::size_t ebene, bool erstes) {
     // The values that would pass the existence test, in ascending order: this
     // visits the present values instead of testing every number up to the
     // upper bound.
-    IndexVektor praefix;
-    praefix.assign(current_.begin(), current_.begin() + static_cast<long>(ebene));
-    const int semantisch = range_->semanticLevel_;
-    int ebenenArgument = range_->orakelEbene_;
-    if (semantisch >= 0) {
-        ebenenArgument = semantisch - 1;
-        if (static_cast<std::size_t>(semantisch) < ebene)
-            praefix[static_cast<std::size_t>(semantisch)] = INDEX_SEMANTISCH;
-    }
-    PrefixIndex::Werte werte = orakel->folgeWerte(praefix.data(), ebene, ebenenArgument);
+    PrefixIndex::Werte werte = folgeWerte(ebene);
     std::size_t stand = orakel->getStand();
     const int* it = std::lower_bound(werte.begin(), werte.end(), static_cast<int>(start));
     while (it != werte.end() && *it <= obere) {
@@ -264,13 +257,28 @@ bool IndexRangeIterator::numerischerSchritt(std::size_t ebene, bool erstes) {
         // Something below added to the index (a wildcard position asked for
         // the first time): its values may have moved, and the walk goes on
         // after the current one among them, as a test of each number would.
-        werte = orakel->folgeWerte(praefix.data(), ebene, ebenenArgument);
+        werte = folgeWerte(ebene);
         stand = orakel->getStand();
         it = std::upper_bound(werte.begin(), werte.end(), current_[ebene]);
     }
     // Where a walk over every number would have left this level.
     current_[ebene] = static_cast<int>(obere);
     return false;
+}
+
+// Apart from numerischerSchritt, whose walks without an oracle would
+// otherwise set up the prefix buffer on every step.
+PrefixIndex::Werte IndexRangeIterator::folgeWerte(std::size_t ebene) const {
+    PrefixIndex* orakel = range_->orakel_;
+    const int semantisch = range_->semanticLevel_;
+    if (semantisch < 0) return orakel->folgeWerte(current_.data(), ebene, range_->orakelEbene_);
+    if (static_cast<std::size_t>(semantisch) >= ebene)
+        return orakel->folgeWerte(current_.data(), ebene, semantisch - 1);
+    // The index knows the semantic position as a wildcard.
+    IndexVektor praefix;
+    praefix.assign(current_.begin(), current_.begin() + static_cast<long>(ebene));
+    praefix[static_cast<std::size_t>(semantisch)] = INDEX_SEMANTISCH;
+    return orakel->folgeWerte(praefix.data(), ebene, semantisch - 1);
 }
 
 bool IndexRangeIterator::semantischerSchritt(std::size_t ebene, bool erstes) {

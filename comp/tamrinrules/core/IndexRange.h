@@ -39,12 +39,12 @@
 #include "tamrinrules/base/IndexVektor.h"
 #include "tamrinrules/base/RuntimeInterfaces.h"
 #include "tamrinrules/base/SeltenerWert.h"
+#include "tamrinrules/core/PrefixIndex.h"
 
 namespace tamrinrules_37_0 {
 
 class IndexRangeIterator;
 class IterationFilter;
-class PrefixIndex;
 class RuntimeDataStore;
 
 class IndexRange {
@@ -182,6 +182,8 @@ private:
     bool advance(std::size_t ebene, bool erstes);
     bool akzeptiert() const;
     bool numerischerSchritt(std::size_t ebene, bool erstes);
+    // The oracle's values at the level that follow the current prefix.
+    PrefixIndex::Werte folgeWerte(std::size_t ebene) const;
     bool semantischerSchritt(std::size_t ebene, bool erstes);
 
     const IndexRange* range_;
