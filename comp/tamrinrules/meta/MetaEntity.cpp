@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,14 @@ SchluesselNichtDefiniertException::SchluesselNichtDefiniertException(const std::
       key_(key),
       entity_(entity) {}
 
+// The allowed keys as a set for callers, and each key's slot: its place in
+// the set's order. A hash finds the slot in a few dozen instructions where a
+// search through the sorted texts compares half a dozen of them.
+struct MetaEntity::Schluessel {
+    std::set<std::string> menge;
+    std::unordered_map<std::string, std::size_t> plaetze;
+};
+
 namespace {
 
 // The allowed keys of a table as a set, built once per process for each
@@ -22,7 +31,7 @@ namespace {
 // the same address lives on in the entities that hold it.
 struct Tabelle {
     std::vector<std::string> eintraege;
-    std::shared_ptr<const std::set<std::string>> schluessel = std::make_shared<const std::set<std::string>>();
+    std::shared_ptr<const MetaEntity::Schluessel> schluessel = std::make_shared<const MetaEntity::Schluessel>();
 };
 
 bool gleich(const Tabelle& tabelle, const char* const* allowedKeys) {
@@ -35,17 +44,20 @@ bool gleich(const Tabelle& tabelle, const char* const* allowedKeys) {
     return i == tabelle.eintraege.size();
 }
 
-std::shared_ptr<const std::set<std::string>> schluesselVon(const char* const* allowedKeys) {
+std::shared_ptr<const MetaEntity::Schluessel> schluesselVon(const char* const* allowedKeys) {
     static std::mutex mutex;
     static std::map<const char* const*, Tabelle> tabellen;
     std::lock_guard<std::mutex> lock(mutex);
     Tabelle& tabelle = tabellen[allowedKeys];
     if (!gleich(tabelle, allowedKeys)) {
         tabelle.eintraege.clear();
-        auto schluessel = std::make_shared<std::set<std::string>>();
+        auto schluessel = std::make_shared<MetaEntity::Schluessel>();
         for (const char* const* key = allowedKeys; key != nullptr && *key != nullptr; ++key) {
             tabelle.eintraege.emplace_back(*key);
-            schluessel->insert(*key);
+            schluessel->menge.insert(*key);
+        }
+        for (const std::string& key : schluessel->menge) {
+            schluessel->plaetze.emplace(key, schluessel->plaetze.size());
         }
         tabelle.schluessel = std::move(schluessel);
     }
@@ -54,7 +66,15 @@ std::shared_ptr<const std::set<std::string>> schluesselVon(const char* const* al
 
 }  // namespace
 
-MetaEntity::MetaEntity(const char* const* allowedKeys) : schluessel_(schluesselVon(allowedKeys)) {}
+MetaEntity::MetaEntity(const char* const* allowedKeys)
+    : schluessel_(schluesselVon(allowedKeys)), werte_(schluessel_->menge.size()) {}
+
+const std::set<std::string>& MetaEntity::getSchluessel() const { return schluessel_->menge; }
+
+std::size_t MetaEntity::platz(const std::string& key) const {
+    const auto it = schluessel_->plaetze.find(key);
+    return it != schluessel_->plaetze.end() ? it->second : werte_.size();
+}
 
 const std::string& MetaEntity::getName() const {
     static const std::string name("MetaEntity");
@@ -62,24 +82,19 @@ const std::string& MetaEntity::getName() const {
 }
 
 const boost::any& MetaEntity::getWert(const std::string& key) const {
-    // setWert takes allowed keys only, so a stored value needs no second
-    // lookup; the allowed keys are asked only for a key without a value.
-    const auto it = werte_.find(key);
-    if (it != werte_.end()) {
-        return it->second;
-    }
-    if (schluessel_->count(key) == 0) {
+    const std::size_t i = platz(key);
+    if (i == werte_.size()) {
         throw SchluesselNichtDefiniertException(key, this);
     }
-    static const boost::any leer;
-    return leer;
+    return werte_[i];
 }
 
 void MetaEntity::setWert(const std::string& key, const boost::any& value) {
-    if (schluessel_->count(key) == 0) {
+    const std::size_t i = platz(key);
+    if (i == werte_.size()) {
         throw SchluesselNichtDefiniertException(key, this);
     }
-    werte_[key] = value;
+    werte_[i] = value;
 }
 
 }  // namespace tamrinrules_37_0

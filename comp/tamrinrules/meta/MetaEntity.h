@@ -18,11 +18,11 @@
 // entity unchanged. setWert is not synchronised: it is called only while the
 // metadata tree is built; afterwards any thread may read.
 
-#include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <boost/any.hpp>
 
@@ -52,7 +52,7 @@ public:
     // key); entities built from one table share one set of its keys.
     explicit MetaEntity(const char* const* allowedKeys);
 
-    const std::set<std::string>& getSchluessel() const override { return *schluessel_; }
+    const std::set<std::string>& getSchluessel() const override;
     // The text "MetaEntity"; entities that embed a store name themselves.
     const std::string& getName() const override;
     const boost::any& getWert(const std::string& key) const override;
@@ -60,9 +60,17 @@ public:
     // like an unset key.
     void setWert(const std::string& key, const boost::any& value);
 
+    struct Schluessel;
+
 private:
-    std::shared_ptr<const std::set<std::string>> schluessel_;
-    std::map<std::string, boost::any> werte_;
+    // The slot of an allowed key, or the number of keys for any other.
+    std::size_t platz(const std::string& key) const;
+
+    std::shared_ptr<const Schluessel> schluessel_;
+    // One slot per allowed key in the order of the sorted keys: a field holds
+    // about twenty values, and a flat row spares each its tree node and its
+    // copy of the key while the rule set's metadata is built.
+    std::vector<boost::any> werte_;
 };
 
 }  // namespace tamrinrules_37_0
