@@ -97,4 +97,12 @@ void MetaEntity::setWert(const std::string& key, const boost::any& value) {
     werte_[i] = value;
 }
 
+void MetaEntity::setWert(const std::string& key, boost::any&& value) {
+    const std::size_t i = platz(key);
+    if (i == werte_.size()) {
+        throw SchluesselNichtDefiniertException(key, this);
+    }
+    werte_[i] = std::move(value);
+}
+
 }  // namespace tamrinrules_37_0

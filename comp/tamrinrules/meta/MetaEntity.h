@@ -59,6 +59,8 @@ public:
     // Stores a copy, replacing an earlier value; an empty value reads back
     // like an unset key.
     void setWert(const std::string& key, const boost::any& value);
+    // The same, taking over a value made for the call instead of copying it.
+    void setWert(const std::string& key, boost::any&& value);
 
     struct Schluessel;
 

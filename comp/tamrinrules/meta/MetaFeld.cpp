@@ -148,6 +148,13 @@ const std::pair<std::string, std::string>& leeresPaar() {
     return paar;
 }
 
+// A rule set has some hundred fields, all with the keys of one table: each
+// starts as a copy of one empty store instead of matching the table again.
+const MetaEntity& leererFeldEintrag() {
+    static const MetaEntity leer(FELD_SCHLUESSEL);
+    return leer;
+}
+
 // The objects a single-value check runs with; they live as long as the check.
 struct Pruefumgebung {
     Pruefumgebung(const std::string& wert, const RtExternalIdentifier& feld, const KonvertierungsInformation& info,
@@ -170,7 +177,7 @@ struct Pruefumgebung {
 MetaFeld::MetaFeld(const MetaDatenartVZApp* datenart, const MetaFeldEintrag& eintrag)
     : datenart_(datenart),
       format_(nullptr),
-      entity_(FELD_SCHLUESSEL),
+      entity_(leererFeldEintrag()),
       anzahlZusatzEintraege_(eintrag.anzahlZusatzEintraege),
       zusatzEintraege_(eintrag.zusatzEintraege) {
     const std::string pfad = text(eintrag.pfadName);
