@@ -219,8 +219,7 @@ void MetaFeld::initIndizes(const MetaDatenartVZApp* datenart) {
     const std::string& pfad = boost::any_cast<const std::string&>(entity_.getWert(fk::KEY_PfadName));
     std::vector<long> maxIndices;
     for (std::string::size_type pos = pfad.find('/', 1); pos != std::string::npos; pos = pfad.find('/', pos + 1)) {
-        const boost::any antwort = datenart->getWertParams(KEY_MetaContainer, {boost::any(pfad.substr(0, pos))});
-        const IMetaContainer* container = boost::any_cast<const IMetaContainer*>(antwort);
+        const IMetaContainer* container = datenart->getContainerNachPfad(pfad.substr(0, pos));
         if (container != nullptr) {
             const boost::any& maxIndex = container->getWert(MetaContainerSchluessel::KEY_MaxIndex);
             if (!maxIndex.empty()) {
