@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace tamrinrules_37_0 {
 
@@ -36,45 +37,52 @@ struct SchluesselteileGleich {
 WerteTabelle::Werte WerteTabelle::halte(std::string&& gegeben, std::string&& intern, const std::string* gelesen) {
     Werte werte{gelesen, nullptr};
     if (gelesen == nullptr || intern != *gelesen) {
-        texte_.push_back(std::move(intern));
-        werte.text = &texte_.back();
+        ablage_->texte.push_back(std::move(intern));
+        werte.text = &ablage_->texte.back();
     }
     if (gegeben != *werte.text) {
-        texte_.push_back(std::move(gegeben));
-        werte.anders = &texte_.back();
+        ablage_->texte.push_back(std::move(gegeben));
+        werte.anders = &ablage_->texte.back();
     }
     return werte;
 }
 
-void WerteTabelle::reserve(std::size_t anzahl) { wachse(eintraege_.size() + anzahl); }
+void WerteTabelle::setzeBloecke(std::shared_ptr<kavo::util::BlockPool> bloecke) {
+    if (size() != 0) return;
+    ablage_.reset();
+    arena_ = std::make_unique<kavo::util::Arena>(std::move(bloecke));
+    ablage_.emplace(arena_.get());
+}
+
+void WerteTabelle::reserve(std::size_t anzahl) { wachse(ablage_->eintraege.size() + anzahl); }
 
 void WerteTabelle::wachse(std::size_t mindestens) {
-    if (2 * mindestens <= plaetze_.size()) return;
-    std::size_t groesse = std::max<std::size_t>(plaetze_.size(), 64);
+    if (2 * mindestens <= ablage_->plaetze.size()) return;
+    std::size_t groesse = std::max<std::size_t>(ablage_->plaetze.size(), 64);
     while (groesse < 2 * mindestens) groesse *= 2;
-    plaetze_.assign(groesse, 0);
+    ablage_->plaetze.assign(groesse, 0);
     // The entries keep no hash: growing is rare, the memory of every entry is not.
-    for (std::uint32_t n = 0; n < eintraege_.size(); ++n) {
-        const Eintrag& e = eintraege_[n];
+    for (std::uint32_t n = 0; n < ablage_->eintraege.size(); ++n) {
+        const Eintrag& e = ablage_->eintraege[n];
         platziere(n, schluesselHash(std::hash<std::string>()(*e.pfad), e.indizes, e.anzahl, e.usb, 0));
     }
 }
 
 void WerteTabelle::platziere(std::uint32_t nummer, std::size_t hash) {
-    const std::size_t maske = plaetze_.size() - 1;
+    const std::size_t maske = ablage_->plaetze.size() - 1;
     std::size_t i = hash & maske;
-    while (plaetze_[i] != 0) i = (i + 1) & maske;
-    plaetze_[i] = nummer + 1;
+    while (ablage_->plaetze[i] != 0) i = (i + 1) & maske;
+    ablage_->plaetze[i] = nummer + 1;
 }
 
 std::int64_t WerteTabelle::sucheEintrag(const std::string& pfad, std::size_t hash, const int* indizes,
                                         std::size_t anzahl, int usb) const {
-    if (plaetze_.empty()) return -1;
-    const std::size_t maske = plaetze_.size() - 1;
+    if (ablage_->plaetze.empty()) return -1;
+    const std::size_t maske = ablage_->plaetze.size() - 1;
     for (std::size_t i = hash & maske;; i = (i + 1) & maske) {
-        const std::uint32_t platz = plaetze_[i];
+        const std::uint32_t platz = ablage_->plaetze[i];
         if (platz == 0) return -1;
-        const Eintrag& e = eintraege_[platz - 1];
+        const Eintrag& e = ablage_->eintraege[platz - 1];
         if (e.usb == usb && e.anzahl == anzahl && std::equal(indizes, indizes + anzahl, e.indizes) && *e.pfad == pfad)
             return platz - 1;
     }
@@ -89,14 +97,14 @@ bool WerteTabelle::fuege(const RtInternalIdentifier& identifier, const std::stri
     const std::vector<int>& indizes = identifier.getIndizes();
     const std::size_t hash = schluesselHash(nameHash, indizes.data(), indizes.size(), identifier.getUsb(), 0);
     if (sucheEintrag(*name, hash, indizes.data(), indizes.size(), identifier.getUsb()) >= 0) return false;
-    wachse(eintraege_.size() + 1);
-    eintraege_.push_back(Eintrag{name,
-                                 identifier.getUsb(),
-                                 static_cast<std::uint32_t>(indizes.size()),
-                                 {},
-                                 halte(std::move(gegeben), std::move(intern), gelesen)});
-    std::copy(indizes.begin(), indizes.end(), eintraege_.back().indizes);
-    platziere(static_cast<std::uint32_t>(eintraege_.size() - 1), hash);
+    wachse(ablage_->eintraege.size() + 1);
+    ablage_->eintraege.push_back(Eintrag{name,
+                                         identifier.getUsb(),
+                                         static_cast<std::uint32_t>(indizes.size()),
+                                         {},
+                                         halte(std::move(gegeben), std::move(intern), gelesen)});
+    std::copy(indizes.begin(), indizes.end(), ablage_->eintraege.back().indizes);
+    platziere(static_cast<std::uint32_t>(ablage_->eintraege.size() - 1), hash);
     return true;
 }
 
@@ -118,7 +126,7 @@ const WerteTabelle::Werte* WerteTabelle::finde(const std::string& pfad, std::siz
         return it == sonstige_.end() ? nullptr : &it->second;
     }
     const std::int64_t n = sucheEintrag(pfad, schluesselHash(pfadHash, indizes, anzahl, usb, 0), indizes, anzahl, usb);
-    return n < 0 ? nullptr : &eintraege_[static_cast<std::size_t>(n)].werte;
+    return n < 0 ? nullptr : &ablage_->eintraege[static_cast<std::size_t>(n)].werte;
 }
 
 }  // namespace tamrinrules_37_0
