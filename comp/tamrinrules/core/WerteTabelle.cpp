@@ -32,6 +32,17 @@ struct SchluesselteileGleich {
     }
 };
 
+// The place of an entry. Only the table itself reads it, so it need not be
+// the identifiers' hash (which the map of the others keeps to): a few
+// multiplications where that one combines every part through boost's mixer.
+std::size_t eintragsHash(std::size_t pfadHash, const int* indizes, std::size_t anzahl, int usb) {
+    constexpr std::uint64_t FAKTOR = 0x9E3779B97F4A7C15ULL;
+    std::uint64_t h = pfadHash ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(usb)) << 32);
+    for (std::size_t i = 0; i < anzahl; ++i) h = (h ^ static_cast<std::uint32_t>(indizes[i])) * FAKTOR;
+    h *= FAKTOR;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
 }  // namespace
 
 WerteTabelle::Werte WerteTabelle::halte(std::string&& gegeben, std::string&& intern, const std::string* gelesen) {
@@ -64,7 +75,7 @@ void WerteTabelle::wachse(std::size_t mindestens) {
     // The entries keep no hash: growing is rare, the memory of every entry is not.
     for (std::uint32_t n = 0; n < ablage_->eintraege.size(); ++n) {
         const Eintrag& e = ablage_->eintraege[n];
-        platziere(n, schluesselHash(std::hash<std::string>()(*e.pfad), e.indizes, e.anzahl, e.usb, 0));
+        platziere(n, eintragsHash(std::hash<std::string>()(*e.pfad), e.indizes, e.anzahl, e.usb));
     }
 }
 
@@ -95,7 +106,7 @@ bool WerteTabelle::fuege(const RtInternalIdentifier& identifier, const std::stri
         return sonstige_.emplace(identifier, halte(std::move(gegeben), std::move(intern), gelesen)).second;
     }
     const std::vector<int>& indizes = identifier.getIndizes();
-    const std::size_t hash = schluesselHash(nameHash, indizes.data(), indizes.size(), identifier.getUsb(), 0);
+    const std::size_t hash = eintragsHash(nameHash, indizes.data(), indizes.size(), identifier.getUsb());
     if (sucheEintrag(*name, hash, indizes.data(), indizes.size(), identifier.getUsb()) >= 0) return false;
     wachse(ablage_->eintraege.size() + 1);
     ablage_->eintraege.push_back(Eintrag{name,
@@ -125,7 +136,7 @@ const WerteTabelle::Werte* WerteTabelle::finde(const std::string& pfad, std::siz
                                        SchluesselteileGleich());
         return it == sonstige_.end() ? nullptr : &it->second;
     }
-    const std::int64_t n = sucheEintrag(pfad, schluesselHash(pfadHash, indizes, anzahl, usb, 0), indizes, anzahl, usb);
+    const std::int64_t n = sucheEintrag(pfad, eintragsHash(pfadHash, indizes, anzahl, usb), indizes, anzahl, usb);
     return n < 0 ? nullptr : &ablage_->eintraege[static_cast<std::size_t>(n)].werte;
 }
 
