@@ -8,11 +8,11 @@
 // allocation frees nothing, only a large one (more than a quarter of a block)
 // has memory of its own, which its deallocation frees at once.
 //
-// Bound: an arena holds only the blocks its allocations filled (plus the
-// large ones still allocated), so a run never keeps more than it used; a
-// pool keeps at most `maxBlocks` blocks between runs and frees every block
-// given back beyond that, so a huge declaration does not pin its memory
-// once it is gone.
+// Bound: an arena holds only the blocks its allocations filled (the last one
+// partly) and the large ones still allocated, so a run never keeps more than
+// it used; a pool keeps at most `maxBlocks` blocks between runs and frees
+// every block given back beyond that, so a huge declaration does not pin its
+// memory once it is gone.
 //
 //   auto pool = std::make_shared<BlockPool>();            // one per service
 //   Arena arena(pool);                                     // one per run
@@ -33,9 +33,10 @@ namespace kavo::util {
 
 class BlockPool {
 public:
-    static constexpr std::size_t BLOCK_SIZE = 64 * 1024;
+    // Small enough that a small declaration holds little more than it uses.
+    static constexpr std::size_t BLOCK_SIZE = 16 * 1024;
     // 4 MiB: what the largest declarations of everyday size fill.
-    static constexpr std::size_t DEFAULT_MAX_BLOCKS = 64;
+    static constexpr std::size_t DEFAULT_MAX_BLOCKS = 256;
 
     explicit BlockPool(std::size_t maxBlocks = DEFAULT_MAX_BLOCKS) : maxBlocks_(maxBlocks) {}
     BlockPool(const BlockPool&) = delete;

@@ -28,7 +28,9 @@ TEST(BlockPoolTest, ANewArenaReusesTheBlocksOfTheOneBefore) {
     std::set<void*> starts;
     {
         Arena arena(pool);
-        for (int i = 0; i < 200; ++i) {
+        // Three blocks and a little.
+        const std::size_t perBlock = BlockPool::BLOCK_SIZE / 1000;
+        for (std::size_t i = 0; i < 3 * perBlock + 1; ++i) {
             const std::size_t before = arena.blocks();
             void* p = arena.allocate(1000, 8);
             if (arena.blocks() != before) starts.insert(p);
