@@ -6,6 +6,9 @@
 
 namespace kavo::util {
 
+// Room for every block it may keep, so that giving one back never allocates.
+BlockPool::BlockPool(std::size_t maxBlocks) : maxBlocks_(maxBlocks) { free_.reserve(maxBlocks); }
+
 BlockPool::~BlockPool() {
     for (void* block : free_) ::operator delete(block);
 }
@@ -26,12 +29,8 @@ void BlockPool::giveBack(void* block) noexcept {
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         if (free_.size() < maxBlocks_) {
-            try {
-                free_.push_back(block);
-                return;
-            } catch (const std::bad_alloc&) {
-                // Kept nowhere: freed below.
-            }
+            free_.push_back(block);
+            return;
         }
     }
     ::operator delete(block);

@@ -38,7 +38,7 @@ public:
     // 4 MiB: what the largest declarations of everyday size fill.
     static constexpr std::size_t DEFAULT_MAX_BLOCKS = 256;
 
-    explicit BlockPool(std::size_t maxBlocks = DEFAULT_MAX_BLOCKS) : maxBlocks_(maxBlocks) {}
+    explicit BlockPool(std::size_t maxBlocks = DEFAULT_MAX_BLOCKS);
     BlockPool(const BlockPool&) = delete;
     BlockPool& operator=(const BlockPool&) = delete;
     ~BlockPool();
