@@ -203,7 +203,17 @@ protected:
         OXADaten::Werte::iterator letzter;
         bool hatLetzten;
     };
-    std::unordered_map<std::string, FeldPfad> feldPfade_;
+    // Field numbers are a few digits: a multiplication per character places
+    // them as well as the library's hash of arbitrary bytes, at a fraction
+    // of its cost.
+    struct FeldNummerHash {
+        std::size_t operator()(const std::string& nummer) const noexcept {
+            std::size_t h = 14695981039346656037ULL;
+            for (const char c : nummer) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+            return h;
+        }
+    };
+    std::unordered_map<std::string, FeldPfad, FeldNummerHash> feldPfade_;
 };
 
 }  // namespace kavo::oxa2
