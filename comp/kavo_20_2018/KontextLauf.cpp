@@ -62,7 +62,7 @@ inline bool KontextLauf::gespeichert(const VorbedingungsFeld& feld, long instanz
 void KontextLauf::schlageNach(const VorbedingungsFeld& feld, ErsteIndizes& erste) {
     const std::string name(feld.name);
     const tamrinrules_37_0::SchlichteWerte::Liste liste = kontext_.getRuntimeDataStore()->findeSchlichte(
-        name, std::hash<std::string>()(name), static_cast<std::size_t>(feld.anzahlIndizes));
+        0, name, std::hash<std::string>()(name), static_cast<std::size_t>(feld.anzahlIndizes));
     erste.irgendwo = !liste.empty();
     for (const tamrinrules_37_0::SchlichteWerte::Vorkommen* v = liste.anfang; v != liste.ende; ++v) {
         const int index = v->ebenen[1];

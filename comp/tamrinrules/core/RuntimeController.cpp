@@ -112,7 +112,8 @@ bool RuntimeController::isSchnelleMenge(const OccurrenceSet& menge, const RtIden
 
 inline const std::string* RuntimeController::gespeichert(const RtIdentifierTemplate& vorlage, const int* indizes,
                                                          std::size_t anzahl, int usb) const {
-    return daten_->findeSchlicht(vorlage.getName(), vorlage.getNameHash(), indizes, anzahl, usb);
+    return daten_->findeSchlicht(vorlage.getNamensNummer(), vorlage.getName(), vorlage.getNameHash(), indizes, anzahl,
+                                 usb);
 }
 
 inline bool RuntimeController::schlichtesVorkommen(const IterationState& state, const RtIdentifierTemplate& vorlage,

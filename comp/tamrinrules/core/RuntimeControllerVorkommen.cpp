@@ -73,7 +73,7 @@ bool isListenMenge(const RuntimeController& kontext, const OccurrenceSet& menge,
 
 // Here, beside its only callers, so that the walks take the list without a call.
 SchlichteWerte::Liste RuntimeController::gespeicherte(const RtIdentifierTemplate& vorlage, std::size_t anzahl) const {
-    return daten_->findeSchlichte(vorlage.getName(), vorlage.getNameHash(), anzahl);
+    return daten_->findeSchlichte(vorlage.getNamensNummer(), vorlage.getName(), vorlage.getNameHash(), anzahl);
 }
 
 namespace {

@@ -230,9 +230,9 @@ void RuntimeDataStore::baueSchlichteWerte() const {
     schlichtStand_ = werte_.size();
 }
 
-const std::string* RuntimeDataStore::findeSchlicht(const std::string& pfad, std::size_t pfadHash, const int* indizes,
-                                                   std::size_t anzahl, int usb) const {
-    if (SchlichteWerte::passt(anzahl)) return getSchlichteWerte().finde(pfad, pfadHash, indizes, anzahl, usb);
+const std::string* RuntimeDataStore::findeSchlicht(std::uint32_t nummer, const std::string& pfad, std::size_t pfadHash,
+                                                   const int* indizes, std::size_t anzahl, int usb) const {
+    if (SchlichteWerte::passt(anzahl)) return getSchlichteWerte().finde(nummer, pfad, pfadHash, indizes, anzahl, usb);
     const Werte* werte = werte_.finde(pfad, pfadHash, indizes, anzahl, usb);
     return werte == nullptr ? nullptr : &werte->intern();
 }
