@@ -115,27 +115,39 @@ void KontextLauf::berechne(const Vorbedingung& vorbedingung, Instanzantwort& ant
 }
 
 bool KontextLauf::findetNichts(const RegelEintrag& regel, const std::vector<long>& instanzen) {
-    const Vorbedingung* vorbedingung = regel.vorbedingung;
-    if (vorbedingung == nullptr || zeitMessen_ || !kontext_.antwortetSchlicht()) return false;
-    // A bound rule dispatched for instance i looks at level 1 = i only; one
-    // dispatched with 0 walks every instance.
+    if (regel.vorbedingung == nullptr || zeitMessen_ || !kontext_.antwortetSchlicht()) return false;
+    return findetNichtsSchlicht(*regel.vorbedingung, instanzen.empty() ? 0 : instanzen.front());
+}
+
+void KontextLauf::findenNichts(const RegelListe& liste, const std::vector<long>& instanzen, std::vector<char>& nichts) {
+    nichts.assign(liste.anzahl, 0);
+    if (zeitMessen_ || !kontext_.antwortetSchlicht()) return;
     const long dispatcht = instanzen.empty() ? 0 : instanzen.front();
+    for (std::size_t k = 0; k < liste.anzahl; ++k) {
+        const Vorbedingung* vorbedingung = liste.eintraege[k]->vorbedingung;
+        if (vorbedingung != nullptr) nichts[k] = findetNichtsSchlicht(*vorbedingung, dispatcht) ? 1 : 0;
+    }
+}
+
+// A bound rule dispatched for instance i looks at level 1 = i only; one
+// dispatched with 0 walks every instance.
+inline bool KontextLauf::findetNichtsSchlicht(const Vorbedingung& vorbedingung, long dispatcht) {
     if (dispatcht > 0) {
         if (instanzantworten_.empty()) instanzantworten_.resize(anzahlVorbedingungen);
-        Instanzantwort& antwort = instanzantworten_[vorbedingung->nummer];
-        if (!antwort.berechnet) berechne(*vorbedingung, antwort);
+        Instanzantwort& antwort = instanzantworten_[vorbedingung.nummer];
+        if (!antwort.berechnet) berechne(vorbedingung, antwort);
         const std::size_t wort = static_cast<std::size_t>(dispatcht) / 64;
         if (wort >= antwort.haelt.size()) return !antwort.jenseits;
         return (antwort.haelt[wort] >> (static_cast<std::size_t>(dispatcht) % 64) & 1u) == 0;
     }
-    for (std::size_t i = 0; i < vorbedingung->anzahl; ++i) {
-        const VorbedingungsFeld& feld = vorbedingung->felder[i];
+    for (std::size_t i = 0; i < vorbedingung.anzahl; ++i) {
+        const VorbedingungsFeld& feld = vorbedingung.felder[i];
         const long instanz = feld.instanz != 0 ? feld.instanz : -1;
         // alleVorhanden fails at the first field missing, mindestensEinerVorhanden
         // holds at the first one stored.
-        if (gespeichert(feld, instanz) != vorbedingung->alle) return vorbedingung->alle;
+        if (gespeichert(feld, instanz) != vorbedingung.alle) return vorbedingung.alle;
     }
-    return !vorbedingung->alle;
+    return !vorbedingung.alle;
 }
 
 }  // namespace kavo_20_2018

@@ -45,6 +45,9 @@ public:
     // answers probes from it; never while rules are timed, so that every
     // rule keeps its timing line.
     bool findetNichts(const RegelEintrag& regel, const std::vector<long>& instanzen) override;
+    // The same for a list, asking the context once: only preliminary rules
+    // mark occurrences, and they never run in a full run's lists.
+    void findenNichts(const RegelListe& liste, const std::vector<long>& instanzen, std::vector<char>& nichts) override;
 
 private:
     // Where a field is stored, looked up on first use: at any first index,
@@ -68,6 +71,8 @@ private:
     ErsteIndizes& erste(const VorbedingungsFeld& feld);
     void schlageNach(const VorbedingungsFeld& feld, ErsteIndizes& erste);
     void berechne(const Vorbedingung& vorbedingung, Instanzantwort& antwort);
+    // findetNichts once the context lets the store answer.
+    bool findetNichtsSchlicht(const Vorbedingung& vorbedingung, long dispatcht);
 
     tamrinrules_37_0::MainValidatorController& kontext_;
     R_kavo_20_2018& dispatcher_;
