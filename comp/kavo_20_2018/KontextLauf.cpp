@@ -135,14 +135,24 @@ inline bool KontextLauf::findetNichtsSchlicht(const Vorbedingung& vorbedingung, 
     if (dispatcht > 0) {
         if (instanzantworten_.empty()) instanzantworten_.resize(anzahlVorbedingungen);
         Instanzantwort& antwort = instanzantworten_[vorbedingung.nummer];
-        if (!antwort.berechnet) berechne(vorbedingung, antwort);
+        if (!antwort.berechnet) {
+            if (!antwort.gefragt) {
+                antwort.gefragt = true;
+                return findetNichtsNachFeldern(vorbedingung, dispatcht);
+            }
+            berechne(vorbedingung, antwort);
+        }
         const std::size_t wort = static_cast<std::size_t>(dispatcht) / 64;
         if (wort >= antwort.haelt.size()) return !antwort.jenseits;
         return (antwort.haelt[wort] >> (static_cast<std::size_t>(dispatcht) % 64) & 1u) == 0;
     }
+    return findetNichtsNachFeldern(vorbedingung, dispatcht);
+}
+
+bool KontextLauf::findetNichtsNachFeldern(const Vorbedingung& vorbedingung, long dispatcht) {
     for (std::size_t i = 0; i < vorbedingung.anzahl; ++i) {
         const VorbedingungsFeld& feld = vorbedingung.felder[i];
-        const long instanz = feld.instanz != 0 ? feld.instanz : -1;
+        const long instanz = feld.instanz != 0 ? feld.instanz : (dispatcht > 0 ? dispatcht : -1);
         // alleVorhanden fails at the first field missing, mindestensEinerVorhanden
         // holds at the first one stored.
         if (gespeichert(feld, instanz) != vorbedingung.alle) return vorbedingung.alle;

@@ -57,10 +57,11 @@ private:
         bool irgendwo = false;
         std::vector<std::uint64_t> bei;
     };
-    // For a rule dispatched per instance, worked out on its first call:
-    // whether its opening test can hold, by instance as bits, and beyond
-    // them.
+    // For a rule dispatched per instance, worked out on its second call (a
+    // rule of a form with one instance is asked once): whether its opening
+    // test can hold, by instance as bits, and beyond them.
     struct Instanzantwort {
+        bool gefragt = false;
         bool berechnet = false;
         bool jenseits = false;
         std::vector<std::uint64_t> haelt;
@@ -73,6 +74,8 @@ private:
     void berechne(const Vorbedingung& vorbedingung, Instanzantwort& antwort);
     // findetNichts once the context lets the store answer.
     bool findetNichtsSchlicht(const Vorbedingung& vorbedingung, long dispatcht);
+    // The same, field by field.
+    bool findetNichtsNachFeldern(const Vorbedingung& vorbedingung, long dispatcht);
 
     tamrinrules_37_0::MainValidatorController& kontext_;
     R_kavo_20_2018& dispatcher_;

@@ -172,7 +172,15 @@ TEST(KontextLauf, ARuleWhoseOpeningPresenceTestCannotHoldIsPassedOver) {
         l.wert("4045801", {64, 1});
         if (f.mit4006201) l.wert("4006201", {1, 1});
         KontextLauf lauf(l.kontext, l.dispatcher);
-        EXPECT_EQ(f.findetNichts, lauf.findetNichts(eintrag(f.regel), std::vector<long>(1, f.instanz)));
+        // The first call tests the fields, a later one reads the rule's bits;
+        // a list is answered as its rules are.
+        const std::vector<long> instanzen(1, f.instanz);
+        EXPECT_EQ(f.findetNichts, lauf.findetNichts(eintrag(f.regel), instanzen));
+        EXPECT_EQ(f.findetNichts, lauf.findetNichts(eintrag(f.regel), instanzen));
+        const kavo_20_2018::RegelEintrag* const liste[] = {&eintrag(f.regel), &eintrag("OHG_40822")};
+        std::vector<char> nichts;
+        lauf.findenNichts(kavo_20_2018::RegelListe{liste, 2}, instanzen, nichts);
+        EXPECT_EQ(nichts, (std::vector<char>{f.findetNichts ? char(1) : char(0), 0}));
     }
 }
 
