@@ -33,6 +33,8 @@ void SchlichteWerte::neu(std::size_t erwartet) {
     felder_.assign(64, Feld{0, nullptr, 0});
     anzahlFelder_ = 0;
     namen_.clear();
+    adressen_.assign(64, Adresse{nullptr, 0});
+    anzahlAdressen_ = 0;
 }
 
 std::uint32_t SchlichteWerte::sucheFeld(std::uint32_t nummer, const std::string& pfad, std::size_t pfadHash) const {
@@ -87,12 +89,42 @@ std::uint32_t SchlichteWerte::feldNummer(const std::string& pfad, std::size_t pf
     return anzahlFelder_++;
 }
 
+std::uint32_t SchlichteWerte::feldNummerNachAdresse(const std::string& pfad) {
+    const auto platz = [this](const std::string* adresse) {
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(adresse) * 0x9e3779b97f4a7c15ULL) >> 40) &
+               (adressen_.size() - 1);
+    };
+    std::size_t i = platz(&pfad);
+    for (; adressen_[i].pfad != nullptr; i = (i + 1) & (adressen_.size() - 1)) {
+        if (adressen_[i].pfad == &pfad) return adressen_[i].nummer;
+    }
+    const std::uint32_t nummer = feldNummer(pfad, std::hash<std::string>()(pfad));
+    // Names given as a new text object each time are not noted beyond a few
+    // per field, so that the notes stay small.
+    if (anzahlAdressen_ >= 4 * static_cast<std::size_t>(anzahlFelder_) + 64) return nummer;
+    if (2 * (anzahlAdressen_ + 1) > adressen_.size()) {
+        std::vector<Adresse> alt(2 * adressen_.size(), Adresse{nullptr, 0});
+        alt.swap(adressen_);
+        for (const Adresse& a : alt) {
+            if (a.pfad == nullptr) continue;
+            std::size_t k = platz(a.pfad);
+            while (adressen_[k].pfad != nullptr) k = (k + 1) & (adressen_.size() - 1);
+            adressen_[k] = a;
+        }
+        i = platz(&pfad);
+        while (adressen_[i].pfad != nullptr) i = (i + 1) & (adressen_.size() - 1);
+    }
+    adressen_[i] = Adresse{&pfad, nummer};
+    ++anzahlAdressen_;
+    return nummer;
+}
+
 void SchlichteWerte::fuege(const std::string& pfad, const int* indizes, std::size_t anzahl, int usb,
                            const std::string* wert) {
     if (!passt(anzahl)) return;
     Vorkommen v;
     v.wert = wert;
-    v.feld = feldNummer(pfad, std::hash<std::string>()(pfad));
+    v.feld = feldNummerNachAdresse(pfad);
     v.anzahl = static_cast<std::uint32_t>(anzahl);
     v.ebenen[0] = usb;
     std::copy(indizes, indizes + anzahl, v.ebenen + 1);
@@ -101,6 +133,8 @@ void SchlichteWerte::fuege(const std::string& pfad, const int* indizes, std::siz
 }
 
 void SchlichteWerte::schliesse() {
+    std::vector<Adresse>().swap(adressen_);
+    anzahlAdressen_ = 0;
     // The store hands the occurrences over in the declaration's order, where
     // a field's occurrences already follow each other in walk order and only
     // the fields interleave. So they are put together by field and number of

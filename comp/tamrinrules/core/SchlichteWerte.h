@@ -173,6 +173,9 @@ private:
         std::uint32_t nummer;
     };
     std::uint32_t feldNummer(const std::string& pfad, std::size_t pfadHash);
+    // feldNummer by the name's address first: a store hands most names over
+    // as the same text object each time.
+    std::uint32_t feldNummerNachAdresse(const std::string& pfad);
     // The field's place in felder_, or felder_.size() when it has none.
     std::size_t findeFeld(const std::string& pfad, std::size_t pfadHash) const;
 
@@ -189,6 +192,14 @@ private:
     std::uint32_t anzahlFelder_ = 0;
     // The names by field number.
     std::vector<const std::string*> namen_;
+    // While the table is filled: field numbers by the name's address,
+    // open-addressed, at most half full; size a power of two.
+    struct Adresse {
+        const std::string* pfad;
+        std::uint32_t nummer;
+    };
+    std::vector<Adresse> adressen_;
+    std::size_t anzahlAdressen_ = 0;
     // By namensNummer: the field's number, KEIN_FELD, or UNBEKANNT until asked.
     mutable std::vector<std::uint32_t> feldNachNummer_;
 };

@@ -41,12 +41,15 @@ struct Tabelle {
     std::deque<std::string> namen, texte;
     SchlichteWerte werte;
 
-    void baue(const std::vector<Eingang>& eingaenge) {
+    // With `geteilt` each name is given as one text object, as a store
+    // does, else as a new one each time.
+    void baue(const std::vector<Eingang>& eingaenge, bool geteilt = false) {
         werte.neu(eingaenge.size());
         for (const Eingang& e : eingaenge) {
-            namen.push_back(e.feld);
+            if (!geteilt || std::find(namen.begin(), namen.end(), e.feld) == namen.end()) namen.push_back(e.feld);
+            const std::string& name = geteilt ? *std::find(namen.begin(), namen.end(), e.feld) : namen.back();
             texte.push_back(e.feld + "@" + std::to_string(e.usb) + ":" + std::to_string(texte.size()));
-            werte.fuege(namen.back(), e.indizes.data(), e.indizes.size(), e.usb, &texte.back());
+            werte.fuege(name, e.indizes.data(), e.indizes.size(), e.usb, &texte.back());
         }
         werte.schliesse();
     }
@@ -92,37 +95,40 @@ TEST(SchlichteWerte, ListsTheOccurrencesOfAFieldInWalkOrderWhateverTheOrderGiven
          {{"A", {1, 1}, 2}, {"A", {5, 1}, 1}, {"A", {1}, 1}, {"A", {1, 1, 1}, -2}, {"A", {2, 1}, 1}, {"B", {}, 3}}},
         {"deeper occurrences are not taken", {{"A", {1, 1, 1, 1}, -2}, {"A", {1, 1}, -2}}},
         {"groups too large to look through, one just so, one a single occurrence", gemischt},
+        {"more name objects than are noted", viele("A", 100)},
         {"nothing", {}},
     };
     for (const Fall& fall : faelle) {
-        SCOPED_TRACE(fall.name);
-        Tabelle tabelle;
-        tabelle.baue(fall.eingaenge);
-        // The hash table is at most half full.
-        EXPECT_LE(2 * tabelle.werte.belegtePlaetze(), tabelle.werte.plaetze());
-        // C is never stored.
-        for (const std::string& feld : {std::string("A"), std::string("B"), std::string("C")}) {
-            for (std::size_t anzahl = 0; anzahl <= SchlichteWerte::MAX_INDIZES; ++anzahl) {
-                SCOPED_TRACE(feld + " with " + std::to_string(anzahl) + " indices");
-                const SchlichteWerte::Liste liste = tabelle.liste(feld, anzahl);
-                std::vector<std::vector<int>> gelistet;
-                for (const SchlichteWerte::Vorkommen* v = liste.anfang; v != liste.ende; ++v) {
-                    gelistet.emplace_back(v->ebenen, v->ebenen + anzahl + 1);
-                    // Each listed occurrence is the one the table finds, and
-                    // nothing is found beside it.
-                    EXPECT_EQ(tabelle.finde(feld, v->ebenen + 1, anzahl, v->ebenen[0]), v->wert);
-                    EXPECT_EQ(tabelle.finde(feld, v->ebenen + 1, anzahl, v->ebenen[0] + 100), nullptr);
-                    if (anzahl > 0) {
-                        int daneben[SchlichteWerte::MAX_INDIZES];
-                        std::copy(v->ebenen + 1, v->ebenen + 1 + anzahl, daneben);
-                        daneben[anzahl - 1] += 1000;
-                        EXPECT_EQ(tabelle.finde(feld, daneben, anzahl, v->ebenen[0]), nullptr);
+        for (const bool geteilt : {false, true}) {
+            SCOPED_TRACE(std::string(fall.name) + (geteilt ? ", names shared" : ""));
+            Tabelle tabelle;
+            tabelle.baue(fall.eingaenge, geteilt);
+            // The hash table is at most half full.
+            EXPECT_LE(2 * tabelle.werte.belegtePlaetze(), tabelle.werte.plaetze());
+            // C is never stored.
+            for (const std::string& feld : {std::string("A"), std::string("B"), std::string("C")}) {
+                for (std::size_t anzahl = 0; anzahl <= SchlichteWerte::MAX_INDIZES; ++anzahl) {
+                    SCOPED_TRACE(feld + " with " + std::to_string(anzahl) + " indices");
+                    const SchlichteWerte::Liste liste = tabelle.liste(feld, anzahl);
+                    std::vector<std::vector<int>> gelistet;
+                    for (const SchlichteWerte::Vorkommen* v = liste.anfang; v != liste.ende; ++v) {
+                        gelistet.emplace_back(v->ebenen, v->ebenen + anzahl + 1);
+                        // Each listed occurrence is the one the table finds, and
+                        // nothing is found beside it.
+                        EXPECT_EQ(tabelle.finde(feld, v->ebenen + 1, anzahl, v->ebenen[0]), v->wert);
+                        EXPECT_EQ(tabelle.finde(feld, v->ebenen + 1, anzahl, v->ebenen[0] + 100), nullptr);
+                        if (anzahl > 0) {
+                            int daneben[SchlichteWerte::MAX_INDIZES];
+                            std::copy(v->ebenen + 1, v->ebenen + 1 + anzahl, daneben);
+                            daneben[anzahl - 1] += 1000;
+                            EXPECT_EQ(tabelle.finde(feld, daneben, anzahl, v->ebenen[0]), nullptr);
+                        }
                     }
-                }
-                EXPECT_EQ(gelistet, walkOrdnung(fall.eingaenge, feld, anzahl));
-                const int eins[] = {1, 1, 1};
-                if (gelistet.empty()) {
-                    EXPECT_EQ(tabelle.finde(feld, eins, anzahl, -2), nullptr);
+                    EXPECT_EQ(gelistet, walkOrdnung(fall.eingaenge, feld, anzahl));
+                    const int eins[] = {1, 1, 1};
+                    if (gelistet.empty()) {
+                        EXPECT_EQ(tabelle.finde(feld, eins, anzahl, -2), nullptr);
+                    }
                 }
             }
         }
