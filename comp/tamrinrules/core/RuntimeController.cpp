@@ -41,7 +41,8 @@ RuntimeController::RuntimeController(IErgebnis* ergebnis, RuntimeDataStore* date
       logger_(logger),
       validierungsModus_(validierungsModus),
       daten_(daten),
-      pruefzeitpunkt_(validierungsModus->getAktuellesDatumFuerTest()) {}
+      pruefzeitpunkt_(validierungsModus->getAktuellesDatumFuerTest()),
+      feldnamenEindeutig_(meta != nullptr && meta->isFeldnamenEindeutig()) {}
 
 RuntimeController::~RuntimeController() = default;
 
@@ -86,7 +87,7 @@ bool RuntimeController::schnelleAntworten(bool usbModus) const {
     // Without marks and outside a partial phase the validity test of a plain
     // occurrence gives 1, unless the group test applies.
     if (!schnelleProbenAn.load(std::memory_order_relaxed) || !daten_->isSchlicht()) return false;
-    return !usbModus || meta_->isFeldnamenEindeutig();
+    return !usbModus || feldnamenEindeutig_;
 }
 
 inline bool RuntimeController::schnelleProbe(const IterationState& state, const RtIdentifierTemplate& vorlage,

@@ -460,6 +460,9 @@ protected:
     // Empty, unless a partial rules phase fills it.
     IndexMaske usbIndexMaske_;
     boost::posix_time::ptime pruefzeitpunkt_;
+    // The data kind's answer cannot change while a controller lives, and the
+    // presence probes ask it on every call.
+    const bool feldnamenEindeutig_;
 
 private:
     OXADate& plusDauer(OXADate& out, const OXADate& datum, const OXARationalNumber& anzahl, int einheit) const;

@@ -541,7 +541,7 @@ bool RuntimeController::zaehle(
     const IterationState& state, const Vorlagen& vorlagen,
     const std::function<void(const RtInternalIdentifier&, const RtIdentifierTemplate&)>& zaehler, long long& gesamt,
     bool& gefiltert) const {
-    const bool nichtEindeutig = !meta_->isFeldnamenEindeutig();
+    const bool nichtEindeutig = !feldnamenEindeutig_;
     std::vector<OccurrenceSet> mengen;
     mengen.reserve(vorlagen.size());
     for (const RtIdentifierTemplate& vorlage : vorlagen) {
