@@ -261,13 +261,14 @@ private:
     // The plain values laid out for probes and walks: built on first use
     // after loading, and again when values were added.
     const SchlichteWerte& getSchlichteWerte() const {
-        if (schlichtStand_ != werte_.size()) baueSchlichteWerte();
+        if (!schlichtAktuell_) baueSchlichteWerte();
         return schlichteWerte_;
     }
     void baueSchlichteWerte() const;
     mutable SchlichteWerte schlichteWerte_;
-    // The number of values the table was built from.
-    mutable std::size_t schlichtStand_ = static_cast<std::size_t>(-1);
+    // Cleared by every value added, so that a probe pays a load, not the
+    // table's size.
+    mutable bool schlichtAktuell_ = false;
 };
 
 }  // namespace tamrinrules_37_0
