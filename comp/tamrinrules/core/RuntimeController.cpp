@@ -133,10 +133,15 @@ int RuntimeController::praesenzBei(const IterationState& kombination, const RtId
     return gespeichert(vorlage, indizes, anzahl, kombination.getIndex(0)) != nullptr ? 0 : 1;
 }
 
+int RuntimeController::praesenzAufgeloest(const IterationState& state, const RtIdentifierTemplate& vorlage,
+                                          bool usbModus) const {
+    return praesenz(::tamrinrules_37_0::resolveIdentifier(vorlage, state), usbModus);
+}
+
 int RuntimeController::praesenz(const IterationState& state, const RtIdentifierTemplate& vorlage, bool usbModus) const {
     const std::string* wert = nullptr;
     if (schlichtesVorkommen(state, vorlage, usbModus, wert)) return wert != nullptr ? 0 : 1;
-    return praesenz(::tamrinrules_37_0::resolveIdentifier(vorlage, state), usbModus);
+    return praesenzAufgeloest(state, vorlage, usbModus);
 }
 
 // --- values -------------------------------------------------------------------

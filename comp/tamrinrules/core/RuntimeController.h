@@ -504,6 +504,10 @@ private:
     // directly; false when the read must resolve the identifier.
     bool schlichterWert(const IterationState& state, const RtIdentifierTemplate& vorlage,
                         const std::string*& wert) const;
+    // The resolving path of praesenz, kept out of line so that a probe the
+    // table answers does not set up the identifier's frame.
+    [[gnu::noinline]] int praesenzAufgeloest(const IterationState& state, const RtIdentifierTemplate& vorlage,
+                                             bool usbModus) const;
 };
 
 }  // namespace tamrinrules_37_0
