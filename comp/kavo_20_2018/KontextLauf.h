@@ -13,6 +13,7 @@
 //
 // Lives for one walk; the context and the dispatcher are not owned.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -44,25 +45,45 @@ public:
     // answers probes from it; never while rules are timed, so that every
     // rule keeps its timing line.
     bool findetNichts(const RegelEintrag& regel, const std::vector<long>& instanzen) override;
+    // The same for a list, asking the context once: only preliminary rules
+    // mark occurrences, and they never run in a full run's lists.
+    void findenNichts(const RegelListe& liste, const std::vector<long>& instanzen, std::vector<char>& nichts) override;
 
 private:
     // Where a field is stored, looked up on first use: at any first index,
-    // and by first index (the negative ones name no instance).
+    // and by first index as bits (the negative ones name no instance).
     struct ErsteIndizes {
         bool nachgeschlagen = false;
         bool irgendwo = false;
-        std::vector<bool> bei;
+        std::vector<std::uint64_t> bei;
+    };
+    // For a rule dispatched per instance, worked out on its second call (a
+    // rule of a form with one instance is asked once): whether its opening
+    // test can hold, by instance as bits, and beyond them.
+    struct Instanzantwort {
+        bool gefragt = false;
+        bool berechnet = false;
+        bool jenseits = false;
+        std::vector<std::uint64_t> haelt;
     };
 
     // Whether the field is stored at that first index (-1: at any).
     bool gespeichert(const VorbedingungsFeld& feld, long instanz);
+    ErsteIndizes& erste(const VorbedingungsFeld& feld);
     void schlageNach(const VorbedingungsFeld& feld, ErsteIndizes& erste);
+    void berechne(const Vorbedingung& vorbedingung, Instanzantwort& antwort);
+    // findetNichts once the context lets the store answer.
+    bool findetNichtsSchlicht(const Vorbedingung& vorbedingung, long dispatcht);
+    // The same, field by field.
+    bool findetNichtsNachFeldern(const Vorbedingung& vorbedingung, long dispatcht);
 
     tamrinrules_37_0::MainValidatorController& kontext_;
     R_kavo_20_2018& dispatcher_;
     const bool zeitMessen_;
     // By field number.
     std::vector<ErsteIndizes> ersteIndizes_;
+    // By Vorbedingung number.
+    std::vector<Instanzantwort> instanzantworten_;
 };
 
 }  // namespace kavo_20_2018

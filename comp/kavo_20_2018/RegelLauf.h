@@ -52,6 +52,10 @@ public:
     // True when the rule's call with the instance vector cannot find anything,
     // so that a full run may pass over it untimed. By default every rule runs.
     virtual bool findetNichts(const RegelEintrag& regel, const std::vector<long>& instanzen);
+    // findetNichts for every rule of a full run's list with the instance
+    // vector, before the first of them runs: `nichts` gets one entry per
+    // rule, nonzero where it holds. By default findetNichts of each rule.
+    virtual void findenNichts(const RegelListe& liste, const std::vector<long>& instanzen, std::vector<char>& nichts);
 };
 
 // The timed call of one rule: start time, the rule, its timing line with the

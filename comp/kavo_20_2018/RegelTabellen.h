@@ -58,6 +58,7 @@ struct Vorbedingung {
     bool alle;
     const VorbedingungsFeld* felder;
     std::size_t anzahl;
+    std::size_t nummer;  // 0 .. anzahlVorbedingungen - 1
 };
 
 struct RegelEintrag {
@@ -105,6 +106,8 @@ extern const std::size_t anzahlRegeln;
 
 // The number of distinct fields (name, number of indices) of all Vorbedingungen.
 extern const std::size_t anzahlVorbedingungsFelder;
+// The number of Vorbedingungen.
+extern const std::size_t anzahlVorbedingungen;
 
 // Lists of the rules that run with the instance vector {0}.
 extern const RegelListe vorabRegeln;

@@ -174,8 +174,8 @@ private:
         }
     }
 
-    // The opening presence tests of the rules that have one, each field
-    // numbered by its name and number of indices; returns the name of each
+    // The opening presence tests of the rules that have one, numbered, each
+    // field numbered by its name and number of indices; returns the name of each
     // rule's record.
     std::map<std::string, std::string> writePreconditions(std::ostream& out) const {
         std::map<std::string, std::string> namen;
@@ -194,12 +194,13 @@ private:
                 }
                 out << "};\n";
                 out << "const Vorbedingung vorbedingung_" << r.id << " = {" << (v.alle ? "true" : "false")
-                    << ", vorbedingungsFelder_" << r.id << ", " << v.felder.size() << "};\n";
+                    << ", vorbedingungsFelder_" << r.id << ", " << v.felder.size() << ", " << namen.size() << "};\n";
                 namen[r.id] = "vorbedingung_" + r.id;
             }
         }
         out << "\n} // namespace\n\n";
-        out << "const std::size_t anzahlVorbedingungsFelder = " << nummern.size() << ";\n\n";
+        out << "const std::size_t anzahlVorbedingungsFelder = " << nummern.size() << ";\n";
+        out << "const std::size_t anzahlVorbedingungen = " << namen.size() << ";\n\n";
         return namen;
     }
 

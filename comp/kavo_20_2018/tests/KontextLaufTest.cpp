@@ -139,9 +139,27 @@ TEST(KontextLauf, ARuleWhoseOpeningPresenceTestCannotHoldIsPassedOver) {
         long instanz;
         bool findetNichts;
     } faelle[] = {
-        {false, "OHG_40850", 3, false}, {false, "OHG_40850", 4, true}, {false, "OHG_40852", 3, false},
-        {false, "OHG_40852", 2, true},  {false, "BEG_40943", 0, true}, {true, "BEG_40943", 0, false},
+        {false, "OHG_40850", 3, false},
+        {false, "OHG_40850", 4, true},
+        {false, "OHG_40852", 3, false},
+        {false, "OHG_40852", 2, true},
+        {false, "BEG_40943", 0, true},
+        {true, "BEG_40943", 0, false},
         {false, "OHG_40822", 4, false},
+        // Instances on either side of 64 bits, and past every stored one.
+        {false, "OHG_40850", 63, true},
+        {false, "OHG_40850", 64, false},
+        {false, "OHG_40850", 65, true},
+        {false, "OHG_40850", 128, true},
+        {false, "OHG_40850", 130, false},
+        {false, "OHG_40850", 5000, true},
+        {false, "OHG_40852", 130, true},
+        {false, "OHG_40852", 64, false},
+        // Dispatched for an instance, with a field at a fixed one.
+        {false, "BEG_40943", 2, true},
+        {true, "BEG_40943", 2, false},
+        {true, "BEG_40943", 3, true},
+        {true, "BEG_40943", 700, true},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(std::string(f.regel) + " " + std::to_string(f.instanz) + (f.mit4006201 ? " mit 4006201" : ""));
@@ -149,9 +167,20 @@ TEST(KontextLauf, ARuleWhoseOpeningPresenceTestCannotHoldIsPassedOver) {
         l.wert("4044901", {3, 1});
         l.wert("4045701", {3, 1});
         l.wert("4051201", {2, 1});
+        l.wert("4044901", {64, 1});
+        l.wert("4044901", {130, 1});
+        l.wert("4045801", {64, 1});
         if (f.mit4006201) l.wert("4006201", {1, 1});
         KontextLauf lauf(l.kontext, l.dispatcher);
-        EXPECT_EQ(f.findetNichts, lauf.findetNichts(eintrag(f.regel), std::vector<long>(1, f.instanz)));
+        // The first call tests the fields, a later one reads the rule's bits;
+        // a list is answered as its rules are.
+        const std::vector<long> instanzen(1, f.instanz);
+        EXPECT_EQ(f.findetNichts, lauf.findetNichts(eintrag(f.regel), instanzen));
+        EXPECT_EQ(f.findetNichts, lauf.findetNichts(eintrag(f.regel), instanzen));
+        const kavo_20_2018::RegelEintrag* const liste[] = {&eintrag(f.regel), &eintrag("OHG_40822")};
+        std::vector<char> nichts;
+        lauf.findenNichts(kavo_20_2018::RegelListe{liste, 2}, instanzen, nichts);
+        EXPECT_EQ(nichts, (std::vector<char>{f.findetNichts ? char(1) : char(0), 0}));
     }
 }
 

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <functional>
-
+#include <mutex>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 
 #include "tamrinrules/core/RtIdentifierTemplateFunktionen.h"
@@ -22,12 +23,23 @@ bool hatBereich(const IndexInterval& usb, const std::vector<IndexInterval>& indi
 
 }  // namespace
 
+std::uint32_t namensNummer(const std::string& name) {
+    if (name.empty()) return 0;
+    static std::mutex sperre;
+    static std::unordered_map<std::string, std::uint32_t> nummern;
+    const std::lock_guard<std::mutex> halten(sperre);
+    const auto bekannt = nummern.find(name);
+    if (bekannt != nummern.end()) return bekannt->second;
+    return nummern.emplace(name, static_cast<std::uint32_t>(nummern.size() + 1)).first->second;
+}
+
 RtIdentifierTemplate::RtIdentifierTemplate()
     : semanticIndexTemplate_(nullptr),
       repeatable_(false),
       filter_(nullptr),
       nameArt_(0),
-      nameHash_(std::hash<std::string>()(name_)) {
+      nameHash_(std::hash<std::string>()(name_)),
+      namensNummer_(0) {
     planeSonde();
 }
 
@@ -43,7 +55,8 @@ RtIdentifierTemplate::RtIdentifierTemplate(const std::string& name, const IndexI
       repeatable_(hatBereich(usbInterval, indexIntervals)),
       filter_(filter),
       nameArt_(istFeldname ? 1 : 2),
-      nameHash_(std::hash<std::string>()(name_)) {
+      nameHash_(std::hash<std::string>()(name_)),
+      namensNummer_(namensNummer(name_)) {
     planeSonde();
 }
 
@@ -58,6 +71,7 @@ RtIdentifierTemplate::RtIdentifierTemplate(const RtIdentifierTemplate& other)
       filter_(other.filter_),
       nameArt_(other.nameArt_),
       nameHash_(other.nameHash_),
+      namensNummer_(other.namensNummer_),
       schlicht_(other.schlicht_),
       anzahlVorgaben_(other.anzahlVorgaben_),
       usbVorgabe_(other.usbVorgabe_) {
@@ -82,6 +96,7 @@ RtIdentifierTemplate& RtIdentifierTemplate::operator=(RtIdentifierTemplate&& oth
     std::swap(filter_, other.filter_);
     std::swap(nameArt_, other.nameArt_);
     std::swap(nameHash_, other.nameHash_);
+    std::swap(namensNummer_, other.namensNummer_);
     std::swap(schlicht_, other.schlicht_);
     std::swap(anzahlVorgaben_, other.anzahlVorgaben_);
     std::swap(usbVorgabe_, other.usbVorgabe_);

@@ -15,9 +15,15 @@
 //
 // Values: copying a template deep-copies its semantic-index template. The
 // iteration filter is not owned. Not shared between threads. Only
-// getIndexInterval throws (std::out_of_range for a level beyond the template).
+// getIndexInterval throws (std::out_of_range for a level beyond the template),
+// and a constructor with a new name std::bad_alloc.
+//
+// namensNummer: a process-wide number for each field name, the same for equal
+// names, so that a run can note per name what it found (SchlichteWerte.h).
+// Thread-safe.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +34,10 @@
 namespace tamrinrules_37_0 {
 
 class SemanticIndexTemplate;
+
+// The number of the name, from 1 on; 0 for the empty name. Takes a lock:
+// templates ask once, when they are made.
+std::uint32_t namensNummer(const std::string& name);
 
 // One level of a template: von == bis is a single index, anything else a
 // range. Default (0, 0).
@@ -76,6 +86,8 @@ public:
     // std::hash of the name, computed once with the template: the probes hash
     // the occurrences they look up with it.
     std::size_t getNameHash() const { return nameHash_; }
+    // namensNummer of the name, taken once with the template.
+    std::uint32_t getNamensNummer() const { return namensNummer_; }
     const IndexInterval& getUsbInterval() const { return usbInterval_; }
     const std::vector<IndexInterval>& getIndexIntervals() const { return indexIntervals_; }
     // Bounds-tested: std::out_of_range "invalid vector<T> subscript".
@@ -128,6 +140,7 @@ private:
     IterationFilter* filter_;
     int nameArt_;
     std::size_t nameHash_;
+    std::uint32_t namensNummer_;
     // The probe plan: per level the fixed index or INDEX_AKTUELL.
     bool schlicht_;
     std::size_t anzahlVorgaben_;

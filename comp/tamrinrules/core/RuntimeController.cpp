@@ -41,7 +41,8 @@ RuntimeController::RuntimeController(IErgebnis* ergebnis, RuntimeDataStore* date
       logger_(logger),
       validierungsModus_(validierungsModus),
       daten_(daten),
-      pruefzeitpunkt_(validierungsModus->getAktuellesDatumFuerTest()) {}
+      pruefzeitpunkt_(validierungsModus->getAktuellesDatumFuerTest()),
+      feldnamenEindeutig_(meta != nullptr && meta->isFeldnamenEindeutig()) {}
 
 RuntimeController::~RuntimeController() = default;
 
@@ -86,7 +87,7 @@ bool RuntimeController::schnelleAntworten(bool usbModus) const {
     // Without marks and outside a partial phase the validity test of a plain
     // occurrence gives 1, unless the group test applies.
     if (!schnelleProbenAn.load(std::memory_order_relaxed) || !daten_->isSchlicht()) return false;
-    return !usbModus || meta_->isFeldnamenEindeutig();
+    return !usbModus || feldnamenEindeutig_;
 }
 
 inline bool RuntimeController::schnelleProbe(const IterationState& state, const RtIdentifierTemplate& vorlage,
@@ -112,7 +113,8 @@ bool RuntimeController::isSchnelleMenge(const OccurrenceSet& menge, const RtIden
 
 inline const std::string* RuntimeController::gespeichert(const RtIdentifierTemplate& vorlage, const int* indizes,
                                                          std::size_t anzahl, int usb) const {
-    return daten_->findeSchlicht(vorlage.getName(), vorlage.getNameHash(), indizes, anzahl, usb);
+    return daten_->findeSchlicht(vorlage.getNamensNummer(), vorlage.getName(), vorlage.getNameHash(), indizes, anzahl,
+                                 usb);
 }
 
 inline bool RuntimeController::schlichtesVorkommen(const IterationState& state, const RtIdentifierTemplate& vorlage,
@@ -131,10 +133,15 @@ int RuntimeController::praesenzBei(const IterationState& kombination, const RtId
     return gespeichert(vorlage, indizes, anzahl, kombination.getIndex(0)) != nullptr ? 0 : 1;
 }
 
+int RuntimeController::praesenzAufgeloest(const IterationState& state, const RtIdentifierTemplate& vorlage,
+                                          bool usbModus) const {
+    return praesenz(::tamrinrules_37_0::resolveIdentifier(vorlage, state), usbModus);
+}
+
 int RuntimeController::praesenz(const IterationState& state, const RtIdentifierTemplate& vorlage, bool usbModus) const {
     const std::string* wert = nullptr;
     if (schlichtesVorkommen(state, vorlage, usbModus, wert)) return wert != nullptr ? 0 : 1;
-    return praesenz(::tamrinrules_37_0::resolveIdentifier(vorlage, state), usbModus);
+    return praesenzAufgeloest(state, vorlage, usbModus);
 }
 
 // --- values -------------------------------------------------------------------

@@ -460,6 +460,9 @@ protected:
     // Empty, unless a partial rules phase fills it.
     IndexMaske usbIndexMaske_;
     boost::posix_time::ptime pruefzeitpunkt_;
+    // The data kind's answer cannot change while a controller lives, and the
+    // presence probes ask it on every call.
+    const bool feldnamenEindeutig_;
 
 private:
     OXADate& plusDauer(OXADate& out, const OXADate& datum, const OXARationalNumber& anzahl, int einheit) const;
@@ -501,6 +504,10 @@ private:
     // directly; false when the read must resolve the identifier.
     bool schlichterWert(const IterationState& state, const RtIdentifierTemplate& vorlage,
                         const std::string*& wert) const;
+    // The resolving path of praesenz, kept out of line so that a probe the
+    // table answers does not set up the identifier's frame.
+    [[gnu::noinline]] int praesenzAufgeloest(const IterationState& state, const RtIdentifierTemplate& vorlage,
+                                             bool usbModus) const;
 };
 
 }  // namespace tamrinrules_37_0

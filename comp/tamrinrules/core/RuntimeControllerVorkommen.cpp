@@ -73,7 +73,7 @@ bool isListenMenge(const RuntimeController& kontext, const OccurrenceSet& menge,
 
 // Here, beside its only callers, so that the walks take the list without a call.
 SchlichteWerte::Liste RuntimeController::gespeicherte(const RtIdentifierTemplate& vorlage, std::size_t anzahl) const {
-    return daten_->findeSchlichte(vorlage.getName(), vorlage.getNameHash(), anzahl);
+    return daten_->findeSchlichte(vorlage.getNamensNummer(), vorlage.getName(), vorlage.getNameHash(), anzahl);
 }
 
 namespace {
@@ -541,7 +541,7 @@ bool RuntimeController::zaehle(
     const IterationState& state, const Vorlagen& vorlagen,
     const std::function<void(const RtInternalIdentifier&, const RtIdentifierTemplate&)>& zaehler, long long& gesamt,
     bool& gefiltert) const {
-    const bool nichtEindeutig = !meta_->isFeldnamenEindeutig();
+    const bool nichtEindeutig = !feldnamenEindeutig_;
     std::vector<OccurrenceSet> mengen;
     mengen.reserve(vorlagen.size());
     for (const RtIdentifierTemplate& vorlage : vorlagen) {

@@ -99,6 +99,7 @@ void RuntimeDataStore::addValue(const RtInternalIdentifier& identifier, std::str
     if (feld == nullptr && feldTabelle_ != nullptr) feld = feldTabelle_->findeEindeutig(identifier.getPfad());
     feldInstanzStore_.addValue(identifier, intern, feld);
     recordOccurrence(identifier, feld);
+    schlichtAktuell_ = false;
     if (feld != nullptr && *feld->uniqueName == identifier.getPfad()) {
         werte_.fuege(identifier, feld->uniqueName, feld->uniqueNameHash, std::move(gegeben), std::move(intern),
                      gelesen);
@@ -227,12 +228,12 @@ void RuntimeDataStore::baueSchlichteWerte() const {
             schlichteWerte_.fuege(pfad, indizes, anzahl, usb, &werte.intern());
         });
     schlichteWerte_.schliesse();
-    schlichtStand_ = werte_.size();
+    schlichtAktuell_ = true;
 }
 
-const std::string* RuntimeDataStore::findeSchlicht(const std::string& pfad, std::size_t pfadHash, const int* indizes,
-                                                   std::size_t anzahl, int usb) const {
-    if (SchlichteWerte::passt(anzahl)) return getSchlichteWerte().finde(pfad, pfadHash, indizes, anzahl, usb);
+const std::string* RuntimeDataStore::findeSchlicht(std::uint32_t nummer, const std::string& pfad, std::size_t pfadHash,
+                                                   const int* indizes, std::size_t anzahl, int usb) const {
+    if (SchlichteWerte::passt(anzahl)) return getSchlichteWerte().finde(nummer, pfad, pfadHash, indizes, anzahl, usb);
     const Werte* werte = werte_.finde(pfad, pfadHash, indizes, anzahl, usb);
     return werte == nullptr ? nullptr : &werte->intern();
 }

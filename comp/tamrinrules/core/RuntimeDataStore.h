@@ -103,15 +103,16 @@ public:
     // A plain occurrence (no semantic index) named by its parts, without an
     // identifier object: the internal text stored for it, null when none
     // (the lookup of hasValue and getWert without category).
-    // `pfadHash` is std::hash of the path.
-    const std::string* findeSchlicht(const std::string& pfad, std::size_t pfadHash, const int* indizes,
-                                     std::size_t anzahl, int usb) const;
+    // `pfadHash` is std::hash of the path, `nummer` its namensNummer (0: none).
+    const std::string* findeSchlicht(std::uint32_t nummer, const std::string& pfad, std::size_t pfadHash,
+                                     const int* indizes, std::size_t anzahl, int usb) const;
     // The stored plain occurrences of a field with `anzahl` indices, in the
     // order a walk over an index range meets them (SchlichteWerte.h); empty
     // for more than SchlichteWerte::MAX_INDIZES indices. Valid until values
     // are added. With findeSchlicht the only lookup of plain occurrences.
-    SchlichteWerte::Liste findeSchlichte(const std::string& pfad, std::size_t pfadHash, std::size_t anzahl) const {
-        return getSchlichteWerte().liste(pfad, pfadHash, anzahl);
+    SchlichteWerte::Liste findeSchlichte(std::uint32_t nummer, const std::string& pfad, std::size_t pfadHash,
+                                         std::size_t anzahl) const {
+        return getSchlichteWerte().liste(nummer, pfad, pfadHash, anzahl);
     }
     // No occurrence is marked and no partial phase runs, so the validity test
     // of every plain occurrence without the group test gives 1. Preliminary
@@ -262,13 +263,14 @@ private:
     // The plain values laid out for probes and walks: built on first use
     // after loading, and again when values were added.
     const SchlichteWerte& getSchlichteWerte() const {
-        if (schlichtStand_ != werte_.size()) baueSchlichteWerte();
+        if (!schlichtAktuell_) baueSchlichteWerte();
         return schlichteWerte_;
     }
     void baueSchlichteWerte() const;
     mutable SchlichteWerte schlichteWerte_;
-    // The number of values the table was built from.
-    mutable std::size_t schlichtStand_ = static_cast<std::size_t>(-1);
+    // Cleared by every value added, so that a probe pays a load, not the
+    // table's size.
+    mutable bool schlichtAktuell_ = false;
 };
 
 }  // namespace tamrinrules_37_0

@@ -25,11 +25,40 @@ bool vor(const SchlichteWerte::Vorkommen& a, const SchlichteWerte::Vorkommen& b)
 void SchlichteWerte::neu(std::size_t erwartet) {
     vorkommen_.clear();
     vorkommen_.reserve(erwartet);
+    beginn_.clear();
     plaetze_.clear();
     maske_ = 0;
+    belegt_ = 0;
+    std::fill(feldNachNummer_.begin(), feldNachNummer_.end(), UNBEKANNT);
     felder_.assign(64, Feld{0, nullptr, 0});
     anzahlFelder_ = 0;
     namen_.clear();
+    adressen_.assign(64, Adresse{nullptr, 0});
+    anzahlAdressen_ = 0;
+}
+
+std::uint32_t SchlichteWerte::sucheFeld(std::uint32_t nummer, const std::string& pfad, std::size_t pfadHash) const {
+    std::uint32_t feld = KEIN_FELD;
+    if (!felder_.empty()) {
+        const std::size_t platz = findeFeld(pfad, pfadHash);
+        if (platz != felder_.size()) feld = felder_[platz].nummer;
+    }
+    if (nummer == 0) return feld;
+    if (nummer >= feldNachNummer_.size())
+        feldNachNummer_.resize(std::max<std::size_t>(nummer + 1, 2 * feldNachNummer_.size()), UNBEKANNT);
+    feldNachNummer_[nummer] = feld;
+    return feld;
+}
+
+const std::string* SchlichteWerte::findeGestreut(std::uint32_t feld, const int* indizes, std::size_t anzahl,
+                                                 int usb) const {
+    const std::size_t h = schluessel(feld, indizes, anzahl, usb);
+    for (std::size_t i = h & maske_;; i = (i + 1) & maske_) {
+        const Platz p = plaetze_[i];
+        if (p == 0) return nullptr;
+        const Vorkommen& v = vorkommen_[p - 1];
+        if (v.feld == feld && v.anzahl == anzahl && gleich(v, indizes, anzahl, usb)) return v.wert;
+    }
 }
 
 std::size_t SchlichteWerte::findeFeld(const std::string& pfad, std::size_t pfadHash) const {
@@ -60,12 +89,42 @@ std::uint32_t SchlichteWerte::feldNummer(const std::string& pfad, std::size_t pf
     return anzahlFelder_++;
 }
 
+std::uint32_t SchlichteWerte::feldNummerNachAdresse(const std::string& pfad) {
+    const auto platz = [this](const std::string* adresse) {
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(adresse) * 0x9e3779b97f4a7c15ULL) >> 40) &
+               (adressen_.size() - 1);
+    };
+    std::size_t i = platz(&pfad);
+    for (; adressen_[i].pfad != nullptr; i = (i + 1) & (adressen_.size() - 1)) {
+        if (adressen_[i].pfad == &pfad) return adressen_[i].nummer;
+    }
+    const std::uint32_t nummer = feldNummer(pfad, std::hash<std::string>()(pfad));
+    // Names given as a new text object each time are not noted beyond a few
+    // per field, so that the notes stay small.
+    if (anzahlAdressen_ >= 4 * static_cast<std::size_t>(anzahlFelder_) + 64) return nummer;
+    if (2 * (anzahlAdressen_ + 1) > adressen_.size()) {
+        std::vector<Adresse> alt(2 * adressen_.size(), Adresse{nullptr, 0});
+        alt.swap(adressen_);
+        for (const Adresse& a : alt) {
+            if (a.pfad == nullptr) continue;
+            std::size_t k = platz(a.pfad);
+            while (adressen_[k].pfad != nullptr) k = (k + 1) & (adressen_.size() - 1);
+            adressen_[k] = a;
+        }
+        i = platz(&pfad);
+        while (adressen_[i].pfad != nullptr) i = (i + 1) & (adressen_.size() - 1);
+    }
+    adressen_[i] = Adresse{&pfad, nummer};
+    ++anzahlAdressen_;
+    return nummer;
+}
+
 void SchlichteWerte::fuege(const std::string& pfad, const int* indizes, std::size_t anzahl, int usb,
                            const std::string* wert) {
     if (!passt(anzahl)) return;
     Vorkommen v;
     v.wert = wert;
-    v.feld = feldNummer(pfad, std::hash<std::string>()(pfad));
+    v.feld = feldNummerNachAdresse(pfad);
     v.anzahl = static_cast<std::uint32_t>(anzahl);
     v.ebenen[0] = usb;
     std::copy(indizes, indizes + anzahl, v.ebenen + 1);
@@ -74,69 +133,58 @@ void SchlichteWerte::fuege(const std::string& pfad, const int* indizes, std::siz
 }
 
 void SchlichteWerte::schliesse() {
-    std::size_t groesse = 16;
-    while (groesse < vorkommen_.size() + vorkommen_.size() / 2) groesse *= 2;
-    plaetze_.assign(groesse, Platz{0, 0});
-    maske_ = groesse - 1;
+    std::vector<Adresse>().swap(adressen_);
+    anzahlAdressen_ = 0;
     // The store hands the occurrences over in the declaration's order, where
     // a field's occurrences already follow each other in walk order and only
     // the fields interleave. So they are put together by field and number of
-    // indices (a stable counting sort, moved in place along its cycles, with
-    // the destinations held in the places of the table, which are filled
-    // only afterwards), and only a group out of walk order is sorted; the
+    // indices (a stable counting sort, moved in place along its cycles), and
+    // only a group out of walk order is sorted; the
     // order is the same as a sort of all by `vor`, which has no ties.
     const std::size_t faecher = static_cast<std::size_t>(anzahlFelder_) * (MAX_INDIZES + 1);
-    const auto fach = [](const Vorkommen& v) {
-        return static_cast<std::size_t>(v.feld) * (MAX_INDIZES + 1) + v.anzahl;
-    };
-    std::vector<std::uint32_t> beginn(faecher + 1, 0);
-    for (const Vorkommen& v : vorkommen_) ++beginn[fach(v) + 1];
+    const auto fachVon = [](const Vorkommen& v) { return fach(v.feld, v.anzahl); };
+    std::vector<std::uint32_t>& beginn = beginn_;
+    beginn.assign(faecher + 1, 0);
+    for (const Vorkommen& v : vorkommen_) ++beginn[fachVon(v) + 1];
     for (std::size_t f = 0; f < faecher; ++f) beginn[f + 1] += beginn[f];
     {
-        std::vector<std::uint32_t> frei(beginn.begin(), beginn.end() - 1);
-        for (std::size_t p = 0; p < vorkommen_.size(); ++p) plaetze_[p].position = frei[fach(vorkommen_[p])]++;
-    }
-    for (std::size_t p = 0; p < vorkommen_.size(); ++p) {
-        while (plaetze_[p].position != p) {
-            const std::uint32_t q = plaetze_[p].position;
-            std::swap(vorkommen_[p], vorkommen_[q]);
-            std::swap(plaetze_[p].position, plaetze_[q].position);
+        std::vector<std::uint32_t> ziel(beginn.begin(), beginn.end() - 1);
+        std::vector<std::uint32_t> nach(vorkommen_.size());
+        for (std::size_t p = 0; p < vorkommen_.size(); ++p) nach[p] = ziel[fachVon(vorkommen_[p])]++;
+        for (std::size_t p = 0; p < vorkommen_.size(); ++p) {
+            while (nach[p] != p) {
+                const std::uint32_t q = nach[p];
+                std::swap(vorkommen_[p], vorkommen_[q]);
+                std::swap(nach[p], nach[q]);
+            }
         }
-        plaetze_[p].position = 0;
     }
     for (std::size_t f = 0; f < faecher; ++f) {
         const auto anfang = vorkommen_.begin() + beginn[f];
         const auto ende = vorkommen_.begin() + beginn[f + 1];
         if (!std::is_sorted(anfang, ende, vor)) std::sort(anfang, ende, vor);
     }
-    std::vector<std::size_t> hashes(anzahlFelder_);
-    for (const Feld& f : felder_) {
-        if (f.pfad != nullptr) hashes[f.nummer] = f.pfadHash;
+    // Only the groups too large to look through are hashed, at a load of at
+    // most one half.
+    belegt_ = 0;
+    for (std::size_t f = 0; f < faecher; ++f) {
+        if (beginn[f + 1] - beginn[f] > DIREKT) belegt_ += beginn[f + 1] - beginn[f];
     }
+    std::size_t groesse = 16;
+    while (groesse < 2 * belegt_) groesse *= 2;
+    plaetze_.assign(belegt_ == 0 ? 0 : groesse, 0);
+    maske_ = plaetze_.empty() ? 0 : groesse - 1;
     for (std::size_t p = 0; p < vorkommen_.size(); ++p) {
         const Vorkommen& v = vorkommen_[p];
-        const std::size_t h = schluessel(hashes[v.feld], v.ebenen + 1, v.anzahl, v.ebenen[0]);
+        const std::size_t f = fach(v.feld, v.anzahl);
+        if (beginn[f + 1] - beginn[f] <= DIREKT) continue;
+        const std::size_t h = schluessel(v.feld, v.ebenen + 1, v.anzahl, v.ebenen[0]);
         // The store holds each occurrence once, so a free place is always the
         // occurrence's own.
         std::size_t i = h & maske_;
-        while (plaetze_[i].position != 0) i = (i + 1) & maske_;
-        plaetze_[i] = Platz{oben(h), static_cast<std::uint32_t>(p + 1)};
+        while (plaetze_[i] != 0) i = (i + 1) & maske_;
+        plaetze_[i] = static_cast<Platz>(p + 1);
     }
-}
-
-SchlichteWerte::Liste SchlichteWerte::liste(const std::string& pfad, std::size_t pfadHash, std::size_t anzahl) const {
-    const Liste leer{nullptr, nullptr};
-    if (felder_.empty() || !passt(anzahl)) return leer;
-    const std::size_t platz = findeFeld(pfad, pfadHash);
-    if (platz == felder_.size()) return leer;
-    const std::uint32_t feld = felder_[platz].nummer;
-    const std::uint32_t n = static_cast<std::uint32_t>(anzahl);
-    const auto davor = [feld, n](const Vorkommen& v) { return v.feld != feld ? v.feld < feld : v.anzahl < n; };
-    const auto anfang = std::partition_point(vorkommen_.begin(), vorkommen_.end(), davor);
-    auto ende = anfang;
-    ende = std::partition_point(anfang, vorkommen_.end(),
-                                [feld, n](const Vorkommen& v) { return v.feld == feld && v.anzahl == n; });
-    return Liste{vorkommen_.data() + (anfang - vorkommen_.begin()), vorkommen_.data() + (ende - vorkommen_.begin())};
 }
 
 }  // namespace tamrinrules_37_0

@@ -2,24 +2,26 @@
 
 // SchlichteWerte: the plain occurrences of a run's values (no semantic index,
 // at most MAX_INDIZES indices), laid out for the probes of the rules:
-// - a flat, open-addressed table from (field, sub-area, indices) to the
-//   internal text, so that a probe hashes a few integers and the field name's
-//   hash that its template carries, and compares the name only on a hit;
 // - per field and number of indices, its occurrences sorted as a walk over
 //   an index range meets them (sub-area first, then each index ascending), so
 //   that a walk over a wide range can take the stored occurrences inside it
-//   instead of probing every combination.
+//   instead of probing every combination;
+// - a field name given with its process-wide number (namensNummer,
+//   RtIdentifierTemplate.h) is looked up once per table: after that
+//   a field with no occurrence answers at once, and a probe of a stored one
+//   hashes only its sub-area and indices into a flat, open-addressed table
+//   (at most half full), or looks through the field's few occurrences.
 //
 //   SchlichteWerte w;
 //   w.neu(n); w.fuege(pfad, indizes, usb, &text); ... w.schliesse();
-//   const std::string* t = w.finde(pfad, std::hash<std::string>()(pfad), indizes, anzahl, usb);
-//   SchlichteWerte::Liste l = w.liste(pfad, hash, anzahl);   // l.anfang .. l.ende
+//   const std::string* t = w.finde(nummer, pfad, std::hash<std::string>()(pfad), indizes, anzahl, usb);
+//   SchlichteWerte::Liste l = w.liste(nummer, pfad, hash, anzahl);   // l.anfang .. l.ende
 //   l.besucheInnen(unten, oben, anzahl + 1, [](const SchlichteWerte::Vorkommen& v) { ...; return false; });
 //
 // The table points at the names and texts of the store it was built from
 // and is valid while that store holds them unchanged (the store rebuilds it
-// when values were added). One per run; not synchronised. Never throws but
-// std::bad_alloc.
+// when values were added). One per run; not synchronised (a lookup by number
+// notes its answer). Never throws but std::bad_alloc.
 
 #include <algorithm>
 #include <cstddef>
@@ -84,66 +86,122 @@ public:
     // Whether an occurrence of this many indices can be in the table at all.
     static bool passt(std::size_t anzahl) { return anzahl <= MAX_INDIZES; }
     // The text of the occurrence, null when the table has none. `pfadHash` is
-    // std::hash of the name.
-    const std::string* finde(const std::string& pfad, std::size_t pfadHash, const int* indizes, std::size_t anzahl,
-                             int usb) const {
-        if (!passt(anzahl) || plaetze_.empty()) return nullptr;
-        const std::size_t h = schluessel(pfadHash, indizes, anzahl, usb);
-        const std::uint32_t teil = oben(h);
-        for (std::size_t i = h & maske_;; i = (i + 1) & maske_) {
-            const Platz& platz = plaetze_[i];
-            if (platz.position == 0) return nullptr;
-            if (platz.hash != teil) continue;
-            const Vorkommen& v = vorkommen_[platz.position - 1];
-            if (v.anzahl != anzahl || v.ebenen[0] != usb) continue;
-            std::size_t e = 0;
-            while (e < anzahl && indizes[e] == v.ebenen[e + 1]) ++e;
-            if (e == anzahl && *namen_[v.feld] == pfad) return v.wert;
+    // std::hash of the name, `nummer` its namensNummer, or 0 to look the name
+    // up each time.
+    const std::string* finde(std::uint32_t nummer, const std::string& pfad, std::size_t pfadHash, const int* indizes,
+                             std::size_t anzahl, int usb) const {
+        if (!passt(anzahl)) return nullptr;
+        const std::uint32_t feld = feldZu(nummer, pfad, pfadHash);
+        if (feld == KEIN_FELD) return nullptr;
+        const std::size_t f = fach(feld, anzahl);
+        const Vorkommen* v = vorkommen_.data() + beginn_[f];
+        const Vorkommen* ende = vorkommen_.data() + beginn_[f + 1];
+        if (ende - v <= static_cast<std::ptrdiff_t>(DIREKT)) {
+            for (; v != ende; ++v) {
+                if (gleich(*v, indizes, anzahl, usb)) return v->wert;
+            }
+            return nullptr;
         }
+        return findeGestreut(feld, indizes, anzahl, usb);
     }
-    // The field's occurrences with `anzahl` indices (empty when it has none).
-    Liste liste(const std::string& pfad, std::size_t pfadHash, std::size_t anzahl) const;
+    // The field's occurrences with `anzahl` indices (empty when it has none);
+    // `nummer` as for finde.
+    Liste liste(std::uint32_t nummer, const std::string& pfad, std::size_t pfadHash, std::size_t anzahl) const {
+        const Liste leer{nullptr, nullptr};
+        if (!passt(anzahl)) return leer;
+        const std::uint32_t feld = feldZu(nummer, pfad, pfadHash);
+        if (feld == KEIN_FELD) return leer;
+        const std::size_t f = fach(feld, anzahl);
+        return Liste{vorkommen_.data() + beginn_[f], vorkommen_.data() + beginn_[f + 1]};
+    }
 
     // The number of occurrences taken.
     std::size_t groesse() const { return vorkommen_.size(); }
+    // The places of the hash table and those taken (the groups of more than
+    // DIREKT occurrences).
+    std::size_t plaetze() const { return plaetze_.size(); }
+    std::size_t belegtePlaetze() const { return belegt_; }
+
+    // Up to this many occurrences of a field with one number of indices are
+    // looked through instead of hashed.
+    static constexpr std::size_t DIREKT = 4;
 
 private:
+    static constexpr std::uint32_t KEIN_FELD = 0xffffffffu;
+    static std::size_t fach(std::uint32_t feld, std::size_t anzahl) {
+        return static_cast<std::size_t>(feld) * (MAX_INDIZES + 1) + anzahl;
+    }
+    static bool gleich(const Vorkommen& v, const int* indizes, std::size_t anzahl, int usb) {
+        if (v.ebenen[0] != usb) return false;
+        for (std::size_t e = 0; e < anzahl; ++e) {
+            if (indizes[e] != v.ebenen[e + 1]) return false;
+        }
+        return true;
+    }
+    // The field's number in the table, KEIN_FELD when it has no occurrence.
+    std::uint32_t feldZu(std::uint32_t nummer, const std::string& pfad, std::size_t pfadHash) const {
+        if (nummer < feldNachNummer_.size()) {
+            const std::uint32_t bekannt = feldNachNummer_[nummer];
+            if (bekannt != UNBEKANNT) return bekannt;
+        }
+        return sucheFeld(nummer, pfad, pfadHash);
+    }
+    std::uint32_t sucheFeld(std::uint32_t nummer, const std::string& pfad, std::size_t pfadHash) const;
+    // The occurrence in the hash table, for a group of more than DIREKT.
+    const std::string* findeGestreut(std::uint32_t feld, const int* indizes, std::size_t anzahl, int usb) const;
+    static constexpr std::uint32_t UNBEKANNT = 0xfffffffeu;
+
     // A multiplicative mix per entry: the keys differ in a few small
     // integers, which the multiplication carries into the upper bits; the
     // last step folds those down into the bits that pick the place. One
     // multiplication an entry, as every probe hashes its key.
     static std::size_t mische(std::size_t h, std::uint32_t wert) { return (h ^ wert) * 0x9e3779b97f4a7c15ULL; }
-    static std::size_t schluessel(std::size_t pfadHash, const int* indizes, std::size_t anzahl, int usb) {
-        std::size_t h = mische(pfadHash, static_cast<std::uint32_t>(usb));
+    static std::size_t schluessel(std::uint32_t feld, const int* indizes, std::size_t anzahl, int usb) {
+        // The field's number enters every bit, as the name's hash did.
+        std::size_t h = mische(mische(0, feld), static_cast<std::uint32_t>(usb));
         for (std::size_t i = 0; i < anzahl; ++i) h = mische(h, static_cast<std::uint32_t>(indizes[i]));
         return h ^ (h >> 29);
     }
-    static std::uint32_t oben(std::size_t h) { return static_cast<std::uint32_t>(h >> 32); }
+    // A place of the hash table: the occurrence's position in vorkommen_
+    // plus 1, 0 when free. The occurrence itself is compared, which at a load
+    // of one half costs about as much as keeping part of its hash beside it.
+    using Platz = std::uint32_t;
 
-    struct Platz {
-        // The upper half of the occurrence's hash.
-        std::uint32_t hash;
-        // Position in vorkommen_ plus 1; 0 for a free place.
-        std::uint32_t position;
-    };
     struct Feld {
         std::size_t pfadHash;
         const std::string* pfad;
         std::uint32_t nummer;
     };
     std::uint32_t feldNummer(const std::string& pfad, std::size_t pfadHash);
+    // feldNummer by the name's address first: a store hands most names over
+    // as the same text object each time.
+    std::uint32_t feldNummerNachAdresse(const std::string& pfad);
     // The field's place in felder_, or felder_.size() when it has none.
     std::size_t findeFeld(const std::string& pfad, std::size_t pfadHash) const;
 
     // Ordered by field number and number of indices, then in walk order.
     std::vector<Vorkommen> vorkommen_;
+    // Where each field's groups by number of indices begin in vorkommen_,
+    // indexed by fach; one more entry at the end.
+    std::vector<std::uint32_t> beginn_;
     std::vector<Platz> plaetze_;
     std::size_t maske_ = 0;
+    std::size_t belegt_ = 0;
     // The field names, open-addressed by their hash; size a power of two.
     std::vector<Feld> felder_;
     std::uint32_t anzahlFelder_ = 0;
     // The names by field number.
     std::vector<const std::string*> namen_;
+    // While the table is filled: field numbers by the name's address,
+    // open-addressed, at most half full; size a power of two.
+    struct Adresse {
+        const std::string* pfad;
+        std::uint32_t nummer;
+    };
+    std::vector<Adresse> adressen_;
+    std::size_t anzahlAdressen_ = 0;
+    // By namensNummer: the field's number, KEIN_FELD, or UNBEKANNT until asked.
+    mutable std::vector<std::uint32_t> feldNachNummer_;
 };
 
 }  // namespace tamrinrules_37_0

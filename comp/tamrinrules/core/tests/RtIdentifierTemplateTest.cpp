@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <boost/lexical_cast.hpp>
@@ -143,6 +145,40 @@ TEST(RtIdentifierTemplate, CopiesAndBuilderExtras) {
     const RtIdentifierTemplate mitVorlage = kz("x").addIndex(-6).setSemanticIndexTemplate(ziel).build();
     EXPECT_EQ(mitVorlage.getSemanticIndexTemplate()->getArt(), 1);
     EXPECT_EQ(text(mitVorlage.getSemanticIndexTemplate()->getTemplate()), text(ziel));
+}
+
+// Rules make their templates on first use, several threads at once: each
+// name gets one number whichever thread asks first, and a template, its copy
+// and a parsed template of the same name carry it.
+TEST(RtIdentifierTemplate, EqualNamesShareOneNumberAcrossThreads) {
+    const int threads = 8;
+    std::vector<std::string> namen;
+    for (int i = 0; i < 200; ++i) namen.push_back("NamensNummerTest" + std::to_string(i));
+    std::vector<std::vector<std::uint32_t>> gesehen(threads, std::vector<std::uint32_t>(namen.size()));
+    std::atomic<int> bereit(0);
+    std::vector<std::thread> laeufe;
+    for (int t = 0; t < threads; ++t) {
+        laeufe.emplace_back([&, t] {
+            ++bereit;
+            while (bereit.load() < threads) {
+            }
+            // Every other thread from the end, so that first uses meet.
+            for (std::size_t k = 0; k < namen.size(); ++k) {
+                const std::size_t i = t % 2 == 0 ? k : namen.size() - 1 - k;
+                gesehen[t][i] = RtIdentifierTemplateBuilder().setName(namen[i]).build().getNamensNummer();
+            }
+        });
+    }
+    for (std::thread& l : laeufe) l.join();
+    for (int t = 1; t < threads; ++t) EXPECT_EQ(gesehen[t], gesehen[0]);
+    EXPECT_EQ(std::set<std::uint32_t>(gesehen[0].begin(), gesehen[0].end()).size(), namen.size());
+    EXPECT_EQ(std::count(gesehen[0].begin(), gesehen[0].end(), 0u), 0);
+
+    const RtIdentifierTemplate t = RtIdentifierTemplateBuilder().setName(namen[7]).addIndex(1).build();
+    const RtIdentifierTemplate kopie(t);
+    EXPECT_EQ(kopie.getNamensNummer(), gesehen[0][7]);
+    EXPECT_EQ(parseRtIdentifierTemplate(namen[7] + "@-2@1").getNamensNummer(), gesehen[0][7]);
+    EXPECT_EQ(RtIdentifierTemplate().getNamensNummer(), 0u);
 }
 
 TEST(ResolveIdentifier, AtAnIterationPosition) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tamrinrules/core/FeldWerteIteratorWrapper.h"
+#include "tamrinrules/core/RtIdentifierTemplate.h"
 #include "tamrinrules/core/tests/LaufzeitFakes.h"
 #include "tamrinrules/formats/KonvertierungsInformation.h"
 #include "testsupport/MapDaten.h"
@@ -90,8 +91,8 @@ TEST_F(RuntimeDataStoreTest, PlainValuesAnswerAsTheValuesTableAndListInWalkOrder
     };
     for (const auto& w : werte) store->addValue(w.first, w.second, w.second);
     const auto finde = [this](const RtInternalIdentifier& i) {
-        return store->findeSchlicht(i.getPfad(), std::hash<std::string>()(i.getPfad()), i.getIndizes().data(),
-                                    i.getIndizes().size(), i.getUsb());
+        return store->findeSchlicht(namensNummer(i.getPfad()), i.getPfad(), std::hash<std::string>()(i.getPfad()),
+                                    i.getIndizes().data(), i.getIndizes().size(), i.getUsb());
     };
     const std::vector<RtInternalIdentifier> proben = {
         id("E1", {3, 1}, 2),          id("E1", {3, 1}, 7), id("E1", {1, 1}, 7), id("E1", {1, 1, 1}, 2),
@@ -106,17 +107,17 @@ TEST_F(RuntimeDataStoreTest, PlainValuesAnswerAsTheValuesTableAndListInWalkOrder
         }
     }
     const std::string e1 = "E1";
-    const SchlichteWerte::Liste liste = store->findeSchlichte(e1, std::hash<std::string>()(e1), 2);
+    const SchlichteWerte::Liste liste = store->findeSchlichte(namensNummer(e1), e1, std::hash<std::string>()(e1), 2);
     std::vector<std::string> reihenfolge;
     for (const SchlichteWerte::Vorkommen* v = liste.anfang; v != liste.ende; ++v) reihenfolge.push_back(*v->wert);
     EXPECT_EQ(reihenfolge, (std::vector<std::string>{"b", "c", "e", "d"}));
-    EXPECT_TRUE(store->findeSchlichte(e1, std::hash<std::string>()(e1), 1).empty());
-    EXPECT_EQ(store->findeSchlichte(e1, std::hash<std::string>()(e1), 3).size(), 1u);
+    EXPECT_TRUE(store->findeSchlichte(namensNummer(e1), e1, std::hash<std::string>()(e1), 1).empty());
+    EXPECT_EQ(store->findeSchlichte(namensNummer(e1), e1, std::hash<std::string>()(e1), 3).size(), 1u);
 
     store->addValue(id("E1", {5, 1}, 2), "neu", "neu");
     ASSERT_NE(finde(id("E1", {5, 1}, 2)), nullptr);
     EXPECT_EQ(*finde(id("E1", {5, 1}, 2)), "neu");
-    EXPECT_EQ(store->findeSchlichte(e1, std::hash<std::string>()(e1), 2).size(), 5u);
+    EXPECT_EQ(store->findeSchlichte(namensNummer(e1), e1, std::hash<std::string>()(e1), 2).size(), 5u);
 }
 
 TEST_F(RuntimeDataStoreTest, RecordsRowsIndicesSubAreasAndInstances) {
