@@ -185,7 +185,7 @@ bool CheckCommand::pruefeUsb(IErgebnis* ergebnis, const IIdentifier& feld, int m
 }
 
 int CheckCommand::pruefeWert(IErgebnis* ergebnis, const IIdentifier& feld, const std::string& wert,
-                             const IFormatDefinition* format, bool enumeration) {
+                             const IFormatDefinition* format, bool enumeration, const Textangaben* angaben) {
     if (wert.empty()) {
         melde(ergebnis, feld, K::feldLeer, 74, true);
         return 1;
@@ -193,7 +193,7 @@ int CheckCommand::pruefeWert(IErgebnis* ergebnis, const IIdentifier& feld, const
     // Enumeration values arrive in the supplier's display texts when they are
     // converted; the character table applies to the internal values only.
     const bool ohneZeichentest = enumeration && konvertierungsInformation_.isKonvertiereEnumerationen();
-    if (!ohneZeichentest && !legalCharTester_.test(wert)) {
+    if (!ohneZeichentest && angaben == nullptr) {
         melde(ergebnis, feld, K::ZeichenNichtImZeichensatz, 79, true);
         return 1;
     }
@@ -209,6 +209,7 @@ int CheckCommand::pruefeWert(IErgebnis* ergebnis, const IIdentifier& feld, const
     FormatPruefKontext kontext(FormatPruefKontext::geliehen, wert, &feld, ergebnis, !reportFormalErrors_,
                                &konvertierungsInformation_, defdaten_, &logger_, daten_.getDaten(),
                                meta_->isQuelldatenart(), meta_->isEncodingUTF8());
+    if (legalCharTester_.isUtf8() == kontext.utf8) kontext.textangaben = angaben;
     return format->check(kontext, meta_);
 }
 
@@ -499,9 +500,16 @@ void CheckCommand::formalePruefung(const std::set<RtInternalIdentifier>* relevan
                 daten_.addFaulty(u);
                 continue;
             }
-            if (wert.find('\r') != std::string::npos) wert = replaceAll(wert, "\r\n", "\n");
+            Textangaben angaben{};
+            bool erlaubt = legalCharTester_.test(wert, angaben);
+            // A carriage return is a permitted line break to the test, or not
+            // permitted: only then can the text hold one.
+            if ((!erlaubt || angaben.umbruch) && wert.find('\r') != std::string::npos) {
+                wert = replaceAll(wert, "\r\n", "\n");
+                erlaubt = legalCharTester_.test(wert, angaben);
+            }
 
-            const int pruefung = pruefeWert(ergebnis, u, wert, f.format, f.enumeration);
+            const int pruefung = pruefeWert(ergebnis, u, wert, f.format, f.enumeration, erlaubt ? &angaben : nullptr);
             if (pruefung == 1) {
                 daten_.addFaulty(u);
                 continue;

@@ -184,9 +184,10 @@ private:
     bool pruefeIndizes(IErgebnis* ergebnis, const IIdentifier& feld, const std::vector<long>& maxIndizes);
     bool pruefeUsb(IErgebnis* ergebnis, const IIdentifier& feld, int max);
     // The value checks; the format definition's result, or 1 after a
-    // violation found here.
+    // violation found here. `angaben` are the character test's findings,
+    // null when it refused the value.
     int pruefeWert(IErgebnis* ergebnis, const IIdentifier& feld, const std::string& wert,
-                   const IFormatDefinition* format, bool enumeration);
+                   const IFormatDefinition* format, bool enumeration, const Textangaben* angaben);
     void pruefeContainerWert(IErgebnis* ergebnis, const IIdentifier& feld, const std::string& wert,
                              Ergebnisse& ergebnisse);
     // The parent group occurrences of the identifier, innermost first, up to

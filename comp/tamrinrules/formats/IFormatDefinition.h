@@ -71,6 +71,19 @@ private:
 // to the caller.
 IFormatDefinition* createFormatDefinition(int formatTyp, const void* formatEintrag);
 
+// What the character test learnt about a permitted text in its one pass,
+// so that a format check need not walk the text again.
+struct Textangaben {
+    // A line feed or a carriage return among the characters.
+    bool umbruch;
+    // The length in characters: decoded UTF-8 characters, or bytes when the
+    // text is not read as UTF-8.
+    int zeichen;
+};
+
+// The findings read from the text alone.
+Textangaben leseTextangaben(const std::string& text, bool utf8);
+
 // The argument record of check. It holds a copy of the value, or, built with
 // `geliehen`, refers to the caller's text, which must then outlive it; the
 // other arguments as given. It owns none of the objects pointed to, which
@@ -120,6 +133,9 @@ public:
     IDaten* daten;
     bool rofoModus;
     bool utf8;
+    // The character test's findings about the value, read in the mode of
+    // `utf8`; null when unknown (then a check that needs them reads the text).
+    const Textangaben* textangaben = nullptr;
 };
 
 // Reports one formal error to the receiver (rule "formalePruefung", the key
