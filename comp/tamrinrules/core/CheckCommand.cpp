@@ -217,12 +217,13 @@ void CheckCommand::pruefeContainerWert(IErgebnis* ergebnis, const IIdentifier& f
                                        Ergebnisse& ergebnisse) {
     if (!pruefeIndizes(ergebnis, feld, meta_->getMaxIndicesContainer(feld.getPfad()))) return;
     if (wert.empty()) return;
-    ergebnisse.emplace_back(&*namen_.insert(feld.getPfad()).first, feld.getIndizes(), feld.getUsb(), wert, wert,
-                            nullptr, false);
+    ergebnisse.emplace_back(&*namen_.insert(feld.getPfad()).first, feld.getIndizes(), feld.getUsb(), std::string(wert),
+                            std::string(wert), nullptr, false);
 }
 
 CheckCommand::Ergebnis::Ergebnis(const std::string* pfad_, const std::vector<int>& indizes_, int usb_,
-                                 std::string gegeben_, std::string intern_, const FeldAngaben* feld_, bool vorbelegen_)
+                                 std::string&& gegeben_, std::string&& intern_, const FeldAngaben* feld_,
+                                 bool vorbelegen_)
     : pfad(pfad_),
       usb(usb_),
       anzahl(static_cast<std::uint32_t>(indizes_.size())),
@@ -240,10 +241,9 @@ void CheckCommand::Ergebnisse::genommen(std::size_t i) {
     if (++genommen_[i / BLOCK] == block.size()) std::vector<Ergebnis>().swap(block);
 }
 
-void CheckCommand::Ergebnis::alsIdentifier(RtInternalIdentifier& ziel, std::vector<int>& puffer) const {
+void CheckCommand::Ergebnis::alsIdentifier(RtInternalIdentifier& ziel) const {
     ziel.setPfad(*pfad);
-    puffer.assign(indizes(), indizes() + anzahl);
-    ziel.setIndizes(puffer);
+    ziel.setIndizes(indizes(), anzahl);
     ziel.setUsb(usb);
 }
 
@@ -525,9 +525,8 @@ void CheckCommand::formalePruefung(const std::set<RtInternalIdentifier>* relevan
     }
 
     std::vector<std::size_t> reihenfolge = ordne(ergebnisse);
-    // One identifier and one index buffer serve every entry in turn.
+    // One identifier serves every entry in turn.
     RtInternalIdentifier identifier;
-    std::vector<int> puffer;
     // The sub-areas are numbered in the order in which the scan met the
     // occurrences, each occurrence once.
     std::vector<std::size_t> vorbelegte;
@@ -537,7 +536,7 @@ void CheckCommand::formalePruefung(const std::set<RtInternalIdentifier>* relevan
     std::sort(vorbelegte.begin(), vorbelegte.end());
     for (std::size_t i : vorbelegte) {
         const Ergebnis& eintrag = ergebnisse[i];
-        eintrag.alsIdentifier(identifier, puffer);
+        eintrag.alsIdentifier(identifier);
         daten_.getUsbMapping().preassign(identifier, eintrag.intern, eintrag.feld);
     }
 
@@ -557,7 +556,7 @@ void CheckCommand::formalePruefung(const std::set<RtInternalIdentifier>* relevan
     daten_.reserveValues(reihenfolge.size());
     for (std::size_t i : reihenfolge) {
         Ergebnis& eintrag = ergebnisse[i];
-        eintrag.alsIdentifier(identifier, puffer);
+        eintrag.alsIdentifier(identifier);
         identifier.setUsb(daten_.getUsbMapping().toInternal(identifier, eintrag.feld));
         daten_.addValue(identifier, std::move(eintrag.gegeben), std::move(eintrag.intern), eintrag.feld,
                         eintrag.gelesen);

@@ -118,15 +118,15 @@ private:
     // The occurrence is held by its parts, not as an identifier: a value
     // costs no heap object of its own beyond texts too long to be inline.
     struct Ergebnis {
-        Ergebnis(const std::string* pfad_, const std::vector<int>& indizes_, int usb_, std::string gegeben_,
-                 std::string intern_, const FeldAngaben* feld_, bool vorbelegen_);
+        Ergebnis(const std::string* pfad_, const std::vector<int>& indizes_, int usb_, std::string&& gegeben_,
+                 std::string&& intern_, const FeldAngaben* feld_, bool vorbelegen_);
         // The path, in a text that outlives the phase.
         const std::string* pfad;
         int usb;
         std::uint32_t anzahl;
         const int* indizes() const { return lang ? lang.get() : kurz; }
         // Sets `ziel` to this occurrence, keeping its storage.
-        void alsIdentifier(RtInternalIdentifier& ziel, std::vector<int>& puffer) const;
+        void alsIdentifier(RtInternalIdentifier& ziel) const;
         RtInternalIdentifier identifier() const {
             return RtInternalIdentifier(*pfad, std::vector<int>(indizes(), indizes() + anzahl), usb);
         }
