@@ -233,7 +233,9 @@ CheckCommand::Ergebnis::Ergebnis(const std::string* pfad_, const std::vector<int
       feld(feld_),
       vorbelegen(vorbelegen_) {
     if (indizes_.size() > 4) lang.reset(new int[indizes_.size()]);
-    std::copy(indizes_.begin(), indizes_.end(), lang ? lang.get() : kurz);
+    // A plain loop: a library copy calls memmove for these few ints.
+    int* ziel = lang ? lang.get() : kurz;
+    for (std::size_t i = 0; i < indizes_.size(); ++i) ziel[i] = indizes_[i];
 }
 
 void CheckCommand::Ergebnisse::genommen(std::size_t i) {
@@ -348,6 +350,15 @@ bool kleiner(const Sortierschluessel& a, const Sortierschluessel& b) {
     return a.pfadRang < b.pfadRang;
 }
 
+// Neighbours in the order mostly differ in their path: its rank is tested first.
+bool gleich(const Sortierschluessel& a, const Sortierschluessel& b) {
+    if (a.pfadRang != b.pfadRang || a.usb != b.usb || a.anzahl != b.anzahl) return false;
+    for (std::uint32_t i = 0; i < a.anzahl; ++i) {
+        if (a.indizes[i] != b.indizes[i]) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::vector<std::size_t> CheckCommand::ordne(const Ergebnisse& ergebnisse) {
@@ -408,7 +419,7 @@ std::vector<std::size_t> CheckCommand::ordne(const Ergebnisse& ergebnisse) {
     std::vector<std::size_t> reihenfolge;
     reihenfolge.reserve(schluessel.size());
     for (std::size_t i = 0; i < schluessel.size(); ++i) {
-        if (i == 0 || kleiner(schluessel[i - 1], schluessel[i])) reihenfolge.push_back(schluessel[i].position);
+        if (i == 0 || !gleich(schluessel[i - 1], schluessel[i])) reihenfolge.push_back(schluessel[i].position);
     }
     return reihenfolge;
 }
@@ -534,10 +545,15 @@ void CheckCommand::formalePruefung(const std::set<RtInternalIdentifier>* relevan
         if (ergebnisse[i].vorbelegen) vorbelegte.push_back(i);
     }
     std::sort(vorbelegte.begin(), vorbelegte.end());
+    UsbMapping& numerierung = daten_.getUsbMapping();
     for (std::size_t i : vorbelegte) {
         const Ergebnis& eintrag = ergebnisse[i];
+        if (!numerierung.hatIndexFelder()) {
+            numerierung.preassign(eintrag.usb);
+            continue;
+        }
         eintrag.alsIdentifier(identifier);
-        daten_.getUsbMapping().preassign(identifier, eintrag.intern, eintrag.feld);
+        numerierung.preassign(identifier, eintrag.intern, eintrag.feld);
     }
 
     if (!eindeutig) {

@@ -122,7 +122,7 @@ void UsbMapping::preassign(const RtInternalIdentifier& identifier, const std::st
     // Without index fields the numbering is one for all forms, and the
     // numberings per key are never asked.
     if (!nachIndexFeld_) {
-        internVon(identifier.getUsb());
+        preassign(identifier.getUsb());
         return;
     }
     const std::vector<std::string>& indexFelder = meta_->getUsbIndexFelder();

@@ -47,6 +47,10 @@ public:
     // Records the sub-area of a converted value of a field with sub-areas;
     // with sub-area index fields only the values of those fields count.
     void preassign(const RtInternalIdentifier& identifier, const std::string& wert, const FeldAngaben* feld = nullptr);
+    // Without index fields only the sub-area number counts: the same for a
+    // value of that sub-area.
+    void preassign(int usb) { internVon(usb); }
+    bool hatIndexFelder() const { return nachIndexFeld_; }
     // The decimal given number (or index-field value) of an internal number;
     // "0" when there is none.
     std::string getText(int intern) const;
