@@ -152,7 +152,9 @@ void RuntimeDataStore::recordOccurrence(const RtInternalIdentifier& identifier, 
     if (indizes.empty()) {
         (*instanzen)[usb];
     } else if (instanzen != zuletzt_.instanzen || usb != zuletzt_.usb || indizes.front() != zuletzt_.instanz) {
-        (*instanzen)[usb].insert(indizes.front());
+        // Instances mostly come in ascending order: the end is the hint.
+        std::set<int>& menge = (*instanzen)[usb];
+        menge.insert(menge.end(), indizes.front());
         zuletzt_ = ZuletztEingetragen{instanzen, usb, indizes.front()};
     }
     prefixIndex_.add(identifier);
