@@ -207,8 +207,8 @@ int CheckCommand::pruefeWert(IErgebnis* ergebnis, const IIdentifier& feld, const
     }
     if (format == nullptr) return 0;
     FormatPruefKontext kontext(FormatPruefKontext::geliehen, wert, &feld, ergebnis, !reportFormalErrors_,
-                               &konvertierungsInformation_, defdaten_, &logger_, daten_.getDaten(),
-                               meta_->isQuelldatenart(), meta_->isEncodingUTF8());
+                               &konvertierungsInformation_, defdaten_, &logger_, daten_.getDaten(), quelldatenart_,
+                               utf8_);
     if (legalCharTester_.isUtf8() == kontext.utf8) kontext.textangaben = angaben;
     return format->check(kontext, meta_);
 }
@@ -429,6 +429,8 @@ void CheckCommand::formalePruefung(const std::set<RtInternalIdentifier>* relevan
     const boost::posix_time::ptime start = logger_.now();
     const bool eindeutig = meta_->isFeldnamenEindeutig();
     const bool utf8 = meta_->isEncodingUTF8();
+    utf8_ = utf8;
+    quelldatenart_ = meta_->isQuelldatenart();
     // The level is the run's: asked once for the values, not for each.
     const bool trace = logger_.isTraceEnabled();
 

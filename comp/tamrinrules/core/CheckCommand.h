@@ -174,6 +174,9 @@ private:
     using Einschraenkung = std::map<std::string, std::set<RtInternalIdentifier>>;
     // The paths of the entries that are no field's unique name.
     std::unordered_set<std::string> namen_;
+    // The view's encoding and kind, asked once for the values of a phase.
+    bool utf8_ = false;
+    bool quelldatenart_ = false;
 
     // The positions of the entries in identifier order, each identifier once:
     // of equal identifiers the first recorded stays, as in an ordered map.
