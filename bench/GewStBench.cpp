@@ -11,7 +11,8 @@
 //                   host's PDF engine, written to a file (the read and the
 //                   check before it are not counted)
 //
-// Lesen and Pruefen report `x_parse`, their CPU time over that of Parse of
+// Pruefen also reports `allok`, the heap allocations (operator new) of one
+// check. Lesen and Pruefen report `x_parse`, their CPU time over that of Parse of
 // the same declaration in this run, and `ns_je_feld`, CPU time per field
 // occurrence; Drucken reports `x_pruefen`, its CPU time over that of Pruefen
 // of the same declaration, and `seiten`, the PDF's pages. Further:
@@ -32,6 +33,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -48,6 +50,7 @@
 #include <xercesc/sax2/XMLReaderFactory.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 
+#include "Allokationen.h"
 #include "Erklaerungen.h"
 #include "Pruefung.h"
 #include "kavoapi/HostErrorCodes.h"
@@ -185,6 +188,7 @@ void Pruefen(benchmark::State& state, std::size_t i) {
     const auto service = plugin().service();
     std::string ergebnis;
     const double start = threadCpu();
+    const std::uint64_t allokVorher = kavo::bench::allokationen();
     for (auto _ : state) {
         const int rc = pruefen(*service, e.text, ergebnis);
         if (!laufFertig(rc)) {
@@ -195,6 +199,8 @@ void Pruefen(benchmark::State& state, std::size_t i) {
     const double sekunden = threadCpu() - start;
     pruefZeiten()[e.name] = sekunden / static_cast<double>(state.iterations());
     berichte(state, e, sekunden);
+    state.counters["allok"] =
+        static_cast<double>(kavo::bench::allokationen() - allokVorher) / static_cast<double>(state.iterations());
 }
 
 // The pages of a PDF as its page tree counts them.

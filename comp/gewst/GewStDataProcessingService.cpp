@@ -78,6 +78,7 @@ int GewStDataProcessingService::read(iface::IProcessingRequest* request, bool nd
     oxa2::ErklaerungssteuerReader reader(context_);
     reader.setFeldAuskunft(leihe.feldAuskunft());
     reader.setParser(leihe.parser());
+    reader.setBlockPool(bloecke_);
     iface::IProcessingRequest& r = anfrage(request);
     return nds ? reader.readNds(r, &metadaten(*validator_)) : reader.readZws(r, &metadaten(*validator_));
 }

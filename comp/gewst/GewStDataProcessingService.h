@@ -28,7 +28,11 @@
 // validator's metadata answers about fields (it never changes) and the
 // reader's parser. Those are lent to one call at a time: a call that finds
 // them lent, because the host calls one service from several threads at
-// once, makes its own for that call, so concurrent calls stay safe.
+// once, makes its own for that call, so concurrent calls stay safe. It also
+// keeps the memory blocks of the read declarations' value maps
+// (util::BlockPool, at most DEFAULT_MAX_BLOCKS of them between reads), which
+// every call shares: the pool is safe from several threads and lives on
+// with a declaration read through it.
 #pragma once
 
 #include <atomic>
@@ -42,6 +46,7 @@
 #include "kavooxa2/ErklaerungssteuerReader.h"
 #include "kavooxa2/FeldAuskunft.h"
 #include "tamrinrules/base/ITRValidator.h"
+#include "util/BlockPool.h"
 
 namespace kavo::gewst {
 
@@ -86,6 +91,7 @@ private:
     // The reader's parser, kept from read to read.
     kavo::oxa2::ErklParser parser_;
     std::atomic<bool> verliehen_{false};
+    const std::shared_ptr<kavo::util::BlockPool> bloecke_ = std::make_shared<kavo::util::BlockPool>();
 };
 
 }  // namespace kavo::gewst

@@ -83,7 +83,7 @@ void TRValidator_kavo_20_2018::pruefe(tamrinrules_37_0::IDaten* daten,
                                       tamrinrules_37_0::ILogger* logger) {
     const char* const operation = felder ? "check()" : "checkAll()";
     try {
-        tamrinrules_37_0::ValidationCommand lauf(dispatcher_.get(), modus, validierung_, logger);
+        tamrinrules_37_0::ValidationCommand lauf(dispatcher_.get(), modus, validierung_, logger, bloecke_);
         if (felder)
             lauf.check(daten, *felder, bedingungen, ergebnis);
         else

@@ -21,7 +21,10 @@
 // is refused with std::invalid_argument. getInfo never initialises.
 //
 // Threads: the initialisation runs once under concurrent first use; later
-// checks only read the shared members and each owns its run.
+// checks only read the shared members and each owns its run. The runs'
+// values lie on memory blocks of one pool that the validator keeps between
+// runs (util::BlockPool: safe from several threads; at most
+// DEFAULT_MAX_BLOCKS blocks kept, every run holds only what it filled).
 
 #include <map>
 #include <memory>
@@ -33,6 +36,7 @@
 
 #include "kavo_20_2018/R_kavo_20_2018.h"
 #include "tamrinrules/base/ITRValidator.h"
+#include "util/BlockPool.h"
 
 namespace kavo_20_2018 {
 
@@ -71,6 +75,7 @@ private:
     const Meta_kavo_20_2018* meta_;
     tamrinrules_37_0::IMetaDataValidierung* validierung_;
     std::unique_ptr<R_kavo_20_2018> dispatcher_;
+    const std::shared_ptr<kavo::util::BlockPool> bloecke_ = std::make_shared<kavo::util::BlockPool>();
 };
 
 }  // namespace kavo_20_2018

@@ -220,7 +220,7 @@ int ErklaerungssteuerReader::readNds(iface::IProcessingRequest& request,
 
 int ErklaerungssteuerReader::read(iface::IProcessingRequest& request, bool isNds,
                                   const tamrinrules_37_0::IMetaDatenartVZApp* metadaten) {
-    boost::shared_ptr<OXAErklDaten> erklaerung = boost::make_shared<OXAErklDaten>();
+    boost::shared_ptr<OXAErklDaten> erklaerung = boost::make_shared<OXAErklDaten>(bloecke_);
     const std::string& text = request.getDatenText();
     const int rc = readErklXmlDaten(*erklaerung, isNds, text, metadaten);
     if (rc == iface::RC_OK) {

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <xercesc/util/XercesDefs.hpp>
 
@@ -30,6 +31,7 @@
 #include "kavooxa2/FeldAuskunft.h"
 #include "kavooxa2/OXAErklDaten.h"
 #include "tamrinrules/base/MetaInterfaces.h"
+#include "util/BlockPool.h"
 
 XERCES_CPP_NAMESPACE_BEGIN
 class SAX2XMLReader;
@@ -66,6 +68,9 @@ public:
     void setFeldAuskunft(FeldAuskunft* auskunft) { auskunft_ = auskunft; }
     // A parser kept by the caller (borrowed); without, each read builds one.
     void setParser(ErklParser* parser) { parser_ = parser; }
+    // Blocks for the declaration's value map (OXADaten), shared with the
+    // caller; without, the map is on the heap.
+    void setBlockPool(std::shared_ptr<util::BlockPool> bloecke) { bloecke_ = std::move(bloecke); }
 
     int readZws(kavo::plugin2::iface::IProcessingRequest& request,
                 const tamrinrules_37_0::IMetaDatenartVZApp* metadaten);
@@ -88,6 +93,7 @@ private:
     std::string errorText_;
     FeldAuskunft* auskunft_ = nullptr;
     ErklParser* parser_ = nullptr;
+    std::shared_ptr<util::BlockPool> bloecke_;
 };
 
 }  // namespace kavo::oxa2

@@ -1,13 +1,15 @@
 #include "kavooxa2/OXADaten.h"
 
 #include <tuple>
+#include <utility>
 
 #include "kavooxa2/HostLogging.h"
 #include "util/Conversion.h"
 
 namespace kavo::oxa2 {
 
-OXADaten::OXADaten(const std::string& name) : name_(name) {}
+OXADaten::OXADaten(const std::string& name, std::shared_ptr<util::BlockPool> bloecke)
+    : name_(name), arena_(std::move(bloecke)), werte_(arena_.resource()) {}
 
 OXADaten::Werte::const_iterator OXADaten::finde(const tamrinrules_37_0::IIdentifier& feld) const {
     // The key type itself needs no copy; any other identifier is copied and

@@ -10,12 +10,18 @@
 // replaced (nothing is ever removed), but not beyond the block's life; the
 // caller owns them.
 //
+// Given a block pool, the value map's entries lie in an arena on the pool's
+// blocks, which go back to it with the block: a service that reads one
+// declaration after another reuses that memory. Without one they are on the
+// heap.
+//
 // OXAErklDaten (the declaration) derives from it. Blocks are shared through
 // boost::shared_ptr by the data block list. Not synchronised.
 #pragma once
 
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,14 +30,16 @@
 #include "kavoapi/IPrintDaten.h"
 #include "kavooxa2/OXAIdentifier.h"
 #include "tamrinrules/base/RuntimeInterfaces.h"
+#include "util/BlockPool.h"
 
 namespace kavo::oxa2 {
 
 class OXADaten : public tamrinrules_37_0::IDaten, public kavo::plugin2::iface::INutzdatenblock {
 public:
-    using Werte = std::map<OXAIdentifier, std::string, OXAIdentifierOrdnung>;
+    using Werte = std::map<OXAIdentifier, std::string, OXAIdentifierOrdnung,
+                           std::pmr::polymorphic_allocator<std::pair<const OXAIdentifier, std::string>>>;
 
-    explicit OXADaten(const std::string& name);
+    explicit OXADaten(const std::string& name, std::shared_ptr<util::BlockPool> bloecke = nullptr);
     ~OXADaten() override {}
 
     std::string getWert(const tamrinrules_37_0::IIdentifier& feld) const override;
@@ -107,6 +115,21 @@ private:
     std::string produktVersion_;
     std::string datenLieferant_;
     std::vector<std::string> zusatzInfos_;
+    // The arena of this block's own map: a copy's map is on the heap, and an
+    // assignment copies the values into the map as it is.
+    struct EigeneArena {
+        EigeneArena() = default;
+        explicit EigeneArena(std::shared_ptr<util::BlockPool> bloecke)
+            : arena(bloecke ? std::make_unique<util::Arena>(std::move(bloecke)) : nullptr) {}
+        EigeneArena(const EigeneArena&) {}
+        EigeneArena& operator=(const EigeneArena&) { return *this; }
+        std::pmr::memory_resource* resource() const {
+            return arena ? static_cast<std::pmr::memory_resource*>(arena.get()) : std::pmr::new_delete_resource();
+        }
+        std::unique_ptr<util::Arena> arena;
+    };
+    // Declared before the map, which must go first.
+    EigeneArena arena_;
     Werte werte_;
     // The indices of the occurrence stored last by its parts.
     std::shared_ptr<const OXAIdentifier::Indizes> letzteIndizes_;

@@ -1,5 +1,7 @@
 #include "kavooxa2/OXAErklDaten.h"
 
+#include <utility>
+
 #include "kavooxa2/HostLogging.h"
 
 namespace kavo::oxa2 {
@@ -44,7 +46,7 @@ const OXAIdentifier& vorsatzIdentifier(VorsatzFeld feld) {
 
 }  // namespace
 
-OXAErklDaten::OXAErklDaten() : OXADaten("") {}
+OXAErklDaten::OXAErklDaten(std::shared_ptr<util::BlockPool> bloecke) : OXADaten("", std::move(bloecke)) {}
 
 std::string OXAErklDaten::getXPath(const tamrinrules_37_0::IIdentifier& feld) const { return getKurzform(feld); }
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -28,7 +29,8 @@ class OXAErklDaten : public OXADaten {
 public:
     using NichtLesbareUsb = std::multimap<OXAIdentifier, std::string>;
 
-    OXAErklDaten();
+    // The value map on blocks of that pool, where given (OXADaten).
+    explicit OXAErklDaten(std::shared_ptr<util::BlockPool> bloecke = nullptr);
     ~OXAErklDaten() override {}
 
     using OXADaten::getXPath;

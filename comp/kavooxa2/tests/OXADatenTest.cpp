@@ -3,6 +3,7 @@
 #include <climits>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -139,6 +140,33 @@ TEST_F(OXADatenTest, OccurrencesStoredByTheirPartsShareTheIndicesOfTheOneBefore)
     EXPECT_FALSE(daten.insertWert(a, 2, 2, USB_KEINER, "x", daten.getWerte().end()).second);
     EXPECT_EQ("w", daten.getWert(OXAIdentifier("/F/A", std::vector<long>{2, 2})));
     EXPECT_EQ(7u, daten.getWerte().size());
+}
+
+TEST_F(OXADatenTest, AMapOnPooledBlocksGivesThemBackAndItsCopiesOutliveIt) {
+    const auto bloecke = std::make_shared<util::BlockPool>();
+    const auto name = std::make_shared<const std::string>("/F/A");
+    std::unique_ptr<OXAErklDaten> kopie;
+    OXAErklDaten zugewiesen;
+    {
+        OXAErklDaten daten(bloecke);
+        for (int i = 1; i <= 2000; ++i)
+            daten.insertWert(name, i, 1, USB_KEINER, std::to_string(i), daten.getWerte().end());
+        daten.setWert(OXAIdentifier("/F/A", std::vector<long>{7, 1}), "ein Wert, der laenger ist als ein kurzer Text");
+        EXPECT_EQ(0u, bloecke->keptBlocks());
+        kopie = std::make_unique<OXAErklDaten>(daten);
+        zugewiesen = daten;
+    }
+    EXPECT_GT(bloecke->keptBlocks(), 0u) << "the map's blocks back in the pool";
+    for (const OXAErklDaten* d : {kopie.get(), &zugewiesen}) {
+        ASSERT_EQ(2000u, d->getWerte().size());
+        EXPECT_EQ("1999", d->getWert(OXAIdentifier("/F/A", std::vector<long>{1999, 1})));
+        EXPECT_EQ("ein Wert, der laenger ist als ein kurzer Text",
+                  d->getWert(OXAIdentifier("/F/A", std::vector<long>{7, 1})));
+    }
+    // A block read into the pool's blocks again keeps the copies as they were.
+    OXAErklDaten wieder(bloecke);
+    for (int i = 1; i <= 2000; ++i) wieder.insertWert(name, i, 1, USB_KEINER, "x", wieder.getWerte().end());
+    EXPECT_EQ("1999", kopie->getWert(OXAIdentifier("/F/A", std::vector<long>{1999, 1})));
 }
 
 TEST_F(OXADatenTest, EqualityComparesValuesNameAndHeader) {

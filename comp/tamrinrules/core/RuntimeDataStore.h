@@ -90,6 +90,8 @@ public:
                   const FeldAngaben* feld = nullptr, const std::string* gelesen = nullptr);
     // Room for that many more values, before they are added one by one.
     void reserveValues(std::size_t anzahl) { werte_.reserve(anzahl); }
+    // The values on blocks of that pool (WerteTabelle::setzeBloecke).
+    void setBlockPool(std::shared_ptr<kavo::util::BlockPool> bloecke) { werte_.setzeBloecke(std::move(bloecke)); }
     // Fills the missing semantic-index fields that have a static value (in a
     // partial validation with requested fields they are marked faulty instead).
     void addStaticValues();

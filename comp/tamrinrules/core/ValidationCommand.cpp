@@ -41,8 +41,11 @@ int letzterIndex(const RtInternalIdentifier& identifier) {
 }  // namespace
 
 ValidationCommand::ValidationCommand(IValidatorIntern* regeln, const ValidierungsModus& modus,
-                                     IMetaDataValidierung* meta, ILogger* logger)
-    : CheckCommand(regeln, modus, meta, logger) {}
+                                     IMetaDataValidierung* meta, ILogger* logger,
+                                     std::shared_ptr<kavo::util::BlockPool> bloecke)
+    : CheckCommand(regeln, modus, meta, logger) {
+    if (bloecke) getRuntimeDataStore().setBlockPool(std::move(bloecke));
+}
 
 ValidationCommand::~ValidationCommand() {}
 

@@ -29,12 +29,14 @@
 // them. Findings never throw.
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
 #include "tamrinrules/base/RtInternalIdentifier.h"
 #include "tamrinrules/base/RuntimeInterfaces.h"
 #include "tamrinrules/core/CheckCommand.h"
+#include "util/BlockPool.h"
 
 namespace tamrinrules_37_0 {
 
@@ -42,8 +44,10 @@ class IMetaDataValidierung;
 
 class ValidationCommand : public CheckCommand {
 public:
+    // With a block pool, the run's values lie on its blocks
+    // (RuntimeDataStore::setBlockPool).
     ValidationCommand(IValidatorIntern* regeln, const ValidierungsModus& modus, IMetaDataValidierung* meta,
-                      ILogger* logger);
+                      ILogger* logger, std::shared_ptr<kavo::util::BlockPool> bloecke = nullptr);
     ~ValidationCommand() override;
 
     void checkAll(IDaten* daten, const std::map<std::string, IApplikationsBed*>& applikationsBedingungen,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace tamrinrules_37_0 {
 
@@ -31,50 +32,68 @@ struct SchluesselteileGleich {
     }
 };
 
+// The place of an entry. Only the table itself reads it, so it need not be
+// the identifiers' hash (which the map of the others keeps to): a few
+// multiplications where that one combines every part through boost's mixer.
+std::size_t eintragsHash(std::size_t pfadHash, const int* indizes, std::size_t anzahl, int usb) {
+    constexpr std::uint64_t FAKTOR = 0x9E3779B97F4A7C15ULL;
+    std::uint64_t h = pfadHash ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(usb)) << 32);
+    for (std::size_t i = 0; i < anzahl; ++i) h = (h ^ static_cast<std::uint32_t>(indizes[i])) * FAKTOR;
+    h *= FAKTOR;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
 }  // namespace
 
 WerteTabelle::Werte WerteTabelle::halte(std::string&& gegeben, std::string&& intern, const std::string* gelesen) {
     Werte werte{gelesen, nullptr};
     if (gelesen == nullptr || intern != *gelesen) {
-        texte_.push_back(std::move(intern));
-        werte.text = &texte_.back();
+        ablage_->texte.push_back(std::move(intern));
+        werte.text = &ablage_->texte.back();
     }
     if (gegeben != *werte.text) {
-        texte_.push_back(std::move(gegeben));
-        werte.anders = &texte_.back();
+        ablage_->texte.push_back(std::move(gegeben));
+        werte.anders = &ablage_->texte.back();
     }
     return werte;
 }
 
-void WerteTabelle::reserve(std::size_t anzahl) { wachse(eintraege_.size() + anzahl); }
+void WerteTabelle::setzeBloecke(std::shared_ptr<kavo::util::BlockPool> bloecke) {
+    if (size() != 0) return;
+    ablage_.reset();
+    arena_ = std::make_unique<kavo::util::Arena>(std::move(bloecke));
+    ablage_.emplace(arena_.get());
+}
+
+void WerteTabelle::reserve(std::size_t anzahl) { wachse(ablage_->eintraege.size() + anzahl); }
 
 void WerteTabelle::wachse(std::size_t mindestens) {
-    if (2 * mindestens <= plaetze_.size()) return;
-    std::size_t groesse = std::max<std::size_t>(plaetze_.size(), 64);
+    if (2 * mindestens <= ablage_->plaetze.size()) return;
+    std::size_t groesse = std::max<std::size_t>(ablage_->plaetze.size(), 64);
     while (groesse < 2 * mindestens) groesse *= 2;
-    plaetze_.assign(groesse, 0);
+    ablage_->plaetze.assign(groesse, 0);
     // The entries keep no hash: growing is rare, the memory of every entry is not.
-    for (std::uint32_t n = 0; n < eintraege_.size(); ++n) {
-        const Eintrag& e = eintraege_[n];
-        platziere(n, schluesselHash(std::hash<std::string>()(*e.pfad), e.indizes, e.anzahl, e.usb, 0));
+    for (std::uint32_t n = 0; n < ablage_->eintraege.size(); ++n) {
+        const Eintrag& e = ablage_->eintraege[n];
+        platziere(n, eintragsHash(std::hash<std::string>()(*e.pfad), e.indizes, e.anzahl, e.usb));
     }
 }
 
 void WerteTabelle::platziere(std::uint32_t nummer, std::size_t hash) {
-    const std::size_t maske = plaetze_.size() - 1;
+    const std::size_t maske = ablage_->plaetze.size() - 1;
     std::size_t i = hash & maske;
-    while (plaetze_[i] != 0) i = (i + 1) & maske;
-    plaetze_[i] = nummer + 1;
+    while (ablage_->plaetze[i] != 0) i = (i + 1) & maske;
+    ablage_->plaetze[i] = nummer + 1;
 }
 
 std::int64_t WerteTabelle::sucheEintrag(const std::string& pfad, std::size_t hash, const int* indizes,
                                         std::size_t anzahl, int usb) const {
-    if (plaetze_.empty()) return -1;
-    const std::size_t maske = plaetze_.size() - 1;
+    if (ablage_->plaetze.empty()) return -1;
+    const std::size_t maske = ablage_->plaetze.size() - 1;
     for (std::size_t i = hash & maske;; i = (i + 1) & maske) {
-        const std::uint32_t platz = plaetze_[i];
+        const std::uint32_t platz = ablage_->plaetze[i];
         if (platz == 0) return -1;
-        const Eintrag& e = eintraege_[platz - 1];
+        const Eintrag& e = ablage_->eintraege[platz - 1];
         if (e.usb == usb && e.anzahl == anzahl && std::equal(indizes, indizes + anzahl, e.indizes) && *e.pfad == pfad)
             return platz - 1;
     }
@@ -87,16 +106,16 @@ bool WerteTabelle::fuege(const RtInternalIdentifier& identifier, const std::stri
         return sonstige_.emplace(identifier, halte(std::move(gegeben), std::move(intern), gelesen)).second;
     }
     const std::vector<int>& indizes = identifier.getIndizes();
-    const std::size_t hash = schluesselHash(nameHash, indizes.data(), indizes.size(), identifier.getUsb(), 0);
+    const std::size_t hash = eintragsHash(nameHash, indizes.data(), indizes.size(), identifier.getUsb());
     if (sucheEintrag(*name, hash, indizes.data(), indizes.size(), identifier.getUsb()) >= 0) return false;
-    wachse(eintraege_.size() + 1);
-    eintraege_.push_back(Eintrag{name,
-                                 identifier.getUsb(),
-                                 static_cast<std::uint32_t>(indizes.size()),
-                                 {},
-                                 halte(std::move(gegeben), std::move(intern), gelesen)});
-    std::copy(indizes.begin(), indizes.end(), eintraege_.back().indizes);
-    platziere(static_cast<std::uint32_t>(eintraege_.size() - 1), hash);
+    wachse(ablage_->eintraege.size() + 1);
+    ablage_->eintraege.push_back(Eintrag{name,
+                                         identifier.getUsb(),
+                                         static_cast<std::uint32_t>(indizes.size()),
+                                         {},
+                                         halte(std::move(gegeben), std::move(intern), gelesen)});
+    std::copy(indizes.begin(), indizes.end(), ablage_->eintraege.back().indizes);
+    platziere(static_cast<std::uint32_t>(ablage_->eintraege.size() - 1), hash);
     return true;
 }
 
@@ -117,8 +136,8 @@ const WerteTabelle::Werte* WerteTabelle::finde(const std::string& pfad, std::siz
                                        SchluesselteileGleich());
         return it == sonstige_.end() ? nullptr : &it->second;
     }
-    const std::int64_t n = sucheEintrag(pfad, schluesselHash(pfadHash, indizes, anzahl, usb, 0), indizes, anzahl, usb);
-    return n < 0 ? nullptr : &eintraege_[static_cast<std::size_t>(n)].werte;
+    const std::int64_t n = sucheEintrag(pfad, eintragsHash(pfadHash, indizes, anzahl, usb), indizes, anzahl, usb);
+    return n < 0 ? nullptr : &ablage_->eintraege[static_cast<std::size_t>(n)].werte;
 }
 
 }  // namespace tamrinrules_37_0

@@ -20,11 +20,17 @@
 //   t.fuerAlle([](const std::string& pfad, const int* indizes, std::size_t anzahl, int usb, const Werte& w) {...});
 //
 // Texts never move, so a pointer to one stays valid as long as the table.
-// One per run; not synchronised. Never throws but std::bad_alloc.
+// Given a block pool (setzeBloecke), the entries, the table of entry numbers
+// and the text objects lie in an arena on its blocks, which go back to the
+// pool with the table. One per run; not synchronised. Never throws but
+// std::bad_alloc.
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
+#include <memory_resource>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +38,7 @@
 #include <boost/unordered_map.hpp>
 
 #include "tamrinrules/base/RtInternalIdentifier.h"
+#include "util/BlockPool.h"
 
 namespace tamrinrules_37_0 {
 
@@ -52,7 +59,7 @@ public:
     };
     static const std::size_t MAX_INDIZES = 4;
 
-    WerteTabelle() = default;
+    WerteTabelle() { ablage_.emplace(std::pmr::new_delete_resource()); }
     WerteTabelle(const WerteTabelle&) = delete;
     WerteTabelle& operator=(const WerteTabelle&) = delete;
 
@@ -65,6 +72,8 @@ public:
                std::string&& gegeben, std::string&& intern, const std::string* gelesen = nullptr);
     // Room for that many more values.
     void reserve(std::size_t anzahl);
+    // From now on on blocks of that pool; ignored once the table holds values.
+    void setzeBloecke(std::shared_ptr<kavo::util::BlockPool> bloecke);
 
     const Werte* finde(const RtInternalIdentifier& identifier) const;
     // A plain occurrence (no semantic index) by its parts;
@@ -72,12 +81,12 @@ public:
     const Werte* finde(const std::string& pfad, std::size_t pfadHash, const int* indizes, std::size_t anzahl,
                        int usb) const;
 
-    std::size_t size() const { return eintraege_.size() + sonstige_.size(); }
+    std::size_t size() const { return ablage_->eintraege.size() + sonstige_.size(); }
 
     // Every occurrence without a semantic index.
     template <typename F>
     void fuerAlleSchlichten(F&& f) const {
-        for (const Eintrag& e : eintraege_) f(*e.pfad, e.indizes, e.anzahl, e.usb, e.werte);
+        for (const Eintrag& e : ablage_->eintraege) f(*e.pfad, e.indizes, e.anzahl, e.usb, e.werte);
         for (const auto& s : sonstige_) {
             const RtInternalIdentifier& id = s.first;
             if (!id.getSemanticIndex().isNone()) continue;
@@ -103,12 +112,19 @@ private:
     void wachse(std::size_t mindestens);
     Werte halte(std::string&& gegeben, std::string&& intern, const std::string* gelesen);
 
-    std::deque<Eintrag> eintraege_;
-    // Entry numbers plus 1, 0 for a free place; a power of two, at most half full.
-    std::vector<std::uint32_t> plaetze_;
+    struct Ablage {
+        explicit Ablage(std::pmr::memory_resource* speicher)
+            : eintraege(speicher), plaetze(speicher), texte(speicher) {}
+        std::pmr::deque<Eintrag> eintraege;
+        // Entry numbers plus 1, 0 for a free place; a power of two, at most half full.
+        std::pmr::vector<std::uint32_t> plaetze;
+        // The texts the table holds itself, which never move.
+        std::pmr::deque<std::string> texte;
+    };
+    // Declared before what lies in it.
+    std::unique_ptr<kavo::util::Arena> arena_;
+    std::optional<Ablage> ablage_;
     boost::unordered_map<RtInternalIdentifier, Werte, boost::hash<RtInternalIdentifier>> sonstige_;
-    // The texts the table holds itself, which never move.
-    std::deque<std::string> texte_;
 };
 
 }  // namespace tamrinrules_37_0

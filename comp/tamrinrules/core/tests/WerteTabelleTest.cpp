@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,32 @@ TEST(WerteTabelle, TextsStayInPlaceWhileTheTableGrows) {
     EXPECT_EQ("erster", *erster);
     for (int i = 2; i <= 5000; ++i) ASSERT_EQ(std::to_string(i), parts(t, name, {i}, 1)->intern()) << i;
     EXPECT_EQ(nullptr, parts(t, name, {5001}, 1));
+}
+
+TEST(WerteTabelle, OnPooledBlocksTheTableHoldsTheSameAndGivesTheBlocksBack) {
+    const std::string name = "F1";
+    const std::string lang = "ein Text, der laenger ist als der Platz in einem std::string";
+    const auto bloecke = std::make_shared<kavo::util::BlockPool>();
+    {
+        WerteTabelle t;
+        t.setzeBloecke(bloecke);
+        for (int i = 1; i <= 5000; ++i)
+            ASSERT_TRUE(
+                t.fuege(RtInternalIdentifier(name, {1, i}, 1), &name, h(name), std::string(lang), std::to_string(i)));
+        const std::string* erster = &parts(t, name, {1, 1}, 1)->intern();
+        // Refused once it holds values: they stay where they are.
+        t.setzeBloecke(nullptr);
+        t.fuege(RtInternalIdentifier(name, {1, 5001}, 1), &name, h(name), "g", "g");
+        EXPECT_EQ(erster, &parts(t, name, {1, 1}, 1)->intern());
+        for (int i = 1; i <= 5000; ++i) {
+            const WerteTabelle::Werte* w = parts(t, name, {1, i}, 1);
+            ASSERT_NE(nullptr, w) << i;
+            ASSERT_EQ(std::to_string(i), w->intern()) << i;
+            ASSERT_EQ(lang, w->gegeben()) << i;
+        }
+        EXPECT_EQ(0u, bloecke->keptBlocks());
+    }
+    EXPECT_GT(bloecke->keptBlocks(), 0u);
 }
 
 TEST(WerteTabelle, TheDataTextIsReferredToWhereTheInternalTextEqualsIt) {
