@@ -503,37 +503,54 @@ void CheckCommand::formalePruefung(const std::set<RtInternalIdentifier>* relevan
                 continue;
             }
 
-            std::string wert = iterator->getWert();
+            // The data's own text where they keep one: most values are
+            // checked and stored as read, without a copy.
+            const std::string* gelesen = iterator->getWertText();
+            std::string kopie;
+            if (gelesen == nullptr) kopie = iterator->getWert();
+            const std::string* wert = gelesen != nullptr ? gelesen : &kopie;
             // No text is longer in characters than in bytes.
-            const std::size_t laenge = utf8 && wert.size() > static_cast<std::size_t>(MAX_WERTLAENGE)
-                                           ? static_cast<std::size_t>(getUtf8Laenge(wert))
-                                           : wert.size();
+            const std::size_t laenge = utf8 && wert->size() > static_cast<std::size_t>(MAX_WERTLAENGE)
+                                           ? static_cast<std::size_t>(getUtf8Laenge(*wert))
+                                           : wert->size();
             if (laenge > static_cast<std::size_t>(MAX_WERTLAENGE)) {
                 melde(ergebnis, u, K::wertZuLang, 75, true);
                 daten_.addFaulty(u);
                 continue;
             }
             Textangaben angaben{};
-            bool erlaubt = legalCharTester_.test(wert, angaben);
+            bool erlaubt = legalCharTester_.test(*wert, angaben);
             // A carriage return is a permitted line break to the test, or not
             // permitted: only then can the text hold one.
-            if ((!erlaubt || angaben.umbruch) && wert.find('\r') != std::string::npos) {
-                wert = replaceAll(wert, "\r\n", "\n");
-                erlaubt = legalCharTester_.test(wert, angaben);
+            if ((!erlaubt || angaben.umbruch) && wert->find('\r') != std::string::npos) {
+                kopie = replaceAll(*wert, "\r\n", "\n");
+                wert = &kopie;
+                erlaubt = legalCharTester_.test(*wert, angaben);
             }
 
-            const int pruefung = pruefeWert(ergebnis, u, wert, f.format, f.enumeration, erlaubt ? &angaben : nullptr);
+            const int pruefung = pruefeWert(ergebnis, u, *wert, f.format, f.enumeration, erlaubt ? &angaben : nullptr);
             if (pruefung == 1) {
                 daten_.addFaulty(u);
                 continue;
             }
             if (pruefung == 2) ++passedFindings_;
 
+            const bool unveraendert =
+                f.format == nullptr || f.format->konvertiertUnveraendert(konvertierungsInformation_, false);
+            if (unveraendert && wert == gelesen) {
+                ergebnisse.emplace_back(f.uniqueName, u.getIndizes(), u.getUsb(), std::string(), std::string(), f.feld,
+                                        f.maxUsb != INDEX_NICHT_GESETZT);
+                Ergebnis& eintrag = ergebnisse[ergebnisse.size() - 1];
+                eintrag.gelesen = gelesen;
+                eintrag.wieGelesen = true;
+                continue;
+            }
+            std::string gegeben = wert == &kopie ? std::move(kopie) : *wert;
             std::string internerWert =
-                f.format != nullptr ? f.format->konvertiere(wert, konvertierungsInformation_, false, defdaten_) : wert;
-            ergebnisse.emplace_back(f.uniqueName, u.getIndizes(), u.getUsb(), std::move(wert), std::move(internerWert),
-                                    f.feld, f.maxUsb != INDEX_NICHT_GESETZT);
-            ergebnisse[ergebnisse.size() - 1].gelesen = iterator->getWertText();
+                unveraendert ? gegeben : f.format->konvertiere(gegeben, konvertierungsInformation_, false, defdaten_);
+            ergebnisse.emplace_back(f.uniqueName, u.getIndizes(), u.getUsb(), std::move(gegeben),
+                                    std::move(internerWert), f.feld, f.maxUsb != INDEX_NICHT_GESETZT);
+            ergebnisse[ergebnisse.size() - 1].gelesen = gelesen;
         }
     }
 
@@ -555,7 +572,7 @@ void CheckCommand::formalePruefung(const std::set<RtInternalIdentifier>* relevan
             continue;
         }
         eintrag.alsIdentifier(identifier);
-        numerierung.preassign(identifier, eintrag.intern, eintrag.feld);
+        numerierung.preassign(identifier, eintrag.internerText(), eintrag.feld);
     }
 
     if (!eindeutig) {
@@ -577,7 +594,7 @@ void CheckCommand::formalePruefung(const std::set<RtInternalIdentifier>* relevan
         eintrag.alsIdentifier(identifier);
         identifier.setUsb(daten_.getUsbMapping().toInternal(identifier, eintrag.feld));
         daten_.addValue(identifier, std::move(eintrag.gegeben), std::move(eintrag.intern), eintrag.feld,
-                        eintrag.gelesen);
+                        eintrag.gelesen, eintrag.wieGelesen);
         ergebnisse.genommen(i);
     }
     daten_.addStaticValues();

@@ -141,6 +141,9 @@ private:
         bool vorbelegen;
         // The value's text in the data, which the store may refer to.
         const std::string* gelesen = nullptr;
+        // Both values are `gelesen`; `gegeben` and `intern` stay empty.
+        bool wieGelesen = false;
+        const std::string& internerText() const { return wieGelesen ? *gelesen : intern; }
     };
     // The entries in blocks of a fixed size. The store takes the values in
     // identifier order, which walks the few ascending runs of the scan side

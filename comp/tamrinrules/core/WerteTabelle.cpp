@@ -45,8 +45,10 @@ std::size_t eintragsHash(std::size_t pfadHash, const int* indizes, std::size_t a
 
 }  // namespace
 
-WerteTabelle::Werte WerteTabelle::halte(std::string&& gegeben, std::string&& intern, const std::string* gelesen) {
+WerteTabelle::Werte WerteTabelle::halte(std::string&& gegeben, std::string&& intern, const std::string* gelesen,
+                                        bool wieGelesen) {
     Werte werte{gelesen, nullptr};
+    if (wieGelesen) return werte;
     if (gelesen == nullptr || intern != *gelesen) {
         ablage_->texte.push_back(std::move(intern));
         werte.text = &ablage_->texte.back();
@@ -100,10 +102,10 @@ std::int64_t WerteTabelle::sucheEintrag(const std::string& pfad, std::size_t has
 }
 
 bool WerteTabelle::fuege(const RtInternalIdentifier& identifier, const std::string* name, std::size_t nameHash,
-                         std::string&& gegeben, std::string&& intern, const std::string* gelesen) {
+                         std::string&& gegeben, std::string&& intern, const std::string* gelesen, bool wieGelesen) {
     if (!imEintrag(identifier)) {
         if (sonstige_.count(identifier) != 0) return false;
-        return sonstige_.emplace(identifier, halte(std::move(gegeben), std::move(intern), gelesen)).second;
+        return sonstige_.emplace(identifier, halte(std::move(gegeben), std::move(intern), gelesen, wieGelesen)).second;
     }
     const std::vector<int>& indizes = identifier.getIndizes();
     const std::size_t hash = eintragsHash(nameHash, indizes.data(), indizes.size(), identifier.getUsb());
@@ -113,7 +115,7 @@ bool WerteTabelle::fuege(const RtInternalIdentifier& identifier, const std::stri
                                          identifier.getUsb(),
                                          static_cast<std::uint32_t>(indizes.size()),
                                          {},
-                                         halte(std::move(gegeben), std::move(intern), gelesen)});
+                                         halte(std::move(gegeben), std::move(intern), gelesen, wieGelesen)});
     std::copy(indizes.begin(), indizes.end(), ablage_->eintraege.back().indizes);
     platziere(static_cast<std::uint32_t>(ablage_->eintraege.size() - 1), hash);
     return true;

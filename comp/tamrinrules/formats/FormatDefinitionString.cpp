@@ -176,6 +176,10 @@ std::string FormatDefinitionString::konvertiere(const std::string& wert, const K
     return it != tabelle.end() ? it->second : wert;
 }
 
+bool FormatDefinitionString::konvertiertUnveraendert(const KonvertierungsInformation& info, bool) const {
+    return wertZuOberflaeche_.empty() || !info.isKonvertiereEnumerationen();
+}
+
 int FormatDefinitionString::vergleiche(const std::string& a, const std::string& b) const {
     if (isGeschlosseneEnumeration()) {
         const auto position = [this](const std::string& wert) {

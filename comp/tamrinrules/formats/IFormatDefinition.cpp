@@ -29,6 +29,8 @@ std::string IFormatDefinition::konvertiere(const std::string& wert, const Konver
     return wert;
 }
 
+bool IFormatDefinition::konvertiertUnveraendert(const KonvertierungsInformation&, bool) const { return false; }
+
 Textangaben leseTextangaben(const std::string& wert, bool utf8) {
     bool umbruch = false;
     bool gueltig = utf8;

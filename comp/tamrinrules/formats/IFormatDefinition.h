@@ -48,6 +48,10 @@ public:
     // unchanged unless a format says otherwise.
     virtual std::string konvertiere(const std::string& wert, const KonvertierungsInformation& info, bool inDarstellung,
                                     const IDefdatenSteuernummer* defdaten) const;
+    // True when konvertiere returns every value unchanged under that
+    // information, so that a caller may keep a value instead of converting
+    // it; false where a value may change.
+    virtual bool konvertiertUnveraendert(const KonvertierungsInformation& info, bool inDarstellung) const;
     // Two values in internal form: -1 when the first sorts before the
     // second, 1 when after, 0 when equal.
     virtual int vergleiche(const std::string& a, const std::string& b) const = 0;
