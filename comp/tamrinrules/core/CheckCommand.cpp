@@ -232,6 +232,23 @@ CheckCommand::Ergebnis::Ergebnis(const std::string* pfad_, const std::vector<int
       intern(std::move(intern_)),
       feld(feld_),
       vorbelegen(vorbelegen_) {
+    uebernimmIndizes(indizes_);
+}
+
+CheckCommand::Ergebnis::Ergebnis(const std::string* pfad_, const std::vector<int>& indizes_, int usb_,
+                                 const std::string* gelesen_, const FeldAngaben* feld_, bool vorbelegen_)
+    : pfad(pfad_),
+      usb(usb_),
+      anzahl(static_cast<std::uint32_t>(indizes_.size())),
+      kurz{0, 0, 0, 0},
+      feld(feld_),
+      vorbelegen(vorbelegen_),
+      gelesen(gelesen_),
+      wieGelesen(true) {
+    uebernimmIndizes(indizes_);
+}
+
+void CheckCommand::Ergebnis::uebernimmIndizes(const std::vector<int>& indizes_) {
     if (indizes_.size() > 4) lang.reset(new int[indizes_.size()]);
     // A plain loop: a library copy calls memmove for these few ints.
     int* ziel = lang ? lang.get() : kurz;
@@ -538,11 +555,8 @@ void CheckCommand::formalePruefung(const std::set<RtInternalIdentifier>* relevan
             const bool unveraendert =
                 f.format == nullptr || f.format->konvertiertUnveraendert(konvertierungsInformation_, false);
             if (unveraendert && wert == gelesen) {
-                ergebnisse.emplace_back(f.uniqueName, u.getIndizes(), u.getUsb(), std::string(), std::string(), f.feld,
+                ergebnisse.emplace_back(f.uniqueName, u.getIndizes(), u.getUsb(), gelesen, f.feld,
                                         f.maxUsb != INDEX_NICHT_GESETZT);
-                Ergebnis& eintrag = ergebnisse[ergebnisse.size() - 1];
-                eintrag.gelesen = gelesen;
-                eintrag.wieGelesen = true;
                 continue;
             }
             std::string gegeben = wert == &kopie ? std::move(kopie) : *wert;

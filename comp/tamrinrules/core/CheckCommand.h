@@ -120,6 +120,9 @@ private:
     struct Ergebnis {
         Ergebnis(const std::string* pfad_, const std::vector<int>& indizes_, int usb_, std::string&& gegeben_,
                  std::string&& intern_, const FeldAngaben* feld_, bool vorbelegen_);
+        // Both values as the data hold them in `gelesen_`.
+        Ergebnis(const std::string* pfad_, const std::vector<int>& indizes_, int usb_, const std::string* gelesen_,
+                 const FeldAngaben* feld_, bool vorbelegen_);
         // The path, in a text that outlives the phase.
         const std::string* pfad;
         int usb;
@@ -144,6 +147,9 @@ private:
         // Both values are `gelesen`; `gegeben` and `intern` stay empty.
         bool wieGelesen = false;
         const std::string& internerText() const { return wieGelesen ? *gelesen : intern; }
+
+    private:
+        void uebernimmIndizes(const std::vector<int>& indizes_);
     };
     // The entries in blocks of a fixed size. The store takes the values in
     // identifier order, which walks the few ascending runs of the scan side
