@@ -111,6 +111,10 @@ private:
     // The entry number of the occurrence, or -1.
     std::int64_t sucheEintrag(const std::string& pfad, std::size_t hash, const int* indizes, std::size_t anzahl,
                               int usb) const;
+    // The place that holds the occurrence, or the free place where its
+    // search ends; only on a table with places.
+    std::size_t stelleVon(const std::string& pfad, std::size_t hash, const int* indizes, std::size_t anzahl,
+                          int usb) const;
     void platziere(std::uint32_t nummer, std::size_t hash);
     void wachse(std::size_t mindestens);
     Werte halte(std::string&& gegeben, std::string&& intern, const std::string* gelesen, bool wieGelesen);
