@@ -90,6 +90,7 @@ public:
     const std::string& getEnumerationCategory() const { return enumerationCategory_; }
     void setUsb(int usb) { usb_ = usb; }
     void setIndizes(const std::vector<int>& indizes) { indizes_ = indizes; }
+    void setIndizes(const int* indizes, std::size_t anzahl) { indizes_.assign(indizes, indizes + anzahl); }
     void setPfad(const std::string& pfad) { pfad_ = pfad; }
 
     // A heap copy; the caller owns it.

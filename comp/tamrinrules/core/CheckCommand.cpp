@@ -185,7 +185,7 @@ bool CheckCommand::pruefeUsb(IErgebnis* ergebnis, const IIdentifier& feld, int m
 }
 
 int CheckCommand::pruefeWert(IErgebnis* ergebnis, const IIdentifier& feld, const std::string& wert,
-                             const IFormatDefinition* format, bool enumeration) {
+                             const IFormatDefinition* format, bool enumeration, const Textangaben* angaben) {
     if (wert.empty()) {
         melde(ergebnis, feld, K::feldLeer, 74, true);
         return 1;
@@ -193,7 +193,7 @@ int CheckCommand::pruefeWert(IErgebnis* ergebnis, const IIdentifier& feld, const
     // Enumeration values arrive in the supplier's display texts when they are
     // converted; the character table applies to the internal values only.
     const bool ohneZeichentest = enumeration && konvertierungsInformation_.isKonvertiereEnumerationen();
-    if (!ohneZeichentest && !legalCharTester_.test(wert)) {
+    if (!ohneZeichentest && angaben == nullptr) {
         melde(ergebnis, feld, K::ZeichenNichtImZeichensatz, 79, true);
         return 1;
     }
@@ -207,8 +207,9 @@ int CheckCommand::pruefeWert(IErgebnis* ergebnis, const IIdentifier& feld, const
     }
     if (format == nullptr) return 0;
     FormatPruefKontext kontext(FormatPruefKontext::geliehen, wert, &feld, ergebnis, !reportFormalErrors_,
-                               &konvertierungsInformation_, defdaten_, &logger_, daten_.getDaten(),
-                               meta_->isQuelldatenart(), meta_->isEncodingUTF8());
+                               &konvertierungsInformation_, defdaten_, &logger_, daten_.getDaten(), quelldatenart_,
+                               utf8_);
+    if (legalCharTester_.isUtf8() == kontext.utf8) kontext.textangaben = angaben;
     return format->check(kontext, meta_);
 }
 
@@ -216,12 +217,13 @@ void CheckCommand::pruefeContainerWert(IErgebnis* ergebnis, const IIdentifier& f
                                        Ergebnisse& ergebnisse) {
     if (!pruefeIndizes(ergebnis, feld, meta_->getMaxIndicesContainer(feld.getPfad()))) return;
     if (wert.empty()) return;
-    ergebnisse.emplace_back(&*namen_.insert(feld.getPfad()).first, feld.getIndizes(), feld.getUsb(), wert, wert,
-                            nullptr, false);
+    ergebnisse.emplace_back(&*namen_.insert(feld.getPfad()).first, feld.getIndizes(), feld.getUsb(), std::string(wert),
+                            std::string(wert), nullptr, false);
 }
 
 CheckCommand::Ergebnis::Ergebnis(const std::string* pfad_, const std::vector<int>& indizes_, int usb_,
-                                 std::string gegeben_, std::string intern_, const FeldAngaben* feld_, bool vorbelegen_)
+                                 std::string&& gegeben_, std::string&& intern_, const FeldAngaben* feld_,
+                                 bool vorbelegen_)
     : pfad(pfad_),
       usb(usb_),
       anzahl(static_cast<std::uint32_t>(indizes_.size())),
@@ -230,8 +232,27 @@ CheckCommand::Ergebnis::Ergebnis(const std::string* pfad_, const std::vector<int
       intern(std::move(intern_)),
       feld(feld_),
       vorbelegen(vorbelegen_) {
+    uebernimmIndizes(indizes_);
+}
+
+CheckCommand::Ergebnis::Ergebnis(const std::string* pfad_, const std::vector<int>& indizes_, int usb_,
+                                 const std::string* gelesen_, const FeldAngaben* feld_, bool vorbelegen_)
+    : pfad(pfad_),
+      usb(usb_),
+      anzahl(static_cast<std::uint32_t>(indizes_.size())),
+      kurz{0, 0, 0, 0},
+      feld(feld_),
+      vorbelegen(vorbelegen_),
+      gelesen(gelesen_),
+      wieGelesen(true) {
+    uebernimmIndizes(indizes_);
+}
+
+void CheckCommand::Ergebnis::uebernimmIndizes(const std::vector<int>& indizes_) {
     if (indizes_.size() > 4) lang.reset(new int[indizes_.size()]);
-    std::copy(indizes_.begin(), indizes_.end(), lang ? lang.get() : kurz);
+    // A plain loop: a library copy calls memmove for these few ints.
+    int* ziel = lang ? lang.get() : kurz;
+    for (std::size_t i = 0; i < indizes_.size(); ++i) ziel[i] = indizes_[i];
 }
 
 void CheckCommand::Ergebnisse::genommen(std::size_t i) {
@@ -239,10 +260,9 @@ void CheckCommand::Ergebnisse::genommen(std::size_t i) {
     if (++genommen_[i / BLOCK] == block.size()) std::vector<Ergebnis>().swap(block);
 }
 
-void CheckCommand::Ergebnis::alsIdentifier(RtInternalIdentifier& ziel, std::vector<int>& puffer) const {
+void CheckCommand::Ergebnis::alsIdentifier(RtInternalIdentifier& ziel) const {
     ziel.setPfad(*pfad);
-    puffer.assign(indizes(), indizes() + anzahl);
-    ziel.setIndizes(puffer);
+    ziel.setIndizes(indizes(), anzahl);
     ziel.setUsb(usb);
 }
 
@@ -347,6 +367,15 @@ bool kleiner(const Sortierschluessel& a, const Sortierschluessel& b) {
     return a.pfadRang < b.pfadRang;
 }
 
+// Neighbours in the order mostly differ in their path: its rank is tested first.
+bool gleich(const Sortierschluessel& a, const Sortierschluessel& b) {
+    if (a.pfadRang != b.pfadRang || a.usb != b.usb || a.anzahl != b.anzahl) return false;
+    for (std::uint32_t i = 0; i < a.anzahl; ++i) {
+        if (a.indizes[i] != b.indizes[i]) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::vector<std::size_t> CheckCommand::ordne(const Ergebnisse& ergebnisse) {
@@ -407,7 +436,7 @@ std::vector<std::size_t> CheckCommand::ordne(const Ergebnisse& ergebnisse) {
     std::vector<std::size_t> reihenfolge;
     reihenfolge.reserve(schluessel.size());
     for (std::size_t i = 0; i < schluessel.size(); ++i) {
-        if (i == 0 || kleiner(schluessel[i - 1], schluessel[i])) reihenfolge.push_back(schluessel[i].position);
+        if (i == 0 || !gleich(schluessel[i - 1], schluessel[i])) reihenfolge.push_back(schluessel[i].position);
     }
     return reihenfolge;
 }
@@ -417,6 +446,8 @@ void CheckCommand::formalePruefung(const std::set<RtInternalIdentifier>* relevan
     const boost::posix_time::ptime start = logger_.now();
     const bool eindeutig = meta_->isFeldnamenEindeutig();
     const bool utf8 = meta_->isEncodingUTF8();
+    utf8_ = utf8;
+    quelldatenart_ = meta_->isQuelldatenart();
     // The level is the run's: asked once for the values, not for each.
     const bool trace = logger_.isTraceEnabled();
 
@@ -489,37 +520,57 @@ void CheckCommand::formalePruefung(const std::set<RtInternalIdentifier>* relevan
                 continue;
             }
 
-            std::string wert = iterator->getWert();
+            // The data's own text where they keep one: most values are
+            // checked and stored as read, without a copy.
+            const std::string* gelesen = iterator->getWertText();
+            std::string kopie;
+            if (gelesen == nullptr) kopie = iterator->getWert();
+            const std::string* wert = gelesen != nullptr ? gelesen : &kopie;
             // No text is longer in characters than in bytes.
-            const std::size_t laenge = utf8 && wert.size() > static_cast<std::size_t>(MAX_WERTLAENGE)
-                                           ? static_cast<std::size_t>(getUtf8Laenge(wert))
-                                           : wert.size();
+            const std::size_t laenge = utf8 && wert->size() > static_cast<std::size_t>(MAX_WERTLAENGE)
+                                           ? static_cast<std::size_t>(getUtf8Laenge(*wert))
+                                           : wert->size();
             if (laenge > static_cast<std::size_t>(MAX_WERTLAENGE)) {
                 melde(ergebnis, u, K::wertZuLang, 75, true);
                 daten_.addFaulty(u);
                 continue;
             }
-            if (wert.find('\r') != std::string::npos) wert = replaceAll(wert, "\r\n", "\n");
+            Textangaben angaben{};
+            bool erlaubt = legalCharTester_.test(*wert, angaben);
+            // A carriage return is a permitted line break to the test, or not
+            // permitted: only then can the text hold one.
+            if ((!erlaubt || angaben.umbruch) && wert->find('\r') != std::string::npos) {
+                kopie = replaceAll(*wert, "\r\n", "\n");
+                wert = &kopie;
+                erlaubt = legalCharTester_.test(*wert, angaben);
+            }
 
-            const int pruefung = pruefeWert(ergebnis, u, wert, f.format, f.enumeration);
+            const int pruefung = pruefeWert(ergebnis, u, *wert, f.format, f.enumeration, erlaubt ? &angaben : nullptr);
             if (pruefung == 1) {
                 daten_.addFaulty(u);
                 continue;
             }
             if (pruefung == 2) ++passedFindings_;
 
+            const bool unveraendert =
+                f.format == nullptr || f.format->konvertiertUnveraendert(konvertierungsInformation_, false);
+            if (unveraendert && wert == gelesen) {
+                ergebnisse.emplace_back(f.uniqueName, u.getIndizes(), u.getUsb(), gelesen, f.feld,
+                                        f.maxUsb != INDEX_NICHT_GESETZT);
+                continue;
+            }
+            std::string gegeben = wert == &kopie ? std::move(kopie) : *wert;
             std::string internerWert =
-                f.format != nullptr ? f.format->konvertiere(wert, konvertierungsInformation_, false, defdaten_) : wert;
-            ergebnisse.emplace_back(f.uniqueName, u.getIndizes(), u.getUsb(), std::move(wert), std::move(internerWert),
-                                    f.feld, f.maxUsb != INDEX_NICHT_GESETZT);
-            ergebnisse[ergebnisse.size() - 1].gelesen = iterator->getWertText();
+                unveraendert ? gegeben : f.format->konvertiere(gegeben, konvertierungsInformation_, false, defdaten_);
+            ergebnisse.emplace_back(f.uniqueName, u.getIndizes(), u.getUsb(), std::move(gegeben),
+                                    std::move(internerWert), f.feld, f.maxUsb != INDEX_NICHT_GESETZT);
+            ergebnisse[ergebnisse.size() - 1].gelesen = gelesen;
         }
     }
 
     std::vector<std::size_t> reihenfolge = ordne(ergebnisse);
-    // One identifier and one index buffer serve every entry in turn.
+    // One identifier serves every entry in turn.
     RtInternalIdentifier identifier;
-    std::vector<int> puffer;
     // The sub-areas are numbered in the order in which the scan met the
     // occurrences, each occurrence once.
     std::vector<std::size_t> vorbelegte;
@@ -527,10 +578,15 @@ void CheckCommand::formalePruefung(const std::set<RtInternalIdentifier>* relevan
         if (ergebnisse[i].vorbelegen) vorbelegte.push_back(i);
     }
     std::sort(vorbelegte.begin(), vorbelegte.end());
+    UsbMapping& numerierung = daten_.getUsbMapping();
     for (std::size_t i : vorbelegte) {
         const Ergebnis& eintrag = ergebnisse[i];
-        eintrag.alsIdentifier(identifier, puffer);
-        daten_.getUsbMapping().preassign(identifier, eintrag.intern, eintrag.feld);
+        if (!numerierung.hatIndexFelder()) {
+            numerierung.preassign(eintrag.usb);
+            continue;
+        }
+        eintrag.alsIdentifier(identifier);
+        numerierung.preassign(identifier, eintrag.internerText(), eintrag.feld);
     }
 
     if (!eindeutig) {
@@ -549,10 +605,10 @@ void CheckCommand::formalePruefung(const std::set<RtInternalIdentifier>* relevan
     daten_.reserveValues(reihenfolge.size());
     for (std::size_t i : reihenfolge) {
         Ergebnis& eintrag = ergebnisse[i];
-        eintrag.alsIdentifier(identifier, puffer);
+        eintrag.alsIdentifier(identifier);
         identifier.setUsb(daten_.getUsbMapping().toInternal(identifier, eintrag.feld));
         daten_.addValue(identifier, std::move(eintrag.gegeben), std::move(eintrag.intern), eintrag.feld,
-                        eintrag.gelesen);
+                        eintrag.gelesen, eintrag.wieGelesen);
         ergebnisse.genommen(i);
     }
     daten_.addStaticValues();

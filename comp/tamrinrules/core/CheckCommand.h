@@ -118,15 +118,18 @@ private:
     // The occurrence is held by its parts, not as an identifier: a value
     // costs no heap object of its own beyond texts too long to be inline.
     struct Ergebnis {
-        Ergebnis(const std::string* pfad_, const std::vector<int>& indizes_, int usb_, std::string gegeben_,
-                 std::string intern_, const FeldAngaben* feld_, bool vorbelegen_);
+        Ergebnis(const std::string* pfad_, const std::vector<int>& indizes_, int usb_, std::string&& gegeben_,
+                 std::string&& intern_, const FeldAngaben* feld_, bool vorbelegen_);
+        // Both values as the data hold them in `gelesen_`.
+        Ergebnis(const std::string* pfad_, const std::vector<int>& indizes_, int usb_, const std::string* gelesen_,
+                 const FeldAngaben* feld_, bool vorbelegen_);
         // The path, in a text that outlives the phase.
         const std::string* pfad;
         int usb;
         std::uint32_t anzahl;
         const int* indizes() const { return lang ? lang.get() : kurz; }
         // Sets `ziel` to this occurrence, keeping its storage.
-        void alsIdentifier(RtInternalIdentifier& ziel, std::vector<int>& puffer) const;
+        void alsIdentifier(RtInternalIdentifier& ziel) const;
         RtInternalIdentifier identifier() const {
             return RtInternalIdentifier(*pfad, std::vector<int>(indizes(), indizes() + anzahl), usb);
         }
@@ -141,6 +144,12 @@ private:
         bool vorbelegen;
         // The value's text in the data, which the store may refer to.
         const std::string* gelesen = nullptr;
+        // Both values are `gelesen`; `gegeben` and `intern` stay empty.
+        bool wieGelesen = false;
+        const std::string& internerText() const { return wieGelesen ? *gelesen : intern; }
+
+    private:
+        void uebernimmIndizes(const std::vector<int>& indizes_);
     };
     // The entries in blocks of a fixed size. The store takes the values in
     // identifier order, which walks the few ascending runs of the scan side
@@ -174,6 +183,9 @@ private:
     using Einschraenkung = std::map<std::string, std::set<RtInternalIdentifier>>;
     // The paths of the entries that are no field's unique name.
     std::unordered_set<std::string> namen_;
+    // The view's encoding and kind, asked once for the values of a phase.
+    bool utf8_ = false;
+    bool quelldatenart_ = false;
 
     // The positions of the entries in identifier order, each identifier once:
     // of equal identifiers the first recorded stays, as in an ordered map.
@@ -184,9 +196,10 @@ private:
     bool pruefeIndizes(IErgebnis* ergebnis, const IIdentifier& feld, const std::vector<long>& maxIndizes);
     bool pruefeUsb(IErgebnis* ergebnis, const IIdentifier& feld, int max);
     // The value checks; the format definition's result, or 1 after a
-    // violation found here.
+    // violation found here. `angaben` are the character test's findings,
+    // null when it refused the value.
     int pruefeWert(IErgebnis* ergebnis, const IIdentifier& feld, const std::string& wert,
-                   const IFormatDefinition* format, bool enumeration);
+                   const IFormatDefinition* format, bool enumeration, const Textangaben* angaben);
     void pruefeContainerWert(IErgebnis* ergebnis, const IIdentifier& feld, const std::string& wert,
                              Ergebnisse& ergebnisse);
     // The parent group occurrences of the identifier, innermost first, up to

@@ -17,8 +17,8 @@ std::string adresse(const void* zeiger) {
 }  // namespace
 
 FeldWerteIteratorWrapper::FeldWerteIteratorWrapper(const ILogger* logger, IDatenIterator* iterator)
-    : logger_(logger), iterator_(iterator) {
-    if (logger_ != nullptr && logger_->isTraceEnabled()) {
+    : logger_(logger), iterator_(iterator), trace_(logger_ != nullptr && logger_->isTraceEnabled()) {
+    if (trace_) {
         logger_->trace("Neuer FeldWerteIteratorWrapper fuer iterator @" + adresse(iterator_));
     }
 }
@@ -30,7 +30,7 @@ bool FeldWerteIteratorWrapper::isValid() const { return iterator_->isValid(); }
 const IIdentifier* FeldWerteIteratorWrapper::current() const {
     if (iterator_->isValid()) {
         const IIdentifier* identifier = iterator_->getIdentifier();
-        if (logger_ != nullptr && logger_->isTraceEnabled()) {
+        if (trace_) {
             logger_->trace("Aktuelles Element des FeldWerteIterators @" + adresse(iterator_) + " liefert <" +
                            adresse(identifier) + ">.");
         }
@@ -43,7 +43,7 @@ const IIdentifier* FeldWerteIteratorWrapper::current() const {
 }
 
 void FeldWerteIteratorWrapper::advance() {
-    if (logger_ != nullptr && logger_->isTraceEnabled()) {
+    if (trace_) {
         logger_->trace("FeldWerteIterator @" + adresse(iterator_) + " wird weitergeschaltet.");
     }
     iterator_->next();

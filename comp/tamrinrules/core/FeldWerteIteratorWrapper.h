@@ -2,7 +2,8 @@
 
 // FeldWerteIteratorWrapper: the walk of the formal phase over the values of
 // the input data, with trace lines naming the iterator (by address) at
-// creation, at each element and at each step.
+// creation, at each element and at each step. The trace level is the run's:
+// it is asked once, at creation.
 //
 // Owns neither the logger (may be null: nothing is logged) nor the iterator.
 // current() on an invalid iterator logs an error line (when errors are
@@ -25,6 +26,7 @@ public:
 private:
     const ILogger* logger_;
     IDatenIterator* iterator_;
+    bool trace_;
 };
 
 }  // namespace tamrinrules_37_0

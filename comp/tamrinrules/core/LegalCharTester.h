@@ -6,6 +6,9 @@
 // not valid UTF-8 is never permitted, whatever its bytes. In byte mode each
 // byte is looked up as a code unit 0 to 255. An empty text passes.
 //
+// Of a permitted text the same pass gives what the format checks need to
+// know (its line breaks and length; see Textangaben).
+//
 // The table is not owned and must outlive the tester, unchanged; a null
 // table permits nothing. test is const and keeps no state; nothing throws.
 
@@ -13,6 +16,8 @@
 #include <string>
 
 #include <boost/unordered_set.hpp>
+
+#include "tamrinrules/formats/IFormatDefinition.h"
 
 namespace tamrinrules_37_0 {
 
@@ -22,14 +27,24 @@ public:
     virtual ~LegalCharTester();
 
     bool test(const std::string& text) const;
+    // The same test; for a permitted text `angaben` is set as
+    // leseTextangaben gives it in this tester's mode, otherwise left unset.
+    bool test(const std::string& text, Textangaben& angaben) const;
+    bool isUtf8() const { return utf8_; }
 
 private:
     const boost::unordered_set<unsigned short>* tabelle_;
     bool utf8_;
-    // The table's answers for the ASCII characters, which most texts are made
-    // of; in both modes an ASCII byte is its own code unit. Plain flags: a
-    // bitset's proxy costs more per character than the test itself.
-    std::array<bool, 128> ascii_{};
+    // The class of each byte: for the ASCII characters, which most texts are
+    // made of, the table's answer (in both modes an ASCII byte is its own
+    // code unit): 0 for a character not permitted, else ERLAUBT, with UMBRUCH
+    // for a line feed or carriage return; UEBER_ASCII for the other bytes,
+    // which are looked up in the table. A permitted ASCII character costs one
+    // load, one test and one or.
+    static const unsigned char ERLAUBT = 1;
+    static const unsigned char UMBRUCH = 2;
+    static const unsigned char UEBER_ASCII = 4;
+    std::array<unsigned char, 256> klasse_{};
 };
 
 }  // namespace tamrinrules_37_0

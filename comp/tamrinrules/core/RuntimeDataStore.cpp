@@ -95,17 +95,18 @@ void RuntimeDataStore::addValue(const RtInternalIdentifier& identifier, const st
 }
 
 void RuntimeDataStore::addValue(const RtInternalIdentifier& identifier, std::string&& gegeben, std::string&& intern,
-                                const FeldAngaben* feld, const std::string* gelesen) {
+                                const FeldAngaben* feld, const std::string* gelesen, bool wieGelesen) {
     if (feld == nullptr && feldTabelle_ != nullptr) feld = feldTabelle_->findeEindeutig(identifier.getPfad());
-    feldInstanzStore_.addValue(identifier, intern, feld);
+    feldInstanzStore_.addValue(identifier, wieGelesen ? *gelesen : intern, feld);
     recordOccurrence(identifier, feld);
     schlichtAktuell_ = false;
     if (feld != nullptr && *feld->uniqueName == identifier.getPfad()) {
-        werte_.fuege(identifier, feld->uniqueName, feld->uniqueNameHash, std::move(gegeben), std::move(intern),
-                     gelesen);
+        werte_.fuege(identifier, feld->uniqueName, feld->uniqueNameHash, std::move(gegeben), std::move(intern), gelesen,
+                     wieGelesen);
     } else {
         const std::string& name = *namen_.insert(identifier.getPfad()).first;
-        werte_.fuege(identifier, &name, std::hash<std::string>()(name), std::move(gegeben), std::move(intern), gelesen);
+        werte_.fuege(identifier, &name, std::hash<std::string>()(name), std::move(gegeben), std::move(intern), gelesen,
+                     wieGelesen);
     }
 }
 
@@ -153,7 +154,9 @@ void RuntimeDataStore::recordOccurrence(const RtInternalIdentifier& identifier, 
     if (indizes.empty()) {
         (*instanzen)[usb];
     } else if (instanzen != zuletzt_.instanzen || usb != zuletzt_.usb || indizes.front() != zuletzt_.instanz) {
-        (*instanzen)[usb].insert(indizes.front());
+        // Instances mostly come in ascending order: the end is the hint.
+        std::set<int>& menge = (*instanzen)[usb];
+        menge.insert(menge.end(), indizes.front());
         zuletzt_ = ZuletztEingetragen{instanzen, usb, indizes.front()};
     }
     prefixIndex_.add(identifier);

@@ -85,9 +85,11 @@ public:
     // The same, taking over the texts; `feld` is the identifier's entry in
     // the data kind's field table when the caller knows it (else null).
     // `gelesen` is the value's text in the data where they hold one
-    // (IDatenIterator::getWertText), kept instead of a copy where equal.
+    // (IDatenIterator::getWertText), kept instead of a copy where equal;
+    // with `wieGelesen` both texts are that one and the two given are not
+    // looked at.
     void addValue(const RtInternalIdentifier& identifier, std::string&& gegeben, std::string&& intern,
-                  const FeldAngaben* feld = nullptr, const std::string* gelesen = nullptr);
+                  const FeldAngaben* feld = nullptr, const std::string* gelesen = nullptr, bool wieGelesen = false);
     // Room for that many more values, before they are added one by one.
     void reserveValues(std::size_t anzahl) { werte_.reserve(anzahl); }
     // The values on blocks of that pool (WerteTabelle::setzeBloecke).

@@ -51,6 +51,7 @@ int UsbMapping::toInternal(const RtInternalIdentifier& identifier, const FeldAng
     // No index-field value named this sub-area.
     incorrect_ = true;
     const int intern = ++zaehler_;
+    internZuWert_.push_back(KEIN_WERT);
     gegebenZuIntern.emplace(gegeben, intern);
     (*karten.internZuGegeben)[intern] = gegeben;
     return intern;
@@ -59,18 +60,45 @@ int UsbMapping::toInternal(const RtInternalIdentifier& identifier, const FeldAng
 int UsbMapping::internVon(int wert) {
     // The occurrences of one sub-area mostly come one after another.
     if (zaehler_ > 0 && wert == letzterWert_) return letzterIntern_;
-    const auto it = wertZuIntern_.lower_bound(wert);
-    int intern;
-    if (it != wertZuIntern_.end() && it->first == wert) {
-        intern = it->second;
-    } else {
+    int intern = bekanntesIntern(wert);
+    if (intern == 0) {
         intern = ++zaehler_;
-        wertZuIntern_.emplace_hint(it, wert, intern);
-        internZuWert_.emplace_hint(internZuWert_.end(), intern, wert);
+        ++anzahlWerte_;
+        internZuWert_.push_back(wert);
+        if (wert >= 0 && wert < DICHT) {
+            const auto platz = static_cast<std::size_t>(wert);
+            if (dichtZuIntern_.size() <= platz) dichtZuIntern_.resize(platz + 1, 0);
+            dichtZuIntern_[platz] = intern;
+        } else {
+            wertZuIntern_.emplace(wert, intern);
+        }
     }
     letzterWert_ = wert;
     letzterIntern_ = intern;
     return intern;
+}
+
+int UsbMapping::bekanntesIntern(int wert) const {
+    if (wert >= 0 && wert < DICHT) {
+        const auto platz = static_cast<std::size_t>(wert);
+        return platz < dichtZuIntern_.size() ? dichtZuIntern_[platz] : 0;
+    }
+    const auto it = wertZuIntern_.find(wert);
+    return it == wertZuIntern_.end() ? 0 : it->second;
+}
+
+std::int64_t UsbMapping::wertVon(int intern) const {
+    if (intern < 1 || static_cast<std::size_t>(intern) > internZuWert_.size()) return KEIN_WERT;
+    return internZuWert_[static_cast<std::size_t>(intern) - 1];
+}
+
+std::map<int, int> UsbMapping::getInternZuWert() const {
+    std::map<int, int> karte;
+    for (int intern = 1; static_cast<std::size_t>(intern) <= internZuWert_.size(); ++intern) {
+        const std::int64_t wert = wertVon(intern);
+        if (wert != KEIN_WERT) karte.emplace_hint(karte.end(), intern, static_cast<int>(wert));
+    }
+    return karte;
 }
 
 UsbMapping::Karten UsbMapping::kartenVon(const std::string& key) {
@@ -86,15 +114,15 @@ int UsbMapping::toExternal(const RtInternalIdentifier& identifier) const {
         const auto it = key->second.find(intern);
         return it == key->second.end() ? 1 : it->second;
     }
-    const auto it = internZuWert_.find(intern);
-    return it == internZuWert_.end() ? 1 : it->second;
+    const std::int64_t wert = wertVon(intern);
+    return wert == KEIN_WERT ? 1 : static_cast<int>(wert);
 }
 
 void UsbMapping::preassign(const RtInternalIdentifier& identifier, const std::string& wert, const FeldAngaben* feld) {
     // Without index fields the numbering is one for all forms, and the
     // numberings per key are never asked.
     if (!nachIndexFeld_) {
-        internVon(identifier.getUsb());
+        preassign(identifier.getUsb());
         return;
     }
     const std::vector<std::string>& indexFelder = meta_->getUsbIndexFelder();
@@ -109,11 +137,10 @@ void UsbMapping::preassign(const RtInternalIdentifier& identifier, const std::st
         incorrect_ = true;
         return;
     }
-    const auto bekannt = wertZuIntern_.find(zahl);
-    if (bekannt != wertZuIntern_.end()) {
+    const int bekannt = bekanntesIntern(zahl);
+    if (bekannt != 0) {
         const auto unterSchluessel = internZuGegebenJeSchluessel_.find(key);
-        if (unterSchluessel != internZuGegebenJeSchluessel_.end() &&
-            unterSchluessel->second.count(bekannt->second) != 0) {
+        if (unterSchluessel != internZuGegebenJeSchluessel_.end() && unterSchluessel->second.count(bekannt) != 0) {
             incorrect_ = true;
             return;
         }
@@ -128,8 +155,8 @@ void UsbMapping::weiseZu(const Karten& karten, int gegeben, int wert) {
 }
 
 std::string UsbMapping::getText(int intern) const {
-    const auto it = internZuWert_.find(intern);
-    return it == internZuWert_.end() ? "0" : intToString(it->second);
+    const std::int64_t wert = wertVon(intern);
+    return wert == KEIN_WERT ? "0" : intToString(static_cast<int>(wert));
 }
 
 void UsbMapping::mapAll(const std::set<RtInternalIdentifier>& in, std::set<RtInternalIdentifier>& out) {

@@ -18,6 +18,7 @@
 // through; an index-field value that is not a 32-bit integer sets the
 // incorrect flag and is otherwise ignored.
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -46,6 +47,10 @@ public:
     // Records the sub-area of a converted value of a field with sub-areas;
     // with sub-area index fields only the values of those fields count.
     void preassign(const RtInternalIdentifier& identifier, const std::string& wert, const FeldAngaben* feld = nullptr);
+    // Without index fields only the sub-area number counts: the same for a
+    // value of that sub-area.
+    void preassign(int usb) { internVon(usb); }
+    bool hatIndexFelder() const { return nachIndexFeld_; }
     // The decimal given number (or index-field value) of an internal number;
     // "0" when there is none.
     std::string getText(int intern) const;
@@ -54,9 +59,9 @@ public:
 
     bool isIncorrect() const { return incorrect_; }
     // The number of distinct given numbers (or index-field values) numbered.
-    int numberOfValues() const { return static_cast<int>(wertZuIntern_.size()); }
+    int numberOfValues() const { return anzahlWerte_; }
     // Internal number -> given number (or index-field value).
-    const std::map<int, int>& getInternZuWert() const { return internZuWert_; }
+    std::map<int, int> getInternZuWert() const;
 
 private:
     // The two numberings of one key.
@@ -74,11 +79,25 @@ private:
     // The internal number of a given number (or index-field value), numbered
     // anew when it is new.
     int internVon(int wert);
+    // The internal number of the value; 0 when it has none.
+    int bekanntesIntern(int wert) const;
+    // The value of an internal number, or KEIN_WERT (no int).
+    std::int64_t wertVon(int intern) const;
+    static constexpr std::int64_t KEIN_WERT = INT64_MIN;
 
     std::map<std::string, std::map<int, int>> internZuGegebenJeSchluessel_;
     std::map<std::string, std::map<int, int>> gegebenZuInternJeSchluessel_;
-    std::map<int, int> internZuWert_;
+    // The given number (or index-field value) of internal number n at n - 1;
+    // KEIN_WERT where the number stands for no value (a sub-area no index
+    // field named).
+    std::vector<std::int64_t> internZuWert_;
+    // The internal number of each value from 0 to below DICHT at its place
+    // (0: none yet), of the others in the map: sub-area numbers and index
+    // values are small, and a place costs no node.
+    static constexpr int DICHT = 1 << 12;
+    std::vector<int> dichtZuIntern_;
     std::map<int, int> wertZuIntern_;
+    int anzahlWerte_ = 0;
     int zaehler_;
     // The last number asked of internVon and its answer (valid once zaehler_ > 0).
     int letzterWert_ = 0;

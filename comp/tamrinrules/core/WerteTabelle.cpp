@@ -45,8 +45,10 @@ std::size_t eintragsHash(std::size_t pfadHash, const int* indizes, std::size_t a
 
 }  // namespace
 
-WerteTabelle::Werte WerteTabelle::halte(std::string&& gegeben, std::string&& intern, const std::string* gelesen) {
+WerteTabelle::Werte WerteTabelle::halte(std::string&& gegeben, std::string&& intern, const std::string* gelesen,
+                                        bool wieGelesen) {
     Werte werte{gelesen, nullptr};
+    if (wieGelesen) return werte;
     if (gelesen == nullptr || intern != *gelesen) {
         ablage_->texte.push_back(std::move(intern));
         werte.text = &ablage_->texte.back();
@@ -89,33 +91,41 @@ void WerteTabelle::platziere(std::uint32_t nummer, std::size_t hash) {
 std::int64_t WerteTabelle::sucheEintrag(const std::string& pfad, std::size_t hash, const int* indizes,
                                         std::size_t anzahl, int usb) const {
     if (ablage_->plaetze.empty()) return -1;
+    const std::uint32_t platz = ablage_->plaetze[stelleVon(pfad, hash, indizes, anzahl, usb)];
+    return platz == 0 ? -1 : static_cast<std::int64_t>(platz) - 1;
+}
+
+std::size_t WerteTabelle::stelleVon(const std::string& pfad, std::size_t hash, const int* indizes, std::size_t anzahl,
+                                    int usb) const {
     const std::size_t maske = ablage_->plaetze.size() - 1;
     for (std::size_t i = hash & maske;; i = (i + 1) & maske) {
         const std::uint32_t platz = ablage_->plaetze[i];
-        if (platz == 0) return -1;
+        if (platz == 0) return i;
         const Eintrag& e = ablage_->eintraege[platz - 1];
         if (e.usb == usb && e.anzahl == anzahl && std::equal(indizes, indizes + anzahl, e.indizes) && *e.pfad == pfad)
-            return platz - 1;
+            return i;
     }
 }
 
 bool WerteTabelle::fuege(const RtInternalIdentifier& identifier, const std::string* name, std::size_t nameHash,
-                         std::string&& gegeben, std::string&& intern, const std::string* gelesen) {
+                         std::string&& gegeben, std::string&& intern, const std::string* gelesen, bool wieGelesen) {
     if (!imEintrag(identifier)) {
         if (sonstige_.count(identifier) != 0) return false;
-        return sonstige_.emplace(identifier, halte(std::move(gegeben), std::move(intern), gelesen)).second;
+        return sonstige_.emplace(identifier, halte(std::move(gegeben), std::move(intern), gelesen, wieGelesen)).second;
     }
     const std::vector<int>& indizes = identifier.getIndizes();
     const std::size_t hash = eintragsHash(nameHash, indizes.data(), indizes.size(), identifier.getUsb());
-    if (sucheEintrag(*name, hash, indizes.data(), indizes.size(), identifier.getUsb()) >= 0) return false;
+    // Grown first, so that the place where the search ends is the new entry's.
     wachse(ablage_->eintraege.size() + 1);
+    const std::size_t stelle = stelleVon(*name, hash, indizes.data(), indizes.size(), identifier.getUsb());
+    if (ablage_->plaetze[stelle] != 0) return false;
     ablage_->eintraege.push_back(Eintrag{name,
                                          identifier.getUsb(),
                                          static_cast<std::uint32_t>(indizes.size()),
                                          {},
-                                         halte(std::move(gegeben), std::move(intern), gelesen)});
+                                         halte(std::move(gegeben), std::move(intern), gelesen, wieGelesen)});
     std::copy(indizes.begin(), indizes.end(), ablage_->eintraege.back().indizes);
-    platziere(static_cast<std::uint32_t>(ablage_->eintraege.size() - 1), hash);
+    ablage_->plaetze[stelle] = static_cast<std::uint32_t>(ablage_->eintraege.size());
     return true;
 }
 

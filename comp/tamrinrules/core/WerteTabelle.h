@@ -15,6 +15,7 @@
 //   WerteTabelle t;
 //   t.fuege(id, &name, std::hash<std::string>()(name), std::move(gegeben), std::move(intern));  // first one wins
 //   t.fuege(id, &name, hash, std::move(gegeben), std::move(intern), &textDerDaten);  // no copy where equal
+//   t.fuege(id, &name, hash, {}, {}, &textDerDaten, true);  // both texts are the data's
 //   const WerteTabelle::Werte* w = t.finde(id);
 //   const WerteTabelle::Werte* w = t.finde(pfad, hash, indizes, anzahl, usb);
 //   t.fuerAlle([](const std::string& pfad, const int* indizes, std::size_t anzahl, int usb, const Werte& w) {...});
@@ -66,10 +67,12 @@ public:
     // Stores the texts unless the occurrence has them already; `name` is the
     // identifier's path, in a text that outlives the table, and `nameHash`
     // std::hash of it. `gelesen`, where not null, is the value as the input
-    // data hold it, in a text that outlives the table unchanged. True when
-    // stored.
+    // data hold it, in a text that outlives the table unchanged; with
+    // `wieGelesen` it is both texts and `gegeben` and `intern` are not looked
+    // at. True when stored.
     bool fuege(const RtInternalIdentifier& identifier, const std::string* name, std::size_t nameHash,
-               std::string&& gegeben, std::string&& intern, const std::string* gelesen = nullptr);
+               std::string&& gegeben, std::string&& intern, const std::string* gelesen = nullptr,
+               bool wieGelesen = false);
     // Room for that many more values.
     void reserve(std::size_t anzahl);
     // From now on on blocks of that pool; ignored once the table holds values.
@@ -108,9 +111,13 @@ private:
     // The entry number of the occurrence, or -1.
     std::int64_t sucheEintrag(const std::string& pfad, std::size_t hash, const int* indizes, std::size_t anzahl,
                               int usb) const;
+    // The place that holds the occurrence, or the free place where its
+    // search ends; only on a table with places.
+    std::size_t stelleVon(const std::string& pfad, std::size_t hash, const int* indizes, std::size_t anzahl,
+                          int usb) const;
     void platziere(std::uint32_t nummer, std::size_t hash);
     void wachse(std::size_t mindestens);
-    Werte halte(std::string&& gegeben, std::string&& intern, const std::string* gelesen);
+    Werte halte(std::string&& gegeben, std::string&& intern, const std::string* gelesen, bool wieGelesen);
 
     struct Ablage {
         explicit Ablage(std::pmr::memory_resource* speicher)

@@ -4,7 +4,6 @@
 #include "tamrinrules/formats/FehlerLookup.h"
 #include "tamrinrules/formats/FormatTexte.h"
 #include "tamrinrules/formats/KonvertierungsInformation.h"
-#include "tamrinrules/formats/Utf8Zeichen.h"
 
 #include <algorithm>
 
@@ -131,37 +130,14 @@ int FormatDefinitionString::check(FormatPruefKontext& kontext, const IMetaDataVa
                                  fuelleFeldtext(getFehlertext(kontext.rofoModus, kontext.utf8), kontext));
         }
     }
-    // One pass gives both the line breaks and the length in characters (in
-    // bytes when the text is not UTF-8 or holds an invalid sequence).
-    bool umbruch = false;
-    bool gueltig = kontext.utf8;
-    int zeichen = 0;
-    for (unsigned int pos = 0; pos < wert.size();) {
-        const unsigned char b = static_cast<unsigned char>(wert[pos]);
-        if (b < 0x80) {
-            umbruch = umbruch || b == '\n' || b == '\r';
-            ++pos;
-            ++zeichen;
-            continue;
-        }
-        if (!gueltig) {
-            ++pos;
-            continue;
-        }
-        unsigned int weiter = pos;
-        if (decodeUtf8Zeichen(weiter, wert) == UTF8_KEIN_ZEICHEN) {
-            gueltig = false;
-            ++pos;
-            continue;
-        }
-        pos = weiter;
-        ++zeichen;
-    }
-    if (!zeilenumbruch_ && umbruch) {
+    // The character test may have read the text already.
+    const Textangaben angaben =
+        kontext.textangaben != nullptr ? *kontext.textangaben : leseTextangaben(wert, kontext.utf8);
+    if (!zeilenumbruch_ && angaben.umbruch) {
         return kontext.melde(IFormaleFehlerConstants::stringMitNewline,
                              getFormalFehlertext(48, kontext.rofoModus, kontext.utf8));
     }
-    const int wertLaenge = gueltig ? zeichen : static_cast<int>(wert.size());
+    const int wertLaenge = angaben.zeichen;
     if (minLaenge_ > 0 && wertLaenge < minLaenge_) {
         return kontext.melde(IFormaleFehlerConstants::stringZuKurz,
                              replaceAll(getFormalFehlertext(46, kontext.rofoModus, kontext.utf8), "<minLength>",
@@ -198,6 +174,10 @@ std::string FormatDefinitionString::konvertiere(const std::string& wert, const K
     const std::map<std::string, std::string>& tabelle = inDarstellung ? wertZuOberflaeche_ : oberflaecheZuWert_;
     const auto it = tabelle.find(wert);
     return it != tabelle.end() ? it->second : wert;
+}
+
+bool FormatDefinitionString::konvertiertUnveraendert(const KonvertierungsInformation& info, bool) const {
+    return wertZuOberflaeche_.empty() || !info.isKonvertiereEnumerationen();
 }
 
 int FormatDefinitionString::vergleiche(const std::string& a, const std::string& b) const {

@@ -44,6 +44,7 @@ public:
     // conversion information asks for it and the record has display texts.
     std::string konvertiere(const std::string& wert, const KonvertierungsInformation& info, bool inDarstellung,
                             const IDefdatenSteuernummer* defdaten) const override;
+    bool konvertiertUnveraendert(const KonvertierungsInformation& info, bool inDarstellung) const override;
     // Closed enumerations by position in the value list (an unknown value
     // after all known ones); other texts case-insensitively.
     int vergleiche(const std::string& a, const std::string& b) const override;

@@ -134,8 +134,9 @@ int FormatDefinitionZahl::check(FormatPruefKontext& kontext, const IMetaDataVali
     // The pattern "[-]?[0-9]{1,n}" by hand, as the number patterns above; with
     // no digits allowed the (empty) pattern itself answers.
     if (vorkommastellen_ >= 0 &&
-        !(vorkommastellen_ > 0 ? passtVorkommamuster(wert.substr(0, text.trennerPosition), vorkommastellen_)
-                               : vorkommaMuster_.passt(wert.substr(0, text.trennerPosition), utf8))) {
+        !(vorkommastellen_ > 0
+              ? passtVorkommamuster(std::string_view(wert).substr(0, text.trennerPosition), vorkommastellen_)
+              : vorkommaMuster_.passt(wert.substr(0, text.trennerPosition), utf8))) {
         return melde(9, IFormaleFehlerConstants::zahlZuvieleVorkommastellen);
     }
     if (istNull && !nullErlaubt_) {

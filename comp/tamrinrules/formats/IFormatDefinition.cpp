@@ -5,6 +5,7 @@
 
 #include "tamrinrules/base/RuntimeInterfaces.h"
 #include "tamrinrules/base/RuntimeStringUtil.h"
+#include "tamrinrules/formats/Utf8Zeichen.h"
 
 namespace tamrinrules_37_0 {
 
@@ -26,6 +27,36 @@ std::string IFormatDefinition::getNullwert(const IMetaDataValidierung&, const Da
 std::string IFormatDefinition::konvertiere(const std::string& wert, const KonvertierungsInformation&, bool,
                                            const IDefdatenSteuernummer*) const {
     return wert;
+}
+
+bool IFormatDefinition::konvertiertUnveraendert(const KonvertierungsInformation&, bool) const { return false; }
+
+Textangaben leseTextangaben(const std::string& wert, bool utf8) {
+    bool umbruch = false;
+    bool gueltig = utf8;
+    int zeichen = 0;
+    for (unsigned int pos = 0; pos < wert.size();) {
+        const unsigned char b = static_cast<unsigned char>(wert[pos]);
+        if (b < 0x80) {
+            umbruch = umbruch || b == '\n' || b == '\r';
+            ++pos;
+            ++zeichen;
+            continue;
+        }
+        if (!gueltig) {
+            ++pos;
+            continue;
+        }
+        unsigned int weiter = pos;
+        if (decodeUtf8Zeichen(weiter, wert) == UTF8_KEIN_ZEICHEN) {
+            gueltig = false;
+            ++pos;
+            continue;
+        }
+        pos = weiter;
+        ++zeichen;
+    }
+    return Textangaben{umbruch, gueltig ? zeichen : static_cast<int>(wert.size())};
 }
 
 FormatPruefKontext::FormatPruefKontext(const std::string& wert_, const IIdentifier* identifier_, IErgebnis* ergebnis_,

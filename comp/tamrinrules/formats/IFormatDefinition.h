@@ -48,6 +48,10 @@ public:
     // unchanged unless a format says otherwise.
     virtual std::string konvertiere(const std::string& wert, const KonvertierungsInformation& info, bool inDarstellung,
                                     const IDefdatenSteuernummer* defdaten) const;
+    // True when konvertiere returns every value unchanged under that
+    // information, so that a caller may keep a value instead of converting
+    // it; false where a value may change.
+    virtual bool konvertiertUnveraendert(const KonvertierungsInformation& info, bool inDarstellung) const;
     // Two values in internal form: -1 when the first sorts before the
     // second, 1 when after, 0 when equal.
     virtual int vergleiche(const std::string& a, const std::string& b) const = 0;
@@ -70,6 +74,19 @@ private:
 // tamrinrules/base/GenerierteEintraege.h). Exceptions of a constructor pass
 // to the caller.
 IFormatDefinition* createFormatDefinition(int formatTyp, const void* formatEintrag);
+
+// What the character test learnt about a permitted text in its one pass,
+// so that a format check need not walk the text again.
+struct Textangaben {
+    // A line feed or a carriage return among the characters.
+    bool umbruch;
+    // The length in characters: decoded UTF-8 characters, or bytes when the
+    // text is not read as UTF-8.
+    int zeichen;
+};
+
+// The findings read from the text alone.
+Textangaben leseTextangaben(const std::string& text, bool utf8);
 
 // The argument record of check. It holds a copy of the value, or, built with
 // `geliehen`, refers to the caller's text, which must then outlive it; the
@@ -120,6 +137,9 @@ public:
     IDaten* daten;
     bool rofoModus;
     bool utf8;
+    // The character test's findings about the value, read in the mode of
+    // `utf8`; null when unknown (then a check that needs them reads the text).
+    const Textangaben* textangaben = nullptr;
 };
 
 // Reports one formal error to the receiver (rule "formalePruefung", the key

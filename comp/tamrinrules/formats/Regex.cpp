@@ -147,14 +147,15 @@ const Regex& getCachedRegex(const std::string& pattern, bool utf) {
     // Every thread remembers the patterns it has asked for, so that a pattern
     // once compiled is found without the process-wide lock (entries of the
     // cache are never removed, the remembered addresses stay valid).
-    thread_local std::unordered_map<CacheKey, const Regex*, CacheKeyHash> gemerkt;
-    CacheKey key(pattern, utf);
-    const auto bekannt = gemerkt.find(key);
-    if (bekannt != gemerkt.end()) {
+    // One table per mode, so that a lookup hashes the text without copying it.
+    thread_local std::unordered_map<std::string, const Regex*> gemerkt[2];
+    std::unordered_map<std::string, const Regex*>& jeModus = gemerkt[utf ? 1 : 0];
+    const auto bekannt = jeModus.find(pattern);
+    if (bekannt != jeModus.end()) {
         return *bekannt->second;
     }
-    const Regex& regex = getCachedRegexGesperrt(key);
-    gemerkt.emplace(std::move(key), &regex);
+    const Regex& regex = getCachedRegexGesperrt(CacheKey(pattern, utf));
+    jeModus.emplace(pattern, &regex);
     return regex;
 }
 

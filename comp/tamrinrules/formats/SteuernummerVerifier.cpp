@@ -192,14 +192,14 @@ int SteuernummerVerifier::pruefeGeformte(const std::string& wert, const IDefdate
     if (verfahren == nullptr) {
         throw std::runtime_error("Kein Pruefziffernverfahren fuer die Steuernummer " + wert + " vorhanden.");
     }
-    const std::vector<int> faktoren = verfahren->getFaktoren();
+    const std::vector<int>& faktoren = verfahren->getFaktoren();
     if (faktoren.size() != 12) {
         throw std::runtime_error(
             "Der Array mit den im Pruefziffernverfahren notwendigen Faktoren hat nicht die erwartete Laenge 12.");
     }
-    std::vector<int> ziffern;
+    std::vector<int> ziffern(12);
     for (std::size_t i = 0; i < 12; ++i) {
-        ziffern.push_back(wert[i] - '0');
+        ziffern[i] = wert[i] - '0';
     }
     const int p = wert[12] - '0';
     const std::string& name = verfahren->getName();

@@ -5,7 +5,7 @@ namespace tamrinrules_37_0 {
 namespace {
 
 // Moves past the digits at the position; false when there is none.
-bool ueberspringeZiffern(const std::string& text, std::size_t& position) {
+bool ueberspringeZiffern(std::string_view text, std::size_t& position) {
     const std::size_t start = position;
     while (position < text.size() && text[position] >= '0' && text[position] <= '9') ++position;
     return position > start;
@@ -63,7 +63,7 @@ bool passtZahlmuster(const std::string& wert, char trenner, bool mitPlus) {
     return mitPlus ? z.mitPlus : z.zahl;
 }
 
-bool passtVorkommamuster(const std::string& text, int maxStellen) {
+bool passtVorkommamuster(std::string_view text, int maxStellen) {
     std::size_t position = !text.empty() && text[0] == '-' ? 1 : 0;
     const std::size_t start = position;
     if (!ueberspringeZiffern(text, position) || position != text.size()) return false;

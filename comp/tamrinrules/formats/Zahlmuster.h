@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace tamrinrules_37_0 {
 
@@ -38,6 +39,6 @@ Zahltext liesZahltext(const std::string& wert, char musterTrenner, char trenner)
 // by a '+', else optionally by a '-'.
 bool passtZahlmuster(const std::string& wert, char trenner, bool mitPlus);
 // One to `maxStellen` digits (at least 1), optionally led by a '-'.
-bool passtVorkommamuster(const std::string& text, int maxStellen);
+bool passtVorkommamuster(std::string_view text, int maxStellen);
 
 }  // namespace tamrinrules_37_0

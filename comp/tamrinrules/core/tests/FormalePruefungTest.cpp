@@ -244,6 +244,9 @@ TEST_F(FormalePruefungTest, WertpruefungenSpeichernNurGueltigeWerte) {
          "berschreitet die maximal erlaubte Anzahl an Zeichen.",
          ""},
         {"CR LF wird LF", "A\r\nB", true, nullptr, "", "A\nB"},
+        // The table of the fixture permits line feeds only.
+        {"einzelnes CR", "A\rB", true, "ZeichenNichtImZeichensatz",
+         "Das Feld '$/F/Abschnitt/feld[1][1]$' enthält ein oder mehrere ungültige Zeichen.", ""},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);

@@ -170,8 +170,9 @@ TEST(RuntimeStringUtil, EscapeXml) {
 TEST(LegalCharTester, Utf8AndByteMode) {
     // a, b, blank, the umlaut \u00e4 and the euro sign \u20ac; also every byte of
     // the UTF-8 forms of the two, so that byte values alone would pass.
-    const boost::unordered_set<unsigned short> tabelle{'a',  'b',  ' ',  0xE4, 0x20AC, 0xC3,
-                                                       0xA4, 0xE2, 0x82, 0xAC, 0xFFFF};
+    // Line feed and carriage return too, which a permitted text reports.
+    const boost::unordered_set<unsigned short> tabelle{'a',  'b',  ' ',  '\n', '\r', 0xE4,  0x20AC,
+                                                       0xC3, 0xA4, 0xE2, 0x82, 0xAC, 0xFFFF};
     struct Fall {
         const char* name;
         std::string text;
@@ -190,10 +191,23 @@ TEST(LegalCharTester, Utf8AndByteMode) {
         {"byte mode takes bytes", "a\xe4", false, true},
         {"byte mode: UTF-8 bytes are bytes", "\xc3\xa4", false, true},
         {"byte mode: not in the table", "a\xfc", false, false},
+        {"line feed", "a\nb", true, true},
+        {"carriage return after a three-byte character", "\xe2\x82\xac\r", true, true},
+        {"mixed, line break last", "a\xc3\xa4 \xe2\x82\xac\n", true, true},
+        {"byte mode: line break among high bytes", "\xc3\xa4\r\n\xe4", false, true},
+        {"line feed before a character not in the table", "\nc", true, false},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
-        EXPECT_EQ(LegalCharTester(&tabelle, f.utf8).test(f.text), f.erwartet);
+        const LegalCharTester tester(&tabelle, f.utf8);
+        EXPECT_EQ(tester.test(f.text), f.erwartet);
+        // A permitted text's findings are those the format checks read.
+        Textangaben angaben{true, -1};
+        EXPECT_EQ(tester.test(f.text, angaben), f.erwartet);
+        if (!f.erwartet) continue;
+        const Textangaben gelesen = leseTextangaben(f.text, f.utf8);
+        EXPECT_EQ(angaben.umbruch, gelesen.umbruch);
+        EXPECT_EQ(angaben.zeichen, gelesen.zeichen);
     }
     EXPECT_TRUE(LegalCharTester(nullptr, true).test(""));
     EXPECT_FALSE(LegalCharTester(nullptr, false).test("a"));

@@ -101,6 +101,48 @@ TEST_F(UsbMappingTest, IndexFieldValuesNumberTheSubAreasPerFormInstance) {
     EXPECT_EQ(mapping.numberOfValues(), 2);
 }
 
+TEST_F(UsbMappingTest, IndexFieldValuesOfAnySizeNumberAlike) {
+    meta.usbIndexFelder = {"IDX"};
+    UsbMapping mapping(&meta);
+    // Small values, values beyond a few thousand, negative ones and the ends
+    // of the int range, each on a form instance of its own.
+    const std::vector<std::string> werte = {"3", "0", "4095", "4096", "99999", "-1", "-2147483648", "2147483647"};
+    for (std::size_t i = 0; i < werte.size(); ++i) mapping.preassign(idx(7, int(i) + 1), werte[i]);
+    EXPECT_FALSE(mapping.isIncorrect());
+    // A sub-area no index field named takes the next number, without a value.
+    EXPECT_EQ(mapping.toInternal(wert(5, 1)), int(werte.size()) + 1);
+    EXPECT_TRUE(mapping.isIncorrect());
+
+    std::map<int, int> erwartet;
+    for (std::size_t i = 0; i < werte.size(); ++i) {
+        SCOPED_TRACE(werte[i]);
+        const int intern = int(i) + 1;
+        EXPECT_EQ(mapping.toInternal(wert(7, intern)), intern);
+        EXPECT_EQ(mapping.toExternal(wert(intern, intern)), 7);
+        EXPECT_EQ(mapping.getText(intern), werte[i]);
+        erwartet[intern] = std::stoi(werte[i]);
+    }
+    EXPECT_EQ(mapping.getText(int(werte.size()) + 1), "0");
+    EXPECT_EQ(mapping.getText(int(werte.size()) + 2), "0");
+    EXPECT_EQ(mapping.numberOfValues(), int(werte.size()));
+    EXPECT_EQ(mapping.getInternZuWert(), erwartet);
+
+    // A value met again keeps its number, wherever it is held.
+    for (const char* wiederholt : {"4095", "99999", "-2147483648"}) {
+        SCOPED_TRACE(wiederholt);
+        UsbMapping zweite(&meta);
+        zweite.preassign(idx(1, 1), "8");
+        zweite.preassign(idx(1, 2), wiederholt);
+        zweite.preassign(idx(2, 3), wiederholt);
+        EXPECT_EQ(zweite.toInternal(wert(2, 3)), 2);
+        EXPECT_EQ(zweite.numberOfValues(), 2);
+        EXPECT_FALSE(zweite.isIncorrect());
+        // The same value twice in one form instance contradicts itself.
+        zweite.preassign(idx(3, 2), wiederholt);
+        EXPECT_TRUE(zweite.isIncorrect());
+    }
+}
+
 TEST_F(UsbMappingTest, ContradictoryOrUnusableIndexFieldValuesSetTheIncorrectFlag) {
     meta.usbIndexFelder = {"IDX"};
     struct Fall {

@@ -133,6 +133,17 @@ TEST(WerteTabelle, TheDataTextIsReferredToWhereTheInternalTextEqualsIt) {
         EXPECT_EQ(fall.gegeben, w->gegeben());
         EXPECT_EQ(fall.verweist, &w->intern() == &fall.daten);
     }
+    // Taken as read: both texts are the data's, in an entry and beside them,
+    // and the first value of an occurrence still wins.
+    for (const RtInternalIdentifier& identifier :
+         {RtInternalIdentifier(name, {3, 1}, 1), RtInternalIdentifier(name, {3, 1, 1, 1, 1}, 1)}) {
+        ASSERT_TRUE(t.fuege(identifier, &name, h(name), {}, {}, &lang, true));
+        EXPECT_FALSE(t.fuege(identifier, &name, h(name), "x", "x"));
+        const WerteTabelle::Werte* w = t.finde(identifier);
+        ASSERT_NE(nullptr, w);
+        EXPECT_EQ(&lang, &w->intern());
+        EXPECT_EQ(&lang, &w->gegeben());
+    }
     // Without the data's text every entry keeps its own.
     WerteTabelle ohne;
     ASSERT_TRUE(

@@ -151,6 +151,11 @@ TEST(FormatDefinitionString, GeschlosseneEnumeration) {
     EXPECT_EQ("04", format.konvertiere("Personengesellschaft", mitUmwandlung, false, nullptr));
     EXPECT_EQ("07", format.konvertiere("07", mitUmwandlung, true, nullptr));
     EXPECT_EQ("04", format.konvertiere("04", ohneUmwandlung, true, nullptr));
+    // A caller keeps the value as it is only where no value can change.
+    EXPECT_FALSE(format.konvertiertUnveraendert(mitUmwandlung, false));
+    EXPECT_FALSE(format.konvertiertUnveraendert(mitUmwandlung, true));
+    EXPECT_TRUE(format.konvertiertUnveraendert(ohneUmwandlung, false));
+    EXPECT_TRUE(ohneOberflaeche.konvertiertUnveraendert(mitUmwandlung, false));
 
     ASSERT_TRUE(format.hasCategoryValues("04"));
     EXPECT_EQ((std::map<std::string, std::string>{{"Rechtsformgruppe", "2"}, {"Kurz", "PG"}}),
