@@ -559,7 +559,12 @@ void CheckCommand::formalePruefung(const std::set<RtInternalIdentifier>* relevan
                                         f.maxUsb != INDEX_NICHT_GESETZT);
                 continue;
             }
-            std::string gegeben = wert == &kopie ? std::move(kopie) : *wert;
+            std::string gegeben;
+            if (wert == &kopie) {
+                gegeben = std::move(kopie);
+            } else {
+                gegeben = *wert;
+            }
             std::string internerWert =
                 unveraendert ? gegeben : f.format->konvertiere(gegeben, konvertierungsInformation_, false, defdaten_);
             ergebnisse.emplace_back(f.uniqueName, u.getIndizes(), u.getUsb(), std::move(gegeben),

@@ -22,7 +22,12 @@ bool LegalCharTester::test(const std::string& text) const {
 }
 
 bool LegalCharTester::test(const std::string& text, Textangaben& angaben) const {
-    if (tabelle_ == nullptr && !text.empty()) return false;
+    if (tabelle_ == nullptr) {
+        // No character is permitted: only the empty text passes.
+        if (!text.empty()) return false;
+        angaben = Textangaben{false, 0};
+        return true;
+    }
     unsigned char klassen = 0;
     // The bytes after the first of each UTF-8 character.
     std::size_t folgebytes = 0;

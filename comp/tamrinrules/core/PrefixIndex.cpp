@@ -192,7 +192,8 @@ void PrefixIndex::baueBaum(const std::vector<int>& pfade, const std::vector<std:
         const int* pfad = pfade.data() + anfaenge[k];
         const std::size_t laenge = anfaenge[k + 1] - anfaenge[k];
         if (ebenen_.size() < laenge) ebenen_.resize(laenge);
-        for (std::size_t j = gemeinsam(vorher, vorherLaenge, pfad, laenge); j < laenge; ++j) {
+        const std::size_t geteilt = vorher == nullptr ? 0 : gemeinsam(vorher, vorherLaenge, pfad, laenge);
+        for (std::size_t j = geteilt; j < laenge; ++j) {
             const std::size_t naechste = j + 1 < ebenen_.size() ? ebenen_[j + 1].werte.size() : 0;
             ebenen_[j].kinder.push_back(static_cast<std::uint32_t>(naechste));
             ebenen_[j].werte.push_back(pfad[j]);
