@@ -91,7 +91,7 @@ std::uint32_t SchlichteWerte::feldNummer(const std::string& pfad, std::size_t pf
 
 std::uint32_t SchlichteWerte::feldNummerNachAdresse(const std::string& pfad) {
     const auto platz = [this](const std::string* adresse) {
-        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(adresse) * 0x9e3779b97f4a7c15ULL) >> 40) &
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(adresse) * MISCHFAKTOR) >> 40) &
                (adressen_.size() - 1);
     };
     std::size_t i = platz(&pfad);

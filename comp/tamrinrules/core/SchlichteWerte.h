@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+#include "tamrinrules/core/Mischung.h"
+
 namespace tamrinrules_37_0 {
 
 class SchlichteWerte {
@@ -151,16 +153,12 @@ private:
     const std::string* findeGestreut(std::uint32_t feld, const int* indizes, std::size_t anzahl, int usb) const;
     static constexpr std::uint32_t UNBEKANNT = 0xfffffffeu;
 
-    // A multiplicative mix per entry: the keys differ in a few small
-    // integers, which the multiplication carries into the upper bits; the
-    // last step folds those down into the bits that pick the place. One
-    // multiplication an entry, as every probe hashes its key.
-    static std::size_t mische(std::size_t h, std::uint32_t wert) { return (h ^ wert) * 0x9e3779b97f4a7c15ULL; }
+    // One multiplication an entry, as every probe hashes its key.
     static std::size_t schluessel(std::uint32_t feld, const int* indizes, std::size_t anzahl, int usb) {
         // The field's number enters every bit, as the name's hash did.
         std::size_t h = mische(mische(0, feld), static_cast<std::uint32_t>(usb));
         for (std::size_t i = 0; i < anzahl; ++i) h = mische(h, static_cast<std::uint32_t>(indizes[i]));
-        return h ^ (h >> 29);
+        return falte(h);
     }
     // A place of the hash table: the occurrence's position in vorkommen_
     // plus 1, 0 when free. The occurrence itself is compared, which at a load

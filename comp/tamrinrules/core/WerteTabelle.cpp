@@ -4,6 +4,8 @@
 #include <functional>
 #include <utility>
 
+#include "tamrinrules/core/Mischung.h"
+
 namespace tamrinrules_37_0 {
 
 namespace {
@@ -36,11 +38,9 @@ struct SchluesselteileGleich {
 // the identifiers' hash (which the map of the others keeps to): a few
 // multiplications where that one combines every part through boost's mixer.
 std::size_t eintragsHash(std::size_t pfadHash, const int* indizes, std::size_t anzahl, int usb) {
-    constexpr std::uint64_t FAKTOR = 0x9E3779B97F4A7C15ULL;
-    std::uint64_t h = pfadHash ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(usb)) << 32);
-    for (std::size_t i = 0; i < anzahl; ++i) h = (h ^ static_cast<std::uint32_t>(indizes[i])) * FAKTOR;
-    h *= FAKTOR;
-    return static_cast<std::size_t>(h ^ (h >> 29));
+    std::size_t h = pfadHash ^ (static_cast<std::size_t>(static_cast<std::uint32_t>(usb)) << 32);
+    for (std::size_t i = 0; i < anzahl; ++i) h = mische(h, static_cast<std::uint32_t>(indizes[i]));
+    return falte(h * MISCHFAKTOR);
 }
 
 }  // namespace
