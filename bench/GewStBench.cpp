@@ -23,6 +23,7 @@
 //       (`ms_mehr`: the difference of the two in CPU milliseconds)
 //   Speicher/<decl>   peak resident memory of a fresh process checking it
 //   Threads/threads:N   N threads, each checking a declaration of its own
+//   ParseThreads/threads:N   N threads, each parsing such a declaration
 //
 // The plug-in is loaded as the host loads it (kavo-host's session). Run with
 // --benchmark_counters_tabular=true; bench/README.md has the figures.
@@ -411,6 +412,14 @@ void Threads(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// The same with the bare parse of the declaration: how far the machine
+// itself lets N threads scale, against which Threads is read.
+void ParseThreads(benchmark::State& state) {
+    const std::string text = kavo::bench::skalierteErklaerung(SKALIERUNGEN[0], state.thread_index() + 1);
+    for (auto _ : state) bareParse(text);
+    state.SetItemsProcessed(state.iterations());
+}
+
 void registriere() {
     const std::vector<Erklaerung>& alle = erklaerungen();
     for (std::size_t i = 0; i < alle.size(); ++i) {
@@ -425,6 +434,7 @@ void registriere() {
         ->UseManualTime()
         ->Iterations(1);
     benchmark::RegisterBenchmark("Threads", Threads)->Threads(1)->Threads(2)->Threads(4)->Threads(8)->UseRealTime();
+    benchmark::RegisterBenchmark("ParseThreads", ParseThreads)->Threads(1)->Threads(8)->UseRealTime();
 }
 
 }  // namespace
