@@ -320,6 +320,21 @@ struct Feldantworten {
     bool enumeration;
 };
 
+// Whether the indices and the sub-area keep their bounds, in line for the
+// occurrences that do; the checks that report are asked only for the others.
+bool indizesPassen(const std::vector<int>& i, const std::vector<long>& m) {
+    if (i.size() != m.size()) return false;
+    for (std::size_t j = 0; j < i.size(); ++j) {
+        if (i[j] < 1 || i[j] > m[j]) return false;
+    }
+    return true;
+}
+
+bool usbPasst(int usb, int max) {
+    if (max == INDEX_NICHT_GESETZT) return usb == INDEX_NICHT_GESETZT;
+    return usb != INDEX_NICHT_GESETZT && usb >= 1 && usb <= max;
+}
+
 // The identifiers of the entries at the positions in `reihenfolge` (sorted,
 // without repetition), asked whether they hold one.
 template <typename Ergebnisse>
@@ -507,8 +522,12 @@ void CheckCommand::formalePruefung(const std::set<RtInternalIdentifier>* relevan
                 }
                 continue;
             }
-            if (!pruefeIndizes(ergebnis, u, *f.maxIndices)) continue;
-            if (!pruefeUsb(ergebnis, u, f.maxUsb)) continue;
+            if (!indizesPassen(u.getIndizes(), *f.maxIndices) && !pruefeIndizes(ergebnis, u, *f.maxIndices)) continue;
+            if (!usbPasst(u.getUsb(), f.maxUsb)) {
+                if (!pruefeUsb(ergebnis, u, f.maxUsb)) continue;
+            } else if (f.maxUsb > maxUsb_) {
+                maxUsb_ = f.maxUsb;
+            }
             if (trace) logger_.trace("Field == " + daten->getXPath(u));
 
             if (eingeschraenkt &&

@@ -28,10 +28,14 @@ bool hatKeineInstanz(const RtInternalIdentifier& identifier) {
     return std::find(indizes.begin(), indizes.end(), INDEX_KEINE_INSTANZ) != indizes.end();
 }
 
+// The positions met for the first time start at 1; apart from the loop
+// below, which runs for every occurrence loaded and is inlined there.
+void erweitere(std::vector<int>& hoechste, std::size_t anzahl) { hoechste.resize(anzahl, 1); }
+
 // Raises the highest index of each of the first `anzahl` positions to the
-// occurrence's index there; a position met for the first time starts at 1.
-void hebeIndizes(std::vector<int>& hoechste, const std::vector<int>& indizes, std::size_t anzahl) {
-    if (hoechste.size() < anzahl) hoechste.resize(anzahl, 1);
+// occurrence's index there.
+inline void hebeIndizes(std::vector<int>& hoechste, const std::vector<int>& indizes, std::size_t anzahl) {
+    if (hoechste.size() < anzahl) erweitere(hoechste, anzahl);
     for (std::size_t i = 0; i < anzahl; ++i) hoechste[i] = std::max(hoechste[i], indizes[i]);
 }
 
@@ -132,7 +136,9 @@ void RuntimeDataStore::recordOccurrence(const RtInternalIdentifier& identifier, 
     if (feld != nullptr) {
         eindeutig = feld->eindeutig;
         mitUsb = feld->maxUsb != INDEX_NICHT_GESETZT;
-        instanzen = &instanzenVon(*feld);
+        const std::size_t form = feld->formNummer;
+        instanzen = form < instanzenJeForm_.size() && instanzenJeForm_[form] != nullptr ? instanzenJeForm_[form]
+                                                                                        : &instanzenVon(*feld);
     } else {
         const Angaben& angaben = angabenVon(identifier.getPfad());
         eindeutig = angaben.eindeutig;
@@ -155,9 +161,12 @@ void RuntimeDataStore::recordOccurrence(const RtInternalIdentifier& identifier, 
         (*instanzen)[usb];
     } else if (instanzen != zuletzt_.instanzen || usb != zuletzt_.usb || indizes.front() != zuletzt_.instanz) {
         // Instances mostly come in ascending order: the end is the hint.
-        std::set<int>& menge = (*instanzen)[usb];
+        // Occurrences one after another mostly share form and sub-area: the
+        // set is looked up only when one of them changes.
+        std::set<int>& menge =
+            instanzen == zuletzt_.instanzen && usb == zuletzt_.usb ? *zuletzt_.menge : (*instanzen)[usb];
         menge.insert(menge.end(), indizes.front());
-        zuletzt_ = ZuletztEingetragen{instanzen, usb, indizes.front()};
+        zuletzt_ = ZuletztEingetragen{instanzen, usb, indizes.front(), &menge};
     }
     prefixIndex_.add(identifier);
 }

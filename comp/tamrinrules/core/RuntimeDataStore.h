@@ -254,14 +254,15 @@ private:
     const FeldTabelle* feldTabelle_;
     // By the number of the form in the field table; null until first needed.
     std::vector<InstanzenJeUsb*> instanzenJeForm_;
-    // The form instance the occurrence before entered (instanzen_'s entries
-    // never move).
+    // The form instance the occurrence before entered, and the set of its
+    // sub-area (instanzen_'s entries never move).
     struct ZuletztEingetragen {
         const InstanzenJeUsb* instanzen;
         int usb;
         int instanz;
+        std::set<int>* menge;
     };
-    ZuletztEingetragen zuletzt_{nullptr, 0, 0};
+    ZuletztEingetragen zuletzt_{nullptr, 0, 0, nullptr};
     // The plain values laid out for probes and walks: built on first use
     // after loading, and again when values were added.
     const SchlichteWerte& getSchlichteWerte() const {

@@ -1,5 +1,6 @@
 #include "tamrinrules/formats/FeldtypVerifier.h"
 
+#include <algorithm>
 #include <string>
 
 #include "kavoapi/IDefdatenSteuernummer.h"
@@ -148,8 +149,15 @@ bool IdNrVerifier::checkIdNrVerteilung(const std::string& wert) {
     if (wiederholt < 0) {
         return false;
     }
-    const std::string dreifach(3, static_cast<char>('0' + wiederholt));
-    return wert.substr(0, 10).find(dreifach) == std::string::npos;
+    // Only the repeated digit can stand three times in a row.
+    const char c = static_cast<char>('0' + wiederholt);
+    const std::size_t n = std::min<std::size_t>(10, wert.size());
+    for (std::size_t i = 0; i + 2 < n; ++i) {
+        if (wert[i] == c && wert[i + 1] == c && wert[i + 2] == c) {
+            return false;
+        }
+    }
+    return true;
 }
 
 int IdNrVerifier::verify(const std::string& wert, const IDefdatenSteuernummer*) const {
@@ -162,7 +170,7 @@ int IdNrVerifier::verify(const std::string& wert, const IDefdatenSteuernummer*) 
     if (!checkIdNrVerteilung(wert)) {
         return 702;
     }
-    if (computePruefzifferMod1110(wert.substr(0, 10)) != wert.substr(10, 1)) {
+    if (wert[10] - '0' != pruefzifferMod1110(wert.data(), 10)) {
         return 704;
     }
     if (wert[0] == '0') {

@@ -7,6 +7,7 @@
 // or 0 when P is 1. Example: the body "12345678" gives "8".
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace tamrinrules_37_0 {
@@ -15,6 +16,11 @@ namespace tamrinrules_37_0 {
 // Throws std::invalid_argument "Der uebergebene Wert '<body>' ist fehlerhaft."
 // when the body is empty or holds anything but digits.
 std::string computePruefzifferMod1110(const std::string& body);
+
+// The check digit (0 to 9) of the first `anzahl` characters of `ziffern`,
+// which the caller has already found to be decimal digits: the verifiers
+// test each value, and this form needs no text of its own.
+int pruefzifferMod1110(const char* ziffern, std::size_t anzahl);
 
 // True when the last character of the text is the check digit of the rest.
 // Throws as computePruefzifferMod1110 for the rest.

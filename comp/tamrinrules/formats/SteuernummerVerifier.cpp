@@ -4,6 +4,7 @@
 #include <boost/lexical_cast.hpp>
 #include <mutex>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "kavoapi/IDefdatenSteuernummer.h"
@@ -47,8 +48,17 @@ std::string rest(const std::string& text, long pos) {
     return static_cast<std::size_t>(pos) >= text.size() ? std::string() : text.substr(static_cast<std::size_t>(pos));
 }
 
+// The part of the text that teil gives, without a copy.
+std::string_view teilAnsicht(const std::string& text, long pos, long anzahl) {
+    pos = std::max(0L, pos);
+    if (anzahl <= 0 || static_cast<std::size_t>(pos) >= text.size()) {
+        return std::string_view();
+    }
+    return std::string_view(text).substr(static_cast<std::size_t>(pos), static_cast<std::size_t>(anzahl));
+}
+
 // Reads a text of digits (as matched by a pattern) as a number; empty is 0.
-int ziffernWert(const std::string& ziffern) {
+int ziffernWert(std::string_view ziffern) {
     int wert = 0;
     for (char c : ziffern) {
         wert = wert * 10 + (c - '0');
@@ -76,7 +86,7 @@ int quersumme(int zahl) {
     return summe;
 }
 
-bool check11erVerfahren(const std::vector<int>& f, const std::vector<int>& d, int p) {
+bool check11erVerfahren(const std::vector<int>& f, const int* d, int p) {
     int s = 0;
     for (std::size_t i = 0; i < f.size(); ++i) {
         s += f[i] * d[i];
@@ -85,7 +95,7 @@ bool check11erVerfahren(const std::vector<int>& f, const std::vector<int>& d, in
     return (r == 0 ? 0 : 11 - r) == p;
 }
 
-bool check11erVerfahrenNRW(const std::vector<int>& f, const std::vector<int>& d, int p) {
+bool check11erVerfahrenNRW(const std::vector<int>& f, const int* d, int p) {
     int s = 0;
     for (std::size_t i = 0; i < f.size(); ++i) {
         s += f[i] * d[i];
@@ -93,7 +103,7 @@ bool check11erVerfahrenNRW(const std::vector<int>& f, const std::vector<int>& d,
     return s % 11 == p;
 }
 
-bool check2erVerfahren(const std::vector<int>& f, const std::vector<int>& summanden, const std::vector<int>& d, int p) {
+bool check2erVerfahren(const std::vector<int>& f, const std::vector<int>& summanden, const int* d, int p) {
     if (summanden.size() != 12) {
         throw std::runtime_error(
             "Der Array mit den im Pruefziffernverfahren notwendigen Summanden hat nicht die erwartete Laenge 12.");
@@ -110,7 +120,7 @@ bool check2erVerfahren(const std::vector<int>& f, const std::vector<int>& summan
     return (summe % 10 == 0 ? 0 : 10 - summe % 10) == p;
 }
 
-bool checkModifiziertes11erVerfahren(const std::vector<int>& f, const std::vector<int>& d, int p) {
+bool checkModifiziertes11erVerfahren(const std::vector<int>& f, const int* d, int p) {
     int summe = 0;
     for (std::size_t i = 0; i < f.size(); ++i) {
         int produkt = f[i] * d[i];
@@ -136,7 +146,7 @@ int SteuernummerVerifier::verify(const std::string& wert, const IDefdatenSteuern
     if (defdaten == nullptr) {
         return 0;
     }
-    const int finanzamt = ziffernWert(wert.substr(0, 4));
+    const int finanzamt = ziffernWert(std::string_view(wert).substr(0, 4));
     return pruefeGeformte(wert, *defdaten, finanzamt, defdaten->isFinanzamtBekannt(finanzamt));
 }
 
@@ -165,10 +175,10 @@ int SteuernummerVerifier::pruefeGeformte(const std::string& wert, const IDefdate
     if (wert.size() != 13 || !nurZiffern(wert)) {
         return 1002;
     }
-    const int land = ziffernWert(wert.substr(0, 2));
+    const int land = ziffernWert(std::string_view(wert).substr(0, 2));
 
     const int stellenBezirk = formatierungDesLandes(defdaten, land).getStellenBezirk();
-    const int bezirk = ziffernWert(teil(wert, 5, stellenBezirk));
+    const int bezirk = ziffernWert(teilAnsicht(wert, 5, stellenBezirk));
     if (bezirk == 0) {
         return 1003;
     }
@@ -197,7 +207,7 @@ int SteuernummerVerifier::pruefeGeformte(const std::string& wert, const IDefdate
         throw std::runtime_error(
             "Der Array mit den im Pruefziffernverfahren notwendigen Faktoren hat nicht die erwartete Laenge 12.");
     }
-    std::vector<int> ziffern(12);
+    int ziffern[12];
     for (std::size_t i = 0; i < 12; ++i) {
         ziffern[i] = wert[i] - '0';
     }
@@ -295,7 +305,7 @@ std::pair<std::string, std::string> SteuernummerVerifier::convertToDisplay(
     if (!getFehlertext(wert, defdaten).empty()) {
         return {wert, NUR_GUELTIGE};
     }
-    const IFormatierung& f = formatierungDesLandes(*defdaten, ziffernWert(wert.substr(0, 2)));
+    const IFormatierung& f = formatierungDesLandes(*defdaten, ziffernWert(std::string_view(wert).substr(0, 2)));
     const long n = f.getStellenBezirk();
     const long c = f.getStellenUnterscheidungsnummer();
     const long k = f.getStellenFinanzamt();

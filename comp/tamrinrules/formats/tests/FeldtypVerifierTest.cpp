@@ -86,6 +86,10 @@ TEST(FeldtypVerifier, StandAloneChecks) {
          "0",
          702},  // three in a row
         {"IDNr",
+         "2345678111"
+         "0",
+         702},  // three in a row at the end of the ten
+        {"IDNr",
          "1121134567"
          "0",
          702},  // four times
