@@ -124,7 +124,12 @@ private:
         explicit EigeneArena(std::shared_ptr<util::BlockPool> bloecke)
             : arena(bloecke ? std::make_shared<util::Arena>(std::move(bloecke)) : nullptr) {}
         EigeneArena(const EigeneArena&) {}
-        EigeneArena& operator=(const EigeneArena&) { return *this; }
+        // The map keeps its memory; the values it is given bring their own
+        // index vectors, so none of its own is reused after them.
+        EigeneArena& operator=(const EigeneArena& other) {
+            if (this != &other) letzteIndizes.reset();
+            return *this;
+        }
         std::pmr::memory_resource* resource() const {
             return arena ? static_cast<std::pmr::memory_resource*>(arena.get()) : std::pmr::new_delete_resource();
         }
