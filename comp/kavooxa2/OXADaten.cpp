@@ -63,13 +63,34 @@ std::pair<OXADaten::Werte::iterator, bool> OXADaten::insertWert(const std::share
                                                                 Werte::iterator hinweis) {
     // A declaration lists the fields of a form's row together: most
     // occurrences have the indices of the one before.
-    if (!letzteIndizes_ || letzteIndizes_->werte()[0] != lfdNr || letzteIndizes_->werte()[1] != index)
-        letzteIndizes_ = OXAIdentifier::zweiIndizes(lfdNr, index);
+    std::shared_ptr<const OXAIdentifier::Indizes>& letzte = arena_.letzteIndizes;
+    if (!letzte || letzte->werte()[0] != lfdNr || letzte->werte()[1] != index)
+        letzte = arena_.arena ? OXAIdentifier::zweiIndizes(lfdNr, index, arena_.arena)
+                              : OXAIdentifier::zweiIndizes(lfdNr, index);
     const std::size_t vorher = werte_.size();
-    const Werte::iterator eintrag =
-        werte_.emplace_hint(hinweis, std::piecewise_construct, std::forward_as_tuple(name, letzteIndizes_, usb),
-                            std::forward_as_tuple(wert));
+    const Werte::iterator eintrag = werte_.emplace_hint(
+        hinweis, std::piecewise_construct, std::forward_as_tuple(name, letzte, usb), std::forward_as_tuple(wert));
     return {eintrag, werte_.size() != vorher};
+}
+
+void OXADaten::EigeneWerte::kopiere(const Werte& quelle) {
+    if (dynamic_cast<const util::Arena*>(quelle.get_allocator().resource()) == nullptr) {
+        Werte::operator=(quelle);
+        return;
+    }
+    clear();
+    // Shared as in the source: one copy for each of its index vectors.
+    const OXAIdentifier::Indizes* letzteQuelle = nullptr;
+    std::shared_ptr<const OXAIdentifier::Indizes> letzte;
+    for (const auto& eintrag : quelle) {
+        const OXAIdentifier& id = eintrag.first;
+        if (id.getGeteilteIndizes().get() != letzteQuelle) {
+            letzteQuelle = id.getGeteilteIndizes().get();
+            letzte = std::make_shared<const OXAIdentifier::Indizes>(letzteQuelle->werte());
+        }
+        emplace_hint(end(), std::piecewise_construct, std::forward_as_tuple(id.getGeteilterName(), letzte, id.getUsb()),
+                     std::forward_as_tuple(eintrag.second));
+    }
 }
 
 bool OXADaten::hatWert(const tamrinrules_37_0::IIdentifier& feld) const { return finde(feld) != werte_.end(); }

@@ -116,23 +116,44 @@ private:
     std::string datenLieferant_;
     std::vector<std::string> zusatzInfos_;
     // The arena of this block's own map: a copy's map is on the heap, and an
-    // assignment copies the values into the map as it is.
+    // assignment copies the values into the map as it is. The index vectors
+    // of the occurrences stored by their parts lie on it too and keep it
+    // alive, so an identifier taken from the map may outlive the block.
     struct EigeneArena {
         EigeneArena() = default;
         explicit EigeneArena(std::shared_ptr<util::BlockPool> bloecke)
-            : arena(bloecke ? std::make_unique<util::Arena>(std::move(bloecke)) : nullptr) {}
+            : arena(bloecke ? std::make_shared<util::Arena>(std::move(bloecke)) : nullptr) {}
         EigeneArena(const EigeneArena&) {}
-        EigeneArena& operator=(const EigeneArena&) { return *this; }
+        // The map keeps its memory; the values it is given bring their own
+        // index vectors, so none of its own is reused after them.
+        EigeneArena& operator=(const EigeneArena& other) {
+            if (this != &other) letzteIndizes.reset();
+            return *this;
+        }
         std::pmr::memory_resource* resource() const {
             return arena ? static_cast<std::pmr::memory_resource*>(arena.get()) : std::pmr::new_delete_resource();
         }
-        std::unique_ptr<util::Arena> arena;
+        std::shared_ptr<util::Arena> arena;
+        // The indices of the occurrence stored last by its parts.
+        std::shared_ptr<const OXAIdentifier::Indizes> letzteIndizes;
+    };
+    // The value map, whose copy of a map on an arena gives the keys index
+    // vectors of their own, so that the copy does not keep the arena's blocks
+    // from their pool.
+    struct EigeneWerte : Werte {
+        explicit EigeneWerte(std::pmr::memory_resource* speicher) : Werte(speicher) {}
+        EigeneWerte(const EigeneWerte& other) : Werte(other.get_allocator().select_on_container_copy_construction()) {
+            kopiere(other);
+        }
+        EigeneWerte& operator=(const EigeneWerte& other) {
+            if (this != &other) kopiere(other);
+            return *this;
+        }
+        void kopiere(const Werte& quelle);
     };
     // Declared before the map, which must go first.
     EigeneArena arena_;
-    Werte werte_;
-    // The indices of the occurrence stored last by its parts.
-    std::shared_ptr<const OXAIdentifier::Indizes> letzteIndizes_;
+    EigeneWerte werte_;
 };
 
 // Walks a value map in key order, for the runtime and for the print framework.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include <boost/any.hpp>
 
@@ -25,6 +26,27 @@ const std::shared_ptr<const std::string>& leererName() {
     static const std::shared_ptr<const std::string> leer = std::make_shared<const std::string>();
     return leer;
 }
+
+// Allocates on an arena and keeps it alive; a shared pointer's control block
+// holds a copy, which outlives the block's own memory when it is freed.
+template <typename T>
+struct ArenaHalter {
+    using value_type = T;
+    explicit ArenaHalter(std::shared_ptr<util::Arena> a) : arena(std::move(a)) {}
+    template <typename U>
+    ArenaHalter(const ArenaHalter<U>& other) : arena(other.arena) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(arena->allocate(n * sizeof(T), alignof(T))); }
+    void deallocate(T* p, std::size_t n) { arena->deallocate(p, n * sizeof(T), alignof(T)); }
+    template <typename U>
+    bool operator==(const ArenaHalter<U>& other) const {
+        return arena == other.arena;
+    }
+    template <typename U>
+    bool operator!=(const ArenaHalter<U>& other) const {
+        return arena != other.arena;
+    }
+    std::shared_ptr<util::Arena> arena;
+};
 
 std::vector<long> eineEinsProEbene(const std::string& pfad) {
     return std::vector<long>(static_cast<std::size_t>(std::count(pfad.begin(), pfad.end(), '/')), 1L);
@@ -60,6 +82,11 @@ const std::vector<long>& OXAIdentifier::Indizes::breit() const {
 
 std::shared_ptr<const OXAIdentifier::Indizes> OXAIdentifier::zweiIndizes(int lfdNr, int index) {
     return std::make_shared<const Indizes>(std::vector<int>{lfdNr, index});
+}
+
+std::shared_ptr<const OXAIdentifier::Indizes> OXAIdentifier::zweiIndizes(int lfdNr, int index,
+                                                                         const std::shared_ptr<util::Arena>& arena) {
+    return std::allocate_shared<const Indizes>(ArenaHalter<Indizes>(arena), std::vector<int>{lfdNr, index});
 }
 
 OXAIdentifier::OXAIdentifier(const std::shared_ptr<const std::string>& name, int lfdNr, int index, int usb)

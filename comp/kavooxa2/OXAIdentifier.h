@@ -26,6 +26,7 @@
 #include "kavoapi/IPrintDaten.h"
 #include "tamrinrules/base/MetaInterfaces.h"
 #include "tamrinrules/base/RuntimeInterfaces.h"
+#include "util/BlockPool.h"
 
 namespace kavo::oxa2 {
 
@@ -55,6 +56,9 @@ public:
     };
     // The two indices of a read field occurrence.
     static std::shared_ptr<const Indizes> zweiIndizes(int lfdNr, int index);
+    // The same, its shared part on that arena, which every identifier
+    // sharing it keeps alive: a copy may outlive the map it was taken from.
+    static std::shared_ptr<const Indizes> zweiIndizes(int lfdNr, int index, const std::shared_ptr<util::Arena>& arena);
 
     // Empty name, [1, 1], no sub-area; unchecked.
     OXAIdentifier();
@@ -104,7 +108,8 @@ public:
     // (Indizes::breit).
     const std::string& getName() const override { return *geteilterName_; }
     const std::vector<long>& getIndices() const override { return indizes_->breit(); }
-    // The shared index vector; never null.
+    // The shared name and index vector; never null.
+    const std::shared_ptr<const std::string>& getGeteilterName() const { return geteilterName_; }
     const std::shared_ptr<const Indizes>& getGeteilteIndizes() const { return indizes_; }
     // "DEFAULT" for every identifier.
     const std::string& getScope() const override;

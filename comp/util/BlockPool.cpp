@@ -61,7 +61,9 @@ void* Arena::do_allocate(std::size_t bytes, std::size_t alignment) {
     };
     char* start = next_ != nullptr ? aligned() : nullptr;
     if (start == nullptr || start + bytes > end_) {
-        blocks_.reserve(blocks_.size() + 1);
+        // Room first, so that a block taken is never lost; grown by half, so that
+        // a large run seldom moves the list.
+        if (blocks_.size() == blocks_.capacity()) blocks_.reserve(blocks_.size() + blocks_.size() / 2 + 8);
         void* block = pool_ ? pool_->take() : ::operator new(BlockPool::BLOCK_SIZE);
         blocks_.push_back(block);
         next_ = static_cast<char*>(block);

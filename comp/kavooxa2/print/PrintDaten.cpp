@@ -166,7 +166,9 @@ void PrintDaten::collectContainerIndex(
 
 void PrintDaten::renumberRows(const std::map<std::string, ContainerIndexInfo>& containerIndex,
                               const std::map<std::string, std::map<std::string, std::string>>& oberflaechenwerte) {
-    OXADaten::Werte neu;
+    // On the map's own memory: a swap between maps on different memory
+    // would leave each freeing the other's entries.
+    OXADaten::Werte neu(daten_->getWerte().get_allocator());
     for (const auto& eintrag : daten_->getWerte()) {
         std::vector<long> indices = eintrag.first.getIndices();
         const std::string& pfad = eintrag.first.getName();

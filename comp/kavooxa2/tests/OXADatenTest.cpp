@@ -169,6 +169,28 @@ TEST_F(OXADatenTest, AMapOnPooledBlocksGivesThemBackAndItsCopiesOutliveIt) {
     EXPECT_EQ("1999", kopie->getWert(OXAIdentifier("/F/A", std::vector<long>{1999, 1})));
 }
 
+TEST_F(OXADatenTest, AnIdentifierTakenFromAPooledMapKeepsItsIndicesAndTheBlocksUntilItGoes) {
+    const auto bloecke = std::make_shared<util::BlockPool>();
+    const auto name = std::make_shared<const std::string>("/F/A");
+    std::unique_ptr<OXAIdentifier> genommen;
+    {
+        OXAErklDaten daten(bloecke);
+        for (int i = 1; i <= 2000; ++i) daten.insertWert(name, i, 3, 7, std::to_string(i), daten.getWerte().end());
+        genommen.reset(daten.getWerte().rbegin()->first.clone());
+    }
+    EXPECT_EQ(0u, bloecke->keptBlocks()) << "still held through the identifier";
+    {
+        OXAErklDaten wieder(bloecke);
+        for (int i = 1; i <= 2000; ++i) wieder.insertWert(name, i, 9, 9, "x", wieder.getWerte().end());
+    }
+    const std::size_t ohneDieErsten = bloecke->keptBlocks();
+    EXPECT_EQ((std::vector<int>{2000, 3}), genommen->getIndizes());
+    EXPECT_EQ((std::vector<long>{2000, 3}), genommen->getIndices());
+    EXPECT_EQ(7, genommen->getUsb());
+    genommen.reset();
+    EXPECT_GT(bloecke->keptBlocks(), ohneDieErsten) << "back in the pool with the last identifier";
+}
+
 TEST_F(OXADatenTest, EqualityComparesValuesNameAndHeader) {
     OXADaten a("n");
     OXADaten b("n");
