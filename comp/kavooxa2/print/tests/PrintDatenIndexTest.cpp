@@ -14,6 +14,7 @@
 #include "kavooxa2/print/PrintDaten.h"
 #include "tamrinrules/base/ITRValidator.h"
 #include "tamrinrules/base/MetaInterfaces.h"
+#include "util/BlockPool.h"
 
 namespace kavo::oxa2 {
 namespace {
@@ -87,7 +88,8 @@ private:
     const IMetaDatenartVZApp* meta_;
 };
 
-class PrintDatenIndexTest : public ::testing::Test {
+// The declaration's map on the heap, or on blocks of a pool as a read one's.
+class PrintDatenIndexTest : public ::testing::TestWithParam<bool> {
 protected:
     PrintDatenIndexTest() {
         index.werte = {{"PfadName", std::string("/F/Liste/idx")},
@@ -118,10 +120,10 @@ protected:
     Container liste, formular;
     Datenart meta;
     Validator validator{&meta};
-    OXADaten daten{"block"};
+    OXADaten daten{"block", GetParam() ? std::make_shared<util::BlockPool>() : nullptr};
 };
 
-TEST_F(PrintDatenIndexTest, RowsMoveToThePositionOfTheirIndexValue) {
+TEST_P(PrintDatenIndexTest, RowsMoveToThePositionOfTheirIndexValue) {
     setze("idx", 1, "C");
     setze("wert", 1, "drei");
     setze("idx", 2, "A");
@@ -135,7 +137,7 @@ TEST_F(PrintDatenIndexTest, RowsMoveToThePositionOfTheirIndexValue) {
     EXPECT_EQ("C", printDaten.getIndexWerte().at(OXAIdentifier("/F/Liste/wert", std::vector<long>{1, 3, 1})));
 }
 
-TEST_F(PrintDatenIndexTest, TwoRowsWithOneIndexValueKeepTheFirst) {
+TEST_P(PrintDatenIndexTest, TwoRowsWithOneIndexValueKeepTheFirst) {
     setze("idx", 1, "B");
     setze("wert", 1, "erster");
     setze("idx", 2, "B");
@@ -148,6 +150,9 @@ TEST_F(PrintDatenIndexTest, TwoRowsWithOneIndexValueKeepTheFirst) {
     EXPECT_EQ("ohne Platz", wert("wert", 3)) << "a value outside the list keeps its row";
     EXPECT_EQ("", wert("wert", 1));
 }
+
+INSTANTIATE_TEST_SUITE_P(Speicher, PrintDatenIndexTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Bloecke" : "Heap"; });
 
 }  // namespace
 }  // namespace kavo::oxa2
