@@ -32,6 +32,7 @@ namespace tamrinrules_37_0 {
 
 class IFormatDefinition;
 class IMetaDataValidierung;
+class MetaDatenartVZApp;
 
 struct FeldAngaben {
     std::size_t nummer;
@@ -64,8 +65,12 @@ class FeldTabelle {
 public:
     // Asks the view about every field of `gegebeneNamen` (each a path or a
     // unique name by which the view finds a field). A field whose answers
-    // raise stays out of the table.
-    FeldTabelle(const IMetaDataValidierung& meta, const std::vector<std::string>& gegebeneNamen);
+    // raise stays out of the table. `datenart` is the model the view answers
+    // from: the table reads a field's own values from the field the view's
+    // lookups by unique name find, looking it up once instead of once for
+    // each answer.
+    FeldTabelle(const IMetaDataValidierung& meta, const MetaDatenartVZApp& datenart,
+                const std::vector<std::string>& gegebeneNamen);
     FeldTabelle(const FeldTabelle&) = delete;
     FeldTabelle& operator=(const FeldTabelle&) = delete;
 
@@ -79,7 +84,8 @@ public:
     std::size_t anzahlFormen() const { return formNummern_.size(); }
 
 private:
-    const FeldAngaben* erfasse(const IMetaDataValidierung& meta, const std::string& uniqueName);
+    const FeldAngaben* erfasse(const IMetaDataValidierung& meta, const MetaDatenartVZApp& datenart,
+                               const std::string& uniqueName);
 
     std::vector<std::unique_ptr<FeldAngaben>> felder_;
     std::unordered_map<std::string, const FeldAngaben*> nachGegebenem_;
