@@ -27,8 +27,9 @@ bool istEnumeration(const IFormatDefinition* format) {
 }
 
 FeldTabelle::FeldTabelle(const IMetaDataValidierung& meta, const MetaDatenartVZApp& datenart,
-                         const std::vector<std::string>& gegebeneNamen) {
-    for (const std::string& name : gegebeneNamen) {
+                         const std::vector<const std::string*>& gegebeneNamen) {
+    for (const std::string* gegebenerName : gegebeneNamen) {
+        const std::string& name = *gegebenerName;
         try {
             // The field existsFeld and getUniqueName find by this name.
             const IMetaFeld* gegeben = datenart.findeFeld(name);
@@ -74,7 +75,7 @@ const FeldAngaben* FeldTabelle::erfasse(const IMetaDataValidierung& meta, const 
 }
 
 const FeldAngaben* FeldTabelle::findeGegeben(const std::string& name) const {
-    const auto it = nachGegebenem_.find(name);
+    const auto it = nachGegebenem_.find(std::string_view(name));
     return it == nachGegebenem_.end() ? nullptr : it->second;
 }
 

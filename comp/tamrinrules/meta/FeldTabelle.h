@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -69,8 +70,10 @@ public:
     // from: the table reads a field's own values from the field the view's
     // lookups by unique name find, looking it up once instead of once for
     // each answer.
+    // The table keeps the texts of `gegebeneNamen`, which must live as long
+    // as it does (the model's own names do).
     FeldTabelle(const IMetaDataValidierung& meta, const MetaDatenartVZApp& datenart,
-                const std::vector<std::string>& gegebeneNamen);
+                const std::vector<const std::string*>& gegebeneNamen);
     FeldTabelle(const FeldTabelle&) = delete;
     FeldTabelle& operator=(const FeldTabelle&) = delete;
 
@@ -88,7 +91,7 @@ private:
                                const std::string& uniqueName);
 
     std::vector<std::unique_ptr<FeldAngaben>> felder_;
-    std::unordered_map<std::string, const FeldAngaben*> nachGegebenem_;
+    std::unordered_map<std::string_view, const FeldAngaben*> nachGegebenem_;
     std::unordered_map<std::string, const FeldAngaben*> nachUniqueName_;
     std::unordered_map<std::string, std::size_t> formNummern_;
 };

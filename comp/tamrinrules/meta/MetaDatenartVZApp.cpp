@@ -635,11 +635,11 @@ const IMetaFeld* MetaDatenartVZApp::getFeldNachUniqueName(const std::string& uni
     return suche(felderNachUniqueName_, uniqueName);
 }
 
-std::vector<std::string> MetaDatenartVZApp::getFeldNamen() const {
-    std::vector<std::string> namen;
+std::vector<const std::string*> MetaDatenartVZApp::getFeldNamen() const {
+    std::vector<const std::string*> namen;
     namen.reserve(felderNachPfad_.size() + felderNachUniqueName_.size());
-    for (const auto& eintrag : felderNachPfad_) namen.push_back(eintrag.first);
-    for (const auto& eintrag : felderNachUniqueName_) namen.push_back(eintrag.first);
+    for (const auto& eintrag : felderNachPfad_) namen.push_back(&eintrag.first);
+    for (const auto& eintrag : felderNachUniqueName_) namen.push_back(&eintrag.first);
     return namen;
 }
 
