@@ -23,30 +23,42 @@ std::runtime_error nichtUnterstuetzt(const std::string& typName) {
     return std::runtime_error(replaceAll("Der vordefinierte Feldtyp '%s' wird nicht unterstuetzt.", "%s", typName));
 }
 
+// The same for every format of a predefined type: built once per process,
+// read only afterwards.
+const std::map<std::string, std::string>& fehlerKeysDerTypen() {
+    static const std::map<std::string, std::string> keys{
+        {FELDTYP_EMAIL, "ungueltigeEmail"},
+        {FELDTYP_BIC, "ungueltigeBIC"},
+        {FELDTYP_IBAN, "ungueltigeIBAN"},
+        {FELDTYP_DATUM_MMJJ, "ungueltigesDatumMMJJ"},
+        {FELDTYP_DATUM_TTMMJJ, "ungueltigesDatumTTMMJJ"},
+        {FELDTYP_IDNR, "ungueltigeIDNummer"},
+        {FELDTYP_USTIDNR, "ungueltigeUStIDNr"},
+        {FELDTYP_STEUERNUMMER, "ungueltigeSteuernummer"},
+        {FELDTYP_BUNDESFINANZAMTSNUMMER, "ungueltigeBundesfinanzamtsnummer"},
+        {FELDTYP_LAENDERKUERZEL, "ungueltigesLaenderkuerzel"},
+        {FELDTYP_BUNDESSTEUERNUMMER, "ungueltigeBundessteuernummer"},
+        {FELDTYP_DEUTSCHE_USTIDNR, "ungueltigeDeutscheUStIDNr"},
+        {FELDTYP_VERFAHRENSKENNUNG, "ungueltigeVerfahrenskennung"},
+        {FELDTYP_REGISTRIERUNGSNUMMER, "ungueltigeRegistrierungsnummer"},
+        {FELDTYP_FAMKA_SCHLUESSEL, "ungueltigerFAMKASchluessel"},
+        {FELDTYP_FAMKA_SCHLUESSEL_NUMERISCH, "ungueltigerFAMKASchluesselNurNumerischerTeil"},
+    };
+    return keys;
+}
+
+const std::set<std::string>& rofoUebersprungeneTypen() {
+    static const std::set<std::string> typen{FELDTYP_STEUERNUMMER, FELDTYP_BUNDESFINANZAMTSNUMMER,
+                                             FELDTYP_BUNDESSTEUERNUMMER, FELDTYP_LAENDERKUERZEL};
+    return typen;
+}
+
 }  // namespace
 
 FeldtypRegistry::FeldtypRegistry(const std::string& typName_)
     : typName(typName_),
-      fehlerKeys{
-          {FELDTYP_EMAIL, "ungueltigeEmail"},
-          {FELDTYP_BIC, "ungueltigeBIC"},
-          {FELDTYP_IBAN, "ungueltigeIBAN"},
-          {FELDTYP_DATUM_MMJJ, "ungueltigesDatumMMJJ"},
-          {FELDTYP_DATUM_TTMMJJ, "ungueltigesDatumTTMMJJ"},
-          {FELDTYP_IDNR, "ungueltigeIDNummer"},
-          {FELDTYP_USTIDNR, "ungueltigeUStIDNr"},
-          {FELDTYP_STEUERNUMMER, "ungueltigeSteuernummer"},
-          {FELDTYP_BUNDESFINANZAMTSNUMMER, "ungueltigeBundesfinanzamtsnummer"},
-          {FELDTYP_LAENDERKUERZEL, "ungueltigesLaenderkuerzel"},
-          {FELDTYP_BUNDESSTEUERNUMMER, "ungueltigeBundessteuernummer"},
-          {FELDTYP_DEUTSCHE_USTIDNR, "ungueltigeDeutscheUStIDNr"},
-          {FELDTYP_VERFAHRENSKENNUNG, "ungueltigeVerfahrenskennung"},
-          {FELDTYP_REGISTRIERUNGSNUMMER, "ungueltigeRegistrierungsnummer"},
-          {FELDTYP_FAMKA_SCHLUESSEL, "ungueltigerFAMKASchluessel"},
-          {FELDTYP_FAMKA_SCHLUESSEL_NUMERISCH, "ungueltigerFAMKASchluesselNurNumerischerTeil"},
-      },
-      rofoUebersprungen{FELDTYP_STEUERNUMMER, FELDTYP_BUNDESFINANZAMTSNUMMER, FELDTYP_BUNDESSTEUERNUMMER,
-                        FELDTYP_LAENDERKUERZEL},
+      fehlerKeys(fehlerKeysDerTypen()),
+      rofoUebersprungen(rofoUebersprungeneTypen()),
       steuernummerTyp(typName == FELDTYP_STEUERNUMMER || typName == FELDTYP_BUNDESSTEUERNUMMER),
       verifier_(nullptr) {}
 

@@ -65,8 +65,9 @@ private:
     const IFeldtypVordefiniert& verifier() const;
 
     std::string typName;
-    std::map<std::string, std::string> fehlerKeys;
-    std::set<std::string> rofoUebersprungen;
+    // Tables shared by every format of a predefined type.
+    const std::map<std::string, std::string>& fehlerKeys;
+    const std::set<std::string>& rofoUebersprungen;
     bool steuernummerTyp;
     mutable std::atomic<const IFeldtypVordefiniert*> verifier_;
 };

@@ -1,7 +1,6 @@
 #include "tamrinrules/formats/KonvertierungsInformation.h"
 
-#include <locale>
-#include <sstream>
+#include <string>
 
 namespace tamrinrules_37_0 {
 
@@ -111,11 +110,8 @@ std::string KonvertierungsInformation::datumBereichInIntern(const std::string& w
 
 std::string getDezimalTrennerMuster(int index) { return DEZIMALTRENNER_MUSTER[index == 0 ? 0 : 1]; }
 
-std::string formatiereGanzzahl(int zahl) {
-    std::ostringstream text;
-    text.imbue(std::locale::classic());
-    text << zahl;
-    return text.str();
-}
+// std::to_string of an int writes plain digits whatever the global locale,
+// without the stream and locale a formatted write builds for every number.
+std::string formatiereGanzzahl(int zahl) { return std::to_string(zahl); }
 
 }  // namespace tamrinrules_37_0

@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -32,6 +33,7 @@ namespace tamrinrules_37_0 {
 
 class IFormatDefinition;
 class IMetaDataValidierung;
+class MetaDatenartVZApp;
 
 struct FeldAngaben {
     std::size_t nummer;
@@ -64,8 +66,14 @@ class FeldTabelle {
 public:
     // Asks the view about every field of `gegebeneNamen` (each a path or a
     // unique name by which the view finds a field). A field whose answers
-    // raise stays out of the table.
-    FeldTabelle(const IMetaDataValidierung& meta, const std::vector<std::string>& gegebeneNamen);
+    // raise stays out of the table. `datenart` is the model the view answers
+    // from: the table reads a field's own values from the field the view's
+    // lookups by unique name find, looking it up once instead of once for
+    // each answer.
+    // The table keeps the texts of `gegebeneNamen`, which must live as long
+    // as it does (the model's own names do).
+    FeldTabelle(const IMetaDataValidierung& meta, const MetaDatenartVZApp& datenart,
+                const std::vector<const std::string*>& gegebeneNamen);
     FeldTabelle(const FeldTabelle&) = delete;
     FeldTabelle& operator=(const FeldTabelle&) = delete;
 
@@ -79,10 +87,11 @@ public:
     std::size_t anzahlFormen() const { return formNummern_.size(); }
 
 private:
-    const FeldAngaben* erfasse(const IMetaDataValidierung& meta, const std::string& uniqueName);
+    const FeldAngaben* erfasse(const IMetaDataValidierung& meta, const MetaDatenartVZApp& datenart,
+                               const std::string& uniqueName);
 
     std::vector<std::unique_ptr<FeldAngaben>> felder_;
-    std::unordered_map<std::string, const FeldAngaben*> nachGegebenem_;
+    std::unordered_map<std::string_view, const FeldAngaben*> nachGegebenem_;
     std::unordered_map<std::string, const FeldAngaben*> nachUniqueName_;
     std::unordered_map<std::string, std::size_t> formNummern_;
 };

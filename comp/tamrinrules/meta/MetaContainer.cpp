@@ -99,6 +99,11 @@ const std::string& MetaContainer::getName() const {
 }
 
 void MetaContainer::addFeld(const IMetaFeld* feld) {
+    // Most containers name no index field; their fields need not be asked.
+    if (indexFeldNamen_.empty()) {
+        felder_.push_back(feld);
+        return;
+    }
     const std::string name = textWert(feld->getWert(MetaFeldSchluessel::KEY_Name));
     const std::string pfad = textWert(feld->getWert(MetaFeldSchluessel::KEY_PfadName));
     const auto genannt = [this](const std::string& t) {

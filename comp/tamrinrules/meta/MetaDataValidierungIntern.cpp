@@ -51,7 +51,7 @@ MetaDataValidierungIntern::MetaDataValidierungIntern(const MetaDatenartVZApp* da
       feldnamenEindeutig_(festerFlag(*datenart, KEY_Feldnamen_Eindeutig)),
       indexFields_(festerFlag(*datenart, KEY_IndexFields)) {
     // Last: the table asks this view, whose members are complete now.
-    feldTabelle_.reset(new FeldTabelle(*this, datenart->getFeldNamen()));
+    feldTabelle_.reset(new FeldTabelle(*this, *datenart, datenart->getFeldNamen()));
 }
 
 MetaDataValidierungIntern::~MetaDataValidierungIntern() {}

@@ -394,14 +394,15 @@ MetaDatenartVZApp::~MetaDatenartVZApp() {
 }
 
 const boost::any& MetaDatenartVZApp::getWert(const std::string& key) const {
-    static const char* const MIT_PARAMETER[][2] = {{"MetaContainer", "KEY_MetaContainer"},
+    // As texts, so that a key of another length is passed by its length alone.
+    static const std::string MIT_PARAMETER[][2] = {{"MetaContainer", "KEY_MetaContainer"},
                                                    {"MetaRegel", "KEY_MetaRegel"},
                                                    {"MetaFeld", "KEY_MetaFeld"},
                                                    {"MetaFeldEindeutig", "KEY_MetaFeldUnique"},
                                                    {"SortedData", "KEY_SortedData"}};
     for (const auto& paar : MIT_PARAMETER) {
         if (key == paar[0]) {
-            throw std::runtime_error(std::string("Fuer den Schluessel '") + paar[1] +
+            throw std::runtime_error("Fuer den Schluessel '" + paar[1] +
                                      "' muss ein Parameter angegeben werden. Dies erfolgt mit getWertParams().");
         }
     }
@@ -634,11 +635,11 @@ const IMetaFeld* MetaDatenartVZApp::getFeldNachUniqueName(const std::string& uni
     return suche(felderNachUniqueName_, uniqueName);
 }
 
-std::vector<std::string> MetaDatenartVZApp::getFeldNamen() const {
-    std::vector<std::string> namen;
+std::vector<const std::string*> MetaDatenartVZApp::getFeldNamen() const {
+    std::vector<const std::string*> namen;
     namen.reserve(felderNachPfad_.size() + felderNachUniqueName_.size());
-    for (const auto& eintrag : felderNachPfad_) namen.push_back(eintrag.first);
-    for (const auto& eintrag : felderNachUniqueName_) namen.push_back(eintrag.first);
+    for (const auto& eintrag : felderNachPfad_) namen.push_back(&eintrag.first);
+    for (const auto& eintrag : felderNachUniqueName_) namen.push_back(&eintrag.first);
     return namen;
 }
 

@@ -125,8 +125,9 @@ public:
     MetaFeld* getFeldNachNummer(int interneNummer) const;
     const IMetaFeld* getFeldNachPfad(const std::string& pfad) const;
     const IMetaFeld* getFeldNachUniqueName(const std::string& uniqueName) const;
-    // Every path and unique name by which findeFeld finds a field.
-    std::vector<std::string> getFeldNamen() const;
+    // Every path and unique name by which findeFeld finds a field: the
+    // model's own texts, valid as long as the model lives.
+    std::vector<const std::string*> getFeldNamen() const;
     // The "MetaFeld" lookup: by path when the text begins with "/".
     const IMetaFeld* findeFeld(const std::string& pfadOderName) const;
     // The "MetaFeldEindeutig" lookup.

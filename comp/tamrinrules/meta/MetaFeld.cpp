@@ -79,30 +79,48 @@ const char* const FELD_SCHLUESSEL[] = {"Name",
                                        nullptr};
 
 // The keys whose values the format definition holds.
-const std::set<std::string>& formatSchluessel() {
-    static const std::set<std::string> schluessel = {"MinLaenge",
-                                                     "MaxLaenge",
-                                                     "Feldtyp",
-                                                     "Muster",
-                                                     "Fehlertext",
-                                                     "Zeilenumbruch",
-                                                     "Nachkommastellen",
-                                                     "MaxNachkommastellen",
-                                                     "Vorzeichen",
-                                                     "Vorkommastellen",
-                                                     "NullErlaubt",
-                                                     "FuehrendeNullen",
-                                                     "Format",
-                                                     "Zusatzpruefung",
-                                                     "WertWahr",
-                                                     "WertFalsch",
-                                                     "EnumerationWerte",
-                                                     "EnumerationOberflaechenwerte",
-                                                     "TeilBekanntArt",
-                                                     "EnumerationCategoryValues",
-                                                     "NoValueValidation",
-                                                     "SValue"};
-    return schluessel;
+const char* const FORMAT_SCHLUESSEL[] = {"MinLaenge",
+                                         "MaxLaenge",
+                                         "Feldtyp",
+                                         "Muster",
+                                         "Fehlertext",
+                                         "Zeilenumbruch",
+                                         "Nachkommastellen",
+                                         "MaxNachkommastellen",
+                                         "Vorzeichen",
+                                         "Vorkommastellen",
+                                         "NullErlaubt",
+                                         "FuehrendeNullen",
+                                         "Format",
+                                         "Zusatzpruefung",
+                                         "WertWahr",
+                                         "WertFalsch",
+                                         "EnumerationWerte",
+                                         "EnumerationOberflaechenwerte",
+                                         "TeilBekanntArt",
+                                         "EnumerationCategoryValues",
+                                         "NoValueValidation",
+                                         "SValue",
+                                         nullptr};
+
+// Whether the format holds the value of `key`. Every value a field is asked
+// for passes this test; the keys grouped by length leave one to three texts
+// to compare.
+bool istFormatSchluessel(const std::string& key) {
+    static const std::vector<std::vector<std::string>> nachLaenge = [] {
+        std::vector<std::vector<std::string>> tabelle;
+        for (const char* const* k = FORMAT_SCHLUESSEL; *k != nullptr; ++k) {
+            const std::size_t laenge = std::char_traits<char>::length(*k);
+            if (tabelle.size() <= laenge) tabelle.resize(laenge + 1);
+            tabelle[laenge].emplace_back(*k);
+        }
+        return tabelle;
+    }();
+    if (key.size() >= nachLaenge.size()) return false;
+    for (const std::string& k : nachLaenge[key.size()]) {
+        if (k == key) return true;
+    }
+    return false;
 }
 
 const char* const TYP_ENUMERATION = "Enumeration";
@@ -373,7 +391,7 @@ const boost::any& MetaFeld::getWert(const std::string& key) const {
         std::call_once(indexFeldFlag_, [this] { berechneIndexFeld(); });
         return indexFeld_;
     }
-    if (formatSchluessel().count(key) != 0) {
+    if (istFormatSchluessel(key)) {
         if (key == fk::KEY_EnumerationCategoryValues) {
             std::call_once(kategorienFlag_, [this] { berechneKategorien(); });
             return kategorien_;

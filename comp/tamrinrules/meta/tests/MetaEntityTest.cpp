@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tamrinrules/meta/MetaSchluessel.h"
 
@@ -96,4 +97,32 @@ TEST(MetaEntityTest, ATableWhoseTextsChangedAtTheSameAddressGivesItsNewKeys) {
     EXPECT_EQ((std::set<std::string>{"MaxZeile", "Name", "PfadName"}), dritte.getSchluessel());
     EXPECT_EQ((std::set<std::string>{"PfadName"}), vierte.getSchluessel());
     EXPECT_EQ((std::set<std::string>{"MaxZeile", "Name", "PfadName"}), MetaEntity(SCHLUESSEL).getSchluessel());
+}
+
+// Keys alike in length and in their first, middle and last letters meet in
+// the table of slots; each must still find its own value, and a text alike in
+// the same way that the table does not hold must be refused. The long table
+// makes the slots grow past their first size.
+TEST(MetaEntityTest, KeysAlikeInMostLettersKeepTheirOwnValues) {
+    static const char* const AEHNLICH[] = {"Xa_cZ", "Xb_cZ", "Xc_cZ", "X", "XX", nullptr};
+    MetaEntity entity(AEHNLICH);
+    for (const char* const* key = AEHNLICH; *key != nullptr; ++key) entity.setWert(*key, std::string(*key));
+    for (const char* const* key = AEHNLICH; *key != nullptr; ++key) {
+        SCOPED_TRACE(*key);
+        EXPECT_EQ(*key, boost::any_cast<std::string>(entity.getWert(*key)));
+    }
+    for (const char* fremd : {"Xd_cZ", "Xa_dZ", "Y", "XY", "", "Xa_cZ "}) {
+        SCOPED_TRACE(fremd);
+        EXPECT_THROW(entity.getWert(fremd), SchluesselNichtDefiniertException);
+    }
+
+    std::vector<std::string> texte;
+    std::vector<const char*> viele;
+    for (int i = 0; i < 100; ++i) texte.push_back("Schluessel" + std::to_string(i));
+    for (const std::string& text : texte) viele.push_back(text.c_str());
+    viele.push_back(nullptr);
+    MetaEntity gross(viele.data());
+    for (int i = 0; i < 100; ++i) gross.setWert(texte[static_cast<std::size_t>(i)], i);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(i, boost::any_cast<int>(gross.getWert(texte[static_cast<std::size_t>(i)])));
+    EXPECT_THROW(gross.getWert("Schluessel100"), SchluesselNichtDefiniertException);
 }
