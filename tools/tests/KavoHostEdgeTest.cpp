@@ -467,19 +467,23 @@ TEST(KavoHostEdgeTest, ASignalInTheMiddleOfALargePrintLeavesNoTemporary) {
     const std::string target = scratch.file("large.pdf");
     writeWholeFile(target, "vorher");
     // The middle is told by the processor time the print has taken, which a
-    // busy machine stretches less than the time on the clock.
+    // busy machine stretches less than the time on the clock. A shared
+    // machine's processors still differ in speed from one run to the next
+    // (three times, seen), so the signal comes after a quarter of the time:
+    // past the read and the check, which take about a sixth, and before the
+    // end even on a processor three times as fast.
     const std::string other = scratch.file("other.pdf");
     const long before = childrenTicks();
     const HostRun whole = runProgram(HOST, {"print", "-o", other, large, "--plugin", PLUGIN});
-    const long half = (childrenTicks() - before) / 2;
+    const long quarter = (childrenTicks() - before) / 4;
     ASSERT_EQ(0, whole.exitStatus) << whole.out << whole.err;
-    ASSERT_GT(half, 2) << "the print is too short to be interrupted in its middle";
+    ASSERT_GT(quarter, 2) << "the print is too short to be interrupted in its middle";
     std::vector<Probe> probes;
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
         RunOptions interrupted;
-        interrupted.whileRunning = [sig, half](pid_t pid) {
+        interrupted.whileRunning = [sig, quarter](pid_t pid) {
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-            while (ticksOf(pid) < half && std::chrono::steady_clock::now() < until) {
+            while (ticksOf(pid) < quarter && std::chrono::steady_clock::now() < until) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
             ::kill(pid, sig);
