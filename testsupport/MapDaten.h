@@ -70,7 +70,10 @@ public:
     void next() override;
     const tamrinrules_37_0::IIdentifier* getIdentifier() const override;
     std::string getWert() const override;
-    const std::string* getWertText() const override { return pos_ == ende_ ? nullptr : &pos_->second; }
+    std::optional<std::string_view> getWertText() const override {
+        if (pos_ == ende_) return std::nullopt;
+        return std::string_view(pos_->second);
+    }
 
 private:
     MapDaten::Werte::const_iterator pos_;

@@ -21,7 +21,7 @@ OXADaten::Werte::const_iterator OXADaten::finde(const tamrinrules_37_0::IIdentif
 
 std::string OXADaten::getWert(const tamrinrules_37_0::IIdentifier& feld) const {
     const Werte::const_iterator it = finde(feld);
-    return it == werte_.end() ? std::string() : it->second;
+    return it == werte_.end() ? std::string() : std::string(it->second);
 }
 
 std::string OXADaten::getWert(const tamrinrules_37_0::IIdentifier* feld) const {

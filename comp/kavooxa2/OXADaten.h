@@ -22,7 +22,9 @@
 #include <map>
 #include <memory>
 #include <memory_resource>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -36,8 +38,9 @@ namespace kavo::oxa2 {
 
 class OXADaten : public tamrinrules_37_0::IDaten, public kavo::plugin2::iface::INutzdatenblock {
 public:
-    using Werte = std::map<OXAIdentifier, std::string, OXAIdentifierOrdnung,
-                           std::pmr::polymorphic_allocator<std::pair<const OXAIdentifier, std::string>>>;
+    // The texts take the map's memory, so that long ones lie on the arena too.
+    using Werte = std::map<OXAIdentifier, std::pmr::string, OXAIdentifierOrdnung,
+                           std::pmr::polymorphic_allocator<std::pair<const OXAIdentifier, std::pmr::string>>>;
 
     explicit OXADaten(const std::string& name, std::shared_ptr<util::BlockPool> bloecke = nullptr);
     ~OXADaten() override {}
@@ -167,8 +170,8 @@ public:
     void next() override { ++aktuell_; }
     // Only while isValid().
     const OXAIdentifier* getIdentifier() const override { return &aktuell_->first; }
-    std::string getWert() const override { return aktuell_->second; }
-    const std::string* getWertText() const override { return &aktuell_->second; }
+    std::string getWert() const override { return std::string(aktuell_->second); }
+    std::optional<std::string_view> getWertText() const override { return std::string_view(aktuell_->second); }
 
 private:
     OXADaten::Werte::const_iterator aktuell_;

@@ -434,13 +434,15 @@ std::string unterschiede(const OXADaten::Werte& a, const OXADaten::Werte& b) {
     for (const auto& e : a) {
         const auto p = b.find(e.first);
         if (p == b.end()) {
-            aus += "  only before: " + getKurzform(e.first) + " = \"" + e.second + "\"\n";
+            aus += "  only before: " + getKurzform(e.first) + " = \"" + std::string(e.second) + "\"\n";
         } else if (p->second != e.second) {
-            aus += "  changed: " + getKurzform(e.first) + " = \"" + e.second + "\" -> \"" + p->second + "\"\n";
+            aus += "  changed: " + getKurzform(e.first) + " = \"" + std::string(e.second) + "\" -> \"" +
+                   std::string(p->second) + "\"\n";
         }
     }
     for (const auto& e : b) {
-        if (a.count(e.first) == 0) aus += "  only after: " + getKurzform(e.first) + " = \"" + e.second + "\"\n";
+        if (a.count(e.first) == 0)
+            aus += "  only after: " + getKurzform(e.first) + " = \"" + std::string(e.second) + "\"\n";
     }
     return aus;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 #include <new>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "kavooxa2/HostLogging.h"
@@ -182,17 +184,17 @@ void PrintDaten::renumberRows(const std::map<std::string, ContainerIndexInfo>& c
             for (int k = 0; k < i.containerTiefe; ++k) feldIndices.push_back(indices.at(static_cast<std::size_t>(k)));
             while (static_cast<int>(feldIndices.size()) < i.feldTiefe) feldIndices.push_back(1);
             const auto wert = daten_->getWerte().find(OXAIdentifier(i.indexFeldPfad, feldIndices));
-            letzterIndexwert = wert == daten_->getWerte().end() ? std::string() : wert->second;
+            letzterIndexwert = wert == daten_->getWerte().end() ? std::string() : std::string(wert->second);
             const auto position = i.positionen.find(letzterIndexwert);
             if (position != i.positionen.end()) {
                 indices.at(static_cast<std::size_t>(i.containerTiefe - 1)) = position->second;
             }
         }
         const OXAIdentifier neuerIdentifier(pfad, indices);
-        std::string neuerWert = eintrag.second;
+        std::string_view neuerWert = eintrag.second;
         const auto anzeige = oberflaechenwerte.find(pfad);
         if (anzeige != oberflaechenwerte.end()) {
-            const auto text = anzeige->second.find(eintrag.second);
+            const auto text = anzeige->second.find(std::string(eintrag.second));
             if (text != anzeige->second.end()) neuerWert = text->second;
         }
         if (!letzterIndexwert.empty()) indexWerte_.emplace(neuerIdentifier, letzterIndexwert);

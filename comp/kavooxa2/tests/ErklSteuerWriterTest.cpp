@@ -363,7 +363,7 @@ TEST_F(ErklSteuerWriterTest, FieldsThatCannotBeWrittenFailTheWholeDocument) {
         SCOPED_TRACE(fall.beschreibung);
         leereLog();
         erklaerung->getWerte().clear();
-        erklaerung->getWerte()[fall.id] = "x";
+        erklaerung->getWerte().emplace(fall.id, "x");
         request.setNdsText("vorher");
         EXPECT_EQ(610301001, ErklSteuerWriter::writeNds(context.get(), request, fall.metadaten, {{"Vorsatzdat", ""}}));
         EXPECT_EQ("vorher", request.getNdsText());

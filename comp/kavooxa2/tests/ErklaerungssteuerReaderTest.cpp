@@ -392,7 +392,7 @@ TEST_F(ReaderTest, ValuesAndSubAreas) {
             ASSERT_EQ(0, gelesen.rc);
             std::vector<Wert> werte;
             for (const auto& eintrag : gelesen.erklaerung()->getWerte())
-                werte.push_back({getKurzform(eintrag.first), eintrag.second});
+                werte.push_back({getKurzform(eintrag.first), std::string(eintrag.second)});
             ASSERT_EQ(fall.werte.size(), werte.size());
             for (const Wert& w : fall.werte) {
                 EXPECT_NE(werte.end(), std::find(werte.begin(), werte.end(), w)) << w.kurzform << " = " << w.wert;
@@ -428,7 +428,7 @@ TEST_F(ReaderTest, FieldsInAnyOrderAreHeldInTheOrderOfTheirIdentifiers) {
     ASSERT_EQ(0, gelesen.rc);
     std::vector<std::string> werte;
     for (const auto& eintrag : gelesen.erklaerung()->getWerte()) {
-        werte.push_back(getKurzform(eintrag.first) + "=" + eintrag.second);
+        werte.push_back(getKurzform(eintrag.first) + "=" + std::string(eintrag.second));
     }
     EXPECT_EQ((std::vector<std::string>{"4000101/-1.1=k", "4000101/2.2=e", "4000101/2.3=j", "4000101/2.10=b",
                                         "4000101/1.1@1=h", "4000101/3.1@1=g", "4000101/1.1@2=f", "4000201/1.1=c",

@@ -163,10 +163,17 @@ TEST_F(OXADatenTest, AMapOnPooledBlocksGivesThemBackAndItsCopiesOutliveIt) {
         EXPECT_EQ("ein Wert, der laenger ist als ein kurzer Text",
                   d->getWert(OXAIdentifier("/F/A", std::vector<long>{7, 1})));
     }
-    // A block read into the pool's blocks again keeps the copies as they were.
+    // A block read into the pool's blocks again, long texts over the old
+    // ones, keeps the copies as they were.
     OXAErklDaten wieder(bloecke);
-    for (int i = 1; i <= 2000; ++i) wieder.insertWert(name, i, 1, USB_KEINER, "x", wieder.getWerte().end());
-    EXPECT_EQ("1999", kopie->getWert(OXAIdentifier("/F/A", std::vector<long>{1999, 1})));
+    for (int i = 1; i <= 2000; ++i)
+        wieder.insertWert(name, i, 1, USB_KEINER, "ueberschrieben, laenger als ein kurzer Text",
+                          wieder.getWerte().end());
+    for (const OXAErklDaten* d : {kopie.get(), &zugewiesen}) {
+        EXPECT_EQ("1999", d->getWert(OXAIdentifier("/F/A", std::vector<long>{1999, 1})));
+        EXPECT_EQ("ein Wert, der laenger ist als ein kurzer Text",
+                  d->getWert(OXAIdentifier("/F/A", std::vector<long>{7, 1})));
+    }
 }
 
 TEST_F(OXADatenTest, AnIdentifierTakenFromAPooledMapKeepsItsIndicesAndTheBlocksUntilItGoes) {

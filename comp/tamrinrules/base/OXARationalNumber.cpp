@@ -36,7 +36,7 @@ bool kleinerProdukt(const OXARationalNumber& a, const OXARationalNumber& b) {
 OXARationalNumber::OXARationalNumber()
     : wert_(), undefiniert_(false), vielleichtGroesser_(false), vielleichtKleiner_(false) {}
 
-OXARationalNumber::OXARationalNumber(const std::string& text)
+OXARationalNumber::OXARationalNumber(std::string_view text)
     : wert_(text), undefiniert_(false), vielleichtGroesser_(false), vielleichtKleiner_(false) {}
 
 OXARationalNumber::OXARationalNumber(const OXAString& text)

@@ -22,6 +22,7 @@
 // must not be read by another static's constructor.
 
 #include <string>
+#include <string_view>
 
 #include "tamrinrules/base/OXAString.h"
 #include "tamrinrules/base/RationalNumber.h"
@@ -34,7 +35,7 @@ public:
     // 0 without flags; the generated rules declare their values before the
     // operator that fills them.
     OXARationalNumber();
-    explicit OXARationalNumber(const std::string& text);
+    explicit OXARationalNumber(std::string_view text);
     // A text value: a missing or undefined text gives 0 with undefiniert as the
     // text's undefined flag and both open flags as its missing flag; any other
     // text is read as decimal text without flags.

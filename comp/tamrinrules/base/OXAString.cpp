@@ -7,7 +7,7 @@ const OXAString STRING_UNDEFINIERT("", false, true);
 
 OXAString::OXAString() : fehlend_(false), undefiniert_(false) {}
 
-OXAString::OXAString(const std::string& text, bool fehlend, bool undefiniert)
+OXAString::OXAString(std::string_view text, bool fehlend, bool undefiniert)
     : text_(text), fehlend_(fehlend), undefiniert_(undefiniert) {}
 
 OXAString::~OXAString() = default;

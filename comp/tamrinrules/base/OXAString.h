@@ -10,6 +10,7 @@
 // initialisation and must not be read by another static's constructor.
 
 #include <string>
+#include <string_view>
 
 namespace tamrinrules_37_0 {
 
@@ -17,7 +18,7 @@ class OXAString {
 public:
     // The empty text without flags.
     OXAString();
-    OXAString(const std::string& text, bool fehlend, bool undefiniert);
+    OXAString(std::string_view text, bool fehlend, bool undefiniert);
     OXAString(const OXAString& other) = default;
     OXAString& operator=(const OXAString& other) = default;
     virtual ~OXAString();

@@ -148,7 +148,7 @@ RationalNumber::RationalNumber(int zaehler, int nenner)
 RationalNumber::RationalNumber(std::int64_t zaehler, std::int64_t nenner, bool gekuerzt, bool wertUngueltig)
     : zaehler_(zaehler), nenner_(nenner), gekuerzt_(gekuerzt), wertUngueltig_(wertUngueltig || nenner == 0) {}
 
-RationalNumber::RationalNumber(const std::string& text)
+RationalNumber::RationalNumber(std::string_view text)
     : zaehler_(0), nenner_(1), gekuerzt_(false), wertUngueltig_(false) {
     // Digits are gathered in 128 bits up to this bound; a literal beyond it
     // cannot have a 64-bit form (after reduction) and becomes invalid.

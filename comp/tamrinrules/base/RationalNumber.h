@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace tamrinrules_37_0 {
 
@@ -51,7 +52,7 @@ public:
     // Decimal text: digits accumulate into the numerator, the first '.' or ','
     // starts the fraction, a '-' anywhere makes it negative, everything else
     // is skipped. A literal whose digits do not fit gives an invalid number.
-    explicit RationalNumber(const std::string& text);
+    explicit RationalNumber(std::string_view text);
 
     // Copying reduces the copy unless it is marked reduced.
     RationalNumber(const RationalNumber& other);

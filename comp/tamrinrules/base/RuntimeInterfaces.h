@@ -18,8 +18,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <boost/date_time/posix_time/ptime.hpp>
@@ -109,9 +111,9 @@ public:
     virtual std::string getWert() const = 0;
     // The same value as a text the data hold, which keeps its place and its
     // content as long as the data are not changed (a validation run does not
-    // change them), so that a run may refer to it instead of copying it; null
+    // change them), so that a run may refer to it instead of copying it; none
     // where the data keep no such text.
-    virtual const std::string* getWertText() const { return nullptr; }
+    virtual std::optional<std::string_view> getWertText() const { return std::nullopt; }
 };
 
 // The receiver of findings. `regel` is the rule path or "formalePruefung",

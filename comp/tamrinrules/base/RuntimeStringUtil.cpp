@@ -133,9 +133,9 @@ bool nurZiffern(const std::string& text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool startsWithBlank(const std::string& text) { return !text.empty() && isBlankOderTab(text.front()); }
+bool startsWithBlank(std::string_view text) { return !text.empty() && isBlankOderTab(text.front()); }
 
-bool endsWithBlank(const std::string& text) { return !text.empty() && isBlankOderTab(text.back()); }
+bool endsWithBlank(std::string_view text) { return !text.empty() && isBlankOderTab(text.back()); }
 
 long stringToLong(const std::string& text) { return std::strtol(text.c_str(), nullptr, 10); }
 

@@ -19,6 +19,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tamrinrules_37_0 {
@@ -79,8 +80,8 @@ int count(const std::string& text, char c);
 // At least one byte, each an ASCII digit.
 bool nurZiffern(const std::string& text);
 // First / last byte is a blank or a tab; false for an empty text.
-bool startsWithBlank(const std::string& text);
-bool endsWithBlank(const std::string& text);
+bool startsWithBlank(std::string_view text);
+bool endsWithBlank(std::string_view text);
 // The leading decimal number (white space skipped, stops at the first other
 // character); 0 when there is none. Out-of-range values saturate.
 long stringToLong(const std::string& text);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "tamrinrules/base/IdentifierFunktionen.h"
 #include "tamrinrules/base/IndexKonstanten.h"
@@ -184,7 +186,7 @@ bool CheckCommand::pruefeUsb(IErgebnis* ergebnis, const IIdentifier& feld, int m
     return true;
 }
 
-int CheckCommand::pruefeWert(IErgebnis* ergebnis, const IIdentifier& feld, const std::string& wert,
+int CheckCommand::pruefeWert(IErgebnis* ergebnis, const IIdentifier& feld, std::string_view wert,
                              const IFormatDefinition* format, bool enumeration, const Textangaben* angaben) {
     if (wert.empty()) {
         melde(ergebnis, feld, K::feldLeer, 74, true);
@@ -236,7 +238,7 @@ CheckCommand::Ergebnis::Ergebnis(const std::string* pfad_, const std::vector<int
 }
 
 CheckCommand::Ergebnis::Ergebnis(const std::string* pfad_, const std::vector<int>& indizes_, int usb_,
-                                 const std::string* gelesen_, const FeldAngaben* feld_, bool vorbelegen_)
+                                 std::string_view gelesen_, const FeldAngaben* feld_, bool vorbelegen_)
     : pfad(pfad_),
       usb(usb_),
       anzahl(static_cast<std::uint32_t>(indizes_.size())),
@@ -541,30 +543,33 @@ void CheckCommand::formalePruefung(const std::set<RtInternalIdentifier>* relevan
 
             // The data's own text where they keep one: most values are
             // checked and stored as read, without a copy.
-            const std::string* gelesen = iterator->getWertText();
+            const std::optional<std::string_view> text = iterator->getWertText();
+            const std::string_view gelesen = text ? *text : std::string_view();
             std::string kopie;
-            if (gelesen == nullptr) kopie = iterator->getWert();
-            const std::string* wert = gelesen != nullptr ? gelesen : &kopie;
+            if (!text) kopie = iterator->getWert();
+            std::string_view wert = text ? gelesen : std::string_view(kopie);
             // No text is longer in characters than in bytes.
-            const std::size_t laenge = utf8 && wert->size() > static_cast<std::size_t>(MAX_WERTLAENGE)
-                                           ? static_cast<std::size_t>(getUtf8Laenge(*wert))
-                                           : wert->size();
+            const std::size_t laenge = utf8 && wert.size() > static_cast<std::size_t>(MAX_WERTLAENGE)
+                                           ? static_cast<std::size_t>(getUtf8Laenge(wert))
+                                           : wert.size();
             if (laenge > static_cast<std::size_t>(MAX_WERTLAENGE)) {
                 melde(ergebnis, u, K::wertZuLang, 75, true);
                 daten_.addFaulty(u);
                 continue;
             }
             Textangaben angaben{};
-            bool erlaubt = legalCharTester_.test(*wert, angaben);
+            bool erlaubt = legalCharTester_.test(wert, angaben);
             // A carriage return is a permitted line break to the test, or not
             // permitted: only then can the text hold one.
-            if ((!erlaubt || angaben.umbruch) && wert->find('\r') != std::string::npos) {
-                kopie = replaceAll(*wert, "\r\n", "\n");
-                wert = &kopie;
-                erlaubt = legalCharTester_.test(*wert, angaben);
+            bool ersetzt = false;
+            if ((!erlaubt || angaben.umbruch) && wert.find('\r') != std::string_view::npos) {
+                kopie = replaceAll(std::string(wert), "\r\n", "\n");
+                wert = kopie;
+                ersetzt = true;
+                erlaubt = legalCharTester_.test(wert, angaben);
             }
 
-            const int pruefung = pruefeWert(ergebnis, u, *wert, f.format, f.enumeration, erlaubt ? &angaben : nullptr);
+            const int pruefung = pruefeWert(ergebnis, u, wert, f.format, f.enumeration, erlaubt ? &angaben : nullptr);
             if (pruefung == 1) {
                 daten_.addFaulty(u);
                 continue;
@@ -573,16 +578,17 @@ void CheckCommand::formalePruefung(const std::set<RtInternalIdentifier>* relevan
 
             const bool unveraendert =
                 f.format == nullptr || f.format->konvertiertUnveraendert(konvertierungsInformation_, false);
-            if (unveraendert && wert == gelesen) {
+            const bool wieGelesen = text && !ersetzt;
+            if (unveraendert && wieGelesen) {
                 ergebnisse.emplace_back(f.uniqueName, u.getIndizes(), u.getUsb(), gelesen, f.feld,
                                         f.maxUsb != INDEX_NICHT_GESETZT);
                 continue;
             }
             std::string gegeben;
-            if (wert == &kopie) {
-                gegeben = std::move(kopie);
+            if (wieGelesen) {
+                gegeben = wert;
             } else {
-                gegeben = *wert;
+                gegeben = std::move(kopie);
             }
             std::string internerWert =
                 unveraendert ? gegeben : f.format->konvertiere(gegeben, konvertierungsInformation_, false, defdaten_);

@@ -39,6 +39,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -121,7 +122,7 @@ private:
         Ergebnis(const std::string* pfad_, const std::vector<int>& indizes_, int usb_, std::string&& gegeben_,
                  std::string&& intern_, const FeldAngaben* feld_, bool vorbelegen_);
         // Both values as the data hold them in `gelesen_`.
-        Ergebnis(const std::string* pfad_, const std::vector<int>& indizes_, int usb_, const std::string* gelesen_,
+        Ergebnis(const std::string* pfad_, const std::vector<int>& indizes_, int usb_, std::string_view gelesen_,
                  const FeldAngaben* feld_, bool vorbelegen_);
         // The path, in a text that outlives the phase.
         const std::string* pfad;
@@ -142,11 +143,12 @@ private:
         std::string intern;
         const FeldAngaben* feld;
         bool vorbelegen;
-        // The value's text in the data, which the store may refer to.
-        const std::string* gelesen = nullptr;
+        // The value's text in the data, which the store may refer to; a null
+        // data() where the data keep none.
+        std::string_view gelesen;
         // Both values are `gelesen`; `gegeben` and `intern` stay empty.
         bool wieGelesen = false;
-        const std::string& internerText() const { return wieGelesen ? *gelesen : intern; }
+        std::string_view internerText() const { return wieGelesen ? gelesen : std::string_view(intern); }
 
     private:
         void uebernimmIndizes(const std::vector<int>& indizes_);
@@ -198,8 +200,8 @@ private:
     // The value checks; the format definition's result, or 1 after a
     // violation found here. `angaben` are the character test's findings,
     // null when it refused the value.
-    int pruefeWert(IErgebnis* ergebnis, const IIdentifier& feld, const std::string& wert,
-                   const IFormatDefinition* format, bool enumeration, const Textangaben* angaben);
+    int pruefeWert(IErgebnis* ergebnis, const IIdentifier& feld, std::string_view wert, const IFormatDefinition* format,
+                   bool enumeration, const Textangaben* angaben);
     void pruefeContainerWert(IErgebnis* ergebnis, const IIdentifier& feld, const std::string& wert,
                              Ergebnisse& ergebnisse);
     // The parent group occurrences of the identifier, innermost first, up to

@@ -55,14 +55,14 @@ FeldInstanzStore::Angaben& FeldInstanzStore::angabenVon(const std::string& name)
     return angaben_.emplace(name, std::move(angaben)).first->second;
 }
 
-void FeldInstanzStore::addValue(const RtInternalIdentifier& identifier, const std::string& wert,
+void FeldInstanzStore::addValue(const RtInternalIdentifier& identifier, std::string_view wert,
                                 const FeldAngaben* feld) {
     // Neither an index field nor a data kind with index fields: nothing to note.
     if (feld != nullptr && !feld->indexFeld && !feld->mitIndexFeldern) return;
     const std::vector<int>& indizes = identifier.getIndizes();
     Angaben& angaben = angabenVon(identifier.getPfad());
     if (angaben.indexFeld && hatElternSchluessel(identifier)) {
-        instanzen_[angaben.container][elternSchluessel(identifier)][wert] = indizes[indizes.size() - 2];
+        instanzen_[angaben.container][elternSchluessel(identifier)][std::string(wert)] = indizes[indizes.size() - 2];
     }
     if (angaben.positionen == nullptr) return;
     for (IndexFeldPosition& stelle : *angaben.positionen) {

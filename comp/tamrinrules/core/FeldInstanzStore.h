@@ -19,6 +19,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -37,7 +38,7 @@ public:
 
     // Called for every stored value (the value in internal form); `feld` is
     // the identifier's entry in the data kind's field table, or null.
-    void addValue(const RtInternalIdentifier& identifier, const std::string& wert, const FeldAngaben* feld = nullptr);
+    void addValue(const RtInternalIdentifier& identifier, std::string_view wert, const FeldAngaben* feld = nullptr);
     // Notes a marked occurrence of a semantic-index field.
     void addMarked(const RtInternalIdentifier& identifier);
     // The instance number; -5 when container, key or value are unknown.

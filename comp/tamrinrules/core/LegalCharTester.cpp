@@ -16,12 +16,12 @@ LegalCharTester::LegalCharTester(const boost::unordered_set<unsigned short>* tab
 
 LegalCharTester::~LegalCharTester() = default;
 
-bool LegalCharTester::test(const std::string& text) const {
+bool LegalCharTester::test(std::string_view text) const {
     Textangaben angaben{};
     return test(text, angaben);
 }
 
-bool LegalCharTester::test(const std::string& text, Textangaben& angaben) const {
+bool LegalCharTester::test(std::string_view text, Textangaben& angaben) const {
     if (tabelle_ == nullptr) {
         // No character is permitted: only the empty text passes.
         if (!text.empty()) return false;

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include <boost/unordered_set.hpp>
 
@@ -26,10 +27,10 @@ public:
     LegalCharTester(const boost::unordered_set<unsigned short>* tabelle, bool utf8);
     virtual ~LegalCharTester();
 
-    bool test(const std::string& text) const;
+    bool test(std::string_view text) const;
     // The same test; for a permitted text `angaben` is set as
     // leseTextangaben gives it in this tester's mode, otherwise left unset.
-    bool test(const std::string& text, Textangaben& angaben) const;
+    bool test(std::string_view text, Textangaben& angaben) const;
     bool isUtf8() const { return utf8_; }
 
 private:

@@ -296,7 +296,7 @@ std::string MainValidatorController::expandiere(std::string p, const IterationSt
     const std::string vorlage = alsWert ? p.substr(0, p.size() - WERT_SUFFIX.size()) : p;
     const RtInternalIdentifier vorkommen = erstesVorkommen(parseRtIdentifierTemplate(vorlage), zustand);
     if (alsWert) {
-        if (daten_->hasValue(vorkommen)) return daten_->getGegebenenWert(vorkommen);
+        if (daten_->hasValue(vorkommen)) return std::string(daten_->getGegebenenWert(vorkommen));
         const IFormatDefinition* format = meta_->getFormatDefinition(vorkommen.getPfad());
         if (format == nullptr) return std::string();
         return format->getNullwert(*meta_, validierungsModus_->getDarstellungsInformation());
@@ -306,7 +306,7 @@ std::string MainValidatorController::expandiere(std::string p, const IterationSt
         const RtExternalIdentifier extern_ = externesFeld(vorkommen, zustand);
         return "$" + (daten != nullptr ? daten->getXPath(extern_) : extern_.getPfad()) + "$";
     }
-    return daten_->getWert(vorkommen);
+    return std::string(daten_->getWert(vorkommen));
 }
 
 std::string MainValidatorController::expandiereIndex(const std::string& p, const IterationState& zustand) const {

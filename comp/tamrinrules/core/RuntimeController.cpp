@@ -111,14 +111,14 @@ bool RuntimeController::isSchnelleMenge(const OccurrenceSet& menge, const RtIden
     return true;
 }
 
-inline const std::string* RuntimeController::gespeichert(const RtIdentifierTemplate& vorlage, const int* indizes,
-                                                         std::size_t anzahl, int usb) const {
+inline const std::string_view* RuntimeController::gespeichert(const RtIdentifierTemplate& vorlage, const int* indizes,
+                                                              std::size_t anzahl, int usb) const {
     return daten_->findeSchlicht(vorlage.getNamensNummer(), vorlage.getName(), vorlage.getNameHash(), indizes, anzahl,
                                  usb);
 }
 
 inline bool RuntimeController::schlichtesVorkommen(const IterationState& state, const RtIdentifierTemplate& vorlage,
-                                                   bool usbModus, const std::string*& wert) const {
+                                                   bool usbModus, const std::string_view*& wert) const {
     int indizes[RtIdentifierTemplate::SONDEN_EBENEN];
     int usb = 0;
     if (!schnelleProbe(state, vorlage, usbModus, indizes, usb)) return false;
@@ -139,7 +139,7 @@ int RuntimeController::praesenzAufgeloest(const IterationState& state, const RtI
 }
 
 int RuntimeController::praesenz(const IterationState& state, const RtIdentifierTemplate& vorlage, bool usbModus) const {
-    const std::string* wert = nullptr;
+    const std::string_view* wert = nullptr;
     if (schlichtesVorkommen(state, vorlage, usbModus, wert)) return wert != nullptr ? 0 : 1;
     return praesenzAufgeloest(state, vorlage, usbModus);
 }
@@ -151,14 +151,14 @@ OXAString& RuntimeController::getStringWert(OXAString& out, const RtInternalIden
         out = STRING_UNDEFINIERT;
         return out;
     }
-    const std::string& wert = daten_->getWert(identifier);
+    const std::string_view wert = daten_->getWert(identifier);
     out = wert.empty() ? STRING_FEHLEND : OXAString(wert, false, false);
     return out;
 }
 
 OXAString& RuntimeController::getStringWert(OXAString& out, const IterationState& state,
                                             const RtIdentifierTemplate& vorlage) const {
-    const std::string* wert = nullptr;
+    const std::string_view* wert = nullptr;
     if (schlichterWert(state, vorlage, wert)) {
         out = wert == nullptr || wert->empty() ? STRING_FEHLEND : OXAString(*wert, false, false);
         return out;
@@ -167,7 +167,7 @@ OXAString& RuntimeController::getStringWert(OXAString& out, const IterationState
 }
 
 bool RuntimeController::schlichterWert(const IterationState& state, const RtIdentifierTemplate& vorlage,
-                                       const std::string*& wert) const {
+                                       const std::string_view*& wert) const {
     // A category replaces the text by its category value, which only the
     // resolving path knows.
     return vorlage.getEnumerationCategory().empty() && schlichtesVorkommen(state, vorlage, false, wert);
@@ -183,7 +183,7 @@ OXARationalNumber& RuntimeController::getZahlWert(OXARationalNumber& out,
 OXARationalNumber& RuntimeController::getZahlWert(OXARationalNumber& out, const IterationState& state,
                                                   const RtIdentifierTemplate& vorlage) const {
     // The stored digits straight to the number, without a copy of the text.
-    const std::string* wert = nullptr;
+    const std::string_view* wert = nullptr;
     if (schlichterWert(state, vorlage, wert)) {
         out = wert == nullptr || wert->empty() ? OXARationalNumber(STRING_FEHLEND)
                                                : OXARationalNumber(RationalNumber(*wert), false, false, false);
@@ -233,7 +233,7 @@ std::string& RuntimeController::getRohwert(std::string& out, const IterationStat
 
 OXARationalNumber& RuntimeController::getZahlWertUngeprueft(OXARationalNumber& out,
                                                             const RtInternalIdentifier& identifier) const {
-    const std::string& wert = daten_->getWert(identifier);
+    const std::string_view wert = daten_->getWert(identifier);
     out = wert.empty() ? ZAHL_NULL_OFFEN : OXARationalNumber(wert);
     return out;
 }

@@ -45,6 +45,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -492,18 +493,18 @@ private:
     bool schnelleAntworten(bool usbModus) const;
     // The one lookup of a plain occurrence in the store's values table, by
     // the template's name and the occurrence's parts: its text, null when none.
-    const std::string* gespeichert(const RtIdentifierTemplate& vorlage, const int* indizes, std::size_t anzahl,
-                                   int usb) const;
+    const std::string_view* gespeichert(const RtIdentifierTemplate& vorlage, const int* indizes, std::size_t anzahl,
+                                        int usb) const;
     // The text stored for the template's occurrence at the state (null when
     // none), when the run answers it directly; false when the probe must
     // resolve the identifier.
     bool schlichtesVorkommen(const IterationState& state, const RtIdentifierTemplate& vorlage, bool usbModus,
-                             const std::string*& wert) const;
+                             const std::string_view*& wert) const;
     // The text stored for the occurrence of a template without category, from
     // the values table (null when none is stored), when the run answers it
     // directly; false when the read must resolve the identifier.
     bool schlichterWert(const IterationState& state, const RtIdentifierTemplate& vorlage,
-                        const std::string*& wert) const;
+                        const std::string_view*& wert) const;
     // The resolving path of praesenz, kept out of line so that a probe the
     // table answers does not set up the identifier's frame.
     [[gnu::noinline]] int praesenzAufgeloest(const IterationState& state, const RtIdentifierTemplate& vorlage,

@@ -303,7 +303,7 @@ int& RuntimeController::nichtGenauEinerVorhanden(int& out, const IterationState&
 }
 
 std::string RuntimeController::vergleichsWert(const RtInternalIdentifier& identifier, bool alsZahl) const {
-    if (!alsZahl) return daten_->getWert(identifier);
+    if (!alsZahl) return std::string(daten_->getWert(identifier));
     OXARationalNumber zahl(ZAHL_UNDEFINIERT);
     return getZahlWert(zahl, identifier).getWert().toString();
 }
@@ -449,7 +449,7 @@ OXARationalNumber& RuntimeController::aggregat(OXARationalNumber& out, const Ite
                 out = ZAHL_UNDEFINIERT;
                 return out;
             }
-            const std::string& text = daten_->getWert(id);
+            const std::string_view text = daten_->getWert(id);
             if (text.empty()) {
                 offen = true;
                 continue;
@@ -752,7 +752,7 @@ int& RuntimeController::istGueltigNachTyp(int& out, const IterationState& state,
     out = 2;
     if (praesenz(id, false) != 0) return out;
     const FormatDefinitionVordefiniert typ(-1, -1, typname);
-    if (typ.checkWert(daten_->getWert(id), validierungsModus_->getDefdatenSteuernummer()) == 0) out = 0;
+    if (typ.checkWert(std::string(daten_->getWert(id)), validierungsModus_->getDefdatenSteuernummer()) == 0) out = 0;
     return out;
 }
 
@@ -762,7 +762,7 @@ int& RuntimeController::istUngueltigNachTyp(int& out, const IterationState& stat
     out = 2;
     if (praesenz(id, false) != 0) return out;
     const FormatDefinitionVordefiniert typ(-1, -1, typname);
-    if (typ.checkWert(daten_->getWert(id), validierungsModus_->getDefdatenSteuernummer()) != 0) out = 0;
+    if (typ.checkWert(std::string(daten_->getWert(id)), validierungsModus_->getDefdatenSteuernummer()) != 0) out = 0;
     return out;
 }
 
@@ -771,7 +771,7 @@ int& RuntimeController::praefixUngleich(int& out, const IterationState& state, c
     besuche(
         state, vorlagen, [this](OccurrenceSet& menge, const RtIdentifierTemplate&) { begrenzeAufDaten(menge, true); },
         [&](const RtInternalIdentifier& id, const RtIdentifierTemplate&) {
-            if (praesenz(id, false) == 0) werte.push_back(daten_->getWert(id));
+            if (praesenz(id, false) == 0) werte.emplace_back(daten_->getWert(id));
             return werte.size() == 2;
         });
     out = (werte.size() == 2 && werte[1] != ersteZeichen(werte[0], 4, meta_->isEncodingUTF8())) ? 0 : 2;

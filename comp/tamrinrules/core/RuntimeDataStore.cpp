@@ -99,9 +99,9 @@ void RuntimeDataStore::addValue(const RtInternalIdentifier& identifier, const st
 }
 
 void RuntimeDataStore::addValue(const RtInternalIdentifier& identifier, std::string&& gegeben, std::string&& intern,
-                                const FeldAngaben* feld, const std::string* gelesen, bool wieGelesen) {
+                                const FeldAngaben* feld, std::string_view gelesen, bool wieGelesen) {
     if (feld == nullptr && feldTabelle_ != nullptr) feld = feldTabelle_->findeEindeutig(identifier.getPfad());
-    feldInstanzStore_.addValue(identifier, wieGelesen ? *gelesen : intern, feld);
+    feldInstanzStore_.addValue(identifier, wieGelesen ? gelesen : std::string_view(intern), feld);
     recordOccurrence(identifier, feld);
     schlichtAktuell_ = false;
     if (feld != nullptr && *feld->uniqueName == identifier.getPfad()) {
@@ -243,8 +243,9 @@ void RuntimeDataStore::baueSchlichteWerte() const {
     schlichtAktuell_ = true;
 }
 
-const std::string* RuntimeDataStore::findeSchlicht(std::uint32_t nummer, const std::string& pfad, std::size_t pfadHash,
-                                                   const int* indizes, std::size_t anzahl, int usb) const {
+const std::string_view* RuntimeDataStore::findeSchlicht(std::uint32_t nummer, const std::string& pfad,
+                                                        std::size_t pfadHash, const int* indizes, std::size_t anzahl,
+                                                        int usb) const {
     if (SchlichteWerte::passt(anzahl)) return getSchlichteWerte().finde(nummer, pfad, pfadHash, indizes, anzahl, usb);
     const Werte* werte = werte_.finde(pfad, pfadHash, indizes, anzahl, usb);
     return werte == nullptr ? nullptr : &werte->intern();
@@ -263,21 +264,21 @@ void RuntimeDataStore::markFaulty(const RtInternalIdentifier& identifier) {
     if (meta_->isIndexField(aufgeloest.getPfad())) feldInstanzStore_.addMarked(aufgeloest);
 }
 
-const std::string& RuntimeDataStore::getGegebenenWert(const RtInternalIdentifier& identifier) const {
+std::string_view RuntimeDataStore::getGegebenenWert(const RtInternalIdentifier& identifier) const {
     const Werte* werte = findeWerte(identifier);
     return werte == nullptr ? leer_ : werte->gegeben();
 }
 
-const std::string& RuntimeDataStore::getWert(const RtInternalIdentifier& identifier) const {
+std::string_view RuntimeDataStore::getWert(const RtInternalIdentifier& identifier) const {
     const Werte* werte = findeWerte(identifier);
     if (werte == nullptr) return leer_;
     if (identifier.getEnumerationCategory().empty()) return werte->intern();
-    return getEnumerationCategoryValue(identifier.getPfad(), identifier.getEnumerationCategory(), werte->intern(),
-                                       meta_);
+    return getEnumerationCategoryValue(identifier.getPfad(), identifier.getEnumerationCategory(),
+                                       std::string(werte->intern()), meta_);
 }
 
 std::string RuntimeDataStore::getSemantischenWert(const SemanticIndexSpec& indexSpec) const {
-    if (indexSpec.isIdentifier()) return getWert(*indexSpec.getIdentifier());
+    if (indexSpec.isIdentifier()) return std::string(getWert(*indexSpec.getIdentifier()));
     return indexSpec.getName();
 }
 

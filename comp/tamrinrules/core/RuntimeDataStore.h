@@ -24,6 +24,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -85,11 +86,12 @@ public:
     // The same, taking over the texts; `feld` is the identifier's entry in
     // the data kind's field table when the caller knows it (else null).
     // `gelesen` is the value's text in the data where they hold one
-    // (IDatenIterator::getWertText), kept instead of a copy where equal;
+    // (IDatenIterator::getWertText; else its data() is null), kept instead
+    // of a copy where equal;
     // with `wieGelesen` both texts are that one and the two given are not
     // looked at.
     void addValue(const RtInternalIdentifier& identifier, std::string&& gegeben, std::string&& intern,
-                  const FeldAngaben* feld = nullptr, const std::string* gelesen = nullptr, bool wieGelesen = false);
+                  const FeldAngaben* feld = nullptr, std::string_view gelesen = {}, bool wieGelesen = false);
     // Room for that many more values, before they are added one by one.
     void reserveValues(std::size_t anzahl) { werte_.reserve(anzahl); }
     // The values on blocks of that pool (WerteTabelle::setzeBloecke).
@@ -106,8 +108,8 @@ public:
     // identifier object: the internal text stored for it, null when none
     // (the lookup of hasValue and getWert without category).
     // `pfadHash` is std::hash of the path, `nummer` its namensNummer (0: none).
-    const std::string* findeSchlicht(std::uint32_t nummer, const std::string& pfad, std::size_t pfadHash,
-                                     const int* indizes, std::size_t anzahl, int usb) const;
+    const std::string_view* findeSchlicht(std::uint32_t nummer, const std::string& pfad, std::size_t pfadHash,
+                                          const int* indizes, std::size_t anzahl, int usb) const;
     // The stored plain occurrences of a field with `anzahl` indices, in the
     // order a walk over an index range meets them (SchlichteWerte.h); empty
     // for more than SchlichteWerte::MAX_INDIZES indices. Valid until values
@@ -124,9 +126,9 @@ public:
     bool isMarked(const RtInternalIdentifier& identifier, bool withContainers) const;
     // Marks an occurrence reported by a preliminary rule and records it faulty.
     void markFaulty(const RtInternalIdentifier& identifier);
-    const std::string& getGegebenenWert(const RtInternalIdentifier& identifier) const;
+    std::string_view getGegebenenWert(const RtInternalIdentifier& identifier) const;
     // The internal text; with a category name the value's text in that category.
-    const std::string& getWert(const RtInternalIdentifier& identifier) const;
+    std::string_view getWert(const RtInternalIdentifier& identifier) const;
     // Kind 1: the value of the semantic index's occurrence; otherwise the semantic index's name.
     std::string getSemantischenWert(const SemanticIndexSpec& indexSpec) const;
     // The instance of the container (path without leading '/') whose index

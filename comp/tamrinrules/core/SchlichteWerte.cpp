@@ -50,8 +50,8 @@ std::uint32_t SchlichteWerte::sucheFeld(std::uint32_t nummer, const std::string&
     return feld;
 }
 
-const std::string* SchlichteWerte::findeGestreut(std::uint32_t feld, const int* indizes, std::size_t anzahl,
-                                                 int usb) const {
+const std::string_view* SchlichteWerte::findeGestreut(std::uint32_t feld, const int* indizes, std::size_t anzahl,
+                                                      int usb) const {
     const std::size_t h = schluessel(feld, indizes, anzahl, usb);
     for (std::size_t i = h & maske_;; i = (i + 1) & maske_) {
         const Platz p = plaetze_[i];
@@ -120,7 +120,7 @@ std::uint32_t SchlichteWerte::feldNummerNachAdresse(const std::string& pfad) {
 }
 
 void SchlichteWerte::fuege(const std::string& pfad, const int* indizes, std::size_t anzahl, int usb,
-                           const std::string* wert) {
+                           const std::string_view* wert) {
     if (!passt(anzahl)) return;
     Vorkommen v;
     v.wert = wert;

@@ -14,7 +14,7 @@
 //
 //   SchlichteWerte w;
 //   w.neu(n); w.fuege(pfad, indizes, usb, &text); ... w.schliesse();
-//   const std::string* t = w.finde(nummer, pfad, std::hash<std::string>()(pfad), indizes, anzahl, usb);
+//   const std::string_view* t = w.finde(nummer, pfad, std::hash<std::string>()(pfad), indizes, anzahl, usb);
 //   SchlichteWerte::Liste l = w.liste(nummer, pfad, hash, anzahl);   // l.anfang .. l.ende
 //   l.besucheInnen(unten, oben, anzahl + 1, [](const SchlichteWerte::Vorkommen& v) { ...; return false; });
 //
@@ -27,6 +27,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tamrinrules/core/Mischung.h"
@@ -41,7 +42,7 @@ public:
 
     // One stored occurrence: entry 0 the sub-area, then the indices.
     struct Vorkommen {
-        const std::string* wert;
+        const std::string_view* wert;
         // The field's number within the table: its occurrences lie together.
         std::uint32_t feld;
         std::uint32_t anzahl;
@@ -81,7 +82,7 @@ public:
     // Empties the table for `erwartet` occurrences.
     void neu(std::size_t erwartet);
     // An occurrence with more than MAX_INDIZES indices is not taken.
-    void fuege(const std::string& pfad, const int* indizes, std::size_t anzahl, int usb, const std::string* wert);
+    void fuege(const std::string& pfad, const int* indizes, std::size_t anzahl, int usb, const std::string_view* wert);
     // Orders the occurrences and fills the table; after it the table answers.
     void schliesse();
 
@@ -90,8 +91,8 @@ public:
     // The text of the occurrence, null when the table has none. `pfadHash` is
     // std::hash of the name, `nummer` its namensNummer, or 0 to look the name
     // up each time.
-    const std::string* finde(std::uint32_t nummer, const std::string& pfad, std::size_t pfadHash, const int* indizes,
-                             std::size_t anzahl, int usb) const {
+    const std::string_view* finde(std::uint32_t nummer, const std::string& pfad, std::size_t pfadHash,
+                                  const int* indizes, std::size_t anzahl, int usb) const {
         if (!passt(anzahl)) return nullptr;
         const std::uint32_t feld = feldZu(nummer, pfad, pfadHash);
         if (feld == KEIN_FELD) return nullptr;
@@ -150,7 +151,7 @@ private:
     }
     std::uint32_t sucheFeld(std::uint32_t nummer, const std::string& pfad, std::size_t pfadHash) const;
     // The occurrence in the hash table, for a group of more than DIREKT.
-    const std::string* findeGestreut(std::uint32_t feld, const int* indizes, std::size_t anzahl, int usb) const;
+    const std::string_view* findeGestreut(std::uint32_t feld, const int* indizes, std::size_t anzahl, int usb) const;
     static constexpr std::uint32_t UNBEKANNT = 0xfffffffeu;
 
     // One multiplication an entry, as every probe hashes its key.

@@ -118,7 +118,7 @@ int UsbMapping::toExternal(const RtInternalIdentifier& identifier) const {
     return wert == KEIN_WERT ? 1 : static_cast<int>(wert);
 }
 
-void UsbMapping::preassign(const RtInternalIdentifier& identifier, const std::string& wert, const FeldAngaben* feld) {
+void UsbMapping::preassign(const RtInternalIdentifier& identifier, std::string_view wert, const FeldAngaben* feld) {
     // Without index fields the numbering is one for all forms, and the
     // numberings per key are never asked.
     if (!nachIndexFeld_) {
@@ -130,7 +130,7 @@ void UsbMapping::preassign(const RtInternalIdentifier& identifier, const std::st
     const std::string key = schluessel(identifier, false, feld);
     int zahl;
     try {
-        zahl = boost::lexical_cast<int>(wert);
+        zahl = boost::lexical_cast<int>(std::string(wert));
     } catch (const boost::bad_lexical_cast&) {
         // One unusable value must not end the run: the sub-areas count as not
         // correctly numbered, which the rules that depend on them honour.

@@ -22,6 +22,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -46,7 +47,7 @@ public:
     int toExternal(const RtInternalIdentifier& identifier) const;
     // Records the sub-area of a converted value of a field with sub-areas;
     // with sub-area index fields only the values of those fields count.
-    void preassign(const RtInternalIdentifier& identifier, const std::string& wert, const FeldAngaben* feld = nullptr);
+    void preassign(const RtInternalIdentifier& identifier, std::string_view wert, const FeldAngaben* feld = nullptr);
     // Without index fields only the sub-area number counts: the same for a
     // value of that sub-area.
     void preassign(int usb) { internVon(usb); }

@@ -45,15 +45,15 @@ std::size_t eintragsHash(std::size_t pfadHash, const int* indizes, std::size_t a
 
 }  // namespace
 
-WerteTabelle::Werte WerteTabelle::halte(std::string&& gegeben, std::string&& intern, const std::string* gelesen,
+WerteTabelle::Werte WerteTabelle::halte(std::string&& gegeben, std::string&& intern, std::string_view gelesen,
                                         bool wieGelesen) {
     Werte werte{gelesen, nullptr};
     if (wieGelesen) return werte;
-    if (gelesen == nullptr || intern != *gelesen) {
+    if (gelesen.data() == nullptr || intern != gelesen) {
         ablage_->texte.push_back(std::move(intern));
-        werte.text = &ablage_->texte.back();
+        werte.text = ablage_->texte.back();
     }
-    if (gegeben != *werte.text) {
+    if (gegeben != werte.text) {
         ablage_->texte.push_back(std::move(gegeben));
         werte.anders = &ablage_->texte.back();
     }
@@ -108,7 +108,7 @@ std::size_t WerteTabelle::stelleVon(const std::string& pfad, std::size_t hash, c
 }
 
 bool WerteTabelle::fuege(const RtInternalIdentifier& identifier, const std::string* name, std::size_t nameHash,
-                         std::string&& gegeben, std::string&& intern, const std::string* gelesen, bool wieGelesen) {
+                         std::string&& gegeben, std::string&& intern, std::string_view gelesen, bool wieGelesen) {
     if (!imEintrag(identifier)) {
         if (sonstige_.count(identifier) != 0) return false;
         return sonstige_.emplace(identifier, halte(std::move(gegeben), std::move(intern), gelesen, wieGelesen)).second;

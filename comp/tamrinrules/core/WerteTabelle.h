@@ -33,6 +33,7 @@
 #include <memory_resource>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -50,10 +51,10 @@ public:
     // input data hold (`gelesen`), the entry points at that one instead of
     // keeping a copy; the table keeps every other text itself.
     struct Werte {
-        const std::string& intern() const { return *text; }
-        const std::string& gegeben() const { return anders != nullptr ? *anders : *text; }
+        const std::string_view& intern() const { return text; }
+        std::string_view gegeben() const { return anders != nullptr ? std::string_view(*anders) : text; }
         // The data's text or one of the table's own.
-        const std::string* text;
+        std::string_view text;
         // The given text where it differs from the internal one (the
         // table's own), else null.
         const std::string* anders;
@@ -66,13 +67,12 @@ public:
 
     // Stores the texts unless the occurrence has them already; `name` is the
     // identifier's path, in a text that outlives the table, and `nameHash`
-    // std::hash of it. `gelesen`, where not null, is the value as the input
+    // std::hash of it. `gelesen`, where its data() is not null, is the value as the input
     // data hold it, in a text that outlives the table unchanged; with
     // `wieGelesen` it is both texts and `gegeben` and `intern` are not looked
     // at. True when stored.
     bool fuege(const RtInternalIdentifier& identifier, const std::string* name, std::size_t nameHash,
-               std::string&& gegeben, std::string&& intern, const std::string* gelesen = nullptr,
-               bool wieGelesen = false);
+               std::string&& gegeben, std::string&& intern, std::string_view gelesen = {}, bool wieGelesen = false);
     // Room for that many more values.
     void reserve(std::size_t anzahl);
     // From now on on blocks of that pool; ignored once the table holds values.
@@ -117,7 +117,7 @@ private:
                           int usb) const;
     void platziere(std::uint32_t nummer, std::size_t hash);
     void wachse(std::size_t mindestens);
-    Werte halte(std::string&& gegeben, std::string&& intern, const std::string* gelesen, bool wieGelesen);
+    Werte halte(std::string&& gegeben, std::string&& intern, std::string_view gelesen, bool wieGelesen);
 
     struct Ablage {
         explicit Ablage(std::pmr::memory_resource* speicher)

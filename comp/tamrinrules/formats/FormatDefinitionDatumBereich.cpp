@@ -41,7 +41,7 @@ int FormatDefinitionDatumBereich::check(FormatPruefKontext& kontext, const IMeta
     const std::string darstellungsMuster = info.getDarstellungsMuster(getMuster());
     const std::string darstellungsTrenner = info.getDatumBereichTrenner(trenner_);
     const std::string meldungsMuster = darstellungsMuster + darstellungsTrenner + darstellungsMuster;
-    const std::string& wert = kontext.wert;
+    const std::string wert(kontext.wert);
 
     if (wert.find(darstellungsTrenner) == std::string::npos) {
         return meldeDatumsfehler(kontext, IFormaleFehlerConstants::datumBereichTrennerFehlt, 63, meldungsMuster);

@@ -115,7 +115,7 @@ bool FormatDefinitionString::isGeschlosseneEnumeration() const {
 }
 
 int FormatDefinitionString::check(FormatPruefKontext& kontext, const IMetaDataValidierung*) const {
-    const std::string& wert = kontext.wert;
+    const std::string_view wert = kontext.wert;
     if (!muster_.isLeer()) {
         if (!muster_.passt(wert, kontext.utf8)) {
             return kontext.melde(IFormaleFehlerConstants::stringFalschesMuster, fuelleFeldtext(fehlertext_, kontext));

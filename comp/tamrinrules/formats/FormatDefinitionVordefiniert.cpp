@@ -94,7 +94,8 @@ VerifyErgebnis FeldtypRegistry::verifyUndMelde(const FormatPruefKontext& k) cons
     }
     if (istSteuernummerTyp() && k.konvertierungsInformation != nullptr &&
         k.konvertierungsInformation->isKonvertiereSteuernummer()) {
-        const std::pair<std::string, std::string> konvertiert = verifier.convertToInternal(k.wert, k.defdaten);
+        const std::pair<std::string, std::string> konvertiert =
+            verifier.convertToInternal(std::string(k.wert), k.defdaten);
         if (!konvertiert.second.empty() && konvertiert.second != "null") {
             std::string meldung = konvertiert.second;
             if (!k.utf8) {
@@ -108,7 +109,7 @@ VerifyErgebnis FeldtypRegistry::verifyUndMelde(const FormatPruefKontext& k) cons
         }
         return {verifier.verify(konvertiert.first, k.defdaten), 1, true};
     }
-    return {verifier.verify(k.wert, k.defdaten), 1, true};
+    return {verifier.verify(std::string(k.wert), k.defdaten), 1, true};
 }
 
 std::pair<std::string, std::string> FeldtypRegistry::konvertiere(const std::string& wert,

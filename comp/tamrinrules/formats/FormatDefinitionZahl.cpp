@@ -80,7 +80,7 @@ FormatDefinitionZahl::~FormatDefinitionZahl() {}
 
 int FormatDefinitionZahl::check(FormatPruefKontext& kontext, const IMetaDataValidierung*) const {
     const KonvertierungsInformation& info = konvertierungsInformationVon(kontext);
-    const std::string& wert = kontext.wert;
+    const std::string_view wert = kontext.wert;
     const char trenner = info.getDezimalTrennerDarstellung();
     const int index = info.isDezimalTrennerUngleichPunkt() ? 1 : 0;
     const bool utf8 = kontext.utf8;

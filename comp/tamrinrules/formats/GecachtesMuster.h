@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <string>
+#include <string_view>
 
 #include "tamrinrules/formats/Regex.h"
 
@@ -42,7 +43,7 @@ public:
     }
 
     // Whether the whole text matches the pattern.
-    bool passt(const std::string& text, bool utf) const {
+    bool passt(std::string_view text, bool utf) const {
         RegexMatcher matcher(get(utf), text);
         return matcher.matches();
     }

@@ -31,7 +31,7 @@ std::string IFormatDefinition::konvertiere(const std::string& wert, const Konver
 
 bool IFormatDefinition::konvertiertUnveraendert(const KonvertierungsInformation&, bool) const { return false; }
 
-Textangaben leseTextangaben(const std::string& wert, bool utf8) {
+Textangaben leseTextangaben(std::string_view wert, bool utf8) {
     bool umbruch = false;
     bool gueltig = utf8;
     int zeichen = 0;
@@ -67,7 +67,7 @@ FormatPruefKontext::FormatPruefKontext(const std::string& wert_, const IIdentifi
     : FormatPruefKontext(true, wert_, identifier_, ergebnis_, meldungUnterdruecken_, konvertierungsInformation_,
                          defdaten_, logger_, daten_, rofoModus_, utf8_) {}
 
-FormatPruefKontext::FormatPruefKontext(Geliehen, const std::string& wert_, const IIdentifier* identifier_,
+FormatPruefKontext::FormatPruefKontext(Geliehen, std::string_view wert_, const IIdentifier* identifier_,
                                        IErgebnis* ergebnis_, bool meldungUnterdruecken_,
                                        const KonvertierungsInformation* konvertierungsInformation_,
                                        const IDefdatenSteuernummer* defdaten_, ValidationLogger* logger_,
@@ -79,13 +79,13 @@ FormatPruefKontext::FormatPruefKontext(const FormatPruefKontext& a)
     : FormatPruefKontext(true, a.wert, a.identifier, a.ergebnis, a.meldungUnterdruecken, a.konvertierungsInformation,
                          a.defdaten, a.logger, a.daten, a.rofoModus, a.utf8) {}
 
-FormatPruefKontext::FormatPruefKontext(bool kopieren, const std::string& wert_, const IIdentifier* identifier_,
+FormatPruefKontext::FormatPruefKontext(bool kopieren, std::string_view wert_, const IIdentifier* identifier_,
                                        IErgebnis* ergebnis_, bool meldungUnterdruecken_,
                                        const KonvertierungsInformation* konvertierungsInformation_,
                                        const IDefdatenSteuernummer* defdaten_, ValidationLogger* logger_,
                                        IDaten* daten_, bool rofoModus_, bool utf8_)
-    : eigenerWert_(kopieren ? wert_ : std::string()),
-      wert(kopieren ? eigenerWert_ : wert_),
+    : eigenerWert_(kopieren ? std::string(wert_) : std::string()),
+      wert(kopieren ? std::string_view(eigenerWert_) : wert_),
       identifier(identifier_),
       ergebnis(ergebnis_),
       meldungUnterdruecken(meldungUnterdruecken_),

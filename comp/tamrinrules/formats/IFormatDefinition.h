@@ -16,6 +16,7 @@
 // "testIDNummer" and the value is kept like a valid one.
 
 #include <string>
+#include <string_view>
 
 #include <boost/any.hpp>
 
@@ -86,13 +87,13 @@ struct Textangaben {
 };
 
 // The findings read from the text alone.
-Textangaben leseTextangaben(const std::string& text, bool utf8);
+Textangaben leseTextangaben(std::string_view text, bool utf8);
 
 // The argument record of check. It holds a copy of the value, or, built with
-// `geliehen`, refers to the caller's text, which must then outlive it; the
-// other arguments as given. It owns none of the objects pointed to, which
-// must live at least as long as the check. A copy of a context holds a copy
-// of its value.
+// `geliehen`, refers to the caller's text, which must then outlive it
+// unchanged; the other arguments as given. It owns none of the objects
+// pointed to, which must live at least as long as the check. A copy of a
+// context holds a copy of its value.
 struct FormatPruefKontext {
     struct Geliehen {};
     static constexpr Geliehen geliehen{};
@@ -102,7 +103,7 @@ struct FormatPruefKontext {
                        const IDefdatenSteuernummer* defdaten, ValidationLogger* logger, IDaten* daten, bool rofoModus,
                        bool utf8);
     // The value checked per field occurrence is not copied.
-    FormatPruefKontext(Geliehen, const std::string& wert, const IIdentifier* identifier, IErgebnis* ergebnis,
+    FormatPruefKontext(Geliehen, std::string_view wert, const IIdentifier* identifier, IErgebnis* ergebnis,
                        bool meldungUnterdruecken, const KonvertierungsInformation* konvertierungsInformation,
                        const IDefdatenSteuernummer* defdaten, ValidationLogger* logger, IDaten* daten, bool rofoModus,
                        bool utf8);
@@ -119,7 +120,7 @@ struct FormatPruefKontext {
     std::string getFeldname() const;
 
 private:
-    FormatPruefKontext(bool kopieren, const std::string& wert, const IIdentifier* identifier, IErgebnis* ergebnis,
+    FormatPruefKontext(bool kopieren, std::string_view wert, const IIdentifier* identifier, IErgebnis* ergebnis,
                        bool meldungUnterdruecken, const KonvertierungsInformation* konvertierungsInformation,
                        const IDefdatenSteuernummer* defdaten, ValidationLogger* logger, IDaten* daten, bool rofoModus,
                        bool utf8);
@@ -127,7 +128,7 @@ private:
     std::string eigenerWert_;
 
 public:
-    const std::string& wert;
+    std::string_view wert;
     const IIdentifier* identifier;
     IErgebnis* ergebnis;
     bool meldungUnterdruecken;

@@ -47,8 +47,8 @@ Regex& Regex::operator=(Regex other) noexcept {
 
 Regex::~Regex() { pcre2_code_free(code_); }
 
-RegexMatcher::RegexMatcher(const Regex& pattern, const std::string& subject)
-    : subject_(&subject),
+RegexMatcher::RegexMatcher(const Regex& pattern, std::string_view subject)
+    : subject_(subject),
       pattern_(&pattern),
       // A moved-from pattern has no code; it gets match data of one pair and
       // never matches.
@@ -61,12 +61,12 @@ bool RegexMatcher::find() {
     if (pattern_->code_ == nullptr || matchData_ == nullptr) {
         return false;
     }
-    const auto text = reinterpret_cast<PCRE2_SPTR>(subject_->data());
-    int rc = pcre2_match(pattern_->code_, text, subject_->size(), position_, 0, matchData_, nullptr);
+    const auto text = reinterpret_cast<PCRE2_SPTR>(subject_.data());
+    int rc = pcre2_match(pattern_->code_, text, subject_.size(), position_, 0, matchData_, nullptr);
     if (rc == PCRE2_ERROR_JIT_STACKLIMIT) {
         // The machine code's stack is smaller than the interpreter's limits:
         // the interpreter answers as it would have without machine code.
-        rc = pcre2_match(pattern_->code_, text, subject_->size(), position_, PCRE2_NO_JIT, matchData_, nullptr);
+        rc = pcre2_match(pattern_->code_, text, subject_.size(), position_, PCRE2_NO_JIT, matchData_, nullptr);
     }
     if (rc <= 0) {
         return false;
@@ -83,7 +83,7 @@ bool RegexMatcher::find() {
 
 bool RegexMatcher::matches() {
     position_ = 0;
-    return find() && matchStart_ == 0 && matchEnd_ == subject_->size();
+    return find() && matchStart_ == 0 && matchEnd_ == subject_.size();
 }
 
 std::pair<std::size_t, std::size_t> RegexMatcher::group(unsigned index) const {
@@ -97,10 +97,10 @@ std::pair<std::size_t, std::size_t> RegexMatcher::group(unsigned index) const {
 std::string RegexMatcher::groupText(unsigned index) const {
     const auto range = group(index);
     // An unset group carries PCRE2_UNSET in both offsets, which fails the bound.
-    if (range.first > range.second || range.second > subject_->size()) {
+    if (range.first > range.second || range.second > subject_.size()) {
         return std::string();
     }
-    return subject_->substr(range.first, range.second - range.first);
+    return std::string(subject_.substr(range.first, range.second - range.first));
 }
 
 namespace {

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
 struct pcre2_real_code_8;
@@ -44,7 +45,7 @@ private:
 class RegexMatcher {
 public:
     // Both the pattern and the subject must outlive the matcher.
-    RegexMatcher(const Regex& pattern, const std::string& subject);
+    RegexMatcher(const Regex& pattern, std::string_view subject);
     RegexMatcher(const RegexMatcher&) = delete;
     RegexMatcher& operator=(const RegexMatcher&) = delete;
     ~RegexMatcher();
@@ -62,7 +63,7 @@ public:
     std::string groupText(unsigned index) const;
 
 private:
-    const std::string* subject_;
+    std::string_view subject_;
     const Regex* pattern_;
     pcre2_real_match_data_8* matchData_;
     std::size_t position_ = 0;

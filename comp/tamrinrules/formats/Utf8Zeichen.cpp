@@ -4,7 +4,7 @@
 
 namespace tamrinrules_37_0 {
 
-std::uint16_t decodeUtf8Zeichen(unsigned int& pos, const std::string& text) {
+std::uint16_t decodeUtf8Zeichen(unsigned int& pos, std::string_view text) {
     if (pos >= text.size()) {
         pos = std::numeric_limits<unsigned int>::max();
         return UTF8_KEIN_ZEICHEN;
@@ -40,9 +40,9 @@ std::uint16_t decodeUtf8Zeichen(unsigned int& pos, const std::string& text) {
     return static_cast<std::uint16_t>(wert);
 }
 
-std::uint16_t decodeUtf8Zeichen(const std::string& text, unsigned int& pos) { return decodeUtf8Zeichen(pos, text); }
+std::uint16_t decodeUtf8Zeichen(std::string_view text, unsigned int& pos) { return decodeUtf8Zeichen(pos, text); }
 
-int getUtf8Laenge(const std::string& text) {
+int getUtf8Laenge(std::string_view text) {
     int anzahl = 0;
     unsigned int pos = 0;
     while (pos < text.size()) {

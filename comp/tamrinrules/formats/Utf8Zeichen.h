@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tamrinrules_37_0 {
 
@@ -24,11 +25,11 @@ const std::uint16_t UTF8_KEIN_ZEICHEN = 0xFFFF;
 // The code point at byte position `pos`, advancing `pos` past it. At or past
 // the end `pos` becomes the largest unsigned value; for an invalid sequence
 // `pos` stays where it was. Both return UTF8_KEIN_ZEICHEN then.
-std::uint16_t decodeUtf8Zeichen(unsigned int& pos, const std::string& text);
-std::uint16_t decodeUtf8Zeichen(const std::string& text, unsigned int& pos);
+std::uint16_t decodeUtf8Zeichen(unsigned int& pos, std::string_view text);
+std::uint16_t decodeUtf8Zeichen(std::string_view text, unsigned int& pos);
 
 // The number of characters; the byte length when the text is not valid UTF-8.
-int getUtf8Laenge(const std::string& text);
+int getUtf8Laenge(std::string_view text);
 
 // The characters start .. start + count - 1, UTF-8 encoded; empty when start
 // lies beyond the last character. A text that is not valid UTF-8 is cut by

@@ -13,7 +13,7 @@ bool ueberspringeZiffern(std::string_view text, std::size_t& position) {
 
 }  // namespace
 
-Zahltext liesZahltext(const std::string& wert, char musterTrenner, char trenner) {
+Zahltext liesZahltext(std::string_view wert, char musterTrenner, char trenner) {
     Zahltext z{false, false, 0, true, false, std::string::npos};
     // Where the shape stands: before the sign, after it, in the digits before
     // the separator, right after the separator, in the digits after it; or

@@ -33,7 +33,7 @@ struct Zahltext {
     // The first display separator; npos for none.
     std::size_t trennerPosition;
 };
-Zahltext liesZahltext(const std::string& wert, char musterTrenner, char trenner);
+Zahltext liesZahltext(std::string_view wert, char musterTrenner, char trenner);
 
 // Digits, optionally followed by the separator and digits; with `mitPlus` led
 // by a '+', else optionally by a '-'.

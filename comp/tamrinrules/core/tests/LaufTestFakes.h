@@ -93,7 +93,7 @@ public:
         : ergebnis_(ergebnis), feldtyp_(feldtyp) {}
 
     int check(FormatPruefKontext& kontext, const IMetaDataValidierung*) const override {
-        geprueft.push_back(kontext.wert);
+        geprueft.emplace_back(kontext.wert);
         unterdrueckt.push_back(kontext.meldungUnterdruecken);
         if (ergebnis_ == 0) return 0;
         kontext.melde(schluessel, text);

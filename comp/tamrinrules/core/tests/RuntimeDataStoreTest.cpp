@@ -100,7 +100,7 @@ TEST_F(RuntimeDataStoreTest, PlainValuesAnswerAsTheValuesTableAndListInWalkOrder
         id("T", {1, 1, 4}),           id("T", {1, 1, 5}),  id("X", {1, 1}),     id("E", {3, 1}, 2)};
     for (const RtInternalIdentifier& probe : proben) {
         SCOPED_TRACE(probe.getPfad() + " " + std::to_string(probe.getIndizes().size()));
-        const std::string* wert = finde(probe);
+        const std::string_view* wert = finde(probe);
         ASSERT_EQ(wert != nullptr, store->hasValue(probe));
         if (wert != nullptr) {
             EXPECT_EQ(*wert, store->getWert(probe));
@@ -109,7 +109,7 @@ TEST_F(RuntimeDataStoreTest, PlainValuesAnswerAsTheValuesTableAndListInWalkOrder
     const std::string e1 = "E1";
     const SchlichteWerte::Liste liste = store->findeSchlichte(namensNummer(e1), e1, std::hash<std::string>()(e1), 2);
     std::vector<std::string> reihenfolge;
-    for (const SchlichteWerte::Vorkommen* v = liste.anfang; v != liste.ende; ++v) reihenfolge.push_back(*v->wert);
+    for (const SchlichteWerte::Vorkommen* v = liste.anfang; v != liste.ende; ++v) reihenfolge.emplace_back(*v->wert);
     EXPECT_EQ(reihenfolge, (std::vector<std::string>{"b", "c", "e", "d"}));
     EXPECT_TRUE(store->findeSchlichte(namensNummer(e1), e1, std::hash<std::string>()(e1), 1).empty());
     EXPECT_EQ(store->findeSchlichte(namensNummer(e1), e1, std::hash<std::string>()(e1), 3).size(), 1u);

@@ -39,6 +39,7 @@ std::vector<std::vector<int>> walkOrdnung(const std::vector<Eingang>& eingaenge,
 // live beside it.
 struct Tabelle {
     std::deque<std::string> namen, texte;
+    std::deque<std::string_view> sichten;
     SchlichteWerte werte;
 
     // With `geteilt` each name is given as one text object, as a store
@@ -49,14 +50,15 @@ struct Tabelle {
             if (!geteilt || std::find(namen.begin(), namen.end(), e.feld) == namen.end()) namen.push_back(e.feld);
             const std::string& name = geteilt ? *std::find(namen.begin(), namen.end(), e.feld) : namen.back();
             texte.push_back(e.feld + "@" + std::to_string(e.usb) + ":" + std::to_string(texte.size()));
-            werte.fuege(name, e.indizes.data(), e.indizes.size(), e.usb, &texte.back());
+            sichten.emplace_back(texte.back());
+            werte.fuege(name, e.indizes.data(), e.indizes.size(), e.usb, &sichten.back());
         }
         werte.schliesse();
     }
     // Asked by the name's number and by the name alone: both must agree.
-    const std::string* finde(const std::string& feld, const int* indizes, std::size_t anzahl, int usb) const {
+    const std::string_view* finde(const std::string& feld, const int* indizes, std::size_t anzahl, int usb) const {
         const std::size_t hash = std::hash<std::string>()(feld);
-        const std::string* nachNummer = werte.finde(namensNummer(feld), feld, hash, indizes, anzahl, usb);
+        const std::string_view* nachNummer = werte.finde(namensNummer(feld), feld, hash, indizes, anzahl, usb);
         EXPECT_EQ(nachNummer, werte.finde(0, feld, hash, indizes, anzahl, usb));
         return nachNummer;
     }

@@ -50,7 +50,7 @@ TEST(WerteTabelle, SemanticAndDeepOccurrencesAreKeptApartAndFoundByTheirParts) {
     EXPECT_EQ(nullptr, parts(t, name, {1, 2, 3, 4, 6}, 1));
     std::vector<std::string> schlicht;
     t.fuerAlleSchlichten([&schlicht](const std::string&, const int*, std::size_t, int, const WerteTabelle::Werte& w) {
-        schlicht.push_back(w.intern());
+        schlicht.emplace_back(w.intern());
     });
     EXPECT_EQ((std::vector<std::string>{"P", "T"}), schlicht);
 }
@@ -60,7 +60,7 @@ TEST(WerteTabelle, TextsStayInPlaceWhileTheTableGrows) {
     WerteTabelle t;
     t.reserve(2);
     ASSERT_TRUE(t.fuege(RtInternalIdentifier(name, {1}, 1), &name, h(name), "g", "erster"));
-    const std::string* erster = &parts(t, name, {1}, 1)->intern();
+    const std::string_view* erster = &parts(t, name, {1}, 1)->intern();
     for (int i = 2; i <= 5000; ++i) t.fuege(RtInternalIdentifier(name, {i}, 1), &name, h(name), "g", std::to_string(i));
     EXPECT_EQ(erster, &parts(t, name, {1}, 1)->intern());
     EXPECT_EQ("erster", *erster);
@@ -78,7 +78,7 @@ TEST(WerteTabelle, OnPooledBlocksTheTableHoldsTheSameAndGivesTheBlocksBack) {
         for (int i = 1; i <= 5000; ++i)
             ASSERT_TRUE(
                 t.fuege(RtInternalIdentifier(name, {1, i}, 1), &name, h(name), std::string(lang), std::to_string(i)));
-        const std::string* erster = &parts(t, name, {1, 1}, 1)->intern();
+        const std::string_view* erster = &parts(t, name, {1, 1}, 1)->intern();
         // Refused once it holds values: they stay where they are.
         t.setzeBloecke(nullptr);
         t.fuege(RtInternalIdentifier(name, {1, 5001}, 1), &name, h(name), "g", "g");
@@ -118,7 +118,7 @@ TEST(WerteTabelle, TheDataTextIsReferredToWhereTheInternalTextEqualsIt) {
     WerteTabelle t;
     for (const Fall& fall : faelle) {
         ASSERT_TRUE(
-            t.fuege(fall.identifier, &name, h(name), std::string(fall.gegeben), std::string(fall.intern), &fall.daten));
+            t.fuege(fall.identifier, &name, h(name), std::string(fall.gegeben), std::string(fall.intern), fall.daten));
     }
     // Growing moves the entries beside the table; the texts stay.
     for (int i = 1; i <= 3000; ++i) {
@@ -131,18 +131,18 @@ TEST(WerteTabelle, TheDataTextIsReferredToWhereTheInternalTextEqualsIt) {
         ASSERT_NE(nullptr, w);
         EXPECT_EQ(fall.intern, w->intern());
         EXPECT_EQ(fall.gegeben, w->gegeben());
-        EXPECT_EQ(fall.verweist, &w->intern() == &fall.daten);
+        EXPECT_EQ(fall.verweist, w->intern().data() == fall.daten.data());
     }
     // Taken as read: both texts are the data's, in an entry and beside them,
     // and the first value of an occurrence still wins.
     for (const RtInternalIdentifier& identifier :
          {RtInternalIdentifier(name, {3, 1}, 1), RtInternalIdentifier(name, {3, 1, 1, 1, 1}, 1)}) {
-        ASSERT_TRUE(t.fuege(identifier, &name, h(name), {}, {}, &lang, true));
+        ASSERT_TRUE(t.fuege(identifier, &name, h(name), {}, {}, lang, true));
         EXPECT_FALSE(t.fuege(identifier, &name, h(name), "x", "x"));
         const WerteTabelle::Werte* w = t.finde(identifier);
         ASSERT_NE(nullptr, w);
-        EXPECT_EQ(&lang, &w->intern());
-        EXPECT_EQ(&lang, &w->gegeben());
+        EXPECT_EQ(lang.data(), w->intern().data());
+        EXPECT_EQ(lang.data(), w->gegeben().data());
     }
     // Without the data's text every entry keeps its own.
     WerteTabelle ohne;

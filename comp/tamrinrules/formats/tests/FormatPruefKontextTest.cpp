@@ -63,14 +63,14 @@ TEST_F(FormatPruefKontextTest, ABorrowedValueIsTheCallersAndACopyHoldsItsOwn) {
     std::string wert = "12,5";
     const FormatPruefKontext geliehen(FormatPruefKontext::geliehen, wert, &feld, &ergebnis, true, nullptr, nullptr,
                                       nullptr, &daten, true, false);
-    EXPECT_EQ(&wert, &geliehen.wert);
+    EXPECT_EQ(wert.data(), geliehen.wert.data());
     EXPECT_EQ(&feld, geliehen.identifier);
     EXPECT_TRUE(geliehen.meldungUnterdruecken);
     EXPECT_TRUE(geliehen.rofoModus);
 
     std::unique_ptr<FormatPruefKontext> kopie(new FormatPruefKontext(geliehen));
-    wert = "geaendert";
-    EXPECT_EQ("geaendert", geliehen.wert);
+    wert[0] = '9';
+    EXPECT_EQ("92,5", geliehen.wert);
     EXPECT_EQ("12,5", kopie->wert);
     EXPECT_EQ(&feld, kopie->identifier);
     EXPECT_EQ(&daten, kopie->daten);
