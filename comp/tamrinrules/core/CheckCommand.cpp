@@ -244,8 +244,8 @@ CheckCommand::Ergebnis::Ergebnis(const std::string* pfad_, const std::vector<int
       anzahl(static_cast<std::uint32_t>(indizes_.size())),
       kurz{0, 0, 0, 0},
       feld(feld_),
-      vorbelegen(vorbelegen_),
       gelesen(gelesen_),
+      vorbelegen(vorbelegen_),
       wieGelesen(true) {
     uebernimmIndizes(indizes_);
 }

@@ -142,10 +142,10 @@ private:
         std::string gegeben;
         std::string intern;
         const FeldAngaben* feld;
-        bool vorbelegen;
         // The value's text in the data, which the store may refer to; a null
         // data() where the data keep none.
         std::string_view gelesen;
+        bool vorbelegen;
         // Both values are `gelesen`; `gegeben` and `intern` stay empty.
         bool wieGelesen = false;
         std::string_view internerText() const { return wieGelesen ? gelesen : std::string_view(intern); }
