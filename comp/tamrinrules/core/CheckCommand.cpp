@@ -164,7 +164,6 @@ bool CheckCommand::pruefeIndizes(IErgebnis* ergebnis, const IIdentifier& feld, c
 }
 
 bool CheckCommand::pruefeUsb(IErgebnis* ergebnis, const IIdentifier& feld, int max) {
-    if (max > maxUsb_) maxUsb_ = max;
     const int usb = feld.getUsb();
     if (max == INDEX_NICHT_GESETZT) {
         if (usb == INDEX_NICHT_GESETZT) return true;
@@ -525,11 +524,8 @@ void CheckCommand::formalePruefung(const std::set<RtInternalIdentifier>* relevan
                 continue;
             }
             if (!indizesPassen(u.getIndizes(), *f.maxIndices) && !pruefeIndizes(ergebnis, u, *f.maxIndices)) continue;
-            if (!usbPasst(u.getUsb(), f.maxUsb)) {
-                if (!pruefeUsb(ergebnis, u, f.maxUsb)) continue;
-            } else if (f.maxUsb > maxUsb_) {
-                maxUsb_ = f.maxUsb;
-            }
+            if (f.maxUsb > maxUsb_) maxUsb_ = f.maxUsb;
+            if (!usbPasst(u.getUsb(), f.maxUsb) && !pruefeUsb(ergebnis, u, f.maxUsb)) continue;
             if (trace) logger_.trace("Field == " + daten->getXPath(u));
 
             if (eingeschraenkt &&
